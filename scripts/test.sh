@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts what the tests need, runs every test.
+# Exits non-zero on any failure.
+#   build/       normal build: all tests, the GUI smoke run, the fuzzer
+#   build-asan/  the same tests under AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/deps.sh
+jobs=$(nproc)
+
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCH=OFF
+
+# A private PulseAudio server with a null sink for the sound tests.
+started_pulse=0
+cleanup() {
+  if [ "$started_pulse" = 1 ]; then bash "$root/scripts/pulse.sh" stop || true; fi
+}
+trap cleanup EXIT
+if [ -f scripts/pulse.sh ]; then
+  # shellcheck disable=SC1091
+  eval "$(bash scripts/pulse.sh start)"
+  started_pulse=1
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+status=0
+echo "== tests (normal build)"
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "== tests (sanitizers)"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+
+if [ -f scripts/fuzz.sh ]; then
+  echo "== fuzzing the wave reader"
+  bash scripts/fuzz.sh || status=1
+fi
+if [ -f scripts/gui_smoke.sh ]; then
+  echo "== the program under Xvfb"
+  bash scripts/gui_smoke.sh build || status=1
+fi
+
+if [ "$status" = 0 ]; then echo "All tests passed."; else echo "Some tests FAILED."; fi
+exit $status

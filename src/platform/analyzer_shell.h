@@ -1,0 +1,93 @@
+#pragma once
+// The one door from the engine to the user. The engine never shows a window
+// itself: the GUI frame implements this with Qt, the command-line tool with
+// stderr, and tests with a recorder that keeps every call.
+
+#include <cstdint>
+#include <string>
+
+// Message box flags and answers, with the values the program has always used.
+enum : unsigned {
+  MB_OK = 0x0000,
+  MB_YESNOCANCEL = 0x0003,
+  MB_ICONHAND = 0x0010,         // stop icon
+  MB_ICONQUESTION = 0x0020,
+  MB_ICONEXCLAMATION = 0x0030,
+  MB_ICONASTERISK = 0x0040,     // information icon
+  MB_BUTTONMASK = 0x000F,
+  MB_ICONMASK = 0x00F0,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// View kinds, also the value of NextViewKind.
+enum : int16_t { ViewTimeSeries = 1, ViewSpectrum = 2, ViewSpectrogram = 3, ViewSurface = 4 };
+
+class TAnalyzerShell {
+ public:
+  virtual ~TAnalyzerShell() = default;
+
+  // Modal message box; returns IDOK, IDYES, IDNO or IDCANCEL.
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual std::string GetCaption() const = 0;
+
+  // Status bar: kind 1 state field, 2 peak field, 3 whole bar.
+  virtual void UpdateStatus(int kind) = 0;
+  // Toolbar position readouts: the position text, the length text (or both).
+  virtual void UpdatePosition(bool positionText, bool lengthText) = 0;
+
+  // The shown views, by kind (1..4). Calls for a kind whose view is not open are ignored.
+  virtual void ViewRefresh(int viewKind) = 0;
+  virtual void ViewRedrawPlot(int viewKind, int redrawKind) = 0;
+  virtual void ViewRangeChanged(int viewKind) = 0;
+  virtual void ViewAddSpectrum(int viewKind) = 0;
+  // Invalidate and update the whole main window.
+  virtual void RedrawFrame() = 0;
+
+  // Menus and toolbar.
+  virtual void EnableMenuItem(int command, bool enabled) = 0;
+  virtual void UpdateModeMenu() = 0;
+  virtual void RebuildToolbar() = 0;
+
+  // The 10 ms run timer; SetRunTimer returns false when no timer could be set.
+  virtual bool SetRunTimer() = 0;
+  virtual void KillRunTimer() = 0;
+
+  // Busy cursor around long operations (nestable).
+  virtual void BeginBusy() = 0;
+  virtual void EndBusy() = 0;
+
+  // File dialogs; return false when the user cancels. `path` is the chosen file.
+  virtual bool GetOpenFileName(std::string& path) = 0;
+  virtual bool GetSaveFileName(std::string& path) = 0;
+};
+
+// A shell that shows nothing and answers every question with its default:
+// the base of the console shell and of shells that only care about a few calls.
+class TQuietShell : public TAnalyzerShell {
+ public:
+  int MessageBox(const std::string&, const std::string&, unsigned flags) override {
+    return (flags & MB_BUTTONMASK) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+  }
+  void SetCaption(const std::string& caption) override { Caption = caption; }
+  std::string GetCaption() const override { return Caption; }
+  void UpdateStatus(int) override {}
+  void UpdatePosition(bool, bool) override {}
+  void ViewRefresh(int) override {}
+  void ViewRedrawPlot(int, int) override {}
+  void ViewRangeChanged(int) override {}
+  void ViewAddSpectrum(int) override {}
+  void RedrawFrame() override {}
+  void EnableMenuItem(int, bool) override {}
+  void UpdateModeMenu() override {}
+  void RebuildToolbar() override {}
+  bool SetRunTimer() override { return true; }
+  void KillRunTimer() override {}
+  void BeginBusy() override {}
+  void EndBusy() override {}
+  bool GetOpenFileName(std::string&) override { return false; }
+  bool GetSaveFileName(std::string&) override { return false; }
+
+ protected:
+  std::string Caption = "Velkor";
+};

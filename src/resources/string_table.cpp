@@ -1,0 +1,114 @@
+#include "resources/string_table.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+const TStringEntry StringTable[] = {
+    {1, "Insufficient Memory to continue.  Please close some applications to free up memory."},
+    {2, "Time"},
+    {3, "(secs)"},
+    {4, "Frequency"},
+    {5, "(Hz)"},
+    {6, "In"},
+    {7, "Out"},
+    {8, "Value"},
+    {9, "(msecs)"},
+    {10, "Zoom"},
+    {11, "dB"},
+    {12, "Stopped"},
+    {13, "Running..."},
+    {14, "Recording..."},
+    {15, "Waiting for Trigger..."},
+    {16, "Playing..."},
+    {17, "FFT: %d pts"},
+    {18, "Failure on SetTimer() - all timers in use. Close some applications and try again."},
+    {19, "Peak: %ld Hz"},
+    {20, "Sampling: %ld Hz"},
+    {21, "Sampling Rate must be between %ld Hz and %ld Hz."},
+    {22, "Peak: N/A"},
+    {23, "Avg:"},
+    {24, "Gain:"},
+    {25, "Infinite"},
+    {26, "Auto"},
+    {27, "Gain must be between 0 dB and %d dB"},
+    {28, "Spectrum"},
+    {29, "Time Series"},
+    {30, "Spectrogram"},
+    {31, "3-D Surface"},
+    {33, "This program requires a 386 or higher CPU"},
+    {34, "Please Open a .WAV file for processing"},
+    {35, "Settings"},
+    {36, "Smoothing Windows"},
+    {37, "Overlap Percentage"},
+    {38, "Scaling"},
+    {39, "Markers"},
+    {40, "Triggering"},
+    {41, "Device Options"},
+    {42, "Sampling Rate must be 11025 Hz"},
+    {43, "Sampling Rate must be either 11025 or 22050 Hz"},
+    {44, "Sampling Rate must be either 11025, 22050 or 44100 Hz"},
+    {45, "The Sound Blaster 16 card only supports 228 discrete sampling rates between 5,000Hz and 45,000Hz. "
+         "Your selected rate of %ld will be changed to %ld Hz (the nearest supported rate)."},
+    {46, "Overlap Percentage must be between 0 and 99%"},
+    {47, "Plot Range must be between %d dB and %d dB"},
+    {48, "Threshold must be between %ld and %ld"},
+    {49, "Cannot access the sound board because a Sound driver is not installed.  "
+         "Use the driver option in Control Panel to install a driver"},
+    {50, "milliseconds"},
+    {51, "Failure accessing sound device."},
+    {52, "Max recording length = %d seconds..."},
+    {53, "Untitled"},
+    {54, "The Sound Board is in use by another application (e.g. Sound Recorder).  "
+         "Either interrupt the application or wait until the device is free and then try again."},
+    {55, "The Sound Board does not support the selected Sampling Rate.  Rate must be between %ld Hz and %ld Hz."},
+    {56, "The wave file format is invalid"},
+    {57, "Failure writing wave file."},
+    {58, "Stereo files are not supported."},
+    {59, "Insufficient memory to load wave data.  %ld bytes needed."},
+    {60, "File has changed. Save file before closing?"},
+    {61, "Failure Opening file: %s"},
+    {62, "Open File"},
+    {63, "Save File"},
+};
+
+char SharedBuffer[256];
+TStringErrorHandler ErrorHandler = nullptr;
+
+}  // namespace
+
+const char* LoadResString(int id) {
+  for (const TStringEntry& entry : StringTable) {
+    if (entry.Id == id) {
+      std::snprintf(SharedBuffer, sizeof SharedBuffer, "%s", entry.Text);
+      return SharedBuffer;
+    }
+  }
+  if (ErrorHandler) {
+    char message[40];
+    std::snprintf(message, sizeof message, "StringTable entry %d not found", id);
+    ErrorHandler(message);
+  }
+  return SharedBuffer;
+}
+
+void SetStringErrorHandler(TStringErrorHandler handler) { ErrorHandler = handler; }
+
+std::string FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string result(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(result.data(), result.size() + 1, format, args);
+  va_end(args);
+  return result;
+}
+
+const TStringEntry* StringTableBegin() { return std::begin(StringTable); }
+const TStringEntry* StringTableEnd() { return std::end(StringTable); }

@@ -1,0 +1,25 @@
+#pragma once
+// The program's string table: every message, label and help keyword by number.
+
+#include <string>
+
+// Loads string `id` into one shared 256-byte buffer and returns it; the next
+// call overwrites it. An unknown id leaves the buffer as it was and reports
+// "StringTable entry %d not found" through the error handler.
+const char* LoadResString(int id);
+
+// Where LoadResString reports an unknown id (text, caption "debug"); the GUI
+// shows a message box. The default ignores it.
+using TStringErrorHandler = void (*)(const char* text);
+void SetStringErrorHandler(TStringErrorHandler handler);
+
+// printf-style formatting into a std::string (the texts use %d, %ld, %s, %5.1f ...).
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The raw table, for tests and tools.
+struct TStringEntry {
+  int Id;
+  const char* Text;
+};
+const TStringEntry* StringTableBegin();
+const TStringEntry* StringTableEnd();
