@@ -1,0 +1,118 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "acquisition/analyzer.h"
+#include "platform/profile_file.h"
+
+namespace {
+
+template <auto Member>
+int16_t* Field16(TAnalyzer& a) { return &(a.*Member); }
+template <auto Member>
+int32_t* Field32(TAnalyzer& a) { return &(a.*Member); }
+template <auto Member, int Index>
+int16_t* Element16(TAnalyzer& a) { return &(a.*Member)[Index]; }
+
+constexpr int32_t SampleSizes[] = {8, 16};
+constexpr int32_t OpModes[] = {ModeRealTime, ModePostProcess, ModeRecorder};
+constexpr int32_t FFTSizes[] = {128, 256, 512, 1024, 2048};
+constexpr int32_t Windows[] = {0, 2, 3, 4};
+constexpr int32_t ScaleTypes[] = {ScaleLinear, ScaleLogarithmic};
+
+#define CHOICES(list) list, std::size(list)
+using R = TSettingRule;
+
+// Write order; loading reads the same keys. Ranges are those the dialogs
+// enforce, so a hand-edited file can never make the analysis divide by zero
+// or index out of range.
+const TSettingKey SettingKeys[] = {
+    {"Device", "DeviceID", "0", Field16<&TAnalyzer::DeviceID>, nullptr, R::Clamp, 0, 255, nullptr, 0},
+    {"Device", "SampleSize", "8", Field16<&TAnalyzer::SampleSize>, nullptr, R::Choice, 0, 0, CHOICES(SampleSizes)},
+    {"Mode", "OpMode", "3", Field16<&TAnalyzer::OpMode>, nullptr, R::Choice, 0, 0, CHOICES(OpModes)},
+    {"Settings", "fft_size", "512", Field16<&TAnalyzer::FFTSize>, nullptr, R::Choice, 0, 0, CHOICES(FFTSizes)},
+    {"Settings", "SamplingRate", "11025", nullptr, Field32<&TAnalyzer::SamplingRate>, R::Rate, 1, 1000000, nullptr, 0},
+    {"Settings", "AverageBlocks", "4", Field16<&TAnalyzer::AverageBlocks>, nullptr, R::Average, 1, 1000, nullptr, 0},
+    {"Settings", "OverlapPercent", "0", Field16<&TAnalyzer::OverlapPercent>, nullptr, R::Clamp, 0, 99, nullptr, 0},
+    {"Settings", "SmoothingWindow", "0", Field16<&TAnalyzer::SmoothingWindow>, nullptr, R::Choice, 0, 0, CHOICES(Windows)},
+    {"Scaling", "AutoScale", "0", Field16<&TAnalyzer::AutoScale>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Scaling", "GainDB", "20", Field16<&TAnalyzer::GainDB>, nullptr, R::Absolute, 0, 96, nullptr, 0},
+    {"Scaling", "ScaleType", "0", Field16<&TAnalyzer::ScaleType>, nullptr, R::Choice, 0, 0, CHOICES(ScaleTypes)},
+    {"Scaling", "PlotRangeDB", "48", Field16<&TAnalyzer::PlotRangeDB>, nullptr, R::Absolute, 6, 96, nullptr, 0},
+    {"Markers", "MarkerEnable1", "0", Element16<&TAnalyzer::MarkerEnable, 0>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq1", "1000", Element16<&TAnalyzer::MarkerFreq, 0>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Markers", "MarkerEnable2", "0", Element16<&TAnalyzer::MarkerEnable, 1>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq2", "2000", Element16<&TAnalyzer::MarkerFreq, 1>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Markers", "MarkerEnable3", "0", Element16<&TAnalyzer::MarkerEnable, 2>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq3", "3000", Element16<&TAnalyzer::MarkerFreq, 2>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Trigger", "Enable", "0", Field16<&TAnalyzer::TriggerEnable>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Trigger", "AutoReset", "0", Field16<&TAnalyzer::TriggerAutoReset>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Trigger", "Threshold", "0", nullptr, Field32<&TAnalyzer::TriggerThreshold>, R::Clamp, -32767, 32767, nullptr, 0},
+    {"Position", "MainX", "20", Field16<&TAnalyzer::MainX>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainY", "20", Field16<&TAnalyzer::MainY>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainW", "500", Field16<&TAnalyzer::MainW>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainH", "400", Field16<&TAnalyzer::MainH>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "TimeSeries", "0", Field16<&TAnalyzer::ShowTimeSeries>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "VelkorPlot", "1", Field16<&TAnalyzer::ShowSpectrum>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "Spectrogram", "0", Field16<&TAnalyzer::ShowSpectrogram>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "SurfacePlot", "0", Field16<&TAnalyzer::ShowSurface>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+};
+#undef CHOICES
+
+constexpr size_t FrameBufferChars = 80;
+
+int32_t ApplyRule(const TSettingKey& key, int32_t value) {
+  switch (key.Rule) {
+    case R::AsRead:
+      return value;
+    case R::Clamp:
+      return std::clamp(value, key.Min, key.Max);
+    case R::Choice:
+      return std::find(key.Choices, key.Choices + key.ChoiceCount, value) != key.Choices + key.ChoiceCount
+                 ? value
+                 : ParseLeadingInt(key.Default);
+    case R::Absolute:
+      // In 64 bits: the absolute value of the smallest integer does not fit in 32.
+      return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(value), key.Min, key.Max));
+    case R::Rate:
+      return value <= 0 ? ParseLeadingInt(key.Default) : std::min(value, key.Max);
+    case R::Flag:
+      return value != 0 ? 1 : 0;
+    case R::Average:
+      if (value >= 1000) return 1000;
+      return std::clamp(value, 1, 20);
+  }
+  return value;
+}
+
+}  // namespace
+
+const TSettingKey* SettingKeysBegin() { return std::begin(SettingKeys); }
+const TSettingKey* SettingKeysEnd() { return std::end(SettingKeys); }
+
+void TAnalyzer::LoadSettings() {
+  const std::string path = SettingsFilePath();
+  for (const TSettingKey& key : SettingKeys) {
+    int32_t raw = ReadProfileInt(key.Section, key.Key, key.Default, FrameBufferChars, path);
+    if (key.Field16) {
+      // 16-bit members keep the low 16 bits of what was stored, then the rule applies.
+      *key.Field16(*this) = static_cast<int16_t>(ApplyRule(key, static_cast<int16_t>(raw)));
+    } else {
+      *key.Field32(*this) = ApplyRule(key, raw);
+    }
+  }
+  CalcGainFactor();
+}
+
+void TAnalyzer::SaveSettings() {
+  // A window placed far off the screen comes back at the corner next time.
+  if (MainX < 0 || MainX > 1000) MainX = 0;
+  if (MainY < 0 || MainY > 1000) MainY = 0;
+  const std::string path = SettingsFilePath();
+  for (const TSettingKey& key : SettingKeys) {
+    int32_t value = key.Field16 ? *key.Field16(*this) : *key.Field32(*this);
+    WriteProfileString(key.Section, key.Key, std::to_string(value), path);
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The keys of the main frame in the settings file, in the order they are written.
+
+#include <cstddef>
+#include <cstdint>
+
+class TAnalyzer;
+
+// What loading does with a stored value beyond keeping its low 16 bits.
+enum class TSettingRule {
+  AsRead,    // kept as stored
+  Clamp,     // limited to Min .. Max
+  Choice,    // one of Choices, else the default
+  Absolute,  // absolute value, then limited to Min .. Max
+  Rate,      // a value <= 0 becomes the default; limited to Max
+  Flag,      // any non-zero value becomes 1
+  Average,   // 1 .. 20 or 1000 ("Infinite"); between them 20, outside the nearest end
+};
+
+struct TSettingKey {
+  const char* Section;
+  const char* Key;
+  const char* Default;
+  int16_t* (*Field16)(TAnalyzer&);  // one of the two is set
+  int32_t* (*Field32)(TAnalyzer&);
+  TSettingRule Rule;
+  int32_t Min;
+  int32_t Max;
+  const int32_t* Choices;           // for Choice, terminated by 0 unless 0 is first
+  size_t ChoiceCount;
+};
+
+const TSettingKey* SettingKeysBegin();
+const TSettingKey* SettingKeysEnd();
