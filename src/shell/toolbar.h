@@ -1,0 +1,89 @@
+#pragma once
+// The 38-pixel strip across the top of the main window: transport buttons,
+// averaging depth and gain of the spectrum display, and (when the mode works
+// on stored samples) a position bar with two time readouts. Each mode has its
+// own layout; the frame builds a new toolbar whenever the mode changes.
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class TAnalyzer;
+class TPositionScrollBar;
+class TSpinScrollBar;
+class TToolButton;
+struct TDrawingObjects;
+
+// Control numbers of the toolbar's children.
+enum : int {
+  ToolRun = 162,
+  ToolStop = 163,
+  ToolRec = 164,
+  ToolRwd = 165,
+  ToolPlay = 166,
+  ToolPositionBar = 167,
+  ToolGainEdit = 168,
+  ToolGainSpin = 169,
+  ToolFwd = 170,
+  ToolAverageList = 171,
+};
+
+class TToolbar : public QWidget {
+ public:
+  // `opMode` is the layout: 1 Real Time, 2 Post Process, 3 Recorder (any other
+  // value gives an empty strip). The analyzer and drawing objects outlive it.
+  TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMode, QWidget* parent);
+  ~TToolbar() override;
+
+  // Moves the position bar to the analyzer's Position and repaints the
+  // position and/or length readout before returning.
+  void UpdatePosition(bool positionText, bool lengthText);
+  // Refills the averaging list and the gain field and moves the position
+  // bar, as far as the layout has them.
+  void UpdateControls();
+  // Presses the transport button with this control number exactly as a click
+  // would; a button the layout does not have does nothing.
+  void PressButton(int controlId);
+
+  int Layout() const { return LayoutMode; }
+  // The control with this number, or null when the layout has none.
+  QWidget* Control(int controlId) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void AddButton(TToolButton*& member, int id, const char* bitmap, int x, void (TToolbar::*handler)());
+  void AddAverageAndGain(int listX, int editX, int spinX);
+  void AddPositionBar(int x);
+  void FillAverageList();
+  void UpdateGainField();
+
+  void HandleRun();
+  void HandleStop();
+  void HandleRecord();
+  void HandleRewind();
+  void HandlePlay();
+  void HandleForward();
+  void HandlePositionBar();
+  void HandleGainEdit();
+  void HandleAverageList(int index);
+
+  TAnalyzer& Analyzer;
+  const TDrawingObjects& Drawing;
+  int LayoutMode;
+
+  QComboBox* AverageList = nullptr;
+  QLineEdit* GainEdit = nullptr;
+  TSpinScrollBar* GainSpin = nullptr;
+  TPositionScrollBar* PositionBar = nullptr;
+  TToolButton* RunButton = nullptr;
+  TToolButton* StopButton = nullptr;
+  TToolButton* RewindButton = nullptr;
+  TToolButton* ForwardButton = nullptr;
+  TToolButton* RecordButton = nullptr;
+  TToolButton* PlayButton = nullptr;
+  bool FillingControls = false;
+};
