@@ -92,6 +92,8 @@ class TAnalyzer {
   std::string FileName;                // at most 255 characters
   int32_t SavedSamplingRate = 11025;
   int16_t SavedBytesPerSample = 1;
+  // What the caption names: 0 no document, 1 "Untitled", 2 FileName (set by a load and by Save As).
+  int16_t DocTitleKind = 0;
 
   // ---- Analysis buffers: fixed, alive as long as the analyzer ----
   std::array<int16_t, MaxFFTSize> SampleBlock{};
