@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QPointer>
 #include <QString>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 class TAbortDialog;
@@ -58,8 +60,12 @@ class TPrintController {
   bool RunSetupDialog();
   // Lets queued events through (the abort dialog's Cancel among them); true to go on.
   bool ContinueJob(TAbortDialog& dialog);
+  bool DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TAbortDialog& dialog);
+  void DropJob(QPrinter& printer, QPainter& painter);
+  void ReportFailure(const QPrinter& printer);
 
   QWidget* Frame;  // not owned
   TAnalyzer& Analyzer;
   std::unique_ptr<QPrinter> KeptPrinter;
+  bool Printing = false;  // a second Print while the job lets events through is ignored
 };

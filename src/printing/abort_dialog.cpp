@@ -1,0 +1,96 @@
+#include "printing/abort_dialog.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPushButton>
+
+#include "resources/string_table.h"
+
+namespace {
+
+// The dialog's layout in dialog units (a quarter of the average character
+// width across, an eighth of the font height down).
+struct TControlRow {
+  int Id;
+  const char* Text;
+  int X, Y, W, H;
+};
+constexpr int DialogW = 143, DialogH = 64;
+constexpr TControlRow Controls[] = {
+    {TAbortDialog::IdCancel, "Cancel", 52, 44, 35, 17},
+    {-1, "Printing", 0, 4, 144, 8},
+    {TAbortDialog::IdTitle, "%s", 0, 12, 144, 8},
+    {TAbortDialog::IdPrinter, "on the %s Printer", 0, 20, 144, 8},
+    {TAbortDialog::IdPort, "connected to %s", 0, 28, 144, 8},
+};
+
+class TDialogUnits {
+ public:
+  explicit TDialogUnits(const QFontMetrics& fm) : BaseX(fm.averageCharWidth()), BaseY(fm.height()) {}
+  int X(int du) const { return du * BaseX / 4; }
+  int Y(int du) const { return du * BaseY / 8; }
+  QRect Rect(const TControlRow& row) const { return QRect(X(row.X), Y(row.Y), X(row.W), Y(row.H)); }
+
+ private:
+  int BaseX, BaseY;
+};
+
+}  // namespace
+
+TFormatStatic::TFormatStatic(const char* templateText, const QString& argument, QWidget* parent)
+    : QLabel(parent), Arg(argument) {
+  // The argument goes in as data, never as a format: a '%' in a printer name is printed as is.
+  setText(QString::fromStdString(FormatText(templateText, Arg.toUtf8().constData())));
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName, const QString& portName,
+                           int16_t& printAborted)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), PrintAborted(printAborted) {
+  setWindowTitle("Print");
+  setModal(false);
+  const TDialogUnits du(fontMetrics());
+  setFixedSize(du.X(DialogW), du.Y(DialogH));
+
+  const QString arguments[] = {viewTitle, printerName, portName};
+  for (const TControlRow& row : Controls) {
+    QWidget* control = nullptr;
+    switch (row.Id) {
+      case IdCancel:
+        control = Cancel = new QPushButton(row.Text, this);
+        break;
+      case IdTitle:
+      case IdPrinter:
+      case IdPort: {
+        auto* label = new TFormatStatic(row.Text, arguments[row.Id - IdTitle], this);
+        (row.Id == IdTitle ? Title : row.Id == IdPrinter ? PrinterText : Port) = label;
+        control = label;
+        break;
+      }
+      default:
+        Heading = new QLabel(row.Text, this);
+        Heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        control = Heading;
+        break;
+    }
+    control->setGeometry(du.Rect(row));
+  }
+  connect(Cancel, &QPushButton::clicked, this, [this] { PrintAborted = 1; });
+}
+
+QLabel* TAbortDialog::Label(int id) const {
+  switch (id) {
+    case IdTitle: return Title;
+    case IdPrinter: return PrinterText;
+    case IdPort: return Port;
+    case -1: return Heading;
+    default: return nullptr;
+  }
+}
+
+void TAbortDialog::reject() { PrintAborted = 1; }
+
+void TAbortDialog::closeEvent(QCloseEvent* event) {
+  // Closing is grayed: the print code ends the dialog when the job ends.
+  event->ignore();
+}

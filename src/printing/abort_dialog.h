@@ -1,0 +1,50 @@
+#pragma once
+// The small modeless window shown while a page is produced: "Printing", the
+// view's title, the printer and where it is connected, and Cancel. Cancel
+// (or Escape) only raises the job's abort flag; the dialog stays up until the
+// print code closes it, and it has no close button of its own.
+
+#include <cstdint>
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+
+class QPushButton;
+
+// A static text whose template (its text in the dialog table, "%s" for the one
+// argument) is formatted once with the string it keeps.
+class TFormatStatic : public QLabel {
+ public:
+  TFormatStatic(const char* templateText, const QString& argument, QWidget* parent);
+  const QString& Argument() const { return Arg; }
+
+ private:
+  QString Arg;
+};
+
+class TAbortDialog : public QDialog {
+ public:
+  // Control ids, as in the dialog table.
+  enum : int { IdCancel = 2, IdTitle = 101, IdPrinter = 102, IdPort = 103 };
+
+  // `printAborted` (not owned) is set to 1 by Cancel and outlives the dialog.
+  TAbortDialog(const QString& viewTitle, const QString& printerName, const QString& portName,
+               int16_t& printAborted);
+
+  QPushButton* CancelButton() const { return Cancel; }
+  // The label of control `id` (IdTitle, IdPrinter, IdPort, or -1 for "Printing").
+  QLabel* Label(int id) const;
+
+  void reject() override;  // Escape counts as Cancel; the dialog stays
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  int16_t& PrintAborted;
+  QPushButton* Cancel = nullptr;
+  QLabel* Heading = nullptr;
+  TFormatStatic* Title = nullptr;
+  TFormatStatic* PrinterText = nullptr;
+  TFormatStatic* Port = nullptr;
+};
