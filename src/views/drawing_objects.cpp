@@ -1,0 +1,36 @@
+#include "views/drawing_objects.h"
+
+#include <QFile>
+#include <QPixmap>
+
+namespace {
+
+QFont ArialFont(int pixelHeight) {
+  QFont font("Arial");
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+QCursor ResourceCursor(const char* path, Qt::CursorShape fallback) {
+  if (!QFile::exists(path)) return QCursor(fallback);
+  const QPixmap picture(path);
+  if (picture.isNull()) return QCursor(fallback);
+  return QCursor(picture, picture.width() / 2, picture.height() / 2);
+}
+
+}  // namespace
+
+TDrawingObjects TDrawingObjects::Create() {
+  TDrawingObjects objects;
+  objects.DarkRedPen = QPen(QColor(127, 0, 0), 0, Qt::SolidLine, Qt::FlatCap);
+  objects.BlackBrush = QBrush(QColor(0, 0, 0));
+  objects.GrayBrush = QBrush(QColor(192, 192, 192));
+  objects.LargeFont = ArialFont(14);
+  objects.LargeFontHeight = 14;
+  objects.SmallFont = ArialFont(6);
+  objects.SmallFontHeight = 6;
+  objects.PlotCursor = ResourceCursor(":/cursors/plot.png", Qt::CrossCursor);
+  objects.BlankCursor = ResourceCursor(":/cursors/blank.png", Qt::BlankCursor);
+  objects.ArrowCursor = QCursor(Qt::ArrowCursor);
+  return objects;
+}

@@ -1,0 +1,40 @@
+#include "views/pixel_drawing.h"
+
+#include <QFontMetrics>
+
+QRect EdgeRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return QRect();
+  return QRect(left, top, right - left, bottom - top);
+}
+
+void DrawEdgeLine(QPainter& painter, int x1, int y1, int x2, int y2) {
+  if (x1 == x2 && y1 == y2) return;
+  // Flat caps leave the end pixel out, as the layout expects.
+  if (painter.pen().capStyle() != Qt::FlatCap) {
+    QPen pen = painter.pen();
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+  }
+  painter.drawLine(x1, y1, x2, y2);
+}
+
+void DrawEdgeRectangle(QPainter& painter, int left, int top, int right, int bottom, const QBrush& brush) {
+  const QRect area = EdgeRect(left, top, right, bottom);
+  if (area.isEmpty()) return;
+  painter.fillRect(area, brush);
+  if (painter.pen().style() == Qt::NoPen) return;
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
+  painter.restore();
+}
+
+void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QString& text, const QColor& background) {
+  const QFontMetrics metrics(painter.font());
+  const int width = metrics.horizontalAdvance(text);
+  int left = x;
+  if (align == TTextAlign::Center) left = x - width / 2;
+  if (align == TTextAlign::Right) left = x - width;
+  if (background.isValid()) painter.fillRect(QRect(left, y, width, metrics.height()), background);
+  painter.drawText(left, y + metrics.ascent(), text);
+}

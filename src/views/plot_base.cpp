@@ -1,0 +1,275 @@
+#include "views/plot_base.h"
+
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <cstdio>
+
+#include "acquisition/analyzer.h"
+#include "platform/profile_file.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/plot_scroll_bar.h"
+
+namespace {
+
+// Settings keys of each view kind (section Position) with their defaults.
+struct TPlacementKeys {
+  const char* Keys[5];      // scroll position, X, Y, W, H
+  const char* Defaults[5];
+};
+constexpr TPlacementKeys PlacementKeys[] = {
+    {{"TimeScrollPos", "TSeriesX", "TSeriesY", "TSeriesW", "TSeriesH"}, {"0", "0", "0", "400", "200"}},
+    {{"VelkorScrollPos", "SpectrumX", "SpectrumY", "SpectrumW", "SpectrumH"}, {"0", "20", "20", "400", "200"}},
+    {{"GramScrollPos", "SpectrogramX", "SpectrogramY", "SpectrogramW", "SpectrogramH"}, {"0", "40", "40", "400", "200"}},
+    {{"SurfaceScrollPos", "SurfaceX", "SurfaceY", "SurfaceW", "SurfaceH"}, {"0", "60", "60", "400", "200"}},
+};
+constexpr const char* PositionSection = "Position";
+constexpr size_t ViewKeyBuffer = 10;
+
+const TPlacementKeys* KeysOf(int viewKind) {
+  if (viewKind < 1 || viewKind > 4) return nullptr;
+  return &PlacementKeys[viewKind - 1];
+}
+
+// Stored values are 16-bit: keep the low 16 bits as the old members did.
+int ReadViewKey(const TPlacementKeys& keys, int index) {
+  return static_cast<int16_t>(ReadProfileInt(PositionSection, keys.Keys[index], keys.Defaults[index], ViewKeyBuffer));
+}
+
+void WriteViewKey(const TPlacementKeys& keys, int index, int value) {
+  char text[ViewKeyBuffer];
+  std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(value));
+  WriteProfileString(PositionSection, keys.Keys[index], text);
+}
+
+constexpr int BoxWidth = 36;
+constexpr int BoxHeight = 16;
+
+}  // namespace
+
+TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
+    : QWidget(parent), Context(context), Analyzer(context.Analyzer), Drawing(context.Drawing), Kind(viewKind) {
+  if (const TPlacementKeys* keys = KeysOf(viewKind)) {
+    ScrollPos = ReadViewKey(*keys, 0);
+    PlacementX = ReadViewKey(*keys, 1);
+    PlacementY = ReadViewKey(*keys, 2);
+    PlacementW = ReadViewKey(*keys, 3);
+    PlacementH = ReadViewKey(*keys, 4);
+  }
+  // Every pixel comes from the screen image, so Qt need not clear anything first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setCursor(Drawing.ArrowCursor);
+  for (QImage* box : {&XBoxImage, &XBoxSave, &YBoxImage, &YBoxSave}) {
+    *box = QImage(BoxWidth, BoxHeight, QImage::Format_RGB32);
+    box->fill(Qt::white);
+  }
+}
+
+TPlotBase::~TPlotBase() {
+  const TPlacementKeys* keys = KeysOf(Kind);
+  if (!keys) return;
+  WriteViewKey(*keys, 0, ScrollPos);
+  WriteViewKey(*keys, 1, PlacementX);
+  WriteViewKey(*keys, 2, PlacementY);
+  WriteViewKey(*keys, 3, PlacementW);
+  WriteViewKey(*keys, 4, PlacementH);
+}
+
+void TPlotBase::StorePlacement(const QRect& geometry) {
+  const QWidget* window = parentWidget();
+  if (window && (window->isMinimized() || window->isMaximized())) return;
+  PlacementX = geometry.x();
+  PlacementY = geometry.y();
+  PlacementW = geometry.width();
+  PlacementH = geometry.height();
+}
+
+// ---- Layout ----
+
+void TPlotBase::CalcPlotRect() {
+  PlotRect = {44, 18, width() - 44, height() - 34};
+  PlotRegion = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  const int extent = GetPlotExtent();
+  if (PlotRect.R - PlotRect.L > extent) PlotRect.R = PlotRect.L + extent;
+}
+
+void TPlotBase::LayoutPlot() {
+  CalcPlotRect();
+  CalcScrollRange();
+  const QRect barArea(PlotRect.L, PlotRect.B, std::max(0, PlotRect.R - PlotRect.L), 16);
+  if (ScrollBar) {
+    ScrollPos = ScrollBar->value();
+    ScrollBar->setGeometry(barArea);
+  } else {
+    ScrollBar = new TPlotScrollBar(this);
+    ScrollBar->setGeometry(barArea);
+    ScrollBar->show();
+    connect(ScrollBar, &TPlotScrollBar::Moved, this, [this] { ViewRangeChanged(); });
+  }
+  ScrollBar->SetRangeQuietly(ScrollMax, ScrollMax / 8);
+  ScrollBar->SetPositionQuietly(ScrollPos);
+}
+
+int TPlotBase::ScrollPosition() const { return ScrollBar ? ScrollBar->value() : 0; }
+
+void TPlotBase::CalcViewRange() {
+  FirstIndex = 0;
+  LastIndex = 100;
+}
+
+void TPlotBase::CalcScrollRange() { ScrollMax = 100; }
+
+int TPlotBase::GetPlotExtent() const { return 10000; }
+
+float TPlotBase::XValueAt(QPoint) const { return 0.0f; }
+float TPlotBase::YValueAt(QPoint) const { return 0.0f; }
+
+// ---- The virtual interface ----
+
+void TPlotBase::ViewRangeChanged() {
+  CalcViewRange();
+  RedrawPlot(2);
+  if (ScrollBar) ScrollPos = ScrollBar->value();
+}
+
+void TPlotBase::Refresh() {
+  LayoutPlot();
+  CalcViewRange();
+  CalcScrollRange();
+  InvalidateAll(true);
+  UpdateWindow();
+}
+
+void TPlotBase::RedrawPlot(int kind) {
+  const TPlotRect& r = PlotRect;
+  switch (kind) {
+    case 1:
+      Invalidate(EdgeRect(r.L, r.T, r.R, r.B), false);
+      UpdateWindow();
+      break;
+    case 2:
+      Invalidate(EdgeRect(r.L, r.T, r.R, r.B), false);
+      UpdateWindow();
+      Invalidate(EdgeRect(r.L - 28, r.B + 19, r.L + 20, r.B + 34), true);
+      Invalidate(EdgeRect(r.R - 28, r.B + 19, r.R + 20, r.B + 34), true);
+      UpdateWindow();
+      break;
+    case 3:
+      InvalidateAll(true);
+      UpdateWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TPlotBase::AddSpectrum() {}
+
+void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
+  painter.save();
+  painter.setWindow(rect());
+  painter.setViewport(pageArea);
+  painter.setPen(QPen(Qt::black, 0));
+  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  painter.restore();
+}
+
+// ---- Painting ----
+
+void TPlotBase::Paint(QPainter& dc, const QRect& paintRect) {
+  PaintFrame(dc, paintRect);
+  PaintBackground(dc, paintRect);
+}
+
+void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  const QRect inner = EdgeRect(r.L - 1, r.T - 1, r.R + 1, r.B + 1);
+  if (inner.contains(paintRect)) return;
+  dc.save();
+  dc.setPen(QPen(QColor(230, 230, 230), 2, Qt::SolidLine, Qt::SquareCap));
+  dc.drawLine(r.L - 1, r.B + 17, r.R + 1, r.B + 17);
+  dc.drawLine(r.R + 1, r.B + 17, r.R + 1, r.T - 1);
+  dc.setPen(QPen(QColor(140, 140, 140), 2, Qt::SolidLine, Qt::SquareCap));
+  dc.drawLine(r.R + 1, r.T - 1, r.L - 1, r.T - 1);
+  dc.drawLine(r.L - 1, r.T - 1, r.L - 1, r.B + 17);
+  dc.restore();
+}
+
+void TPlotBase::PaintBackground(QPainter& dc, const QRect& paintRect) {
+  const QRect plot = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  if (!paintRect.intersects(plot)) return;
+  dc.fillRect(plot, Drawing.BlackBrush);
+}
+
+void TPlotBase::Invalidate(const QRect& area, bool erase) {
+  const QRect clipped = area & rect();
+  if (clipped.isEmpty()) return;
+  if (erase) PendingErase += clipped;
+  else PendingKeep += clipped;
+}
+
+QRegion TPlotBase::PaintPending() {
+  const QRegion region = PendingErase + PendingKeep;
+  if (Screen.isNull() || region.isEmpty()) return QRegion();
+  const QRegion erase = PendingErase;
+  PendingErase = QRegion();
+  PendingKeep = QRegion();
+  QPainter dc(&Screen);
+  dc.setClipRegion(region);
+  for (const QRect& area : erase) dc.fillRect(area, Drawing.GrayBrush);
+  Paint(dc, region.boundingRect());
+  return region;
+}
+
+void TPlotBase::UpdateWindow() {
+  // Like a hidden window, a hidden view keeps its invalid areas for later.
+  if (!isVisible()) return;
+  const QRegion painted = PaintPending();
+  if (!painted.isEmpty()) update(painted);
+}
+
+void TPlotBase::paintEvent(QPaintEvent* event) {
+  if (Screen.isNull()) return;
+  const QRegion painted = PaintPending();
+  const QRegion outside = painted - event->region();
+  if (!outside.isEmpty()) update(outside);
+  QPainter painter(this);
+  for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), Screen, area);
+}
+
+void TPlotBase::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (width() > 0 && height() > 0) {
+    if (Screen.size() != size()) Screen = QImage(size(), QImage::Format_RGB32);
+    Screen.fill(Drawing.GrayBrush.color());
+  } else {
+    Screen = QImage();
+  }
+  PendingKeep = QRegion();
+  PendingErase = QRegion(rect());
+  LayoutPlot();
+  ViewRangeChanged();
+  UpdateWindow();
+}
+
+bool TPlotBase::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange && parentWidget()) parentWidget()->installEventFilter(this);
+  return QWidget::event(event);
+}
+
+bool TPlotBase::eventFilter(QObject* watched, QEvent* event) {
+  // Closing the view's own window is the View command of its kind, so the
+  // frame's flag and menu check follow; a close the command itself makes passes.
+  if (watched == parentWidget() && event->type() == QEvent::Close && !InViewCommand && Context.SendViewCommand) {
+    event->ignore();
+    InViewCommand = true;
+    const QPointer<TPlotBase> alive(this);
+    Context.SendViewCommand(Kind);
+    if (alive) InViewCommand = false;
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}

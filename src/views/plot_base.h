@@ -1,0 +1,148 @@
+#pragma once
+// The common plot window of the four views: the plot rectangle with fixed
+// margins, the scroll bar under it, the grey background with its sunken frame
+// and black plot area, the redraw kinds, the saved placement and the mouse
+// readout. Everything a view draws goes into `Screen`, an image of the client
+// area that paint events copy to the window; the mouse readout draws onto it
+// directly between paints (inverted lines, boxes with the pixels saved under
+// them), as it would on a window's device context.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include "views/view_context.h"
+
+class TPlotScrollBar;
+class QPainter;
+
+// A rectangle in client pixels with the right and bottom edge excluded.
+struct TPlotRect {
+  int L = 0, T = 0, R = 0, B = 0;
+};
+
+// Readout number formats (FormatValue codes).
+enum : int { FormatInteger = 0, FormatFixed1 = 1, FormatFixed2 = 2, FormatFixed3 = 3, FormatAuto = 4 };
+
+class TPlotBase : public QWidget {
+  Q_OBJECT
+ public:
+  // Reads the view kind's scroll position and placement (section Position)
+  // from the settings file. viewKind: 1 time series, 2 spectrum, 3 spectrogram, 4 surface.
+  TPlotBase(const TViewContext& context, int viewKind, QWidget* parent = nullptr);
+  // Writes the scroll position and the last stored placement back.
+  ~TPlotBase() override;
+
+  int ViewKind() const { return Kind; }
+  // X, Y, W, H as read from the settings file (or stored since): where the
+  // frame places the view's sub-window, in MDI client coordinates.
+  QRect SavedPlacement() const { return QRect(PlacementX, PlacementY, PlacementW, PlacementH); }
+  // The frame calls this whenever the view's sub-window moves or is resized;
+  // ignored while that window is minimised or maximised.
+  void StorePlacement(const QRect& geometry);
+
+  // After a change of settings: new layout, ranges and a full repaint.
+  virtual void Refresh();
+  // 1 plot area, 2 plot area and x end labels, 3 whole view; other kinds do nothing.
+  virtual void RedrawPlot(int kind);
+  // After the visible range moved (scroll bar, seeking).
+  virtual void ViewRangeChanged();
+  // One analysed block for the history views; the others ignore it.
+  virtual void AddSpectrum();
+  // Draws the view's client area mapped onto `pageArea` of any painter
+  // (printer, PDF, image) in printer colours: black on white.
+  virtual void PrintPlot(QPainter& painter, const QRect& pageArea);
+
+  // What the window shows below its child controls; null before the first layout.
+  const QImage& ScreenImage() const { return Screen; }
+
+  // ---- Layout and state (read by tests and the printing code) ----
+  TPlotRect PlotRect;
+  QRect PlotRegion;                  // clip of data and crosshair: PlotRect before the width limit
+  TPlotScrollBar* ScrollBar = nullptr;  // owned by this widget; null until the first layout
+  int ScrollPos = 0;
+  int FirstIndex = 0;
+  int LastIndex = 0;
+  int ScrollMax = 0;
+  int XFormat = FormatAuto;
+  int YFormat = FormatAuto;
+
+  // ---- Mouse readout state ----
+  bool DeltaActive = false;
+  bool TrackActive = false;
+  QPoint LastPoint;
+  QPoint AnchorPoint;
+  float AnchorX = 0.0f;
+  float AnchorY = 0.0f;
+
+  // The text of `value` in format `code` within a 10-byte buffer (at most 9 characters).
+  virtual const char* FormatValue(char (&text)[10], float value, int code) const;
+  virtual float XValueAt(QPoint point) const;
+  virtual float YValueAt(QPoint point) const;
+
+  // Lays the plot out for the current client size (plot rectangle, scroll bar).
+  void CalcPlotRect();
+  void LayoutPlot();
+  // The scroll bar's position, 0 without one.
+  int ScrollPosition() const;
+
+ protected:
+  virtual void CalcViewRange();
+  virtual void CalcScrollRange();
+  virtual int GetPlotExtent() const;
+
+  // Paints the invalid part of the client area; `paintRect` bounds it.
+  virtual void Paint(QPainter& dc, const QRect& paintRect);
+  virtual void PaintFrame(QPainter& dc, const QRect& paintRect);
+  virtual void PaintBackground(QPainter& dc, const QRect& paintRect);
+
+  // Readout drawing on the screen image (the painter is set up by the caller).
+  virtual void DrawCrosshair(QPainter& dc, QPoint point);
+  virtual void DrawXReadout(QPainter& dc, QPoint point, float value);
+  virtual void EraseXReadout(QPainter& dc, QPoint point);
+  virtual void DrawYReadout(QPainter& dc, QPoint point, float value);
+  virtual void EraseYReadout(QPainter& dc, QPoint point);
+  // Box helpers shared by the x and y readouts: a 36 x 16 box with its top-left at `corner`.
+  void DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, int code);
+  void EraseBox(QPainter& dc, QPoint corner, const QImage& save);
+
+  // Marks a part of the client area for repainting, erased to grey first or not.
+  void Invalidate(const QRect& area, bool erase);
+  void InvalidateAll(bool erase) { Invalidate(rect(), erase); }
+  // Paints what is invalid into the screen image now and shows it.
+  void UpdateWindow();
+
+  bool PlotContains(QPoint point) const;
+
+  // Qt events.
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  const TViewContext Context;
+  TAnalyzer& Analyzer;
+  const TDrawingObjects& Drawing;
+
+ private:
+  void LeftButtonDown(QPoint point);
+  void LeftButtonUp();
+  void RightButtonDown(QPoint point);
+  void RightButtonUp();
+  void MouseMove(QPoint point);
+  // Paints the pending invalid areas into the screen image; returns them.
+  QRegion PaintPending();
+
+  int Kind;
+  int PlacementX = 0, PlacementY = 0, PlacementW = 400, PlacementH = 200;
+  QImage Screen;
+  bool InViewCommand = false;
+  QRegion PendingErase;
+  QRegion PendingKeep;
+  QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Makes the view of a kind with its window title.
+
+class QWidget;
+class TPlotBase;
+struct TViewContext;
+
+// 1 time series ("Time Series"), 2 spectrum ("Spectrum"), 3 spectrogram
+// ("Spectrogram"), 4 surface ("3-D Surface"); nullptr for any other kind.
+// The caller owns the view (or gives it to a parent widget).
+TPlotBase* CreatePlotView(int viewKind, const TViewContext& context, QWidget* parent = nullptr);
