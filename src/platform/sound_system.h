@@ -42,7 +42,8 @@ struct TWaveCaps {
 enum : uint32_t { WHDR_DONE = 0x0001 };
 
 // The one buffer header. The device owns Data[0 .. BufferLength) from AddBuffer
-// (or Write) until it sets WHDR_DONE or is reset; the caller owns the memory.
+// (or Write) until it sets WHDR_DONE or is reset; the caller owns the memory and
+// keeps it in place meanwhile. AddBuffer and Write clear WHDR_DONE and BytesRecorded.
 struct TWaveHeader {
   uint8_t* Data = nullptr;
   uint32_t BufferLength = 0;
@@ -51,9 +52,15 @@ struct TWaveHeader {
   uint32_t Loops = 0;
 };
 
+// An open device; destroying it closes it. Devices must go before the sound
+// system that opened them.
 class TWaveInDevice {
  public:
   virtual ~TWaveInDevice() = default;  // closes the device
+  // Readies a header for the device (and undoes it); must precede AddBuffer.
+  virtual TWaveResult PrepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
+  virtual TWaveResult UnprepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
+  // Queues the header for capture; at most one header is queued at a time.
   virtual TWaveResult AddBuffer(TWaveHeader* header) = 0;
   virtual TWaveResult Start() = 0;
   // Stops capture and marks a queued header done; BytesRecorded stays as filled.
@@ -65,6 +72,9 @@ class TWaveInDevice {
 class TWaveOutDevice {
  public:
   virtual ~TWaveOutDevice() = default;  // closes the device
+  virtual TWaveResult PrepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
+  virtual TWaveResult UnprepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
+  // Starts playing the header's data at once; WHDR_DONE when all of it has played.
   virtual TWaveResult Write(TWaveHeader* header) = 0;
   virtual TWaveResult Reset() = 0;
   // Bytes played since the device was opened or last reset.
@@ -80,6 +90,7 @@ class TSoundSystem {
   virtual TWaveResult WaveInQuery(int deviceId, const TWaveFormat& format) = 0;
   virtual TWaveResult WaveInOpen(int deviceId, const TWaveFormat& format, std::unique_ptr<TWaveInDevice>& device) = 0;
   virtual int WaveOutGetNumDevs() = 0;
+  // A device id with no output of its own (an input-only generator) plays on the default output.
   virtual TWaveResult WaveOutOpen(int deviceId, const TWaveFormat& format, std::unique_ptr<TWaveOutDevice>& device) = 0;
   // Lets a backend move data before the run loop looks at headers and positions
   // (the Sim backend generates here; the Qt backend is fed by the event loop).

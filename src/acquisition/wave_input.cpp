@@ -1,0 +1,271 @@
+// Capture from the wave-input device: probing its precision and rates, opening
+// it for a Real Time block or a Recorder recording, and closing it.
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+#include "acquisition/analyzer.h"
+#include "acquisition/device_messages.h"
+#include "resources/string_table.h"
+
+namespace {
+
+// Every rate the Sound Blaster 16 takes, ascending.
+constexpr int32_t SB16Rates[] = {
+    5000,  5146,  5324,  5502,  5680,  6036,  6215,  6393,  6571,  6749,  6927,  7105,  7283,  7461,  7639,
+    7817,  7995,  8173,  8352,  8530,  8708,  8886,  9064,  9242,  9420,  9598,  9776,  9954,  10132, 10310,
+    10488, 10667, 10845, 11025, 11201, 11379, 11557, 11735, 11913, 12091, 12269, 12447, 12625, 12804, 12982,
+    13160, 13338, 13516, 13694, 13872, 14050, 14228, 14406, 14584, 14762, 14940, 15119, 15297, 15475, 15653,
+    15831, 16009, 16187, 16365, 16543, 16721, 16899, 17077, 17256, 17434, 17612, 17790, 17968, 18146, 18324,
+    18502, 18680, 18858, 19036, 19214, 19392, 19571, 19749, 19927, 20105, 20283, 20461, 20639, 20817, 20995,
+    21173, 21351, 21529, 21708, 21886, 22050, 22242, 22420, 22598, 22776, 23132, 23310, 23488, 23666, 23844,
+    24023, 24201, 24379, 24557, 24735, 24913, 25091, 25269, 25447, 25625, 25981, 26160, 26338, 26516, 26694,
+    26872, 27050, 27228, 27406, 27584, 27762, 27940, 28118, 28296, 28475, 28831, 29009, 29187, 29365, 29543,
+    29721, 29899, 30077, 30255, 30433, 30612, 30790, 30968, 31146, 31324, 31502, 31680, 31858, 32036, 32214,
+    32392, 32570, 32748, 32927, 33105, 33283, 33461, 33639, 33817, 33995, 34173, 34351, 34529, 34707, 34885,
+    35064, 35242, 35420, 35598, 35776, 35954, 36132, 36310, 36488, 36666, 36844, 37022, 37200, 37379, 37557,
+    37735, 37913, 38091, 38269, 38447, 38625, 38803, 38981, 39159, 39337, 39516, 39694, 39872, 40050, 40228,
+    40406, 40584, 40762, 40940, 41118, 41296, 41474, 41652, 41831, 42009, 42187, 42365, 42543, 42721, 42899,
+    43077, 43255, 43433, 43611, 43789, 43968, 44100, 44324, 44502, 44680, 44858, 45000,
+};
+static_assert(std::size(SB16Rates) == 222);
+
+constexpr uint32_t AnyFormat16Bit = 0x0CCC;
+constexpr int32_t ProbeStep = 25;
+constexpr int32_t ProbeCeiling = 1000000;
+constexpr int BufferGrowthAttempts = 11;
+
+}  // namespace
+
+TWaveFormat TAnalyzer::CurrentWaveFormat() const {
+  TWaveFormat f;
+  f.SamplesPerSec = static_cast<uint32_t>(SamplingRate);
+  f.AvgBytesPerSec = static_cast<uint32_t>(BytesPerSample * SamplingRate);
+  f.BlockAlign = static_cast<uint16_t>(BytesPerSample);
+  f.BitsPerSample = static_cast<uint16_t>(BitsPerSample);
+  return f;
+}
+
+void TAnalyzer::ProbeDevice() {
+  MaxRate = MinRate = 11025;
+  IsSB16 = 0;
+  StandardRatesOnly = 0;
+
+  int devices = Sound.WaveInGetNumDevs();
+  if (devices == 0) return;
+  if (devices == 1) DeviceID = 0;
+
+  TWaveCaps caps;
+  if (!Sound.WaveInGetDevCaps(DeviceID, caps)) {
+    Shell.MessageBox(LoadResString(51), "", MB_OK);
+    return;
+  }
+  DeviceMaxBits = (caps.Formats & AnyFormat16Bit) ? 16 : 8;
+  if (DeviceMaxBits < SampleSize) SampleSize = DeviceMaxBits;
+  bool wide = SampleSize == 16;
+  BitsPerSample = wide ? 16 : 8;
+  BytesPerSample = wide ? 2 : 1;
+  FullScale = wide ? 65535 : 255;
+
+  if (caps.Name == "SB16 Wave In") {
+    IsSB16 = 1;
+    StandardRatesOnly = 0;
+    MinRate = 5000;
+    MaxRate = 45000;
+    return;
+  }
+
+  auto accepts = [&](int32_t rate) {
+    TWaveFormat f = CurrentWaveFormat();
+    f.SamplesPerSec = static_cast<uint32_t>(rate);
+    f.AvgBytesPerSec = static_cast<uint32_t>(rate);  // the query form carries the rate here
+    return Sound.WaveInQuery(DeviceID, f) == TWaveResult::Ok;
+  };
+  for (int32_t r = 11025; r <= ProbeCeiling && accepts(r); r += ProbeStep) MaxRate = r;
+  for (int32_t r = 11025; r >= 0 && accepts(r); r -= ProbeStep) MinRate = r;
+  if (MaxRate != 11025 || MinRate != 11025) {
+    StandardRatesOnly = 0;
+    return;
+  }
+  StandardRatesOnly = 1;
+  if (!accepts(22050)) return;
+  MaxRate = 22050;
+  if (accepts(44100)) MaxRate = 44100;
+}
+
+int32_t TAnalyzer::NearestSB16Rate(int32_t rate) {
+  if (rate <= SB16Rates[0]) return SB16Rates[0];
+  if (rate >= std::end(SB16Rates)[-1]) return std::end(SB16Rates)[-1];
+  for (size_t i = 0; i + 1 < std::size(SB16Rates); ++i) {
+    int32_t low = SB16Rates[i], high = SB16Rates[i + 1];
+    if (low <= rate && rate <= high) return (rate - low < high - rate) ? low : high;
+  }
+  return rate;  // not reached: the table covers 5000 .. 45000
+}
+
+std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t maxRate) {
+  switch (result) {
+    case TWaveResult::Allocated:
+      return LoadResString(54);
+    case TWaveResult::BadFormat:
+      return FormatText(LoadResString(55), static_cast<long>(minRate), static_cast<long>(maxRate));
+    default:
+      return LoadResString(51);
+  }
+}
+
+bool AllocateWaveHeader(TAnalyzer& a) {
+  if (WaveHeaderBytes > a.AllocationLimit) return false;
+  a.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
+  return a.WaveHeader != nullptr;
+}
+
+bool TAnalyzer::OpenWaveIn() {
+  WaveIn.reset();
+  TWaveResult result = Sound.WaveInOpen(DeviceID, CurrentWaveFormat(), WaveIn);
+  if (result == TWaveResult::Ok && WaveIn) return true;
+  WaveIn.reset();
+  Shell.MessageBox(WaveOpenFailureText(result, MinRate, MaxRate), "", MB_ICONHAND);
+  return false;
+}
+
+namespace {
+
+// Grows or creates the document buffer for a recording. False when memory ran
+// out: the message is shown and the existing data is kept.
+bool PrepareRecordingBuffer(TAnalyzer& a) {
+  uint32_t second = static_cast<uint32_t>(a.BytesPerSample * a.SamplingRate);
+  uint32_t chunk = second * 60;
+  auto evenFor16 = [&](uint64_t size) {
+    if (a.BytesPerSample == 2 && size % 2 != 0) --size;
+    return size;
+  };
+
+  if (a.DocLoaded) {
+    // The header may only ever cover memory the buffer really has.
+    if (a.Data.size() < a.BufferSize) a.BufferSize = static_cast<uint32_t>(a.Data.size());
+    if (a.BufferSize < a.Position || a.BufferSize - a.Position < second) {
+      bool grown = false;
+      for (int attempt = 0; attempt < BufferGrowthAttempts && !grown; ++attempt) {
+        uint64_t size = evenFor16(static_cast<uint64_t>(a.DataLength) + chunk);
+        if (size <= UINT32_MAX && a.AllocateBytes(a.Data, size)) {
+          a.BufferSize = static_cast<uint32_t>(size);
+          grown = true;
+        } else {
+          chunk -= chunk / 2;
+        }
+      }
+      if (!grown) {
+        a.BufferSize = a.DataLength;
+        a.Shell.MessageBox(LoadResString(1), "", MB_ICONEXCLAMATION);
+        return false;
+      }
+    }
+    a.DocModified = 1;
+    a.CaptureBase = a.Position;
+    a.WaveHeader->Data = a.Data.data() + a.Position;
+    a.WaveHeader->BufferLength = a.BufferSize - a.CaptureBase;
+  } else {
+    bool allocated = false;
+    for (int attempt = 0; attempt < BufferGrowthAttempts && !allocated; ++attempt) {
+      uint64_t size = evenFor16(chunk);
+      a.Data.clear();
+      if (a.AllocateBytes(a.Data, size)) {
+        a.BufferSize = static_cast<uint32_t>(size);
+        allocated = true;
+      } else {
+        chunk -= chunk / 2;
+      }
+    }
+    if (!allocated) {
+      a.Shell.MessageBox(LoadResString(1), "", MB_ICONEXCLAMATION);
+      a.BufferSize = 0;
+      return false;
+    }
+    std::fill(a.Data.begin(), a.Data.end(), uint8_t{0});
+    a.DocLoaded = a.DocModified = a.DocUntitled = 1;
+    a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(53)));
+    a.Position = 0;
+    a.DataLength = 0;
+    a.WaveHeader->Data = a.Data.data();
+    a.WaveHeader->BufferLength = a.BufferSize;
+    a.WaveHeader->BytesRecorded = 0;
+  }
+  a.WaveHeader->Flags = 0;
+  a.WaveHeader->Loops = 0;
+
+  // The whole caption is kept, however long the document's path.
+  a.SavedTitle = a.Shell.GetCaption();
+  a.Shell.SetCaption(FormatText(LoadResString(52), static_cast<int>(a.BufferSize / second)));
+  return true;
+}
+
+}  // namespace
+
+void TAnalyzer::OpenCapture() {
+  WaveInActive = 0;
+  int devices = Sound.WaveInGetNumDevs();
+  if (devices == 0) {
+    Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
+    return;
+  }
+  if (devices == 1) DeviceID = 0;
+  if (!OpenWaveIn()) return;
+
+  bool captionChanged = false;
+  auto abandon = [&] {
+    WaveIn.reset();
+    CaptureBuffer.clear();
+    CaptureBuffer.shrink_to_fit();
+    WaveHeader.reset();
+    // A recording that never started must not leave its length in the title bar.
+    if (captionChanged) Shell.SetCaption(SavedTitle);
+  };
+
+  if (!AllocateWaveHeader(*this)) {
+    Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+    abandon();
+    return;
+  }
+
+  if (OpMode == ModeRealTime) {
+    size_t bytes = static_cast<size_t>(FFTSize + CaptureLeadSamples) * BytesPerSample;
+    if (!AllocateBytes(CaptureBuffer, bytes)) {
+      Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+      abandon();
+      return;
+    }
+    WaveHeader->Data = CaptureBuffer.data();
+    WaveHeader->BufferLength = static_cast<uint32_t>(bytes);
+    WaveHeader->Flags = 0;
+    WaveHeader->Loops = 0;
+  } else if (OpMode == ModeRecorder) {
+    if (!PrepareRecordingBuffer(*this)) {
+      abandon();
+      return;
+    }
+    captionChanged = true;
+  }
+
+  if (WaveIn->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
+      WaveIn->AddBuffer(WaveHeader.get()) != TWaveResult::Ok || WaveIn->Start() != TWaveResult::Ok) {
+    Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+    abandon();
+    return;
+  }
+  WaveInActive = 1;
+}
+
+void TAnalyzer::CloseCapture() {
+  if (!WaveInActive) return;
+  if (WaveIn) {
+    WaveIn->Reset();
+    WaveIn->UnprepareHeader(WaveHeader.get());
+    WaveIn.reset();
+  }
+  CaptureBuffer.clear();
+  CaptureBuffer.shrink_to_fit();
+  WaveHeader.reset();
+  WaveInActive = 0;
+}

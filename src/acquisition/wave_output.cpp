@@ -1,0 +1,63 @@
+// Playback of the document through the wave-output device, from Position to
+// the end of the data.
+
+#include <algorithm>
+
+#include "acquisition/analyzer.h"
+#include "acquisition/device_messages.h"
+#include "resources/string_table.h"
+
+bool TAnalyzer::OpenWaveOut() {
+  WaveOut.reset();
+  TWaveResult result = Sound.WaveOutOpen(DeviceID, CurrentWaveFormat(), WaveOut);
+  if (result == TWaveResult::Ok && WaveOut) return true;
+  WaveOut.reset();
+  Shell.MessageBox(WaveOpenFailureText(result, MinRate, MaxRate), "", MB_ICONHAND);
+  return false;
+}
+
+void TAnalyzer::OpenPlayback() {
+  WaveOutActive = 0;
+  // Never hand the device more than the buffer holds.
+  uint32_t end = static_cast<uint32_t>(std::min<size_t>(DataLength, Data.size()));
+  if (Position >= end) return;
+
+  int devices = Sound.WaveOutGetNumDevs();
+  if (devices == 0) {
+    Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
+    return;
+  }
+  if (devices == 1) DeviceID = 0;
+  if (!OpenWaveOut()) return;
+
+  if (!AllocateWaveHeader(*this)) {
+    Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+    WaveOut.reset();
+    return;
+  }
+  PlayBase = Position;
+  WaveHeader->Data = Data.data() + PlayBase;
+  WaveHeader->BufferLength = end - PlayBase;
+  WaveHeader->Flags = 0;
+  WaveHeader->Loops = 0;
+
+  if (WaveOut->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
+      WaveOut->Write(WaveHeader.get()) != TWaveResult::Ok) {
+    Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+    WaveOut.reset();
+    WaveHeader.reset();
+    return;
+  }
+  WaveOutActive = 1;
+}
+
+void TAnalyzer::ClosePlayback() {
+  if (!WaveOutActive) return;
+  if (WaveOut) {
+    WaveOut->Reset();
+    WaveOut->UnprepareHeader(WaveHeader.get());
+    WaveOut.reset();
+  }
+  WaveHeader.reset();
+  WaveOutActive = 0;
+}
