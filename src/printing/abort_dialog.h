@@ -23,6 +23,8 @@ class TFormatStatic : public QLabel {
 };
 
 class TAbortDialog : public QDialog {
+  Q_OBJECT
+
  public:
   // Control ids, as in the dialog table.
   enum : int { IdCancel = 2, IdTitle = 101, IdPrinter = 102, IdPort = 103 };
