@@ -1,0 +1,137 @@
+#include "resources/dialog_templates.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+using K = TControlKind;
+
+constexpr TControlTemplate SettingsControls[] = {
+    {K::Static, -1, "Spectral Line Resolution:", 15, 9, 87, 8},
+    {K::Static, 146, "", 105, 9, 35, 8},
+    {K::GroupBox, 101, "FFT Size", 13, 22, 44, 101},
+    {K::AutoRadio, 111, "128", 21, 36, 28, 12},
+    {K::AutoRadio, 112, "256", 21, 52, 28, 12},
+    {K::AutoRadio, 113, "512", 21, 68, 28, 12},
+    {K::AutoRadio, 114, "1024", 21, 84, 28, 12},
+    {K::AutoRadio, 115, "2048", 21, 100, 28, 12},
+    {K::GroupBox, 108, "Sampling Rate (Hz)", 65, 22, 76, 32},
+    {K::Edit, 110, "", 74, 35, 45, 12},
+    {K::SpinBar, 109, "", 122, 35, 7, 12},
+    {K::GroupBox, 102, "Averaging Block Size", 65, 58, 76, 33},
+    {K::DropDownList, 145, "", 72, 71, 63, 48},
+    {K::PushButton, 178, "&Smoothing Window...", 67, 104, 75, 16},
+    {K::PushButton, IdOk, "&Ok", 153, 27, 38, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 153, 50, 38, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 153, 82, 38, 14},
+    {K::PushButton, IdHelp, "&Help", 153, 105, 38, 14},
+};
+
+constexpr TControlTemplate SmoothingControls[] = {
+    {K::GroupBox, 101, "Smoothing Window", 9, 8, 79, 88},
+    {K::AutoRadio, 132, "Uniform", 21, 23, 64, 12},
+    {K::AutoRadio, 133, "Hanning", 21, 40, 64, 12},
+    {K::AutoRadio, 134, "Hamming ", 21, 57, 65, 12},
+    {K::AutoRadio, 177, "Blackman", 21, 74, 54, 12},
+    {K::PushButton, IdOk, "&Ok", 101, 13, 34, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 101, 33, 34, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 101, 63, 34, 14},
+    {K::PushButton, IdHelp, "&Help", 101, 82, 34, 14},
+};
+
+constexpr TControlTemplate OverlapControls[] = {
+    {K::Static, -1, "Time Resolution:", 10, 9, 57, 8},
+    {K::Static, 146, "", 69, 9, 78, 8},
+    {K::GroupBox, 102, "Overlap Percentage", 9, 20, 95, 72},
+    {K::Edit, 130, "", 21, 40, 59, 12},
+    {K::SpinBar, 131, "", 83, 40, 8, 12},
+    {K::CenteredStatic, -1, "Post Processing mode only.", 19, 61, 71, 19},
+    {K::PushButton, IdOk, "&Ok", 113, 24, 34, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 113, 41, 34, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 113, 61, 34, 14},
+    {K::PushButton, IdHelp, "&Help", 113, 78, 34, 14},
+};
+
+constexpr TControlTemplate ScalingControls[] = {
+    {K::GroupBox, 202, "Gain", 8, 6, 74, 70},
+    {K::AutoRadio, 101, "Auto", 25, 20, 28, 12},
+    {K::AutoRadio, 102, "Manual", 25, 37, 35, 12},
+    {K::Static, 159, "Gain (dB)", 13, 58, 31, 8},
+    {K::CenteredEdit, 103, "", 46, 56, 21, 12},
+    {K::SpinBar, 104, "", 68, 56, 7, 12},
+    {K::GroupBox, 105, "Scaling", 96, 6, 105, 70},
+    {K::AutoRadio, 135, "Linear", 119, 20, 34, 12},
+    {K::AutoRadio, 136, "Logarithmic", 119, 37, 50, 12},
+    {K::Static, 161, "Plot Range (dB)", 106, 58, 53, 8},
+    {K::CenteredEdit, 125, "", 163, 56, 21, 12},
+    {K::SpinBar, 126, "", 185, 56, 7, 12},
+    {K::PushButton, IdOk, "&Ok", 13, 87, 38, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 62, 87, 38, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 111, 87, 38, 14},
+    {K::PushButton, IdHelp, "&Help", 160, 87, 38, 14},
+};
+
+constexpr TControlTemplate MarkersControls[] = {
+    {K::GroupBox, 201, "Markers (Hz)", 10, 4, 73, 84},
+    {K::AutoCheck, 153, "", 18, 24, 8, 12},
+    {K::CenteredEdit, 140, "", 34, 24, 28, 12},
+    {K::SpinBar, 156, "", 63, 24, 7, 12},
+    {K::AutoCheck, 154, "", 18, 46, 8, 12},
+    {K::CenteredEdit, 151, "", 34, 46, 28, 12},
+    {K::SpinBar, 157, "", 63, 46, 7, 12},
+    {K::AutoCheck, 155, "", 18, 68, 9, 12},
+    {K::CenteredEdit, 152, "", 34, 68, 28, 12},
+    {K::SpinBar, 158, "", 63, 68, 7, 12},
+    {K::PushButton, IdOk, "&Ok", 93, 8, 38, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 93, 27, 38, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 93, 55, 38, 14},
+    {K::PushButton, IdHelp, "&Help", 93, 74, 38, 14},
+};
+
+constexpr TControlTemplate TriggerControls[] = {
+    {K::GroupBox, 105, "Threshold (sample value)", 10, 6, 100, 38},
+    {K::RightEdit, 121, "", 31, 21, 53, 12},
+    {K::SpinBar, 122, "", 87, 21, 7, 12},
+    {K::AutoCheck, 123, "Enable Trigger", 18, 52, 76, 12},
+    {K::AutoCheck, 124, "Re-Arm after triggering", 18, 68, 87, 12},
+    {K::PushButton, IdOk, "&Ok", 124, 10, 40, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 124, 28, 40, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 124, 52, 40, 14},
+    {K::PushButton, IdHelp, "&Help", 124, 72, 40, 14},
+};
+
+constexpr TControlTemplate DeviceControls[] = {
+    {K::DropDownList, 179, "", 11, 10, 115, 49},
+    {K::GroupBox, 210, "Sampling Precision", 11, 31, 115, 52},
+    {K::AutoRadio, 180, "16 bit", 28, 46, 33, 12},
+    {K::AutoRadio, 181, "8 bit", 28, 62, 31, 12},
+    {K::PushButton, IdOk, "&Ok", 142, 9, 34, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 142, 31, 34, 14},
+    {K::PushButton, IdHelp, "&Help", 142, 67, 34, 14},
+};
+
+#define VELKOR_CONTROLS(table) table, std::size(table)
+
+constexpr TDialogTemplate Templates[] = {
+    {"DIALOG_SETTINGS", "Processing Settings", 28, 26, 202, 132, 35, VELKOR_CONTROLS(SettingsControls)},
+    {"DIALOG_SMOOTHING", "Window Selection", 44, 39, 146, 106, 36, VELKOR_CONTROLS(SmoothingControls)},
+    {"DIALOG_OVERLAP", "Overlap Processing", 18, 18, 155, 98, 37, VELKOR_CONTROLS(OverlapControls)},
+    {"DIALOG_SCALING", "Scaling Control", 18, 42, 211, 109, 38, VELKOR_CONTROLS(ScalingControls)},
+    {"DIALOG_MARKERS", "Markers", 27, 21, 144, 97, 39, VELKOR_CONTROLS(MarkersControls)},
+    {"DIALOG_TRIGGER", "Trigger Setup", 66, 31, 175, 93, 40, VELKOR_CONTROLS(TriggerControls)},
+    {"DIALOG_DEVICE", "Device Selection", 54, 54, 187, 88, 41, VELKOR_CONTROLS(DeviceControls)},
+};
+
+#undef VELKOR_CONTROLS
+
+}  // namespace
+
+const TDialogTemplate* FindDialogTemplate(const char* name) {
+  for (const TDialogTemplate& t : Templates)
+    if (std::strcmp(t.Name, name) == 0) return &t;
+  return nullptr;
+}
+
+const TDialogTemplate* DialogTemplatesBegin() { return std::begin(Templates); }
+const TDialogTemplate* DialogTemplatesEnd() { return std::end(Templates); }

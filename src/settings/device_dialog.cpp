@@ -1,0 +1,69 @@
+#include "settings/device_dialog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+
+namespace {
+constexpr uint32_t SixteenBitFormats = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAVE_FORMAT_2M16 | WAVE_FORMAT_2S16 |
+                                       WAVE_FORMAT_4M16 | WAVE_FORMAT_4S16;
+}
+
+TDeviceDialog::TDeviceDialog(QWidget* parent, TAnalyzer& analyzer)
+    : TTemplateDialog(parent, "DIALOG_DEVICE", analyzer),
+      Bits16Button(Button(180)),
+      Bits8Button(Button(181)),
+      DeviceCombo(Combo(179)) {
+  connect(DeviceCombo, &QComboBox::currentIndexChanged, this, [this](int entry) { HandleDeviceList(entry); });
+}
+
+void TDeviceDialog::SetupWindow() {
+  TSoundSystem& sound = Analyzer.Sound;
+  int count = sound.WaveInGetNumDevs();
+  if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(49)), QString(), MB_OK | MB_ICONHAND);
+  if (count == 1) Analyzer.DeviceID = 0;
+  if (count > MaxListedDevices) count = MaxListedDevices;
+
+  // Filling the list must not look like the user choosing a device.
+  QSignalBlocker blocker(DeviceCombo);
+  DeviceCombo->clear();
+  ListedDevices = 0;
+  for (int i = 0; i < count; ++i) {
+    TWaveCaps caps;
+    if (!sound.WaveInGetDevCaps(i, caps)) break;
+    // The product name field holds 31 characters and its terminator.
+    DeviceCombo->addItem(QString::fromStdString(caps.Name.substr(0, 31)));
+    DeviceBits[i] = (caps.Formats & SixteenBitFormats) ? 16 : 8;
+    ++ListedDevices;
+  }
+  DeviceCombo->setCurrentIndex(Analyzer.DeviceID >= 0 && Analyzer.DeviceID < ListedDevices ? Analyzer.DeviceID : -1);
+
+  SetChecked(Analyzer.SampleSize == 16 ? Bits16Button : Bits8Button, true);
+  int selected = DeviceCombo->currentIndex();
+  if (selected >= 0 && DeviceBits[selected] < 16) {
+    SetChecked(Bits8Button, true);
+    SetChecked(Bits16Button, false);
+    Bits16Button->setEnabled(false);
+  }
+}
+
+void TDeviceDialog::HandleDeviceList(int entry) {
+  if (entry < 0 || entry >= ListedDevices) return;
+  if (DeviceBits[entry] < 16) {
+    SetChecked(Bits8Button, true);
+    SetChecked(Bits16Button, false);
+    Bits16Button->setEnabled(false);
+  } else {
+    Bits16Button->setEnabled(true);
+  }
+}
+
+void TDeviceDialog::Ok() {
+  Analyzer.SampleSize = Bits16Button->isChecked() ? 16 : 8;
+  // With nothing selected (no device listed) the previous device number stays.
+  if (DeviceCombo->currentIndex() >= 0) Analyzer.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
+  accept();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Device Selection: the wave-input device and the sampling precision; a
+// device that offers no 16-bit format allows 8 bits only.
+
+#include <array>
+#include <cstdint>
+
+#include "settings/dialog_builder.h"
+
+class TDeviceDialog : public TTemplateDialog {
+ public:
+  static constexpr int MaxListedDevices = 8;
+
+  TDeviceDialog(QWidget* parent, TAnalyzer& analyzer);
+
+  void SetupWindow() override;
+  void HandleDeviceList(int entry);
+
+  QAbstractButton* Bits16Button;
+  QAbstractButton* Bits8Button;
+  QComboBox* DeviceCombo;
+  std::array<int16_t, MaxListedDevices> DeviceBits{};  // precision of each listed device
+
+ protected:
+  void Ok() override;
+
+ private:
+  int ListedDevices = 0;
+};

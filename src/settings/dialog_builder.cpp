@@ -1,0 +1,172 @@
+#include "settings/dialog_builder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cassert>
+
+#include "platform/profile_file.h"
+#include "resources/string_table.h"
+#include "settings/spin_scroll_bar.h"
+#include "shell/help_window.h"
+
+TDialogUnits TDialogUnits::ForFont(const QFont& font) {
+  QFontMetrics metrics(font);
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  TDialogUnits units;
+  units.BaseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+  units.BaseY = metrics.height();
+  return units;
+}
+
+namespace {
+
+// The dialogs keep the proportions they were laid out for: an Arial-like face
+// of about the size the dialog units were measured in.
+QFont DialogFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(13);
+  return font;
+}
+
+QWidget* CreateControl(QDialog* dialog, const TControlTemplate& c, QButtonGroup*& radioGroup) {
+  const QString text = QString::fromUtf8(c.Text);
+  switch (c.Kind) {
+    case TControlKind::Static: return new QLabel(text, dialog);
+    case TControlKind::CenteredStatic: {
+      auto* label = new QLabel(text, dialog);
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      label->setWordWrap(true);
+      return label;
+    }
+    case TControlKind::GroupBox:
+      radioGroup = nullptr;  // the next radio button starts a new group
+      return new QGroupBox(text, dialog);
+    case TControlKind::AutoRadio: {
+      auto* radio = new QRadioButton(text, dialog);
+      if (!radioGroup) radioGroup = new QButtonGroup(dialog);
+      radioGroup->addButton(radio);
+      return radio;
+    }
+    case TControlKind::AutoCheck: return new QCheckBox(text, dialog);
+    case TControlKind::Edit:
+    case TControlKind::CenteredEdit:
+    case TControlKind::RightEdit: {
+      auto* edit = new QLineEdit(dialog);
+      if (c.Kind == TControlKind::CenteredEdit) edit->setAlignment(Qt::AlignCenter);
+      if (c.Kind == TControlKind::RightEdit) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return edit;
+    }
+    case TControlKind::SpinBar: return new TSpinScrollBar(dialog);
+    case TControlKind::DropDownList: {
+      auto* combo = new QComboBox(dialog);
+      combo->setEditable(false);
+      return combo;
+    }
+    case TControlKind::PushButton:
+    case TControlKind::DefaultButton: {
+      auto* button = new QPushButton(text, dialog);
+      button->setDefault(c.Kind == TControlKind::DefaultButton);
+      return button;
+    }
+  }
+  return new QWidget(dialog);
+}
+
+QRect ControlRect(const TControlTemplate& c, const TDialogUnits& units, const QWidget* widget) {
+  QRect rect(units.X(c.X), units.Y(c.Y), units.X(c.W), units.Y(c.H));
+  // A drop-down list's template height includes the dropped list.
+  if (c.Kind == TControlKind::DropDownList) rect.setHeight(widget->sizeHint().height());
+  // A check box without text still needs room for its box.
+  if (c.Kind == TControlKind::AutoCheck && c.Text[0] == '\0')
+    rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+  return rect;
+}
+
+}  // namespace
+
+std::map<int, QWidget*> BuildDialogControls(QDialog* dialog, const TDialogTemplate& t, const TDialogUnits& units) {
+  std::map<int, QWidget*> controls;
+  QButtonGroup* radioGroup = nullptr;
+  for (size_t i = 0; i < t.ControlCount; ++i) {
+    const TControlTemplate& c = t.Controls[i];
+    QWidget* widget = CreateControl(dialog, c, radioGroup);
+    widget->setObjectName(QString::number(c.Id));
+    widget->setGeometry(ControlRect(c, units, widget));
+    if (c.Id != -1) controls[c.Id] = widget;
+  }
+  return controls;
+}
+
+int32_t ReadFieldNumber(const QLineEdit* field, int maxChars) {
+  return ParseLeadingInt(field->text().left(maxChars).toStdString());
+}
+
+static const TDialogTemplate& TemplateNamed(const char* name) {
+  const TDialogTemplate* t = FindDialogTemplate(name);
+  assert(t && "every dialog class names a template of the program");
+  return *t;
+}
+
+TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAnalyzer& analyzer)
+    : QDialog(parent),
+      Analyzer(analyzer),
+      Template(TemplateNamed(resourceName)),
+      Units(TDialogUnits::ForFont(DialogFont())) {
+  setFont(DialogFont());
+  setObjectName(QString::fromUtf8(Template.Name));
+  setWindowTitle(QString::fromUtf8(Template.Caption));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(Units.X(Template.W), Units.Y(Template.H));
+  if (parent) move(parent->window()->geometry().topLeft() + QPoint(Units.X(Template.X), Units.Y(Template.Y)));
+  Controls = BuildDialogControls(this, Template, Units);
+
+  if (auto* ok = Button(IdOk)) connect(ok, &QAbstractButton::clicked, this, [this] { Ok(); });
+  if (auto* cancel = Button(IdCancel)) connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+  if (auto* defaults = Button(IdDefaults)) connect(defaults, &QAbstractButton::clicked, this, [this] { HandleDefaults(); });
+  if (auto* help = Button(IdHelp)) connect(help, &QAbstractButton::clicked, this, [this] { HandleHelp(); });
+}
+
+int TTemplateDialog::Execute() {
+  SetupWindow();
+  return exec() == QDialog::Accepted ? 1 : 0;
+}
+
+QWidget* TTemplateDialog::Control(int id) const {
+  auto found = Controls.find(id);
+  return found == Controls.end() ? nullptr : found->second;
+}
+QAbstractButton* TTemplateDialog::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
+QLineEdit* TTemplateDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+QComboBox* TTemplateDialog::Combo(int id) const { return qobject_cast<QComboBox*>(Control(id)); }
+QLabel* TTemplateDialog::Label(int id) const { return qobject_cast<QLabel*>(Control(id)); }
+TSpinScrollBar* TTemplateDialog::Spin(int id) const { return dynamic_cast<TSpinScrollBar*>(Control(id)); }
+
+void TTemplateDialog::HandleHelp() {
+  if (Template.HelpString) ShowHelpTopic(this, QString::fromUtf8(LoadResString(Template.HelpString)));
+}
+
+void TTemplateDialog::SetChecked(QAbstractButton* button, bool checked) {
+  if (!button) return;
+  QButtonGroup* group = button->group();
+  // An exclusive group refuses to clear its checked button; lift that for a moment.
+  if (!checked && group && group->exclusive()) {
+    group->setExclusive(false);
+    button->setChecked(false);
+    group->setExclusive(true);
+    return;
+  }
+  button->setChecked(checked);
+}
+
+void TTemplateDialog::EnableAll(std::initializer_list<QWidget*> widgets, bool enabled) {
+  for (QWidget* w : widgets)
+    if (w) w->setEnabled(enabled);
+}

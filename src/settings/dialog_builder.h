@@ -1,0 +1,72 @@
+#pragma once
+// Turns a dialog template (resources/dialog_templates.h) into Qt widgets, and
+// the base of the settings dialogs: OK validates and writes (Ok), Cancel is
+// the default button and writes nothing, Defaults fills the controls only,
+// Help opens the help page at the dialog's keyword.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <map>
+
+#include "resources/dialog_templates.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TAnalyzer;
+class TSpinScrollBar;
+
+// Dialog units of the dialog font to pixels: x by a quarter of the average
+// character width, y by an eighth of the character height.
+struct TDialogUnits {
+  int BaseX = 6;
+  int BaseY = 13;
+  int X(int dlu) const { return dlu * BaseX / 4; }
+  int Y(int dlu) const { return dlu * BaseY / 8; }
+  static TDialogUnits ForFont(const QFont& font);
+};
+
+// Creates the template's controls as children of `dialog`, each named by its
+// id, and returns them by id (controls with id -1 are created but not listed).
+// Radio buttons are exclusive within the group box that precedes them.
+std::map<int, QWidget*> BuildDialogControls(QDialog* dialog, const TDialogTemplate& dialogTemplate,
+                                            const TDialogUnits& units);
+
+// The leading decimal number of a field, read from at most `maxChars` characters.
+int32_t ReadFieldNumber(const QLineEdit* field, int maxChars = 9);
+
+class TTemplateDialog : public QDialog {
+ public:
+  // `resourceName` must name a template; the analyzer outlives the dialog.
+  TTemplateDialog(QWidget* parent, const char* resourceName, TAnalyzer& analyzer);
+
+  // SetupWindow, then modal; 1 for OK, 0 otherwise.
+  int Execute();
+  // Fills the controls from the analyzer state (nothing is written).
+  virtual void SetupWindow() {}
+
+  QWidget* Control(int id) const;
+  QAbstractButton* Button(int id) const;
+  QLineEdit* Edit(int id) const;
+  QComboBox* Combo(int id) const;
+  QLabel* Label(int id) const;
+  TSpinScrollBar* Spin(int id) const;
+
+  TAnalyzer& Analyzer;
+  const TDialogTemplate& Template;
+  const TDialogUnits Units;
+
+ protected:
+  // Validates and writes the state; calls accept() when it succeeds.
+  virtual void Ok() { accept(); }
+  virtual void HandleDefaults() {}
+  void HandleHelp();
+  // Checks `button` in its exclusive group (or clears it).
+  static void SetChecked(QAbstractButton* button, bool checked);
+  static void EnableAll(std::initializer_list<QWidget*> widgets, bool enabled);
+
+ private:
+  std::map<int, QWidget*> Controls;
+};

@@ -1,0 +1,51 @@
+#include "settings/overlap_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+#include "settings/spin_scroll_bar.h"
+
+TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
+    : TTemplateDialog(parent, "DIALOG_OVERLAP", analyzer),
+      OverlapEdit(Edit(130)),
+      OverlapSpin(Spin(131)),
+      TimeText(Label(146)) {
+  OverlapSpin->Attach(OverlapEdit, 99, 0, 1);
+  connect(OverlapEdit, &QLineEdit::textChanged, this, [this] { UpdateTimeResolution(); });
+}
+
+void TOverlapDialog::SetupWindow() {
+  OverlapEdit->setText(QString::number(Analyzer.OverlapPercent));
+  // Overlap applies to Post Process only, as the dialog says.
+  if (Analyzer.OpMode != ModePostProcess) EnableAll({OverlapEdit, OverlapSpin}, false);
+  UpdateTimeResolution();
+}
+
+void TOverlapDialog::UpdateTimeResolution() {
+  int32_t v = ReadFieldNumber(OverlapEdit, 19);
+  if (Analyzer.SamplingRate == 0) return;
+  float t = static_cast<float>((100.0 - v) * 1000 / 100 * Analyzer.FFTSize / Analyzer.SamplingRate);
+  TimeText->setText(QString::fromStdString(FormatText("%5.2f %s", t, LoadResString(50))));
+}
+
+void TOverlapDialog::Ok() {
+  if (Analyzer.OpMode == ModePostProcess) {
+    int32_t v = ReadFieldNumber(OverlapEdit);
+    if (v < 0 || v > 99) {
+      ShowValidationError(this, QString::fromUtf8(LoadResString(46)));
+      OverlapEdit->setText(QStringLiteral("50"));
+      return;
+    }
+    Analyzer.OverlapPercent = static_cast<int16_t>(v);
+  }
+  accept();
+}
+
+void TOverlapDialog::HandleDefaults() {
+  if (Analyzer.OpMode != ModePostProcess) return;
+  OverlapEdit->setText(QStringLiteral("50"));
+  UpdateTimeResolution();
+}

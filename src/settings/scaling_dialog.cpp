@@ -1,0 +1,79 @@
+#include "settings/scaling_dialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+#include "settings/spin_scroll_bar.h"
+
+TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
+    : TTemplateDialog(parent, "DIALOG_SCALING", analyzer),
+      AutoButton(Button(101)),
+      ManualButton(Button(102)),
+      GainLabel(Label(159)),
+      GainField(Edit(103)),
+      GainFieldSpin(Spin(104)),
+      LinearButton(Button(135)),
+      LogButton(Button(136)),
+      RangeField(Edit(125)),
+      RangeSpin(Spin(126)),
+      RangeLabel(Label(161)) {
+  const int bytes = analyzer.BytesPerSample;
+  GainFieldSpin->Attach(GainField, bytes * 48, 0, 1);
+  RangeSpin->Attach(RangeField, bytes * 48, bytes * 6, 1);
+  connect(AutoButton, &QAbstractButton::clicked, this, [this] { HandleAuto(); });
+  connect(ManualButton, &QAbstractButton::clicked, this, [this] { HandleManual(); });
+  connect(LinearButton, &QAbstractButton::clicked, this, [this] { HandleLinear(); });
+  connect(LogButton, &QAbstractButton::clicked, this, [this] { HandleLog(); });
+}
+
+void TScalingDialog::EnableGainControls(bool enabled) { EnableAll({GainField, GainFieldSpin, GainLabel}, enabled); }
+void TScalingDialog::EnableRangeControls(bool enabled) { EnableAll({RangeField, RangeSpin, RangeLabel}, enabled); }
+
+void TScalingDialog::SetupWindow() {
+  const bool autoScale = Analyzer.AutoScale == 1;
+  SetChecked(autoScale ? AutoButton : ManualButton, true);
+  EnableGainControls(!autoScale);
+  GainField->setText(QString::number(Analyzer.GainDB));
+  const bool logarithmic = Analyzer.ScaleType != ScaleLinear;
+  SetChecked(logarithmic ? LogButton : LinearButton, true);
+  EnableRangeControls(logarithmic);
+  RangeField->setText(QString::number(Analyzer.PlotRangeDB));
+}
+
+// Each step writes as it goes: a refused range keeps the gain settings already written.
+void TScalingDialog::Ok() {
+  TAnalyzer& a = Analyzer;
+  const int maxDB = a.BytesPerSample * 48;
+  a.AutoScale = AutoButton->isChecked() ? 1 : 0;
+  a.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
+  int32_t gain = ReadFieldNumber(GainField);
+  if (gain < 0 || gain > maxDB) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(27), maxDB)));
+    return;
+  }
+  a.GainDB = static_cast<int16_t>(gain);
+  a.GainFactor = static_cast<float>(std::pow(10.0, gain / 20.0));
+  int32_t range = ReadFieldNumber(RangeField);
+  const int minRange = a.BytesPerSample * 6;
+  if (range < minRange || range > maxDB) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(47), minRange, maxDB)));
+    return;
+  }
+  a.PlotRangeDB = static_cast<int16_t>(range);
+  accept();
+}
+
+void TScalingDialog::HandleDefaults() {
+  SetChecked(ManualButton, true);
+  GainField->setText(QStringLiteral("20"));
+  EnableGainControls(true);
+  const bool logarithmic = Analyzer.BytesPerSample == 2;
+  SetChecked(logarithmic ? LogButton : LinearButton, true);
+  EnableRangeControls(logarithmic);
+}

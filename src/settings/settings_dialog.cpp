@@ -1,0 +1,127 @@
+#include "settings/settings_dialog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+#include "settings/smoothing_dialog.h"
+#include "settings/spin_scroll_bar.h"
+
+namespace {
+constexpr int FFTSizes[5] = {128, 256, 512, 1024, 2048};
+constexpr int FFTSizeIds[5] = {111, 112, 113, 114, 115};
+constexpr int DefaultSizeEntry = 2;  // 512 points
+constexpr int DefaultAverageEntry = 4;  // 5 blocks
+constexpr int InfiniteEntry = 20;
+constexpr int16_t InfiniteBlocks = 1000;
+
+QString RateText(int32_t rate) { return QString::fromStdString(FormatText("%ld", static_cast<long>(rate))); }
+}  // namespace
+
+void FillAverageEntries(QComboBox* list, int averageBlocks) {
+  list->clear();
+  for (int i = 1; i <= 20; ++i) list->addItem(QString::number(i));
+  list->addItem(QString::fromUtf8(LoadResString(25)));
+  list->setCurrentIndex(averageBlocks <= 20 ? averageBlocks - 1 : InfiniteEntry);
+}
+
+int16_t AverageBlocksOfEntry(int entry) {
+  int blocks = entry + 1;
+  return blocks > 20 ? InfiniteBlocks : static_cast<int16_t>(blocks);
+}
+
+TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
+    : TTemplateDialog(parent, "DIALOG_SETTINGS", analyzer),
+      RateEdit(Edit(110)),
+      RateSpin(Spin(109)),
+      AverageCombo(Combo(145)),
+      ResolutionText(Label(146)) {
+  for (int i = 0; i < 5; ++i) {
+    FFTSizeButtons[i] = Button(FFTSizeIds[i]);
+    connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
+  }
+  RateSpin->Attach(RateEdit, analyzer.MaxRate, analyzer.MinRate, 100);
+  connect(RateEdit, &QLineEdit::textChanged, this, [this] { UpdateResolution(); });
+  connect(Button(178), &QAbstractButton::clicked, this, [this] { HandleSmoothing(); });
+}
+
+void TSettingsDialog::SetupWindow() {
+  int entry = DefaultSizeEntry;
+  for (int i = 0; i < 5; ++i)
+    if (Analyzer.FFTSize == FFTSizes[i]) entry = i;
+  SetChecked(FFTSizeButtons[entry], true);
+  RateEdit->setText(RateText(Analyzer.SamplingRate));
+  // A loaded document fixes the rate.
+  if (Analyzer.DocLoaded) EnableAll({RateEdit, RateSpin}, false);
+  UpdateResolution();
+  FillAverageEntries(AverageCombo, Analyzer.AverageBlocks);
+}
+
+int TSettingsDialog::CheckedFFTSize() const {
+  for (int i = 0; i < 5; ++i)
+    if (FFTSizeButtons[i]->isChecked()) return FFTSizes[i];
+  return 0;
+}
+
+void TSettingsDialog::UpdateResolution() {
+  int32_t rate = ReadFieldNumber(RateEdit);
+  int size = CheckedFFTSize();
+  if (rate == 0 || size == 0) return;
+  float resolution = static_cast<float>(rate) / size;
+  ResolutionText->setText(QString::fromStdString(FormatText("%5.1f Hz", resolution)));
+}
+
+void TSettingsDialog::HandleSmoothing() {
+  TSmoothingDialog smoothing(this, Analyzer);
+  smoothing.Execute();
+}
+
+void TSettingsDialog::HandleDefaults() {
+  SetChecked(FFTSizeButtons[DefaultSizeEntry], true);
+  if (!Analyzer.DocLoaded) RateEdit->setText(QStringLiteral("11025"));
+  AverageCombo->setCurrentIndex(DefaultAverageEntry);
+  UpdateResolution();
+}
+
+// Checks the typed rate against the device; on a refusal shows why, corrects
+// the field and returns false so the dialog stays open.
+bool TSettingsDialog::AcceptRate() {
+  const TAnalyzer& a = Analyzer;
+  int32_t rate = ReadFieldNumber(RateEdit);
+  if (!a.StandardRatesOnly && (rate < a.MinRate || rate > a.MaxRate || rate <= 0)) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(21), static_cast<long>(a.MinRate),
+                                                                static_cast<long>(a.MaxRate))));
+    RateEdit->setText(RateText(a.MaxRate));
+    return false;
+  }
+  if (a.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
+    int text = a.MaxRate == 22050 ? 43 : a.MaxRate == 44100 ? 44 : 42;
+    ShowValidationError(this, QString::fromUtf8(LoadResString(text)));
+    RateEdit->setText(RateText(a.MinRate));
+    return false;
+  }
+  if (a.IsSB16) {
+    int32_t nearest = TAnalyzer::NearestSB16Rate(rate);
+    if (nearest != rate) {
+      ShowMessageBox(this,
+                     QString::fromStdString(
+                         FormatText(LoadResString(45), static_cast<long>(rate), static_cast<long>(nearest))),
+                     QString(), MB_OK | MB_ICONASTERISK);
+      RateEdit->setText(RateText(nearest));
+      return false;
+    }
+  }
+  Analyzer.SamplingRate = rate;
+  return true;
+}
+
+void TSettingsDialog::Ok() {
+  if (!Analyzer.DocLoaded && !AcceptRate()) return;
+  if (int size = CheckedFFTSize()) Analyzer.FFTSize = static_cast<int16_t>(size);
+  if (AverageCombo->currentIndex() >= 0) Analyzer.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
+  accept();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Processing Settings: FFT size, sampling rate (checked against what the
+// input device accepts) and averaging depth; opens the smoothing-window dialog.
+
+#include <array>
+
+#include "settings/dialog_builder.h"
+
+class TSettingsDialog : public TTemplateDialog {
+ public:
+  TSettingsDialog(QWidget* parent, TAnalyzer& analyzer);
+
+  void SetupWindow() override;
+  void UpdateResolution();
+
+  std::array<QAbstractButton*, 5> FFTSizeButtons{};  // 128, 256, 512, 1024, 2048 points
+  QLineEdit* RateEdit;
+  TSpinScrollBar* RateSpin;
+  QComboBox* AverageCombo;
+  QLabel* ResolutionText;
+
+ protected:
+  void Ok() override;
+  void HandleDefaults() override;
+  void HandleSmoothing();
+
+ private:
+  // The size of the checked radio button, or 0 when none is checked.
+  int CheckedFFTSize() const;
+  bool AcceptRate();
+};
+
+// Fills an averaging-depth list ("1" ... "20", "Infinite") and selects `averageBlocks`.
+void FillAverageEntries(QComboBox* list, int averageBlocks);
+// The AverageBlocks value of a list entry: entry + 1, above 20 Infinite (1000).
+int16_t AverageBlocksOfEntry(int entry);

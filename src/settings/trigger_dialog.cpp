@@ -1,0 +1,47 @@
+#include "settings/trigger_dialog.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+#include "settings/spin_scroll_bar.h"
+
+TTriggerDialog::TTriggerDialog(QWidget* parent, TAnalyzer& analyzer)
+    : TTemplateDialog(parent, "DIALOG_TRIGGER", analyzer),
+      EnableCheck(Button(123)),
+      ReArmCheck(Button(124)),
+      ThresholdField(Edit(121)),
+      ThresholdSpin(Spin(122)) {
+  // The spin runs over the full sample range; OK accepts only half of it.
+  ThresholdSpin->Attach(ThresholdField, analyzer.FullScale, -analyzer.FullScale, 10);
+}
+
+void TTriggerDialog::SetupWindow() {
+  EnableCheck->setChecked(Analyzer.TriggerEnable != 0);
+  ReArmCheck->setChecked(Analyzer.TriggerAutoReset != 0);
+  ThresholdField->setText(QString::number(Analyzer.TriggerThreshold));
+}
+
+void TTriggerDialog::Ok() {
+  TAnalyzer& a = Analyzer;
+  a.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
+  a.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
+  int32_t threshold = ReadFieldNumber(ThresholdField);
+  int32_t half = a.FullScale / 2;
+  if (threshold < -half || threshold > half) {
+    ShowValidationError(this, QString::fromStdString(
+                                  FormatText(LoadResString(48), static_cast<long>(-half), static_cast<long>(half))));
+    return;
+  }
+  a.TriggerThreshold = threshold;
+  accept();
+}
+
+void TTriggerDialog::HandleDefaults() {
+  EnableCheck->setChecked(true);
+  ReArmCheck->setChecked(true);
+  if (Analyzer.BytesPerSample == 1) ThresholdField->setText(QStringLiteral("60"));
+  else if (Analyzer.BytesPerSample == 2) ThresholdField->setText(QStringLiteral("20000"));
+}

@@ -1,0 +1,284 @@
+#include "shell/toolbar.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/dialog_builder.h"
+#include "settings/message_box.h"
+#include "settings/settings_dialog.h"
+#include "settings/spin_scroll_bar.h"
+#include "views/drawing_objects.h"
+
+// A push button drawn from two images: released and pressed.
+class TToolButton : public QAbstractButton {
+ public:
+  TToolButton(QWidget* parent, int id, const QString& bitmap) : QAbstractButton(parent) {
+    setObjectName(QString::number(id));
+    UpBitmap = QPixmap(QStringLiteral(":/toolbar/%1Up.png").arg(bitmap));
+    DownBitmap = QPixmap(QStringLiteral(":/toolbar/%1Down.png").arg(bitmap));
+    BitmapWidth = UpBitmap.width();
+    BitmapHeight = UpBitmap.height();
+    setFocusPolicy(Qt::TabFocus);
+  }
+
+  QPixmap UpBitmap;
+  QPixmap DownBitmap;
+  int BitmapWidth = 0;
+  int BitmapHeight = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, isDown() ? DownBitmap : UpBitmap, 0, 0, BitmapWidth, BitmapHeight);
+  }
+};
+
+// The position bar reports only when the user ends a scroll action, as
+// the end-of-scroll notification did; moves made by the program stay silent.
+class TPositionScrollBar : public QScrollBar {
+ public:
+  explicit TPositionScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+  std::function<void()> ScrollEnded;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QScrollBar::mouseReleaseEvent(event);
+    EndScroll();
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QScrollBar::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) EndScroll();
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    QScrollBar::wheelEvent(event);
+    EndScroll();
+  }
+
+ private:
+  void EndScroll() {
+    if (ScrollEnded) ScrollEnded();
+  }
+};
+
+namespace {
+
+constexpr int ButtonWidth = 40;
+constexpr int ButtonHeight = 32;
+constexpr int ButtonY = 2;
+constexpr int TextY = 11;
+constexpr int PositionRange = 1000;
+
+// Where each layout paints its labels and readouts (x of the text's anchor).
+struct TLayoutText {
+  int AvgX, GainX;               // right-aligned labels; 0 = none
+  int PositionX, LengthX;        // position right-aligned, length left-aligned; 0 = none
+  int PositionLeft;              // left edge of the position readout's repaint area
+};
+
+constexpr TLayoutText LayoutTexts[4] = {
+    {0, 0, 0, 0, 0},
+    {136, 243, 0, 0, 0},
+    {173, 280, 392, 550, 350},
+    {0, 0, 282, 439, 242},
+};
+constexpr int ReadoutTop = 7;
+constexpr int ReadoutBottom = 22;
+constexpr int LengthWidth = 40;
+
+const TLayoutText& TextsOf(int layout) { return LayoutTexts[layout >= 1 && layout <= 3 ? layout : 0]; }
+
+QString SecondsText(float seconds) { return QString::fromStdString(FormatText("%3.2f", seconds)); }
+
+}  // namespace
+
+TToolbar::TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMode, QWidget* parent)
+    : QWidget(parent), Analyzer(analyzer), Drawing(drawing), LayoutMode(opMode) {
+  setObjectName(QStringLiteral("ToolbarClass"));
+  QPalette pal = palette();
+  pal.setBrush(QPalette::Window, drawing.GrayBrush);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFixedHeight(38);
+
+  // Controls in creation order, which is also the tab order.
+  switch (opMode) {
+    case ModeRealTime:
+      AddButton(RunButton, ToolRun, "Run", 4, &TToolbar::HandleRun);
+      AddButton(StopButton, ToolStop, "Stop", 48, &TToolbar::HandleStop);
+      AddAverageAndGain(141, 246, 299);
+      break;
+    case ModePostProcess:
+      AddButton(RunButton, ToolRun, "Run", 4, &TToolbar::HandleRun);
+      AddButton(StopButton, ToolStop, "Stop", 48, &TToolbar::HandleStop);
+      AddButton(RewindButton, ToolRwd, "Rwd", 92, &TToolbar::HandleRewind);
+      AddAverageAndGain(178, 285, 338);
+      AddPositionBar(397);
+      break;
+    case ModeRecorder:
+      AddButton(RecordButton, ToolRec, "Rec", 4, &TToolbar::HandleRecord);
+      AddButton(PlayButton, ToolPlay, "Play", 48, &TToolbar::HandlePlay);
+      AddButton(RewindButton, ToolRwd, "Rwd", 92, &TToolbar::HandleRewind);
+      AddButton(ForwardButton, ToolFwd, "Fwd", 136, &TToolbar::HandleForward);
+      AddButton(StopButton, ToolStop, "Stop", 180, &TToolbar::HandleStop);
+      AddPositionBar(288);
+      break;
+    default: break;
+  }
+  UpdateControls();
+}
+
+TToolbar::~TToolbar() = default;
+
+void TToolbar::AddButton(TToolButton*& member, int id, const char* bitmap, int x, void (TToolbar::*handler)()) {
+  member = new TToolButton(this, id, QString::fromUtf8(bitmap));
+  member->setGeometry(x, ButtonY, ButtonWidth, ButtonHeight);
+  connect(member, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
+void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
+  AverageList = new QComboBox(this);
+  AverageList->setObjectName(QString::number(ToolAverageList));
+  AverageList->setEditable(false);
+  AverageList->setGeometry(listX, 6, 64, 24);  // the dropped list hangs below
+  connect(AverageList, &QComboBox::currentIndexChanged, this, &TToolbar::HandleAverageList);
+
+  GainEdit = new QLineEdit(this);
+  GainEdit->setObjectName(QString::number(ToolGainEdit));
+  GainEdit->setMaxLength(5);
+  GainEdit->setGeometry(editX, 6, 48, 24);
+  connect(GainEdit, &QLineEdit::textChanged, this, &TToolbar::HandleGainEdit);
+
+  // The bounds are taken now; a later change of precision rebuilds nothing.
+  GainSpin = new TSpinScrollBar(this, ToolGainSpin, spinX, 6, 12, 24, GainEdit, Analyzer.BytesPerSample * 48, 0, 1);
+}
+
+void TToolbar::AddPositionBar(int x) {
+  PositionBar = new TPositionScrollBar(this);
+  PositionBar->setObjectName(QString::number(ToolPositionBar));
+  PositionBar->setGeometry(x, 10, 145, 18);
+  PositionBar->setRange(0, PositionRange);
+  PositionBar->setSingleStep(10);
+  PositionBar->setPageStep(100);
+  PositionBar->ScrollEnded = [this] { HandlePositionBar(); };
+}
+
+QWidget* TToolbar::Control(int controlId) const {
+  for (QWidget* w : std::initializer_list<QWidget*>{AverageList, GainEdit, GainSpin, PositionBar, RunButton,
+                                                    StopButton, RewindButton, ForwardButton, RecordButton, PlayButton})
+    if (w && w->objectName() == QString::number(controlId)) return w;
+  return nullptr;
+}
+
+void TToolbar::UpdateControls() {
+  if (LayoutMode == ModeRealTime || LayoutMode == ModePostProcess) {
+    FillAverageList();
+    UpdateGainField();
+  }
+  if (LayoutMode == ModePostProcess || LayoutMode == ModeRecorder) UpdatePosition(true, true);
+}
+
+void TToolbar::FillAverageList() {
+  FillingControls = true;
+  FillAverageEntries(AverageList, Analyzer.AverageBlocks);
+  FillingControls = false;
+}
+
+void TToolbar::UpdateGainField() {
+  const bool automatic = Analyzer.AutoScale != 0;
+  // Writing "Auto" reaches HandleGainEdit, which ignores it.
+  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(26)) : QString::number(Analyzer.GainDB));
+  GainEdit->setEnabled(!automatic);
+  GainSpin->setEnabled(!automatic);
+}
+
+void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
+  if (PositionBar) {
+    uint64_t value = Analyzer.DataLength == 0
+                         ? 0
+                         : static_cast<uint64_t>(Analyzer.Position) * PositionRange / Analyzer.DataLength;
+    PositionBar->setValue(static_cast<int>(std::min<uint64_t>(value, PositionRange)));
+  }
+  const TLayoutText& texts = TextsOf(LayoutMode);
+  if (!texts.PositionX) return;
+  QRect area;
+  if (positionText) area |= QRect(QPoint(texts.PositionLeft, ReadoutTop), QPoint(texts.PositionX, ReadoutBottom));
+  if (lengthText)
+    area |= QRect(QPoint(texts.LengthX, ReadoutTop), QPoint(texts.LengthX + LengthWidth, ReadoutBottom));
+  if (!area.isEmpty()) repaint(area);
+}
+
+void TToolbar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(Drawing.LargeFont);
+  painter.setPen(Qt::black);
+  const TLayoutText& texts = TextsOf(LayoutMode);
+  const QFontMetrics metrics(Drawing.LargeFont);
+  // Texts hang from y 11; right-aligned ones end at their x, left-aligned ones start there.
+  auto drawRight = [&](int x, const QString& text) {
+    painter.drawText(x - metrics.horizontalAdvance(text), TextY + metrics.ascent(), text);
+  };
+  auto drawLeft = [&](int x, const QString& text) { painter.drawText(x, TextY + metrics.ascent(), text); };
+
+  if (texts.AvgX) drawRight(texts.AvgX, QString::fromUtf8(LoadResString(23)));
+  if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(24)));
+  if (!texts.PositionX) return;
+  const TAnalyzer& a = Analyzer;
+  const float rate = static_cast<float>(a.SamplingRate);
+  const int bytes = a.BytesPerSample > 0 ? a.BytesPerSample : 1;
+  int32_t positionSamples = static_cast<int32_t>(a.Position) / bytes;
+  uint32_t lengthSamples = a.DataLength / static_cast<uint32_t>(bytes);
+  drawRight(texts.PositionX, SecondsText(rate > 0 ? positionSamples / rate : 0.0f));
+  drawLeft(texts.LengthX, SecondsText(rate > 0 ? lengthSamples / rate : 0.0f));
+}
+
+void TToolbar::PressButton(int controlId) {
+  auto* button = qobject_cast<QAbstractButton*>(Control(controlId));
+  if (button) button->click();
+}
+
+void TToolbar::HandleRun() { Analyzer.ActionRun(); }
+void TToolbar::HandleStop() { Analyzer.ActionStop(); }
+void TToolbar::HandleRecord() { Analyzer.ActionRec(); }
+void TToolbar::HandleRewind() { Analyzer.ActionRewind(); }
+void TToolbar::HandlePlay() { Analyzer.ActionPlay(); }
+void TToolbar::HandleForward() { Analyzer.ActionForward(); }
+
+void TToolbar::HandlePositionBar() {
+  TAnalyzer& a = Analyzer;
+  const uint32_t p = static_cast<uint32_t>(PositionBar->value());
+  a.Position = p == 0 ? 0 : static_cast<uint32_t>(static_cast<uint64_t>(p) * a.DataLength / PositionRange);
+  if (a.BytesPerSample == 2 && (a.Position & 1)) a.Position -= 1;
+  UpdatePosition(true, false);
+  if (a.ShowTimeSeries) a.Shell.ViewRangeChanged(ViewTimeSeries);
+}
+
+void TToolbar::HandleGainEdit() {
+  TAnalyzer& a = Analyzer;
+  const QString text = GainEdit->text().left(9);
+  if (text == QString::fromUtf8(LoadResString(26))) return;
+  const int32_t value = ReadFieldNumber(GainEdit, 9);
+  const int maxDB = a.BytesPerSample * 48;
+  if (value < 0 || value > maxDB) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(27), maxDB)));
+    return;
+  }
+  if (value == a.GainDB) return;
+  a.GainDB = static_cast<int16_t>(value);
+  a.CalcGainFactor();
+  if (a.ShowSpectrum) a.Shell.ViewRedrawPlot(ViewSpectrum, 3);
+}
+
+void TToolbar::HandleAverageList(int index) {
+  if (FillingControls || index < 0) return;
+  Analyzer.AverageBlocks = AverageBlocksOfEntry(index);
+}
