@@ -1,0 +1,311 @@
+// The document operations and File command flows, with what the user sees.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+
+#include "wave_fixture.h"
+
+namespace {
+
+constexpr int CmClose = 141, CmSave = 24333, CmSaveAs = 24334, CmDevice = 172;
+const std::string SavePrompt = "File has changed. Save file before closing?";
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DocumentTest : public ::testing::Test, public TDocumentFixture {
+ protected:
+  TScratchDir Dir;
+  std::string Tone8 = SoxTone(Dir, "tone8.wav", 8000, 8, 1001);
+  std::string Tone16 = SoxTone(Dir, "tone16.wav", 22050, 16, 2000);
+
+  void ExpectMenus(bool documentOpen) {
+    EXPECT_EQ(Shell.MenuEnabled[CmClose], documentOpen);
+    EXPECT_EQ(Shell.MenuEnabled[CmSave], documentOpen);
+    EXPECT_EQ(Shell.MenuEnabled[CmSaveAs], documentOpen);
+    EXPECT_EQ(Shell.MenuEnabled[CmDevice], !documentOpen);
+  }
+  // A recording made into the loaded file: the samples differ from the file's.
+  void ModifyLoaded() {
+    Analyzer.Data[0] ^= 0xFF;
+    Analyzer.DocModified = 1;
+  }
+};
+
+TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
+  Analyzer.OpMode = ModeRealTime;
+  Analyzer.ShowTimeSeries = 1;
+  Analyzer.PlotRangeDB = 48;
+  Load(Tone16);
+  ASSERT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Shell.Caption, "Velkor [" + Tone16 + "]");
+  ExpectMenus(true);
+  EXPECT_EQ(Analyzer.OpMode, ModePostProcess);
+  EXPECT_EQ(Shell.ModeMenuUpdates, 1);
+  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Shell.PositionUpdates.back(), 3);
+  EXPECT_GT(Shell.FrameRedraws, 0) << "the new rate and width reset the analysis";
+  EXPECT_EQ(Shell.ViewCalls.back(), "Refresh 1");
+  EXPECT_EQ(Analyzer.PlotRangeDB, 96);
+  EXPECT_EQ(Analyzer.SavedSamplingRate, 11025);
+  EXPECT_EQ(Analyzer.SavedBytesPerSample, 1);
+
+  Shell.Clear();
+  Analyzer.CMFileClose();
+  EXPECT_EQ(Analyzer.DocLoaded, 0);
+  EXPECT_TRUE(Analyzer.Data.empty());
+  EXPECT_EQ(Analyzer.DataLength + Analyzer.BufferSize + Analyzer.Position, 0u);
+  EXPECT_EQ(Shell.Caption, "Velkor");
+  ExpectMenus(false);
+  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.BitsPerSample, 8);
+  EXPECT_EQ(Analyzer.FullScale, 255);
+  EXPECT_EQ(Analyzer.PlotRangeDB, 48);
+  EXPECT_EQ(Shell.StatusUpdates.back(), 3);
+  EXPECT_EQ(Shell.PositionUpdates.back(), 3);
+  EXPECT_TRUE(Shell.Messages.empty());
+}
+
+TEST_F(DocumentTest, AFileInTheFormatInForceChangesNoSettings) {
+  std::string same = SoxTone(Dir, "same.wav", 11025, 8, 300);
+  Load(same);
+  Analyzer.CMFileClose();
+  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+}
+
+TEST_F(DocumentTest, OpenReplacesTheDocumentAndCancelKeepsIt) {
+  Shell.OpenAnswers = {Tone8};
+  Analyzer.CMFileOpen();
+  ASSERT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Analyzer.FileName, Tone8);
+  EXPECT_EQ(Shell.BusyCount, 1);
+  EXPECT_EQ(Shell.BusyDepth, 0);
+
+  Shell.OpenAnswers = {""};  // the dialog is cancelled
+  Analyzer.CMFileOpen();
+  EXPECT_EQ(Analyzer.FileName, Tone8);
+  EXPECT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Shell.Caption, "Velkor [" + Tone8 + "]");
+
+  Shell.OpenAnswers = {Tone16};
+  Analyzer.CMFileOpen();
+  EXPECT_EQ(Analyzer.FileName, Tone16);
+  EXPECT_EQ(Analyzer.BitsPerSample, 16);
+  EXPECT_EQ(Analyzer.SavedSamplingRate, 11025) << "the format before the first file is what a close restores";
+}
+
+// Every flow that asks first stops on Cancel, with the document untouched.
+TEST_F(DocumentTest, CancelInTheSavePromptStopsEveryFlow) {
+  struct TFlow {
+    const char* Name;
+    std::function<void(TAnalyzer&)> Run;
+  };
+  const TFlow flows[] = {
+      {"open", [](TAnalyzer& a) { a.CMFileOpen(); }},
+      {"new", [](TAnalyzer& a) { a.CMFileNew(); }},
+      {"drop", [this](TAnalyzer& a) { a.OpenDroppedFile(Tone16); }},
+      {"close", [](TAnalyzer& a) { a.CMFileClose(); }},
+      {"exit", [](TAnalyzer& a) { EXPECT_FALSE(a.CanClose()); }},
+  };
+  for (const TFlow& flow : flows) {
+    SCOPED_TRACE(flow.Name);
+    Load(Tone8);
+    ModifyLoaded();
+    TBytes samples = Analyzer.Data;
+    Shell.Clear();
+    Shell.OpenAnswers = {Tone16};
+    Shell.Answers = {IDCANCEL};
+    flow.Run(Analyzer);
+    ASSERT_EQ(Shell.Messages.size(), 1u);
+    EXPECT_EQ(Shell.Messages[0].Text, SavePrompt);
+    EXPECT_EQ(Shell.Messages[0].Caption, "");
+    EXPECT_EQ(Shell.Messages[0].Flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Shell.OpenAnswers.size(), 1u) << "no Open dialog after Cancel";
+    EXPECT_EQ(Analyzer.DocLoaded, 1);
+    EXPECT_EQ(Analyzer.DocModified, 1);
+    EXPECT_EQ(Analyzer.FileName, Tone8);
+    EXPECT_EQ(Analyzer.Data, samples);
+    EXPECT_TRUE(Shell.Captions.empty());
+    EXPECT_TRUE(Shell.MenuEnabled.empty());
+    Analyzer.DocModified = 0;
+  }
+}
+
+TEST_F(DocumentTest, SavePromptAnswers) {
+  const std::string savedAs = Dir / "saved.wav";
+  const std::string aFolder = Dir / "folder";
+  std::filesystem::create_directory(aFolder);
+  struct TCase {
+    const char* Name;
+    bool Untitled;
+    int Answer;
+    std::string SaveAsAnswer;  // "" cancels the dialog
+    bool PointNameAtFolder;    // Save under FileName cannot write
+    bool Result, StaysOpen;
+    std::string WrittenTo;
+  };
+  const TCase cases[] = {
+      {"No discards", false, IDNO, "", false, true, false, ""},
+      {"Yes saves under the file's name", false, IDYES, "", false, true, false, "file"},
+      {"Yes with a failing write keeps the document", false, IDYES, "", true, false, true, ""},
+      {"Yes on a recording asks for a name", true, IDYES, savedAs, false, true, false, savedAs},
+      {"Yes, then Save As cancelled, keeps the document", true, IDYES, "", false, false, true, ""},
+      {"No on a recording discards", true, IDNO, "", false, true, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(savedAs);
+    std::string file = SoxTone(Dir, "prompt.wav", 8000, 8, 500);
+    TBytes original = ReadBytes(file);
+    Load(file);
+    ModifyLoaded();
+    if (c.Untitled) Analyzer.DocUntitled = 1;
+    if (c.PointNameAtFolder) Analyzer.FileName = aFolder;
+    TBytes samples = Analyzer.Data;
+    Shell.Clear();
+    Shell.Answers = {c.Answer};
+    Shell.SaveAnswers = {c.SaveAsAnswer};
+
+    EXPECT_EQ(Analyzer.QuerySave(), c.Result);
+    EXPECT_EQ(Analyzer.DocLoaded, c.StaysOpen ? 1 : 0);
+    EXPECT_EQ(Analyzer.DocModified, c.StaysOpen ? 1 : 0);
+    if (c.StaysOpen) {
+      EXPECT_EQ(Analyzer.Data, samples);
+    }
+    std::string written = c.WrittenTo == "file" ? file : c.WrittenTo;
+    if (!written.empty()) {
+      TDocumentFixture check;
+      check.Load(written);
+      EXPECT_EQ(check.Analyzer.Data, samples);
+    }
+    if (written != file) {
+      EXPECT_EQ(ReadBytes(file), original);
+    }
+    if (written != savedAs) {
+      EXPECT_FALSE(std::filesystem::exists(savedAs));
+    }
+    Analyzer.DocModified = 0;
+    Analyzer.CloseDocument();
+  }
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
+  Load(Tone8);
+  ModifyLoaded();
+  TBytes original = ReadBytes(Tone8);
+  auto before = FolderEntries(Dir.Path);
+
+  // The disk fills up part-way: writes beyond 100 bytes fail.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  Analyzer.CMFileSave();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  ASSERT_EQ(Shell.Messages.size(), 1u);
+  EXPECT_EQ(Shell.Messages[0].Text, "Failure writing wave file.");
+  EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
+  EXPECT_EQ(ReadBytes(Tone8), original);
+  EXPECT_EQ(FolderEntries(Dir.Path), before) << "no temporary file is left behind";
+  EXPECT_EQ(Analyzer.DocModified, 1);
+  EXPECT_EQ(Analyzer.FileName, Tone8);
+  EXPECT_EQ(Shell.BusyDepth, 0);
+
+  // Save As into a folder that does not exist, or onto a folder.
+  for (const std::string& target : {Dir / "no/such/folder.wav", Dir.Path}) {
+    Shell.Clear();
+    Shell.SaveAnswers = {target};
+    EXPECT_FALSE(Analyzer.CMFileSaveAs());
+    ASSERT_EQ(Shell.Messages.size(), 1u);
+    EXPECT_EQ(Shell.Messages[0].Text, "Failure Opening file: " + target);
+    EXPECT_EQ(Analyzer.FileName, Tone8);
+    EXPECT_EQ(Analyzer.DocModified, 1);
+    EXPECT_TRUE(Shell.Captions.empty());
+  }
+
+  // And a save that works replaces the file, keeping its permissions.
+  std::filesystem::permissions(Tone8, std::filesystem::perms(0640));
+  Shell.Clear();
+  Analyzer.CMFileSave();
+  EXPECT_TRUE(Shell.Messages.empty());
+  EXPECT_EQ(Analyzer.DocModified, 0);
+  EXPECT_NE(ReadBytes(Tone8), original);
+  EXPECT_EQ(std::filesystem::status(Tone8).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(FolderEntries(Dir.Path), before);
+}
+
+TEST_F(DocumentTest, NewMakesAnEmptyUntitledDocumentThatSaveDoesNotWrite) {
+  Load(Tone8);
+  TBytes original = ReadBytes(Tone8);
+  Analyzer.OpMode = ModeRealTime;
+  Shell.Clear();
+  Analyzer.CMFileNew();
+  EXPECT_EQ(Analyzer.DocLoaded + Analyzer.DocUntitled + Analyzer.DocModified, 0);
+  EXPECT_EQ(Analyzer.DataLength, 0u);
+  EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
+  ExpectMenus(true);
+  EXPECT_EQ(Analyzer.OpMode, ModeRecorder);
+  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Analyzer.FileName, Tone8);
+
+  Shell.SaveAnswers = {Dir / "never.wav"};
+  Analyzer.CMFileSave();
+  EXPECT_FALSE(Analyzer.CMFileSaveAs());
+  EXPECT_EQ(ReadBytes(Tone8), original) << "the last file is not replaced with nothing";
+  EXPECT_FALSE(std::filesystem::exists(Dir / "never.wav"));
+  EXPECT_EQ(Shell.SaveAnswers.size(), 1u);
+  EXPECT_TRUE(Shell.Messages.empty());
+
+  Analyzer.CMFileClose();
+  EXPECT_EQ(Shell.Caption, "Velkor");
+  ExpectMenus(false);
+}
+
+TEST_F(DocumentTest, ARecordingIsSavedThroughSaveAsEveryTime) {
+  TBytes samples(3001, 0x80);
+  MakeRecording(samples, 8, 11025, true);
+  Analyzer.UpdateDocumentCaption();
+  EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
+  const std::string first = Dir / "first.wav", second = Dir / "second.wav";
+  Shell.SaveAnswers = {first};
+  Analyzer.CMFileSave();
+  EXPECT_EQ(Analyzer.DocModified, 0);
+  EXPECT_EQ(Analyzer.DocUntitled, 1);
+  EXPECT_EQ(Analyzer.FileName, first);
+  EXPECT_EQ(Shell.Caption, "Velkor [" + first + "]");
+  Shell.SaveAnswers = {second};
+  Analyzer.CMFileSave();
+  EXPECT_EQ(Analyzer.FileName, second);
+  EXPECT_EQ(CommandOutput("soxi -s " + second), "3001");
+  EXPECT_EQ(Shell.BusyDepth, 0);
+}
+
+TEST_F(DocumentTest, DropOpensTheFileAndReplacesAFailedOneWithNoDocument) {
+  Load(Tone8);
+  Shell.Clear();
+  Analyzer.OpenDroppedFile(Tone16);
+  EXPECT_EQ(Analyzer.FileName, Tone16);
+  EXPECT_EQ(Analyzer.SamplingRate, 22050);
+  EXPECT_EQ(Shell.BusyCount, 0);
+
+  Analyzer.CMFileNew();
+  Analyzer.OpenDroppedFile(Dir / "gone.wav");
+  EXPECT_EQ(Analyzer.DocLoaded, 0);
+  EXPECT_EQ(Shell.Caption, "Velkor");
+  ExpectMenus(false);
+  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// Helpers of the wave file tests: a scratch folder, files made by sox, raw
+// bytes in and out, and an analyzer with a recording shell and no sound board.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/analyzer.h"
+#include "support/recording_shell.h"
+
+// A machine without sound devices: the document code never needs one.
+class TNoSound : public TSoundSystem {
+ public:
+  int WaveInGetNumDevs() override { return 0; }
+  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
+  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
+  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
+    return TWaveResult::Error;
+  }
+  int WaveOutGetNumDevs() override { return 0; }
+  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
+    return TWaveResult::Error;
+  }
+};
+
+using TBytes = std::vector<uint8_t>;
+
+inline TBytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const TBytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Standard output of a shell command (paths in tests are our own, no quoting needed).
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[256];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+inline void PutLE32(TBytes& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void PutLE16(TBytes& bytes, size_t at, uint16_t v) {
+  bytes[at] = static_cast<uint8_t>(v);
+  bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline uint32_t GetLE32(const TBytes& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+class TScratchDir {
+ public:
+  TScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-wave-XXXXXX").string();
+    Path = mkdtemp(pattern.data());
+  }
+  ~TScratchDir() {
+    std::error_code error;
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, error);
+    std::filesystem::remove_all(Path, error);
+  }
+  std::string operator/(const std::string& name) const { return Path + "/" + name; }
+  std::string Path;
+};
+
+// A sine tone of `samples` samples made by sox: 8-bit unsigned or 16-bit signed mono.
+inline std::string SoxTone(const TScratchDir& dir, const std::string& name, int rate, int bits, int samples,
+                           double hz = 440.0, int channels = 1) {
+  std::string path = dir / name;
+  // The rate and channels go on the null input too, so that the sample count is not resampled.
+  std::string format = "-r " + std::to_string(rate) + " -c " + std::to_string(channels);
+  std::string command = "sox -q " + format + " -n " + format + " -b " + std::to_string(bits) + " -e " +
+                        (bits == 8 ? "unsigned-integer" : "signed-integer") + " " + path + " synth " + std::to_string(samples) + "s sine " + std::to_string(hz) +
+                        " vol 0.8";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return path;
+}
+
+// An analyzer as the frame has it after start-up, in Post Process mode.
+struct TDocumentFixture {
+  TRecordingShell Shell;
+  TNoSound Sound;
+  TAnalyzer Analyzer{Shell, Sound};
+  TDocumentFixture() { Analyzer.OpMode = ModePostProcess; }
+
+  TRecordedMessage LastMessage() const { return Shell.Messages.empty() ? TRecordedMessage{} : Shell.Messages.back(); }
+  void Load(const std::string& path) {
+    Analyzer.FileName = path;
+    Analyzer.LoadWaveFile();
+  }
+  // A document as a recording leaves it: samples, loaded, modified, and untitled when `untitled`.
+  void MakeRecording(const TBytes& samples, int bits, int rate, bool untitled) {
+    Analyzer.ApplySampleSize(bits);
+    Analyzer.SamplingRate = rate;
+    Analyzer.Data = samples;
+    Analyzer.DataLength = Analyzer.BufferSize = static_cast<uint32_t>(samples.size());
+    Analyzer.DocLoaded = Analyzer.DocModified = 1;
+    Analyzer.DocUntitled = untitled ? 1 : 0;
+    if (untitled) Analyzer.DocTitleKind = 1;
+  }
+};
