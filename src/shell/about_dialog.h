@@ -1,0 +1,9 @@
+#pragma once
+// The About box: program icon, name, version, one sentence, OK.
+
+#include <QDialog>
+
+class TAboutDialog : public QDialog {
+ public:
+  explicit TAboutDialog(QWidget* parent);
+};

@@ -1,0 +1,39 @@
+#include "shell/analyzer_app.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "resources/menu_table.h"
+#include "shell/main_frame.h"
+
+TAnalyzerApp::TAnalyzerApp(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("velkor");
+  setApplicationDisplayName("Velkor");
+  setApplicationVersion(VELKOR_VERSION);
+  setOrganizationName("Velkor");
+  setWindowIcon(QIcon(":/icons/velkor.png"));
+  setDesktopFileName("velkor");
+  // The last window closing ends the loop; the frame itself is deleted afterwards.
+  setQuitOnLastWindowClosed(true);
+}
+
+TAnalyzerApp::~TAnalyzerApp() { Frame.reset(); }
+
+void TAnalyzerApp::InitMainWindow(const std::string& fileName) {
+  Frame = std::make_unique<TMainFrame>(fileName);
+  Frame->SetupWindow();
+  Frame->show();
+}
+
+int TAnalyzerApp::Run(const std::string& fileName) {
+  InitMainWindow(fileName);
+  // Scripted runs (the smoke test, screenshots) send Exit after a delay.
+  if (const char* delay = std::getenv("VELKOR_EXIT_AFTER_MS")) {
+    TMainFrame* frame = Frame.get();
+    QTimer::singleShot(std::atoi(delay), frame, [frame] { frame->Command(CM_EXIT); });
+  }
+  const int status = exec();
+  Frame.reset();  // saves the settings
+  return status;
+}

@@ -1,0 +1,64 @@
+// velkor: the desktop audio spectrum analyzer.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "shell/analyzer_app.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage: velkor [OPTION] [FILE.wav]\n"
+    "Audio spectrum analyzer: time series, spectrum, spectrogram and 3-D surface\n"
+    "of live sound or of a mono PCM wave file.\n"
+    "\n"
+    "  FILE.wav     wave file to open at start-up\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Settings are kept in $VELKOR_INI, or else in velkor.ini in\n"
+    "$XDG_CONFIG_HOME (default ~/.config).\n";
+
+// Looks for --help and --version before Qt starts, so they work without a display.
+int EarlyOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return -1;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("velkor %s\n", VELKOR_VERSION);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (int status = EarlyOption(argc, argv); status >= 0) return status;
+
+  TAnalyzerApp app(argc, argv);
+  // What Qt left over: at most one file name.
+  std::string fileName;
+  bool optionsEnded = false;
+  int files = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "velkor: unknown option '%s'\nTry 'velkor --help'.\n", arg.c_str());
+      return 2;
+    } else if (++files > 1) {
+      std::fprintf(stderr, "velkor: only one wave file can be opened\nTry 'velkor --help'.\n");
+      return 2;
+    } else {
+      fileName = arg;
+    }
+  }
+  return app.Run(fileName);
+}

@@ -1,0 +1,619 @@
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <iterator>
+
+#include "printing/print_controller.h"
+#include "resources/menu_table.h"
+#include "resources/string_table.h"
+#include "settings/options_commands.h"
+#include "shell/about_dialog.h"
+#include "shell/help_window.h"
+#include "shell/menu_builder.h"
+#include "shell/sound_choice.h"
+#include "shell/status_bar.h"
+#include "shell/toolbar.h"
+#include "shell/user_prompts.h"
+#include "views/plot_base.h"
+#include "views/view_factory.h"
+
+namespace {
+
+constexpr int ToolbarHeight = 38;
+constexpr int StatusBarHeight = 20;
+constexpr int ToolbarStartWidth = 1500;
+
+// What the frame keeps per view kind (index = kind - 1).
+struct TViewKindEntry {
+  int Kind;
+  int Command;
+  TPlotBase* TMainFrame::*Pointer;
+  int16_t TAnalyzer::*Flag;
+  const char* Icon;
+};
+
+const TViewKindEntry ViewKinds[] = {
+    {ViewTimeSeries, CM_TIMESERIES, &TMainFrame::TimeSeriesView, &TAnalyzer::ShowTimeSeries, ":/icons/tseries.png"},
+    {ViewSpectrum, CM_SPECTRUM, &TMainFrame::SpectrumView, &TAnalyzer::ShowSpectrum, ":/icons/velkor.png"},
+    {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, &TAnalyzer::ShowSpectrogram,
+     ":/icons/spectrogram.png"},
+    {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, &TAnalyzer::ShowSurface, ":/icons/surface.png"},
+};
+
+const TViewKindEntry* KindEntry(int kind) {
+  for (const TViewKindEntry& entry : ViewKinds)
+    if (entry.Kind == kind) return &entry;
+  return nullptr;
+}
+
+const TViewKindEntry* KindForCommand(int command) {
+  for (const TViewKindEntry& entry : ViewKinds)
+    if (entry.Command == command) return &entry;
+  return nullptr;
+}
+
+// The toolbar button an accelerator presses, by mode (0: the key does nothing).
+struct TKeyEntry {
+  int Command;
+  int Button[3];  // Real Time, Post Process, Recorder
+  void (TAnalyzer::*Action[3])();
+};
+
+const TKeyEntry KeyTable[] = {
+    {CM_KEYRUN, {ToolRun, ToolRun, ToolRec}, {&TAnalyzer::ActionRun, &TAnalyzer::ActionRun, &TAnalyzer::ActionRec}},
+    {CM_KEYSTOP, {ToolStop, ToolStop, ToolStop}, {&TAnalyzer::ActionStop, &TAnalyzer::ActionStop, &TAnalyzer::ActionStop}},
+    {CM_KEYPLAY, {0, 0, ToolPlay}, {nullptr, nullptr, &TAnalyzer::ActionPlay}},
+    {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {nullptr, &TAnalyzer::ActionRewind, &TAnalyzer::ActionRewind}},
+    {CM_KEYFORWARD, {0, 0, ToolFwd}, {nullptr, nullptr, &TAnalyzer::ActionForward}},
+};
+
+TMainFrame* StringErrorFrame = nullptr;
+
+void ShowStringError(const char* text) {
+  if (StringErrorFrame) StringErrorFrame->MessageBox(text, "debug", MB_OK);
+}
+
+}  // namespace
+
+// The frame's client area: toolbar strip on top, MDI client in the middle,
+// status bar along the bottom, laid out by hand to the program's pixel sizes.
+class TFrameClient : public QWidget {
+ public:
+  explicit TFrameClient(TMainFrame& frame) : QWidget(&frame), Frame(frame) { setObjectName("FrameClient"); }
+
+  void LayoutChildren() {
+    const int w = width(), h = height();
+    if (Frame.ToolbarWidget) Frame.ToolbarWidget->setGeometry(0, 0, w, ToolbarHeight);
+    if (Frame.MdiClient) Frame.MdiClient->setGeometry(0, ToolbarHeight, w, h - ToolbarHeight - StatusBarHeight);
+    if (Frame.StatusBar) Frame.StatusBar->setGeometry(0, h - StatusBarHeight, w, StatusBarHeight);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { LayoutChildren(); }
+
+ private:
+  TMainFrame& Frame;
+};
+
+const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
+    {CM_FILENEW, &TMainFrame::CMFile},
+    {CM_FILEOPEN, &TMainFrame::CMFile},
+    {CM_FILECLOSE, &TMainFrame::CMFile},
+    {CM_FILESAVE, &TMainFrame::CMFile},
+    {CM_FILESAVEAS, &TMainFrame::CMFile},
+    {CM_PRINT, &TMainFrame::CMPrintCommand},
+    {CM_PRINTERSETUP, &TMainFrame::CMPrintCommand},
+    {CM_EXIT, &TMainFrame::CMExit},
+    {CM_REALTIME, &TMainFrame::CMMode},
+    {CM_RECORDER, &TMainFrame::CMMode},
+    {CM_POSTPROCESS, &TMainFrame::CMMode},
+    {CM_TIMESERIES, &TMainFrame::CMView},
+    {CM_SPECTRUM, &TMainFrame::CMView},
+    {CM_SPECTROGRAM, &TMainFrame::CMView},
+    {CM_SURFACE, &TMainFrame::CMView},
+    {CM_CLEARALL, &TMainFrame::CMClearAll},
+    {CM_SETTINGS, &TMainFrame::CMOptions},
+    {CM_SCALING, &TMainFrame::CMOptions},
+    {CM_MARKERS, &TMainFrame::CMOptions},
+    {CM_OVERLAP, &TMainFrame::CMOptions},
+    {CM_TRIGGER, &TMainFrame::CMOptions},
+    {CM_DEVICE, &TMainFrame::CMOptions},
+    {CM_CASCADECHILDREN, &TMainFrame::CMWindow},
+    {CM_TILECHILDREN, &TMainFrame::CMWindow},
+    {CM_ARRANGEICONS, &TMainFrame::CMWindow},
+    {CM_CLOSECHILDREN, &TMainFrame::CMCloseChildren},
+    {CM_CREATECHILD, &TMainFrame::CMCreateChild},
+    {CM_HELPCONTENTS, &TMainFrame::CMHelpContents},
+    {CM_ABOUT, &TMainFrame::CMAbout},
+    {CM_KEYRUN, &TMainFrame::CMKey},
+    {CM_KEYSTOP, &TMainFrame::CMKey},
+    {CM_KEYPLAY, &TMainFrame::CMKey},
+    {CM_KEYREWIND, &TMainFrame::CMKey},
+    {CM_KEYFORWARD, &TMainFrame::CMKey},
+};
+
+// ---------------------------------------------------------------------------
+// Construction and start-up
+
+TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem> sound, TUserPrompts* prompts)
+    : Sound(sound ? std::move(sound) : CreateProgramSoundSystem(SoundStatus)),
+      Analyzer(*this, *Sound),
+      Drawing(TDrawingObjects::Create()),
+      Prompts(prompts ? prompts : &StandardPrompts()) {
+  setObjectName("VelkorAppClass");
+  setWindowTitle(ProgramTitle);
+  setWindowIcon(QIcon(":/icons/velkor.png"));
+  StringErrorFrame = this;
+  SetStringErrorHandler(&ShowStringError);
+  BuildMenus();
+  ::BuildAccelerators(this, [this](int command) { Command(command); });
+
+  Analyzer.Construct(fileName);
+  move(Analyzer.MainX, Analyzer.MainY);
+  resize(Analyzer.MainW, Analyzer.MainH);
+
+  Client = new TFrameClient(*this);
+  setCentralWidget(Client);
+  MdiClient = new QMdiArea(Client);
+  MdiClient->setObjectName("MdiClient");
+  MdiClient->setBackground(QBrush(QColor(128, 128, 128)));
+  StatusBar = new TStatusBar(Analyzer, Drawing, Client);
+
+  RunTimer.setTimerType(Qt::PreciseTimer);
+  RunTimer.setInterval(RunTimerPeriodMs);
+  connect(&RunTimer, &QTimer::timeout, this, [this] { Analyzer.OnTimer(RunTimerId); });
+  Printing = std::make_unique<TPrintController>(this, Analyzer);
+}
+
+void TMainFrame::SetupWindow() {
+  Client->LayoutChildren();
+  if (!Analyzer.ShowTimeSeries && !Analyzer.ShowSpectrum && !Analyzer.ShowSpectrogram && !Analyzer.ShowSurface)
+    Analyzer.ShowSpectrum = 1;
+  for (const TViewKindEntry& entry : ViewKinds) {
+    Analyzer.NextViewKind = static_cast<int16_t>(entry.Kind);
+    if (Analyzer.*entry.Flag) CreateChild();
+  }
+  Analyzer.BuildWindowTable();
+  Analyzer.ProbeDevice();
+  Analyzer.ApplySettings();
+  UpdateViewMenu();
+  for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EnableMenuItem(command, false);
+  if (!Analyzer.FileName.empty()) Analyzer.LoadWaveFile();
+  UpdateModeMenu();
+  RebuildToolbar();
+  setAcceptDrops(true);
+}
+
+TMainFrame::~TMainFrame() {
+  ShuttingDown = true;
+  KillRunTimer();
+  DestroyViews();
+  RememberFramePlacement();
+  Analyzer.SaveSettings();
+  // Everything below reads the analyzer and the drawing objects: it goes
+  // before they do.
+  Printing.reset();
+  delete Client;
+  Client = nullptr;
+  ToolbarWidget = nullptr;
+  Toolbar = nullptr;
+  StatusBar = nullptr;
+  MdiClient = nullptr;
+  if (StringErrorFrame == this) {
+    SetStringErrorHandler(nullptr);
+    StringErrorFrame = nullptr;
+  }
+}
+
+void TMainFrame::BuildMenus() {
+  std::vector<QMenu*> menus;
+  Actions = BuildMainMenu(menuBar(), [this](int command) { Command(command); }, &menus);
+  for (int command : {CM_REALTIME, CM_RECORDER, CM_POSTPROCESS, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE})
+    Actions[command]->setCheckable(true);
+  if (static_cast<int>(menus.size()) > WindowMenuIndex) {
+    WindowMenu = menus[WindowMenuIndex];
+    connect(WindowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
+  }
+}
+
+// The Window menu lists the open views under its own items and checks the active one.
+void TMainFrame::FillWindowMenu() {
+  const QList<QAction*> items = WindowMenu->actions();
+  for (QAction* item : items)
+    if (item->property("viewEntry").toBool()) {
+      WindowMenu->removeAction(item);
+      delete item;
+    }
+  const QList<QMdiSubWindow*> windows = MdiClient->subWindowList();
+  if (windows.isEmpty()) return;
+  QAction* separator = WindowMenu->addSeparator();
+  separator->setProperty("viewEntry", true);
+  int number = 1;
+  for (QMdiSubWindow* window : windows) {
+    QAction* entry = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()));
+    entry->setProperty("viewEntry", true);
+    entry->setCheckable(true);
+    entry->setChecked(window == MdiClient->activeSubWindow());
+    connect(entry, &QAction::triggered, MdiClient, [this, window] {
+      if (MdiClient->subWindowList().contains(window)) MdiClient->setActiveSubWindow(window);
+    });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TMainFrame::Command(int command) {
+  for (const TCommandEntry& entry : CommandTable)
+    if (entry.Command == command) {
+      (this->*entry.Handler)(command);
+      return;
+    }
+}
+
+void TMainFrame::CMFile(int command) {
+  switch (command) {
+    case CM_FILENEW: Analyzer.CMFileNew(); break;
+    case CM_FILEOPEN: Analyzer.CMFileOpen(); break;
+    case CM_FILECLOSE: Analyzer.CMFileClose(); break;
+    case CM_FILESAVE: Analyzer.CMFileSave(); break;
+    case CM_FILESAVEAS: Analyzer.CMFileSaveAs(); break;
+    default: break;
+  }
+}
+
+void TMainFrame::CMExit(int) { close(); }
+
+void TMainFrame::CMPrintCommand(int command) {
+  if (command == CM_PRINT)
+    Printing->CMPrint(ActiveView());
+  else
+    Printing->CMPrinterSetup();
+}
+
+void TMainFrame::CMMode(int command) {
+  switch (command) {
+    case CM_REALTIME: Analyzer.CMRealTime(); break;
+    case CM_POSTPROCESS: Analyzer.CMPostProcess(); break;
+    case CM_RECORDER: Analyzer.CMRecorder(); break;
+    default: break;
+  }
+}
+
+// A view toggle: the flag flips, the menu follows, the window opens at its
+// saved placement or closes (saving it). A running analysis goes on.
+void TMainFrame::CMView(int command) {
+  const TViewKindEntry* entry = KindForCommand(command);
+  if (!entry) return;
+  int16_t& flag = Analyzer.*entry->Flag;
+  flag = flag == 1 ? 0 : 1;
+  UpdateViewMenu();
+  if (flag == 1) {
+    Analyzer.NextViewKind = static_cast<int16_t>(entry->Kind);
+    CreateChild();
+  } else {
+    ShutDownView(entry->Kind);
+  }
+  UpdateStatus(2);
+}
+
+void TMainFrame::CMClearAll(int) { Analyzer.ApplySettings(); }
+
+void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this, Toolbar); }
+
+void TMainFrame::CMWindow(int command) {
+  switch (command) {
+    case CM_CASCADECHILDREN: MdiClient->cascadeSubWindows(); break;
+    case CM_TILECHILDREN: MdiClient->tileSubWindows(); break;
+    case CM_ARRANGEICONS: {
+      // Minimised views in a row along the bottom of the client, left to right.
+      int x = 0;
+      for (QMdiSubWindow* window : MdiClient->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) continue;
+        const QSize size = window->size();
+        window->move(x, MdiClient->viewport()->height() - size.height());
+        x += size.width();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// Closes every view through its View command, so flags and menu stay in step.
+void TMainFrame::CMCloseChildren(int) {
+  for (const TViewKindEntry& entry : ViewKinds)
+    if (this->*entry.Pointer) CMView(entry.Command);
+}
+
+void TMainFrame::CMCreateChild(int) { CreateChild(); }
+
+void TMainFrame::CMHelpContents(int) {
+  Analyzer.StopIfRunning();
+  ShowHelpTopic(this, QString());
+}
+
+void TMainFrame::CMAbout(int) {
+  Analyzer.StopIfRunning();
+  TAboutDialog about(this);
+  about.exec();
+}
+
+void TMainFrame::CMKey(int command) {
+  const int mode = Analyzer.OpMode;
+  if (mode < ModeRealTime || mode > ModeRecorder) return;
+  for (const TKeyEntry& entry : KeyTable) {
+    if (entry.Command != command) continue;
+    const int button = entry.Button[mode - 1];
+    if (!button) return;
+    if (Toolbar)
+      Toolbar->PressButton(button);
+    else
+      (Analyzer.*entry.Action[mode - 1])();
+    return;
+  }
+}
+
+bool TMainFrame::CanClose() { return Analyzer.CanClose(); }
+
+// ---------------------------------------------------------------------------
+// Views
+
+TPlotBase*& TMainFrame::ViewPointer(int viewKind) { return this->*KindEntry(viewKind)->Pointer; }
+int16_t& TMainFrame::ShownFlag(int viewKind) { return Analyzer.*KindEntry(viewKind)->Flag; }
+
+TPlotBase* TMainFrame::View(int viewKind) const {
+  const TViewKindEntry* entry = KindEntry(viewKind);
+  return entry ? this->*entry->Pointer : nullptr;
+}
+
+QMdiSubWindow* TMainFrame::ViewWindow(int viewKind) const {
+  TPlotBase* view = View(viewKind);
+  return view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
+}
+
+TPlotBase* TMainFrame::ActiveView() const {
+  QMdiSubWindow* window = MdiClient->activeSubWindow();
+  if (!window) window = MdiClient->currentSubWindow();
+  return window ? qobject_cast<TPlotBase*>(window->widget()) : nullptr;
+}
+
+TPlotBase* TMainFrame::InitChild() {
+  const TViewKindEntry* entry = KindEntry(Analyzer.NextViewKind);
+  if (!entry) return nullptr;
+  TViewContext context{Analyzer, Drawing, [this](int kind) {
+                         // The view is inside its own close event: toggle once that is over.
+                         if (const TViewKindEntry* e = KindEntry(kind))
+                           QMetaObject::invokeMethod(this, [this, command = e->Command] { Command(command); },
+                                                     Qt::QueuedConnection);
+                       }};
+  TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
+  if (!view) return nullptr;
+  this->*entry->Pointer = view;
+  Analyzer.*entry->Flag = 1;
+  return view;
+}
+
+void TMainFrame::CreateChild() {
+  const TViewKindEntry* entry = KindEntry(Analyzer.NextViewKind);
+  TPlotBase* view = InitChild();
+  if (!view) return;
+  QMdiSubWindow* window = MdiClient->addSubWindow(view);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->setWindowIcon(QIcon(entry->Icon));
+  window->setGeometry(view->SavedPlacement());
+  window->installEventFilter(this);
+  window->show();
+}
+
+void TMainFrame::StoreViewPlacement(QMdiSubWindow* window) {
+  auto* view = qobject_cast<TPlotBase*>(window->widget());
+  if (view && !window->isMinimized() && !window->isMaximized()) view->StorePlacement(window->geometry());
+}
+
+void TMainFrame::ShutDownView(int viewKind) {
+  TPlotBase*& pointer = ViewPointer(viewKind);
+  if (!pointer) return;
+  QMdiSubWindow* window = ViewWindow(viewKind);
+  TPlotBase* view = pointer;
+  pointer = nullptr;
+  if (window) {
+    StoreViewPlacement(window);
+    window->removeEventFilter(this);
+    MdiClient->removeSubWindow(window);
+    delete window;  // the view inside saves its placement on the way
+  }
+  if (!window) delete view;
+}
+
+void TMainFrame::DestroyViews() {
+  for (const TViewKindEntry& entry : ViewKinds) {
+    // Shut-down keeps the shown flags: they record what was open at exit.
+    const int16_t flag = Analyzer.*entry.Flag;
+    ShutDownView(entry.Kind);
+    Analyzer.*entry.Flag = flag;
+  }
+}
+
+bool TMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = qobject_cast<QMdiSubWindow*>(watched);
+  if (window && !ShuttingDown) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize: StoreViewPlacement(window); break;
+      case QEvent::Close:
+        // Closing a view from its own window is its View command.
+        if (auto* view = qobject_cast<TPlotBase*>(window->widget())) {
+          event->ignore();
+          const TViewKindEntry* entry = KindEntry(view->ViewKind());
+          if (entry)
+            QMetaObject::invokeMethod(this, [this, command = entry->Command] { Command(command); },
+                                      Qt::QueuedConnection);
+          return true;
+        }
+        break;
+      default: break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Menu state
+
+QAction* TMainFrame::Action(int command) const {
+  auto found = Actions.find(command);
+  return found == Actions.end() ? nullptr : found->second;
+}
+
+void TMainFrame::UpdateViewMenu() {
+  bool anyShown = false;
+  for (const TViewKindEntry& entry : ViewKinds) {
+    const bool shown = Analyzer.*entry.Flag != 0;
+    anyShown = anyShown || shown;
+    if (QAction* action = Action(entry.Command)) action->setChecked(shown);
+  }
+  EnableMenuItem(CM_PRINT, anyShown);
+}
+
+void TMainFrame::UpdateModeMenu() {
+  const int mode = Analyzer.OpMode;
+  if (mode < ModeRealTime || mode > ModeRecorder) {
+    for (int command : {CM_REALTIME, CM_POSTPROCESS, CM_RECORDER}) Action(command)->setChecked(false);
+    return;
+  }
+  Action(CM_REALTIME)->setChecked(mode == ModeRealTime);
+  Action(CM_POSTPROCESS)->setChecked(mode == ModePostProcess);
+  Action(CM_RECORDER)->setChecked(mode == ModeRecorder);
+  EnableMenuItem(CM_TRIGGER, mode != ModeRecorder);
+}
+
+void TMainFrame::EnableMenuItem(int command, bool enabled) {
+  if (QAction* action = Action(command)) action->setEnabled(enabled);
+}
+
+void TMainFrame::RebuildToolbar() {
+  delete ToolbarWidget;
+  Toolbar = new TToolbar(Analyzer, Drawing, Analyzer.OpMode, Client);
+  ToolbarWidget = Toolbar;
+  ToolbarWidget->setObjectName("ToolbarClass");
+  ToolbarWidget->setGeometry(0, 0, ToolbarStartWidth, ToolbarHeight);
+  ToolbarWidget->show();
+  Client->LayoutChildren();
+  ToolbarWidget->repaint();
+  if (Analyzer.ShowTimeSeries) ViewRefresh(ViewTimeSeries);
+}
+
+// ---------------------------------------------------------------------------
+// The analyzer's door to the user
+
+int TMainFrame::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  return Prompts->MessageBox(this, text, caption, flags);
+}
+
+void TMainFrame::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+std::string TMainFrame::GetCaption() const { return windowTitle().toStdString(); }
+
+void TMainFrame::UpdateStatus(int kind) {
+  if (StatusBar) StatusBar->UpdateStatus(kind);
+}
+
+void TMainFrame::UpdatePosition(bool positionText, bool lengthText) {
+  if (Toolbar) Toolbar->UpdatePosition(positionText, lengthText);
+}
+
+void TMainFrame::ViewRefresh(int viewKind) {
+  if (TPlotBase* view = View(viewKind)) view->Refresh();
+}
+
+void TMainFrame::ViewRedrawPlot(int viewKind, int redrawKind) {
+  if (TPlotBase* view = View(viewKind)) view->RedrawPlot(redrawKind);
+}
+
+void TMainFrame::ViewRangeChanged(int viewKind) {
+  if (TPlotBase* view = View(viewKind)) view->ViewRangeChanged();
+}
+
+void TMainFrame::ViewAddSpectrum(int viewKind) {
+  if (TPlotBase* view = View(viewKind)) view->AddSpectrum();
+}
+
+void TMainFrame::RedrawFrame() { update(); }
+
+bool TMainFrame::SetRunTimer() {
+  RunTimer.start();
+  return RunTimer.isActive();
+}
+
+void TMainFrame::KillRunTimer() { RunTimer.stop(); }
+
+void TMainFrame::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void TMainFrame::EndBusy() { QApplication::restoreOverrideCursor(); }
+
+bool TMainFrame::GetOpenFileName(std::string& path) { return Prompts->GetOpenFileName(this, path); }
+bool TMainFrame::GetSaveFileName(std::string& path) { return Prompts->GetSaveFileName(this, path); }
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void TMainFrame::closeEvent(QCloseEvent* event) {
+  if (!CanClose()) {
+    event->ignore();
+    return;
+  }
+  Analyzer.StopIfRunning();
+  CloseHelpWindow();
+  DestroyViews();
+  event->accept();
+}
+
+void TMainFrame::changeEvent(QEvent* event) {
+  // While another program has the focus the FFT gives it a turn between stages.
+  if (event->type() == QEvent::ActivationChange) Analyzer.YieldInFFT = isActiveWindow() ? 0 : 1;
+  QMainWindow::changeEvent(event);
+}
+
+// The placement remembered is the last one of the restored window.
+void TMainFrame::RememberFramePlacement() {
+  if (isMinimized() || isMaximized() || isFullScreen()) return;
+  Analyzer.MainX = static_cast<int16_t>(pos().x());
+  Analyzer.MainY = static_cast<int16_t>(pos().y());
+  Analyzer.MainW = static_cast<int16_t>(width());
+  Analyzer.MainH = static_cast<int16_t>(height());
+}
+
+void TMainFrame::moveEvent(QMoveEvent* event) {
+  if (isVisible()) RememberFramePlacement();
+  QMainWindow::moveEvent(event);
+}
+
+void TMainFrame::resizeEvent(QResizeEvent* event) {
+  if (isVisible()) RememberFramePlacement();
+  QMainWindow::resizeEvent(event);
+}
+
+void TMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void TMainFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string fileName = urls.constFirst().toLocalFile().toStdString();
+  Analyzer.StopIfRunning();
+  Analyzer.OpenDroppedFile(fileName);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The main window: menus, toolbar strip, the MDI client with the plot views,
+// and the status bar. It owns the analyzer (and the sound system the analyzer
+// talks to) and is the analyzer's door to the user.
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "acquisition/analyzer.h"
+#include "platform/analyzer_shell.h"
+#include "platform/sound_system.h"
+#include "views/drawing_objects.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class TFrameClient;
+class TPlotBase;
+class TPrintController;
+class TStatusBar;
+class TToolbar;
+class TUserPrompts;
+
+class TMainFrame : public QMainWindow, public TAnalyzerShell {
+ public:
+  // `fileName`: the wave file named on the command line (empty for none).
+  // `sound`: the sound system the analyzer uses; null picks the program's
+  // default. `prompts`: message boxes and file dialogs (null: the Qt ones).
+  // Reads the settings file and sets the initial state; no view exists yet.
+  TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem> sound = nullptr,
+             TUserPrompts* prompts = nullptr);
+  // Saves every setting, then releases views, bars and the analyzer.
+  ~TMainFrame() override;
+
+  // Second half of start-up, before the window is first shown: the views the
+  // settings file lists, window table, device probe, settings applied, menus,
+  // the command-line document, toolbar, drops accepted.
+  void SetupWindow();
+
+  // Runs the handler of a command number (menu item, accelerator, toolbar
+  // command); numbers without a handler do nothing.
+  void Command(int command);
+  // Asked before the window closes: stops a run, offers to save a changed document.
+  bool CanClose();
+
+  // ---- View management ----
+  // Makes the view of kind NextViewKind, stores it and sets its shown flag;
+  // null (and nothing made) for any other kind.
+  TPlotBase* InitChild();
+  // InitChild, then puts the view into the MDI client at its saved placement.
+  void CreateChild();
+  TPlotBase* View(int viewKind) const;
+  QMdiSubWindow* ViewWindow(int viewKind) const;
+  // The view the print command prints: the active one, else the current one.
+  TPlotBase* ActiveView() const;
+
+  // ---- Menu state ----
+  void UpdateViewMenu();
+  QAction* Action(int command) const;
+
+  // ---- TAnalyzerShell ----
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  void SetCaption(const std::string& caption) override;
+  std::string GetCaption() const override;
+  void UpdateStatus(int kind) override;
+  void UpdatePosition(bool positionText, bool lengthText) override;
+  void ViewRefresh(int viewKind) override;
+  void ViewRedrawPlot(int viewKind, int redrawKind) override;
+  void ViewRangeChanged(int viewKind) override;
+  void ViewAddSpectrum(int viewKind) override;
+  void RedrawFrame() override;
+  void EnableMenuItem(int command, bool enabled) override;
+  void UpdateModeMenu() override;
+  void RebuildToolbar() override;
+  bool SetRunTimer() override;
+  void KillRunTimer() override;
+  void BeginBusy() override;
+  void EndBusy() override;
+  bool GetOpenFileName(std::string& path) override;
+  bool GetSaveFileName(std::string& path) override;
+
+  // Declared before the analyzer, which talks to it until its own end.
+  std::unique_ptr<TSoundSystem> Sound;
+  TAnalyzer Analyzer;
+  TDrawingObjects Drawing;
+
+  // The open views (null while closed); each is the widget of its MDI sub-window.
+  TPlotBase* TimeSeriesView = nullptr;
+  TPlotBase* SpectrumView = nullptr;
+  TPlotBase* SpectrogramView = nullptr;
+  TPlotBase* SurfaceView = nullptr;
+
+  TToolbar* Toolbar = nullptr;          // owned by the client area; replaced per mode
+  QWidget* ToolbarWidget = nullptr;     // the toolbar strip as a widget
+  TStatusBar* StatusBar = nullptr;      // owned by the client area
+  QMdiArea* MdiClient = nullptr;        // owned by the client area
+  // Said by the sound system at start-up (e.g. which input it fell back to).
+  std::string SoundStatus;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using THandler = void (TMainFrame::*)(int command);
+  struct TCommandEntry {
+    int Command;
+    THandler Handler;
+  };
+  static const TCommandEntry CommandTable[];
+
+  void BuildMenus();
+  void FillWindowMenu();
+  void RememberFramePlacement();
+  // The view windows go first at shut-down (they save their placements).
+  void DestroyViews();
+  void ShutDownView(int viewKind);
+  void StoreViewPlacement(QMdiSubWindow* window);
+  TPlotBase*& ViewPointer(int viewKind);
+  int16_t& ShownFlag(int viewKind);
+
+  // Handlers, each given its command number.
+  void CMFile(int command);
+  void CMExit(int command);
+  void CMPrintCommand(int command);
+  void CMMode(int command);
+  void CMView(int command);
+  void CMClearAll(int command);
+  void CMOptions(int command);
+  void CMWindow(int command);
+  void CMCloseChildren(int command);
+  void CMCreateChild(int command);
+  void CMHelpContents(int command);
+  void CMAbout(int command);
+  void CMKey(int command);
+
+  TUserPrompts* Prompts;  // not owned
+  TFrameClient* Client = nullptr;
+  QMenu* WindowMenu = nullptr;
+  std::map<int, QAction*> Actions;
+  QTimer RunTimer;
+  std::unique_ptr<TPrintController> Printing;
+  bool ShuttingDown = false;
+};

@@ -1,0 +1,41 @@
+#include "shell/menu_builder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "resources/accelerator_table.h"
+#include "resources/menu_table.h"
+
+std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, std::vector<QMenu*>* menus) {
+  std::map<int, QAction*> actions;
+  QMenu* current = nullptr;
+  for (const TMenuEntry* entry = MenuTableBegin(); entry != MenuTableEnd(); ++entry) {
+    if (entry->Popup) {
+      current = bar->addMenu(QString::fromLatin1(entry->Text));
+      if (menus) menus->push_back(current);
+    } else if (!current) {
+      continue;
+    } else if (!entry->Text) {
+      current->addSeparator();
+    } else {
+      QAction* action = current->addAction(QString::fromLatin1(entry->Text));
+      const int command = entry->Command;
+      action->setData(command);
+      QObject::connect(action, &QAction::triggered, bar, [sink, command] { sink(command); });
+      actions[command] = action;
+    }
+  }
+  return actions;
+}
+
+void BuildAccelerators(QWidget* window, const TCommandSink& sink) {
+  for (const TAcceleratorEntry* entry = AcceleratorTableBegin(); entry != AcceleratorTableEnd(); ++entry) {
+    // Qt matches letter shortcuts regardless of Shift, so one shortcut serves both cases.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (entry->Key - 'A'))), window);
+    shortcut->setObjectName(QStringLiteral("Accelerator%1").arg(entry->Command));
+    const int command = entry->Command;
+    QObject::connect(shortcut, &QShortcut::activated, window, [sink, command] { sink(command); });
+  }
+}

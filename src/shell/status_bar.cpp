@@ -1,0 +1,109 @@
+#include "shell/status_bar.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "views/drawing_objects.h"
+
+namespace {
+
+// Field edges (left, top, right, bottom) in client coordinates.
+constexpr int Fields[4][4] = {{4, 2, 114, 16}, {118, 2, 198, 16}, {202, 2, 312, 16}, {316, 2, 416, 16}};
+constexpr int BorderWidth = 1;  // the window's thin black border
+const QColor Highlight(230, 230, 230);
+const QColor Shadow(140, 140, 140);
+const QColor TriggerWaitColor(255, 0, 0);
+
+// A line that stops one pixel short of `to`, as the platform's line drawing
+// does; only horizontal and vertical lines are needed here.
+void LineTo(QPainter& painter, QPoint& at, QPoint to) {
+  QPoint step((to.x() > at.x()) - (to.x() < at.x()), (to.y() > at.y()) - (to.y() < at.y()));
+  if (at != to) painter.drawLine(at, to - step);
+  at = to;
+}
+
+QString Format(int id, long value) { return QString::fromStdString(FormatText(LoadResString(id), value)); }
+
+}  // namespace
+
+TStatusBar::TStatusBar(const TAnalyzer& analyzer, const TDrawingObjects& drawing, QWidget* parent)
+    : QWidget(parent), Analyzer(analyzer), Drawing(drawing) {
+  setObjectName("StatusBarClass");
+  setAutoFillBackground(false);
+}
+
+QRect TStatusBar::FieldRect(int field) {
+  const int* f = Fields[field];
+  return QRect(QPoint(f[0], f[1]), QPoint(f[2], f[3]));
+}
+
+QRect TStatusBar::ToWidget(const QRect& client) { return client.translated(BorderWidth, BorderWidth); }
+
+QString TStatusBar::FieldText(int field) const {
+  switch (field) {
+    case 0:
+      switch (Analyzer.RunState) {
+        case StateRunning:
+          return LoadResString(Analyzer.TriggerEnable && Analyzer.TriggerArmed ? 15 : 13);
+        case StateStopped: return LoadResString(12);
+        case StateRecording: return LoadResString(14);
+        case StatePlaying: return LoadResString(16);
+        default: return QString();
+      }
+    case 1: return Format(17, Analyzer.FFTSize);
+    case 2: return Format(20, Analyzer.SamplingRate);
+    case 3: {
+      if (!Analyzer.FrequencyViewShown()) return LoadResString(22);
+      // 32-bit signed arithmetic, truncating, as the readout always did.
+      int32_t hz = Analyzer.FFTSize ? static_cast<int32_t>(Analyzer.PeakBin * Analyzer.SamplingRate) / Analyzer.FFTSize : 0;
+      return Format(19, hz);
+    }
+    default: return QString();
+  }
+}
+
+void TStatusBar::UpdateStatus(int kind) {
+  switch (kind) {
+    case 1: repaint(ToWidget(FieldRect(0))); break;
+    case 2: repaint(ToWidget(FieldRect(3))); break;
+    case 3: repaint(); break;
+    default: break;
+  }
+}
+
+void TStatusBar::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.fillRect(rect(), Drawing.GrayBrush);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.setClipRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth), Qt::IntersectClip);
+  painter.translate(BorderWidth, BorderWidth);
+
+  QPoint at(0, 0);
+  painter.setPen(QPen(Highlight, 1));
+  LineTo(painter, at, QPoint(1000, 0));
+
+  // Sunken bevels: light bottom and right edges, dark top and left.
+  for (int field = 0; field < 4; ++field) {
+    const int* f = Fields[field];
+    const int l = f[0], t = f[1], r = f[2], b = f[3];
+    painter.setPen(QPen(Highlight, 1));
+    at = QPoint(l, b);
+    LineTo(painter, at, QPoint(r, b));
+    LineTo(painter, at, QPoint(r, t));
+    painter.setPen(QPen(Shadow, 1));
+    LineTo(painter, at, QPoint(l, t));
+    LineTo(painter, at, QPoint(l, b));
+  }
+
+  painter.setFont(Drawing.LargeFont);
+  for (int field = 0; field < 4; ++field) {
+    const bool waiting = field == 0 && Analyzer.RunState == StateRunning && Analyzer.TriggerEnable && Analyzer.TriggerArmed;
+    painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
+    painter.drawText(QRect(Fields[field][0] + 4, 3, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     FieldText(field));
+  }
+}

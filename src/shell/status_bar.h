@@ -1,0 +1,35 @@
+#pragma once
+// The 20-pixel strip along the bottom of the main window: run state, FFT size,
+// sampling rate and peak frequency, each in a sunken field. It keeps no state
+// of its own; every paint reads the analyzer.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class TAnalyzer;
+struct TDrawingObjects;
+
+class TStatusBar : public QWidget {
+ public:
+  TStatusBar(const TAnalyzer& analyzer, const TDrawingObjects& drawing, QWidget* parent);
+
+  // 1 redraws the run-state field, 2 the peak field, 3 the whole bar; any other
+  // kind only flushes what is pending. Painting happens at once.
+  void UpdateStatus(int kind);
+
+  // The four field texts as painted now (index 0..3).
+  QString FieldText(int field) const;
+  // Field rectangles in client coordinates (inside the 1-pixel border).
+  static QRect FieldRect(int field);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Client coordinates start inside the window border.
+  static QRect ToWidget(const QRect& client);
+
+  const TAnalyzer& Analyzer;
+  const TDrawingObjects& Drawing;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The questions the frame puts to the user: message boxes and the file-name
+// dialogs. The program uses the Qt dialogs; tests install scripted answers so
+// that nothing modal blocks an offscreen run.
+
+#include <string>
+
+class QWidget;
+
+class TUserPrompts {
+ public:
+  virtual ~TUserPrompts() = default;
+  // `flags` are the MB_ button and icon flags; returns IDOK, IDYES, IDNO or IDCANCEL.
+  virtual int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags);
+  // `path` comes in as the suggested file (may be empty) and goes out as the choice.
+  virtual bool GetOpenFileName(QWidget* owner, std::string& path);
+  virtual bool GetSaveFileName(QWidget* owner, std::string& path);
+};
+
+// The Qt dialogs, shared by every frame that gets no prompts of its own.
+TUserPrompts& StandardPrompts();
