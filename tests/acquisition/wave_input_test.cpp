@@ -1,0 +1,289 @@
+// Capture: what the probe finds on different boards, the open failures the
+// user is told about, and the recording buffer rules.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "sim_fixture.h"
+
+namespace {
+
+using WaveInputTest = TSimRunTest;
+
+struct TProbeCase {
+  const char* Name;
+  TSimInputConfig Board;
+  int32_t MinRate, MaxRate;
+  int16_t StandardOnly, SB16;
+};
+
+TEST_F(WaveInputTest, ProbeFindsTheRatesEachBoardAccepts) {
+  TSimInputConfig continuous;  // 4000 .. 48000 in any step
+  const TProbeCase cases[] = {
+      {"standard 11025+22050", TSimInputConfig::Standard({11025, 22050}), 11025, 22050, 1, 0},
+      {"standard 11025 only", TSimInputConfig::Standard({11025}), 11025, 11025, 1, 0},
+      {"standard all three", TSimInputConfig::Standard({11025, 22050, 44100}), 11025, 44100, 1, 0},
+      {"continuous 4000-48000", continuous, 4000, 48000, 0, 0},
+      {"SB16", TSimInputConfig::SB16(), 5000, 45000, 0, 1},
+  };
+  for (const TProbeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSimSoundSystem board(Clock);
+    board.Inputs() = {c.Board};
+    TAnalyzer a(Shell, board);
+    a.ProbeDevice();
+    EXPECT_EQ(a.MinRate, c.MinRate);
+    EXPECT_EQ(a.MaxRate, c.MaxRate);
+    EXPECT_EQ(a.StandardRatesOnly, c.StandardOnly);
+    EXPECT_EQ(a.IsSB16, c.SB16);
+    if (c.SB16) {
+      EXPECT_EQ(board.QueryCount(), 0) << "the board is known by name; nothing is asked";
+    }
+  }
+  EXPECT_TRUE(Shell.Messages.empty());
+}
+
+TEST_F(WaveInputTest, ProbeLowersThePrecisionToWhatTheBoardOffers) {
+  Board.Inputs().front().Offers16Bit = false;
+  Analyzer.SampleSize = 16;
+  Analyzer.ApplySampleSize(16);
+  int16_t range = Analyzer.PlotRangeDB;
+  Analyzer.ProbeDevice();
+  EXPECT_EQ(Analyzer.DeviceMaxBits, 8);
+  EXPECT_EQ(Analyzer.SampleSize, 8);
+  EXPECT_EQ(Analyzer.BitsPerSample, 8);
+  EXPECT_EQ(Analyzer.BytesPerSample, 1);
+  EXPECT_EQ(Analyzer.FullScale, 255);
+  EXPECT_EQ(Analyzer.PlotRangeDB, range) << "the probe leaves the plot range alone";
+}
+
+TEST_F(WaveInputTest, ProbeWithoutBoardKeepsDefaultsAndUnreadableBoardSays51) {
+  Board.Inputs().clear();
+  Analyzer.MinRate = 8000;
+  Analyzer.StandardRatesOnly = 1;
+  Analyzer.ProbeDevice();
+  EXPECT_EQ(Analyzer.MinRate, 11025);
+  EXPECT_EQ(Analyzer.StandardRatesOnly, 0);
+  EXPECT_TRUE(Shell.Messages.empty());
+
+  Board.Inputs() = {TSimInputConfig{}};
+  Board.Faults().FailCaps = true;
+  Analyzer.ProbeDevice();
+  ASSERT_EQ(Shell.Messages.size(), 1u);
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+  EXPECT_EQ(Shell.Messages[0].Caption, "");
+  EXPECT_EQ(Shell.Messages[0].Flags, MB_OK);
+  EXPECT_EQ(Analyzer.MaxRate, 11025);
+}
+
+TEST(NearestSB16Rate, PicksTheClosestTableRateAndTiesGoUp) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {11113, 11201}, {5073, 5146}, {5074, 5146}, {5072, 5000}, {4000, 5000}, {5000, 5000},
+      {45000, 45000}, {99999, 45000}, {11025, 11025}, {44200, 44100}, {44213, 44324}, {5700, 5680},
+      {5858, 6036},  // midway across a gap of the table: the tie goes up
+  };
+  for (auto [rate, expected] : cases) EXPECT_EQ(TAnalyzer::NearestSB16Rate(rate), expected) << rate;
+}
+
+// Every refused start names its reason and leaves nothing open or running.
+struct TFailureCase {
+  const char* Name;
+  int16_t Mode;
+  std::function<void(TSimSoundSystem&, TAnalyzer&)> Arrange;
+  int Text;
+  unsigned Icon;
+};
+
+TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
+  auto fault = [](TWaveResult TSimFaults::*field, TWaveResult value) {
+    return [=](TSimSoundSystem& b, TAnalyzer&) { b.Faults().*field = value; };
+  };
+  const TFailureCase cases[] = {
+      {"no input device", ModeRealTime, [](TSimSoundSystem& b, TAnalyzer&) { b.Inputs().clear(); }, 49, MB_ICONHAND},
+      {"board in use", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::Allocated), 54, MB_ICONHAND},
+      {"bad format", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::BadFormat), 55, MB_ICONHAND},
+      {"other open failure", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::Error), 51, MB_ICONHAND},
+      {"rate the board refuses", ModeRealTime,
+       [](TSimSoundSystem&, TAnalyzer& a) { a.SamplingRate = 96000; }, 55, MB_ICONHAND},
+      {"header not allocated", ModeRealTime, [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 16; }, 1,
+       MB_ICONHAND},
+      {"capture buffer not allocated", ModeRealTime,
+       [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 100; }, 1, MB_ICONHAND},
+      {"prepare refused", ModeRealTime, fault(&TSimFaults::Prepare, TWaveResult::Error), 51, MB_ICONHAND},
+      {"add refused", ModeRealTime, fault(&TSimFaults::AddBuffer, TWaveResult::Error), 51, MB_ICONHAND},
+      {"start refused", ModeRealTime, fault(&TSimFaults::Start, TWaveResult::Error), 51, MB_ICONHAND},
+      {"recording in use", ModeRecorder, fault(&TSimFaults::InOpen, TWaveResult::Allocated), 54, MB_ICONHAND},
+      {"recording start refused", ModeRecorder, fault(&TSimFaults::Start, TWaveResult::Error), 51, MB_ICONHAND},
+      {"recording buffer not allocated", ModeRecorder,
+       [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 500; }, 1, MB_ICONEXCLAMATION},
+  };
+  for (const TFailureCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSimSoundSystem board(Clock);
+    TRecordingShell shell;
+    TAnalyzer a(shell, board);
+    a.OpMode = c.Mode;
+    a.ProbeDevice();
+    c.Arrange(board, a);
+    if (c.Mode == ModeRecorder)
+      a.ActionRec();
+    else
+      a.ActionRun();
+    ASSERT_EQ(shell.Messages.size(), 1u);
+    std::string expected = c.Text == 55 ? FormatText(LoadResString(55), 4000L, 48000L) : LoadResString(c.Text);
+    EXPECT_EQ(shell.Messages[0].Text, expected);
+    EXPECT_EQ(shell.Messages[0].Caption, "");
+    EXPECT_EQ(shell.Messages[0].Icon(), c.Icon);
+    EXPECT_EQ(a.RunState, StateStopped);
+    EXPECT_EQ(a.WaveInActive, 0);
+    EXPECT_FALSE(a.WaveIn);
+    EXPECT_FALSE(a.WaveHeader);
+    EXPECT_TRUE(a.CaptureBuffer.empty());
+    EXPECT_EQ(board.OpenInputs(), 0);
+    EXPECT_FALSE(shell.TimerSet);
+    EXPECT_EQ(shell.Caption.find("Max recording"), std::string::npos) << "no recording length left in the title";
+  }
+}
+
+TEST_F(WaveInputTest, RealTimeCaptureHoldsTheBlockAndFortyLeadSamples) {
+  UseFormat(22050, 16);
+  Analyzer.FFTSize = 1024;
+  Analyzer.ProbeDevice();
+  Analyzer.OpenCapture();
+  ASSERT_EQ(Analyzer.WaveInActive, 1);
+  EXPECT_EQ(Analyzer.CaptureBuffer.size(), (1024u + 40u) * 2u);
+  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, (1024u + 40u) * 2u);
+  TWaveFormat f = Board.LastOpenFormat();
+  EXPECT_EQ(f.SamplesPerSec, 22050u);
+  EXPECT_EQ(f.AvgBytesPerSec, 44100u);
+  EXPECT_EQ(f.BlockAlign, 2);
+  EXPECT_EQ(f.BitsPerSample, 16);
+  Analyzer.CloseCapture();
+  EXPECT_EQ(Board.OpenInputs(), 0);
+  EXPECT_TRUE(Analyzer.CaptureBuffer.empty());
+  EXPECT_FALSE(Analyzer.WaveHeader);
+}
+
+struct TBufferCase {
+  int32_t Rate;
+  int Bits;
+  uint32_t Bytes;
+};
+
+TEST_F(WaveInputTest, NewRecordingGetsOneMinuteAndSaysSo) {
+  for (TBufferCase c : {TBufferCase{11025, 8, 661500}, TBufferCase{44100, 16, 5292000}}) {
+    SCOPED_TRACE(c.Rate);
+    TSimSoundSystem board(Clock);
+    TRecordingShell shell;
+    shell.Caption = "Velkor [Untitled]";
+    TAnalyzer a(shell, board);
+    a.OpMode = ModeRecorder;
+    a.SamplingRate = c.Rate;
+    a.SampleSize = static_cast<int16_t>(c.Bits);
+    a.ApplySampleSize(c.Bits);
+    a.RunState = StateRecording;
+    a.StartRun();
+    ASSERT_EQ(a.WaveInActive, 1);
+    EXPECT_EQ(a.BufferSize, c.Bytes);
+    EXPECT_EQ(a.Data.size(), c.Bytes);
+    EXPECT_EQ(a.WaveHeader->BufferLength, c.Bytes);
+    EXPECT_EQ(a.DocLoaded + a.DocModified + a.DocUntitled, 3);
+    EXPECT_EQ(a.DataLength, 0u);
+    EXPECT_EQ(shell.Caption, "Max recording length = 60 seconds...");
+    a.StopRun();
+    EXPECT_EQ(shell.Caption, "Velkor [Untitled]");
+  }
+}
+
+TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
+  // 661500 does not fit; 330750 does: the second attempt wins.
+  Analyzer.AllocationLimit = 400000;
+  Analyzer.OpMode = ModeRecorder;
+  Analyzer.ActionRec();
+  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.BufferSize, 330750u);
+  EXPECT_EQ(Shell.Caption, "Max recording length = 30 seconds...");
+}
+
+TEST_F(WaveInputTest, SixteenBitRecordingBuffersAreEven) {
+  // 44100 * 2 * 60 halved until it fits: 5292000, 2646000, 1323000, 661500, 330750, 165375 (odd).
+  UseFormat(44100, 16);
+  Analyzer.AllocationLimit = 200000;
+  Analyzer.OpMode = ModeRecorder;
+  Analyzer.ActionRec();
+  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.BufferSize, 165374u);
+}
+
+class RecordIntoDocumentTest : public TSimRunTest {
+ protected:
+  void SetUp() override {
+    // Ten seconds of 8-bit data at 11025 Hz, the position at 9.5 s.
+    LoadDocument(110250, [](uint32_t i) { return static_cast<uint8_t>(i * 7); });
+    Analyzer.Position = 104737;
+    Analyzer.OpMode = ModeRecorder;
+    Shell.Caption = "Velkor - tone.wav";
+  }
+};
+
+TEST_F(RecordIntoDocumentTest, LessThanASecondOfRoomGrowsByAMinute) {
+  Analyzer.ActionRec();
+  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.BufferSize, 110250u + 661500u);
+  EXPECT_EQ(Analyzer.CaptureBase, 104737u);
+  EXPECT_EQ(Analyzer.WaveHeader->Data, Analyzer.Data.data() + 104737);
+  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, Analyzer.BufferSize - 104737u);
+  EXPECT_EQ(Analyzer.DocModified, 1);
+  EXPECT_EQ(Shell.Caption, "Max recording length = 70 seconds...");
+
+  for (int i = 0; i < 100; ++i) Tick();  // one second
+  EXPECT_GT(Analyzer.DataLength, 110250u) << "recording past the old end extends the data";
+  EXPECT_EQ(Analyzer.DataLength, Analyzer.Position);
+  EXPECT_EQ(Analyzer.Data[1000], static_cast<uint8_t>(1000 * 7)) << "data before the position is kept";
+  Analyzer.ActionStop();
+  EXPECT_EQ(Shell.Caption, "Velkor - tone.wav");
+  EXPECT_EQ(Board.OpenInputs(), 0);
+}
+
+TEST_F(RecordIntoDocumentTest, EnoughRoomIsUsedAsItIs) {
+  Analyzer.Data.resize(200000);
+  Analyzer.BufferSize = 200000;
+  Analyzer.ActionRec();
+  EXPECT_EQ(Analyzer.BufferSize, 200000u);
+  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, 200000u - 104737u);
+}
+
+TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
+  Analyzer.AllocationLimit = 110250 + 100;  // even 1/1024 of a minute is too much
+  std::vector<uint8_t> before = Analyzer.Data;
+  Analyzer.ActionRec();
+  ASSERT_EQ(Shell.Messages.size(), 1u);
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(1));
+  EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONEXCLAMATION);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.BufferSize, Analyzer.DataLength);
+  EXPECT_EQ(Analyzer.Data, before);
+  EXPECT_TRUE(NothingOpen());
+  EXPECT_EQ(Shell.Caption, "Velkor - tone.wav");
+}
+
+TEST_F(WaveInputTest, FullBufferStopsTheRecordingAndRestoresTheCaption) {
+  Shell.Caption = "Velkor";
+  Analyzer.OpMode = ModeRecorder;
+  Analyzer.ActionRec();
+  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  Shell.PositionUpdates.clear();
+  int ticks = TickUntilStopped(200, 500);
+  EXPECT_LT(ticks, 200);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.DataLength, 661500u);
+  EXPECT_EQ(Analyzer.Position, 661500u);
+  EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
+  EXPECT_TRUE(NothingOpen());
+  EXPECT_FALSE(Shell.TimerSet);
+  // Every recording tick refreshed both readouts.
+  EXPECT_EQ(std::count(Shell.PositionUpdates.begin(), Shell.PositionUpdates.end(), 3), ticks);
+}
+
+}  // namespace
