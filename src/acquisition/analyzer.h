@@ -102,6 +102,7 @@ class TAnalyzer {
   std::array<uint32_t, MaxFFTSize> AvgSpectrum{};
   std::array<int32_t, MaxFFTSize> WindowTable{};
   std::vector<TComplex32> Twiddles;    // rebuilt at every start; empty = none
+  TFFTPlan FFTPlan;                    // reordering and stage twiddles, built with Twiddles
   int16_t AvgCount = 0;
   uint32_t PeakValue = 1;
   int32_t PeakBin = 0;

@@ -7,10 +7,12 @@
 #include "analysis/fft.h"
 
 // Copies n samples of `bytesPerSample` (1: unsigned 8-bit, 2: signed 16-bit LE)
-// from src into dest (16-bit slots, 8-bit data zero-extended) and into fft
-// (re = sample, im = 0).
+// from src (n * bytesPerSample bytes) into dest (16-bit slots, 8-bit data
+// zero-extended, not re-centred) and into fft (re = sample, im = 0).
 void CopyBlock(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft);
 
-// True when the block meets the trigger: threshold in signed sample units,
-// compared on the raw scale (8-bit: threshold + 127).
+// True when the block meets the trigger. The threshold is in signed sample
+// units (silence = 0); for 8-bit data it is moved to the raw scale with +127.
+// A threshold >= 0 fires on the first sample at or above the level, one <= 0
+// on the first sample at or below it; 0 fires on every block.
 bool BlockMeetsTrigger(const int16_t* block, int n, int bitsPerSample, int32_t threshold);

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-point radix-2 decimation-in-frequency FFT on 32-bit integers, twiddles
 // scaled by 1024. Bit-exact: the same input always gives the same output, on
-// every processor and in every build.
+// every processor, in every build and on every code path (scalar or vector).
 
 #include <cstdint>
 #include <vector>
@@ -19,14 +19,51 @@ int FFTStageCount(int n);
 
 // Fills `table` with W^(t+1), t = 0 .. n/2-2, W = exp(-j 2pi/n), by the
 // single-precision recurrence and the add-0.5-then-truncate rule. The table
-// has n entries; only the first n/2-1 are meaningful. Returns false when the
-// memory could not be had (the table is then empty).
+// has n entries; only the first n/2-1 are meaningful (the rest are zero).
+// Returns false when n is not a valid size or the memory could not be had
+// (the table is then empty).
 bool BuildTwiddleTable(std::vector<TComplex32>& table, int n);
 
 // Called between stages when the program should give others a turn.
 using TYieldFunction = void (*)();
 
-// In-place transform of x[0 .. n), natural order in and out. `twiddles` must
-// come from BuildTwiddleTable(n). Products are widened to 64 bits before the
-// rounding shift; sums and differences wrap in 32 bits.
+// The reference transform: in place on x[0 .. n), natural order in and out,
+// written as the plain loops (k outer, i inner, then the bit-reversal loop).
+// `twiddles` must come from BuildTwiddleTable(n). Products are widened to 64
+// bits before the +512 >> 10; sums and differences wrap in 32 bits. `yield`
+// (when set) is called at the start of every stage, between the twiddle-free
+// and the twiddled butterflies of every stage, and once before the reordering.
 void ComputeFFT(TComplex32* x, int n, const TComplex32* twiddles, TYieldFunction yield = nullptr);
+
+// What the fast paths need for one size besides the twiddle table: the
+// bit-reversal permutation and every stage's twiddles laid out contiguously
+// (k = 0 as 1024 + 0j, which gives exactly the twiddle-free butterfly).
+// Built from the twiddle table, so every path uses the very same values.
+struct TFFTPlan {
+  int N = 0;
+  int Stages = 0;
+  std::vector<TComplex32> StageTwiddles;  // stage s (half = N >> (s+1)) starts at N - 2*half
+  std::vector<uint16_t> Reversed;         // bit-reversed index of every i
+  std::vector<uint32_t> Swaps;            // pairs i < j to exchange, i in the low half-word
+  bool Valid() const { return N != 0; }
+};
+
+// Builds `plan` for `twiddles` (from BuildTwiddleTable(n)). False, with the
+// plan left empty, when n is not a valid size or memory ran out.
+bool BuildFFTPlan(TFFTPlan& plan, const std::vector<TComplex32>& twiddles, int n);
+
+// The same transform as the reference, by the fastest path this processor
+// offers. The result is identical bit for bit. The yield calls are as many
+// as the reference makes, at stage boundaries.
+void ComputeFFT(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = nullptr);
+
+// The two paths ComputeFFT(x, plan) chooses from, for tests and benchmarks.
+// ComputeFFTVector may only be called when VectorPathAvailable().
+void ComputeFFTScalar(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = nullptr);
+void ComputeFFTVector(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = nullptr);
+
+// True when the processor has AVX2 (checked at run time).
+bool VectorPathAvailable();
+// True when the fast entry points use the vector paths: AVX2 is there and the
+// environment does not set VELKOR_FORCE_SCALAR=1. Read once per process.
+bool VectorPathsEnabled();

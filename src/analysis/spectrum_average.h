@@ -11,7 +11,23 @@ struct TAverageState {
   int32_t PeakBin = 0;
 };
 
-// Reads fft[0 .. n/2), updates avg[0 .. n/2) and the state. bytesPerSample
-// selects the 8-bit integer path (1) or the 16-bit floating path (2).
+// Reads fft[0 .. n/2), updates avg[0 .. n/2) and the state. The magnitude of
+// a bin is |re| + |im| (mod 2^32). bytesPerSample selects the 8-bit integer
+// path (1) or the 16-bit floating path (2); any other value leaves avg as it
+// is. The intermediates are 64 bits wide, so the results are those of the
+// 32-bit formulas wherever those do not overflow, and sane where they would.
+// PeakValue is the largest average of bins 5 .. n/2-1 (lowest bin on ties),
+// never 0; PeakBin is 0 when every candidate is 0.
 void AverageSpectrum(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                      TAverageState& state);
+
+// The two paths AverageSpectrum chooses from; the vector one needs VectorPathAvailable().
+void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                           TAverageState& state);
+void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                           TAverageState& state);
+
+// The first step of AverageSpectrum: count one more block, at most
+// averageBlocks (and at least 1, so that no setting can make it divide by 0).
+// Returns the weight n of the new block.
+int CountBlock(TAverageState& state, int averageBlocks);

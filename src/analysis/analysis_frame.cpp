@@ -1,0 +1,27 @@
+#include "analysis/analysis_frame.h"
+
+void CopyBlock(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
+  for (int j = 0; j < n; ++j) {
+    int16_t v;
+    if (bytesPerSample == 2)
+      v = static_cast<int16_t>(static_cast<uint16_t>(src[2 * j] | (src[2 * j + 1] << 8)));
+    else
+      v = src[j];
+    dest[j] = v;
+    fft[j] = {v, 0};
+  }
+}
+
+bool BlockMeetsTrigger(const int16_t* block, int n, int bitsPerSample, int32_t threshold) {
+  // 8-bit data is raw 0..255; the level moves with 127 (not 128), as it always has.
+  // Wide, so that no threshold a settings file may hold can overflow.
+  const int64_t reference = bitsPerSample == 8 ? 127 : 0;
+  const int64_t level = static_cast<int64_t>(threshold) + reference;
+  if (level >= reference)
+    for (int j = 0; j < n; ++j)
+      if (block[j] >= level) return true;
+  if (level <= reference)
+    for (int j = 0; j < n; ++j)
+      if (block[j] <= level) return true;
+  return false;
+}

@@ -1,0 +1,65 @@
+#include "analysis/spectrum_average.h"
+
+#include <cmath>
+
+namespace {
+
+inline uint32_t Magnitude(TComplex32 c) {
+  const uint32_t re = c.re < 0 ? 0u - static_cast<uint32_t>(c.re) : static_cast<uint32_t>(c.re);
+  const uint32_t im = c.im < 0 ? 0u - static_cast<uint32_t>(c.im) : static_cast<uint32_t>(c.im);
+  return re + im;
+}
+
+// 8-bit data: (((n-1) a + m) * 1024 / n + 512) >> 10, integer only.
+inline uint32_t IntegerAverage(uint32_t a, uint32_t m, uint64_t n) {
+  const uint64_t weighted = ((n - 1) * a + m) * 1024;
+  return static_cast<uint32_t>((weighted / n + 512) >> 10);
+}
+
+// 16-bit data: the mean rounded half up, with one floating division.
+inline uint32_t FloatingAverage(uint32_t a, uint32_t m, uint64_t n) {
+  const uint64_t s = m + (n - 1) * a;
+  return static_cast<uint32_t>(std::trunc(static_cast<double>(s) / static_cast<double>(n) + 0.5));
+}
+
+}  // namespace
+
+int CountBlock(TAverageState& state, int averageBlocks) {
+  const int limit = averageBlocks < 1 ? 1 : averageBlocks;
+  int count = state.AvgCount + 1;
+  if (count > limit) count = limit;
+  if (count < 1) count = 1;
+  state.AvgCount = static_cast<int16_t>(count);
+  return count;
+}
+
+void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                           TAverageState& state) {
+  const uint64_t weight = static_cast<uint64_t>(CountBlock(state, averageBlocks));
+  uint32_t peakValue = 0;
+  int32_t peakBin = 0;
+  const int bins = n / 2;
+  for (int i = 0; i < bins; ++i) {
+    const uint32_t m = Magnitude(fft[i]);
+    if (bytesPerSample == 1)
+      avg[i] = IntegerAverage(avg[i], m, weight);
+    else if (bytesPerSample == 2)
+      avg[i] = FloatingAverage(avg[i], m, weight);
+    // The lowest bins hold the DC offset of 8-bit data: never the peak.
+    if (i > 4 && avg[i] > peakValue) {
+      peakValue = avg[i];
+      peakBin = i;
+    }
+  }
+  // Views divide by the peak and take its logarithm.
+  state.PeakValue = peakValue == 0 ? 1 : peakValue;
+  state.PeakBin = peakBin;
+}
+
+void AverageSpectrum(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                     TAverageState& state) {
+  if (VectorPathsEnabled())
+    AverageSpectrumVector(fft, avg, n, averageBlocks, bytesPerSample, state);
+  else
+    AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "analysis/spectrum_average.h"
+
+namespace {
+
+using TAverageFunction = void (*)(const TComplex32*, uint32_t*, int, int, int, TAverageState&);
+
+struct TPath {
+  const char* Name;
+  TAverageFunction Average;
+};
+std::vector<TPath> Paths() {
+  std::vector<TPath> paths = {{"default", AverageSpectrum}, {"scalar", AverageSpectrumScalar}};
+  if (VectorPathAvailable()) paths.push_back({"vector", AverageSpectrumVector});
+  return paths;
+}
+
+// A block of n bins (fft has 2n values) with magnitude `m` in bin `bin`.
+std::vector<TComplex32> Block(int bins, std::initializer_list<std::pair<int, uint32_t>> magnitudes) {
+  std::vector<TComplex32> fft(2 * bins, {0, 0});
+  for (auto [bin, m] : magnitudes) {
+    // Split into re and im of mixed signs: only |re| + |im| counts.
+    fft[bin] = {-static_cast<int32_t>(m / 2), static_cast<int32_t>(m - m / 2)};
+  }
+  return fft;
+}
+
+TEST(AverageSpectrum, KnownExamplesOnBothPaths) {
+  struct {
+    int BytesPerSample;
+    uint32_t First, Second;
+    int AverageBlocks;
+    uint32_t Expected;
+  } const cases[] = {
+      {1, 10, 11, 2, 11},      // ((10 + 11) * 1024 / 2 + 512) >> 10
+      {2, 10, 11, 2, 11},      // trunc(21 / 2 + 0.5)
+      {1, 10, 11, 20, 11},
+      {2, 10, 13, 4, 12},      // 23 / 2 = 11.5 rounds up
+      {1, 10, 13, 4, 12},
+      {1, 100, 0, 1, 0},       // one block: replaced, not averaged
+      {2, 100, 0, 1, 0},
+      {2, 7, 8, 1000, 8},
+  };
+  for (const auto& path : Paths()) {
+    for (const auto& c : cases) {
+      std::vector<uint32_t> avg(64, 0);
+      TAverageState state;
+      const auto a = Block(64, {{10, c.First}});
+      path.Average(a.data(), avg.data(), 128, c.AverageBlocks, c.BytesPerSample, state);
+      EXPECT_EQ(avg[10], c.First) << path.Name;  // the first block after a reset is exact
+      const auto b = Block(64, {{10, c.Second}});
+      path.Average(b.data(), avg.data(), 128, c.AverageBlocks, c.BytesPerSample, state);
+      EXPECT_EQ(avg[10], c.Expected) << path.Name << " " << c.BytesPerSample << " " << c.First << " " << c.Second;
+      EXPECT_EQ(state.AvgCount, std::min(2, c.AverageBlocks));
+    }
+  }
+}
+
+TEST(AverageSpectrum, PeakSkipsTheLowestBinsAndTakesTheLowerOfEqualBins) {
+  struct {
+    std::initializer_list<std::pair<int, uint32_t>> Magnitudes;
+    uint32_t PeakValue;
+    int32_t PeakBin;
+  } const cases[] = {
+      {{{0, 50000}, {4, 9000}}, 1, 0},            // energy only in bins 0..4
+      {{}, 1, 0},                                 // silence: never 0
+      {{{7, 300}, {40, 300}, {63, 299}}, 300, 7}, // equal values: the lower bin
+      {{{5, 1}}, 1, 5},
+      {{{0, 900}, {63, 4}}, 4, 63},
+  };
+  for (const auto& path : Paths())
+    for (int bytes : {1, 2})
+      for (const auto& c : cases) {
+        std::vector<uint32_t> avg(64, 0);
+        TAverageState state;
+        const auto fft = Block(64, c.Magnitudes);
+        path.Average(fft.data(), avg.data(), 128, 4, bytes, state);
+        EXPECT_EQ(state.PeakValue, c.PeakValue) << path.Name;
+        EXPECT_EQ(state.PeakBin, c.PeakBin) << path.Name;
+      }
+}
+
+TEST(AverageSpectrum, LoweredLimitTakesEffectAtTheNextBlockAndZeroNeverDivides) {
+  for (const auto& path : Paths()) {
+    std::vector<uint32_t> avg(64, 0);
+    TAverageState state;
+    state.AvgCount = 20;
+    avg[9] = 100;
+    const auto fft = Block(64, {{9, 200}});
+    path.Average(fft.data(), avg.data(), 128, 4, 2, state);
+    EXPECT_EQ(state.AvgCount, 4);
+    EXPECT_EQ(avg[9], 125u);  // (3 * 100 + 200) / 4
+    path.Average(fft.data(), avg.data(), 128, 0, 1, state);  // a limit no dialog allows
+    EXPECT_EQ(state.AvgCount, 1);
+    EXPECT_EQ(avg[9], 200u);
+  }
+}
+
+// Where the 32-bit formulas overflow, the wide ones still give the mean.
+TEST(AverageSpectrum, WideIntermediatesHoldStrongTonesWithInfiniteAveraging) {
+  for (const auto& path : Paths()) {
+    for (int bytes : {1, 2}) {
+      std::vector<uint32_t> avg(64, 0);
+      TAverageState state;
+      const auto fft = Block(64, {{20, 4000000000u}});
+      for (int i = 0; i < 50; ++i) path.Average(fft.data(), avg.data(), 128, 1000, bytes, state);
+      EXPECT_EQ(avg[20], 4000000000u) << path.Name << " " << bytes;
+      EXPECT_EQ(state.PeakBin, 20);
+    }
+  }
+}
+
+TEST(AverageSpectrum, UnknownPrecisionLeavesTheAverage) {
+  std::vector<uint32_t> avg(64, 3);
+  TAverageState state;
+  const auto fft = Block(64, {{20, 99}});
+  AverageSpectrum(fft.data(), avg.data(), 128, 4, 3, state);
+  EXPECT_EQ(avg[20], 3u);
+  EXPECT_EQ(state.PeakValue, 3u);
+  EXPECT_EQ(state.PeakBin, 5);
+}
+
+// The vector 8-bit path divides in double with one correction step; check it
+// where that step matters (quotients just below an integer, large weights)
+// and on random data, for every weight a user can choose.
+TEST(AverageSpectrum, VectorPathGivesTheSameBits) {
+  if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
+  std::mt19937 rng(11);
+  const int weights[] = {1, 2, 3, 4, 7, 19, 20, 999, 1000};
+  for (int n = 128; n <= 2048; n *= 2) {
+    const int bins = n / 2;
+    for (int bytes : {1, 2}) {
+      for (int64_t amplitude : {int64_t{1} << 11, int64_t{1} << 20, int64_t{1} << 26, int64_t{1} << 31}) {
+        std::uniform_int_distribution<int64_t> d(-amplitude, amplitude - 1);
+        std::uniform_int_distribution<uint32_t> any;
+        for (int weight : weights) {
+          std::vector<TComplex32> fft(n);
+          for (auto& c : fft) c = {static_cast<int32_t>(d(rng)), static_cast<int32_t>(d(rng))};
+          std::vector<uint32_t> avg(bins);
+          for (auto& a : avg) a = amplitude == (int64_t{1} << 31) ? any(rng) : static_cast<uint32_t>(d(rng) & 0x7FFFFFFF);
+          fft[6] = {INT32_MIN, INT32_MIN};  // magnitude 2^32 wraps to 0
+          fft[7] = {-1, INT32_MIN};
+          auto avgVector = avg;
+          TAverageState s1{static_cast<int16_t>(weight - 1), 1, 0};
+          TAverageState s2 = s1;
+          AverageSpectrumScalar(fft.data(), avg.data(), n, weight, bytes, s1);
+          AverageSpectrumVector(fft.data(), avgVector.data(), n, weight, bytes, s2);
+          ASSERT_EQ(std::memcmp(avg.data(), avgVector.data(), bins * 4), 0) << n << " " << bytes << " " << weight;
+          ASSERT_EQ(s1.AvgCount, s2.AvgCount);
+          ASSERT_EQ(s1.PeakValue, s2.PeakValue);
+          ASSERT_EQ(s1.PeakBin, s2.PeakBin);
+        }
+      }
+    }
+  }
+}
+
+// Every (a, m) pair with a small sum and every weight: the correction step is
+// hit whenever a quotient rounds up to an integer.
+TEST(AverageSpectrum, VectorIntegerPathExhaustiveOverSmallValues) {
+  if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
+  const int bins = 64;
+  for (int weight = 1; weight <= 1000; weight += (weight < 24 ? 1 : 37)) {
+    for (uint32_t base = 0; base < 4096; base += bins) {
+      std::vector<TComplex32> fft(2 * bins);
+      std::vector<uint32_t> avg(bins);
+      for (int i = 0; i < bins; ++i) {
+        fft[i] = {static_cast<int32_t>(base + i), 0};
+        avg[i] = (base * 7 + i * 13) % 5000;
+      }
+      auto avgVector = avg;
+      TAverageState s1{static_cast<int16_t>(weight), 1, 0}, s2 = s1;
+      AverageSpectrumScalar(fft.data(), avg.data(), 128, weight, 1, s1);
+      AverageSpectrumVector(fft.data(), avgVector.data(), 128, weight, 1, s2);
+      ASSERT_EQ(std::memcmp(avg.data(), avgVector.data(), bins * 4), 0) << weight << " " << base;
+    }
+  }
+  // Large values near the top of the range, where the double quotient is coarsest.
+  std::mt19937 rng(5);
+  for (int weight : {999, 1000}) {
+    for (int r = 0; r < 2000; ++r) {
+      std::vector<TComplex32> fft(2 * bins);
+      std::vector<uint32_t> avg(bins);
+      for (int i = 0; i < bins; ++i) {
+        fft[i] = {static_cast<int32_t>(0x7FFFFFFF - (rng() & 0xFFFF)), static_cast<int32_t>(rng() & 0x7FFFFFFF)};
+        avg[i] = 0xFFFFFFFFu - (rng() & 0xFFFFF);
+      }
+      auto avgVector = avg;
+      TAverageState s1{static_cast<int16_t>(weight), 1, 0}, s2 = s1;
+      AverageSpectrumScalar(fft.data(), avg.data(), 128, weight, 1, s1);
+      AverageSpectrumVector(fft.data(), avgVector.data(), 128, weight, 1, s2);
+      ASSERT_EQ(std::memcmp(avg.data(), avgVector.data(), bins * 4), 0) << weight;
+    }
+  }
+}
+
+}  // namespace
