@@ -1,0 +1,193 @@
+#include "analyze_options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct TWindowName {
+  const char* Name;
+  int16_t Window;
+};
+constexpr TWindowName WindowNames[] = {{"uniform", 0}, {"hanning", 2}, {"hamming", 3}, {"blackman", 4}};
+
+constexpr int16_t FFTSizes[] = {128, 256, 512, 1024, 2048};
+constexpr int16_t InfiniteAverage = 1000;
+
+// The whole text must be one decimal integer within [low, high].
+bool ParseInt(std::string_view text, long low, long high, long& value) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Json, Spectrum, Blocks, Help, Version };
+struct TOptionName {
+  const char* Name;
+  TOption Option;
+  bool TakesValue;
+};
+constexpr TOptionName OptionNames[] = {
+    {"--fft", TOption::Fft, true},         {"--window", TOption::Window, true},
+    {"--average", TOption::Average, true}, {"--overlap", TOption::Overlap, true},
+    {"--trigger", TOption::Trigger, true}, {"--rearm", TOption::Rearm, false},
+    {"--json", TOption::Json, false},      {"--spectrum", TOption::Spectrum, false},
+    {"--blocks", TOption::Blocks, false},  {"--help", TOption::Help, false},
+    {"-h", TOption::Help, false},          {"--version", TOption::Version, false},
+};
+
+bool ApplyValue(TOption option, const std::string& name, std::string_view value, TAnalyzeOptions& o,
+                std::string& error) {
+  long n = 0;
+  switch (option) {
+    case TOption::Fft:
+      if (ParseInt(value, 0, 4096, n))
+        for (int16_t size : FFTSizes)
+          if (n == size) {
+            o.FFTSize = size;
+            return true;
+          }
+      error = name + " must be 128, 256, 512, 1024 or 2048";
+      return false;
+    case TOption::Window:
+      for (const TWindowName& w : WindowNames)
+        if (value == w.Name) {
+          o.SmoothingWindow = w.Window;
+          return true;
+        }
+      error = name + " must be uniform, hanning, hamming or blackman";
+      return false;
+    case TOption::Average:
+      if (value == "inf" || value == "infinite") {
+        o.AverageBlocks = InfiniteAverage;
+        return true;
+      }
+      if (!ParseInt(value, 1, 20, n)) {
+        error = name + " must be a number of blocks from 1 to 20, or inf";
+        return false;
+      }
+      o.AverageBlocks = static_cast<int16_t>(n);
+      return true;
+    case TOption::Overlap:
+      if (!ParseInt(value, 0, 99, n)) {
+        error = name + " must be a percentage from 0 to 99";
+        return false;
+      }
+      o.OverlapPercent = static_cast<int16_t>(n);
+      return true;
+    case TOption::Trigger:
+      if (!ParseInt(value, -32767, 32767, n)) {
+        error = name + " must be a level from -32767 to 32767 (-127 to 127 for 8-bit files)";
+        return false;
+      }
+      o.TriggerThreshold = static_cast<int32_t>(n);
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool SetOutput(TAnalyzeOptions& o, TOutputKind kind, std::string& error) {
+  if (o.Output != TOutputKind::Summary && o.Output != kind) {
+    error = "--json, --spectrum and --blocks exclude each other";
+    return false;
+  }
+  o.Output = kind;
+  return true;
+}
+
+}  // namespace
+
+const char* WindowName(int16_t smoothingWindow) {
+  for (const TWindowName& w : WindowNames)
+    if (w.Window == smoothingWindow) return w.Name;
+  return "uniform";
+}
+
+bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, std::string& error) {
+  bool filesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (!o.File.empty()) {
+        error = "only one file can be analysed at a time";
+        return false;
+      }
+      o.File = arg;
+      continue;
+    }
+    if (arg == "--") {
+      filesOnly = true;
+      continue;
+    }
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    const TOptionName* found = nullptr;
+    for (const TOptionName& candidate : OptionNames)
+      if (name == candidate.Name) found = &candidate;
+    if (!found) {
+      error = "unknown option " + name;
+      return false;
+    }
+    if (found->TakesValue && !inlineValue) {
+      if (i + 1 >= argc) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    } else if (!found->TakesValue && inlineValue) {
+      error = name + " takes no value";
+      return false;
+    }
+    switch (found->Option) {
+      case TOption::Rearm: o.Rearm = true; break;
+      case TOption::Json: if (!SetOutput(o, TOutputKind::Json, error)) return false; break;
+      case TOption::Spectrum: if (!SetOutput(o, TOutputKind::Spectrum, error)) return false; break;
+      case TOption::Blocks: if (!SetOutput(o, TOutputKind::Blocks, error)) return false; break;
+      case TOption::Help: o.Help = true; break;
+      case TOption::Version: o.Version = true; break;
+      default:
+        if (!ApplyValue(found->Option, name, value, o, error)) return false;
+    }
+  }
+  if (!o.Help && !o.Version && o.File.empty()) {
+    error = "no wave file given";
+    return false;
+  }
+  return true;
+}
+
+const char* const AnalyzeUsage =
+    "Usage: velkor-analyze [OPTIONS] FILE.wav\n"
+    "Post-processes a mono 8-bit or 16-bit PCM wave file with Velkor's analyzer and\n"
+    "prints the peak of the averaged spectrum. Settings not given on the command\n"
+    "line come from Velkor's settings file ($VELKOR_INI, else velkor.ini in\n"
+    "$XDG_CONFIG_HOME or ~/.config), as the program would use them.\n"
+    "\n"
+    "Analysis:\n"
+    "  --fft N          block size: 128, 256, 512, 1024 or 2048 points\n"
+    "  --window W       smoothing window: uniform, hanning, hamming or blackman\n"
+    "  --average N|inf  average over N blocks (1 to 20) or all blocks\n"
+    "  --overlap P      overlap of successive blocks, 0 to 99 percent\n"
+    "  --trigger T      wait for a sample crossing level T (signed; silence is 0)\n"
+    "                   and analyse only from there; stops after one block unless\n"
+    "  --rearm          re-arm the trigger after each block\n"
+    "\n"
+    "Output (one of):\n"
+    "  --json           one JSON object: file, format, settings, blocks, peak\n"
+    "  --spectrum       the final averaged spectrum as CSV: bin,hz,magnitude\n"
+    "  --blocks         one CSV line per analysed block:\n"
+    "                   index,position,peak_bin,peak_hz,peak_value\n"
+    "  (none)           a short summary\n"
+    "\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 analysed, 1 the file was refused (the reason on standard\n"
+    "error), 2 usage error.\n";

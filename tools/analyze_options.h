@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of velkor-analyze. Every analysis setting is optional:
+// what is not given comes from the settings file, as the GUI would have it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class TOutputKind { Summary, Json, Spectrum, Blocks };
+
+struct TAnalyzeOptions {
+  std::string File;
+  std::optional<int16_t> FFTSize;
+  std::optional<int16_t> SmoothingWindow;
+  std::optional<int16_t> AverageBlocks;  // 1000 = infinite
+  std::optional<int16_t> OverlapPercent;
+  std::optional<int32_t> TriggerThreshold;  // given: the trigger is enabled
+  bool Rearm = false;
+  TOutputKind Output = TOutputKind::Summary;
+  bool Help = false;
+  bool Version = false;
+};
+
+// Parses argv; false with `error` set on a usage error.
+bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& options, std::string& error);
+
+// The window names the options accept, and the name of a window number ("uniform" ...).
+const char* WindowName(int16_t smoothingWindow);
+
+extern const char* const AnalyzeUsage;

@@ -1,0 +1,80 @@
+#include "analyze_report.h"
+
+#include <cinttypes>
+
+#include "analyze_options.h"
+
+namespace {
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string AverageText(int16_t averageBlocks) {
+  return averageBlocks >= 1000 ? std::string("infinite") : std::to_string(averageBlocks);
+}
+
+}  // namespace
+
+int64_t PeakHz(const TAnalyzer& a) {
+  return a.FFTSize > 0 ? static_cast<int64_t>(a.PeakBin) * a.SamplingRate / a.FFTSize : 0;
+}
+
+void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
+  std::fprintf(out,
+               "{\"file\": %s, \"sampling_rate\": %" PRId32 ", \"bits_per_sample\": %d, \"data_length\": %" PRIu32
+               ", \"fft_size\": %d, \"window\": \"%s\", \"average_blocks\": %d, \"overlap_percent\": %d"
+               ", \"hop_samples\": %d, \"trigger\": %s, \"trigger_threshold\": %" PRId32 ", \"rearm\": %s"
+               ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_value\": %" PRIu32
+               "}\n",
+               JsonString(file).c_str(), a.SamplingRate, a.BitsPerSample, a.DataLength, a.FFTSize,
+               WindowName(a.SmoothingWindow), a.AverageBlocks, a.OverlapPercent, a.HopSamples,
+               a.TriggerEnable ? "true" : "false", a.TriggerThreshold, a.TriggerAutoReset ? "true" : "false", blocks,
+               a.PeakBin, PeakHz(a), a.PeakValue);
+}
+
+void PrintSpectrum(std::FILE* out, const TAnalyzer& a) {
+  std::fprintf(out, "bin,hz,magnitude\n");
+  for (int bin = 0; bin < a.FFTSize / 2; ++bin)
+    std::fprintf(out, "%d,%.2f,%" PRIu32 "\n", bin, static_cast<double>(bin) * a.SamplingRate / a.FFTSize,
+                 a.AvgSpectrum[bin]);
+}
+
+void PrintBlocks(std::FILE* out, const std::vector<TBlockRecord>& blocks) {
+  std::fprintf(out, "index,position,peak_bin,peak_hz,peak_value\n");
+  for (const TBlockRecord& b : blocks)
+    std::fprintf(out, "%ld,%" PRIu32 ",%" PRId32 ",%" PRId64 ",%" PRIu32 "\n", b.Index, b.Position, b.PeakBin, b.PeakHz,
+                 b.PeakValue);
+}
+
+void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
+  double seconds = static_cast<double>(a.DataLength) / a.BytesPerSample / a.SamplingRate;
+  std::fprintf(out, "%s\n", file.c_str());
+  std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.SamplingRate,
+               a.BitsPerSample, a.DataLength, seconds);
+  std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.FFTSize,
+               WindowName(a.SmoothingWindow), AverageText(a.AverageBlocks).c_str(), a.OverlapPercent);
+  if (a.TriggerEnable)
+    std::fprintf(out, ", trigger at %" PRId32 "%s", a.TriggerThreshold, a.TriggerAutoReset ? " re-armed" : "");
+  std::fprintf(out, "\n  blocks:   %ld analysed\n", blocks);
+  std::fprintf(out, "  peak:     %" PRId64 " Hz (bin %" PRId32 "), magnitude %" PRIu32 "\n", PeakHz(a), a.PeakBin,
+               a.PeakValue);
+}

@@ -1,0 +1,97 @@
+// velkor-analyze: post-processes one wave file through the analyzer's own run
+// loop, as the program's Post Process mode does, and prints numbers instead of
+// pictures. Exit status: 0 analysed, 1 the file was refused, 2 usage error.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "acquisition/analyzer.h"
+#include "analyze_options.h"
+#include "analyze_report.h"
+#include "console_shell.h"
+#include "no_sound.h"
+
+namespace {
+
+constexpr const char* Program = "velkor-analyze";
+enum : int { ExitAnalysed = 0, ExitRefused = 1, ExitUsage = 2 };
+
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", Program, error.c_str(), Program);
+  return ExitUsage;
+}
+
+void ApplyOptions(const TAnalyzeOptions& o, TAnalyzer& a) {
+  if (o.FFTSize) a.FFTSize = *o.FFTSize;
+  if (o.SmoothingWindow) a.SmoothingWindow = *o.SmoothingWindow;
+  if (o.AverageBlocks) a.AverageBlocks = *o.AverageBlocks;
+  if (o.OverlapPercent) a.OverlapPercent = *o.OverlapPercent;
+  if (o.TriggerThreshold) {
+    a.TriggerEnable = 1;
+    a.TriggerThreshold = *o.TriggerThreshold;
+  }
+  if (o.Rearm) a.TriggerAutoReset = 1;
+  // The spectrum view is what makes a tick transform its block; the others draw nothing here.
+  a.ShowSpectrum = 1;
+  a.ShowTimeSeries = a.ShowSpectrogram = a.ShowSurface = 0;
+  a.OpMode = ModePostProcess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TAnalyzeOptions options;
+  std::string error;
+  if (!ParseAnalyzeOptions(argc, argv, options, error)) return UsageError(error);
+  if (options.Help) {
+    std::fputs(AnalyzeUsage, stdout);
+    return ExitAnalysed;
+  }
+  if (options.Version) {
+    std::printf("%s (Velkor) %s\n", Program, VELKOR_VERSION);
+    return ExitAnalysed;
+  }
+
+  TConsoleShell shell(Program);
+  TNoSoundSystem sound;
+  TAnalyzer analyzer(shell, sound);
+  analyzer.Construct("");
+  ApplyOptions(options, analyzer);
+
+  analyzer.FileName = options.File;
+  analyzer.LoadWaveFile();
+  if (!analyzer.DocLoaded) return ExitRefused;
+  // The trigger dialog allows only levels an 8-bit sample can reach.
+  if (analyzer.TriggerEnable && analyzer.BitsPerSample == 8 &&
+      (analyzer.TriggerThreshold < -127 || analyzer.TriggerThreshold > 127))
+    return UsageError("--trigger must be from -127 to 127 for an 8-bit file");
+  analyzer.ApplySettings();
+
+  std::vector<TBlockRecord> blocks;
+  analyzer.StartRun();
+  if (analyzer.RunState == StateStopped && shell.MessagesShown > 0) return ExitRefused;
+  // Every tick advances by at least one sample, so a run ends within this many;
+  // the bound only keeps a fault in the loop from hanging a script.
+  uint64_t tickLimit = analyzer.DataLength / analyzer.BytesPerSample + 2;
+  for (uint64_t tick = 0; analyzer.RunState != StateStopped; ++tick) {
+    if (tick > tickLimit) {
+      analyzer.StopRun();
+      std::fprintf(stderr, "%s: the run did not end\n", Program);
+      return ExitRefused;
+    }
+    uint32_t blockStart = analyzer.Position;
+    long before = shell.AnalysedBlocks;
+    analyzer.OnTimer(RunTimerId);
+    if (shell.AnalysedBlocks != before && options.Output == TOutputKind::Blocks)
+      blocks.push_back({before, blockStart, analyzer.PeakBin, PeakHz(analyzer), analyzer.PeakValue});
+  }
+
+  switch (options.Output) {
+    case TOutputKind::Json: PrintJson(stdout, options.File, analyzer, shell.AnalysedBlocks); break;
+    case TOutputKind::Spectrum: PrintSpectrum(stdout, analyzer); break;
+    case TOutputKind::Blocks: PrintBlocks(stdout, blocks); break;
+    case TOutputKind::Summary: PrintSummary(stdout, options.File, analyzer, shell.AnalysedBlocks); break;
+  }
+  return std::fflush(stdout) == 0 ? ExitAnalysed : ExitRefused;
+}
