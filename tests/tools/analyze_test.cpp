@@ -1,0 +1,238 @@
+// velkor-analyze on files sox made: the tone where it belongs, the run's
+// blocks, settings from the settings file, and exit codes with messages.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TScratch {
+ public:
+  TScratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-analyze-XXXXXX").string();
+    Path = mkdtemp(pattern.data());
+  }
+  ~TScratch() {
+    std::error_code error;
+    std::filesystem::remove_all(Path, error);
+  }
+  std::string operator/(const std::string& name) const { return Path + "/" + name; }
+  std::string Path;
+};
+
+struct TRun {
+  int Exit = -1;
+  std::string Out, Err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the tool with `args` (our own paths and words, no quoting needed) and `env` prefixed.
+TRun Analyze(const TScratch& dir, const std::string& args, const std::string& env = "") {
+  std::string out = dir / "stdout", err = dir / "stderr";
+  std::string command = env + " " VELKOR_ANALYZE " " + args + " >" + out + " 2>" + err;
+  int status = std::system(command.c_str());
+  TRun run;
+  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadText(out);
+  run.Err = ReadText(err);
+  return run;
+}
+
+// A sox-made tone; `silenceFirst` seconds of silence before it.
+std::string Tone(const TScratch& dir, const std::string& name, int rate, int bits, double seconds, double hz,
+                 double silenceFirst = 0) {
+  std::string path = dir / name;
+  std::string format = "-r " + std::to_string(rate) + " -c 1";
+  std::string command = "sox -q " + format + " -n " + format + " -b " + std::to_string(bits) + " -e " +
+                        (bits == 8 ? "unsigned-integer" : "signed-integer") + " " + path + " synth " +
+                        std::to_string(seconds) + " sine " + std::to_string(hz) + " vol 0.7 pad " +
+                        std::to_string(silenceFirst) + " 0";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return path;
+}
+
+// The number after "key": in one JSON object of ours.
+long long JsonNumber(const std::string& json, const std::string& key) {
+  size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << key << " in " << json;
+    return -1;
+  }
+  return std::stoll(json.substr(at + key.size() + 4));
+}
+
+std::vector<std::vector<long long>> CsvRows(const std::string& text, std::string& header) {
+  std::vector<std::vector<long long>> rows;
+  std::istringstream lines(text);
+  std::getline(lines, header);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<long long> row;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) row.push_back(std::llround(std::stod(field)));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class AnalyzeTest : public ::testing::Test {
+ protected:
+  TScratch Dir;
+  // An empty settings file of its own: defaults, whatever the user has.
+  std::string Env = "VELKOR_INI=" + (Dir / "velkor.ini");
+};
+
+TEST_F(AnalyzeTest, FindsTheToneWithinOneBinAtEverySizeAndWidth) {
+  const int rate = 11025;
+  const double hz = 1234.0;
+  const char* windows[] = {"uniform", "hanning", "hamming", "blackman"};
+  int w = 0;
+  for (int bits : {8, 16}) {
+    std::string file = Tone(Dir, "tone" + std::to_string(bits) + ".wav", rate, bits, 1.0, hz);
+    for (int n : {128, 256, 512, 1024, 2048}) {
+      const char* window = windows[w++ % 4];
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(n) + " points, " + window);
+      TRun run = Analyze(Dir, "--json --fft " + std::to_string(n) + " --window " + window + " " + file, Env);
+      ASSERT_EQ(run.Exit, 0) << run.Err;
+      EXPECT_EQ(run.Err, "");
+      long long bin = JsonNumber(run.Out, "peak_bin");
+      EXPECT_NEAR(static_cast<double>(bin), hz * n / rate, 1.0);
+      EXPECT_EQ(JsonNumber(run.Out, "peak_hz"), bin * rate / n);
+      EXPECT_EQ(JsonNumber(run.Out, "sampling_rate"), rate);
+      EXPECT_EQ(JsonNumber(run.Out, "bits_per_sample"), bits);
+      EXPECT_EQ(JsonNumber(run.Out, "data_length"), rate * bits / 8);
+      EXPECT_EQ(JsonNumber(run.Out, "fft_size"), n);
+      EXPECT_GT(JsonNumber(run.Out, "peak_value"), 1);
+      EXPECT_NE(run.Out.find("\"file\": \"" + file + "\""), std::string::npos);
+    }
+  }
+}
+
+TEST_F(AnalyzeTest, BlocksFollowTheHopAndTheSpectrumHoldsThePeak) {
+  std::string file = Tone(Dir, "tone.wav", 8000, 16, 0.5, 1000.0);  // 8000 bytes
+  const std::string settings = "--fft 512 --overlap 50 --average inf --window hanning " + file;
+  TRun json = Analyze(Dir, "--json " + settings, Env);
+  ASSERT_EQ(json.Exit, 0) << json.Err;
+
+  std::string header;
+  TRun blocks = Analyze(Dir, "--blocks " + settings, Env);
+  ASSERT_EQ(blocks.Exit, 0);
+  auto rows = CsvRows(blocks.Out, header);
+  EXPECT_EQ(header, "index,position,peak_bin,peak_hz,peak_value");
+  ASSERT_EQ(static_cast<long long>(rows.size()), JsonNumber(json.Out, "blocks"));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][0], static_cast<long long>(i));
+    EXPECT_EQ(rows[i][1], static_cast<long long>(i) * 512) << "256 samples of 2 bytes apart";
+  }
+  // The last block is the last one that ends before the data does.
+  EXPECT_LT(rows.back()[1] + 1024, 8000);
+  EXPECT_GE(rows.back()[1] + 512 + 1024, 8000);
+  EXPECT_EQ(rows.back()[2], JsonNumber(json.Out, "peak_bin"));
+  EXPECT_EQ(rows.back()[4], JsonNumber(json.Out, "peak_value"));
+
+  TRun spectrum = Analyze(Dir, "--spectrum " + settings, Env);
+  ASSERT_EQ(spectrum.Exit, 0);
+  auto bins = CsvRows(spectrum.Out, header);
+  EXPECT_EQ(header, "bin,hz,magnitude");
+  ASSERT_EQ(bins.size(), 256u);
+  size_t loudest = 0;
+  for (size_t i = 0; i < bins.size(); ++i)
+    if (bins[i][2] > bins[loudest][2]) loudest = i;
+  EXPECT_EQ(static_cast<long long>(loudest), JsonNumber(json.Out, "peak_bin"));
+  EXPECT_EQ(bins[64][1], 1000) << "bin 64 of 512 at 8000 Hz";
+}
+
+TEST_F(AnalyzeTest, SettingsNotGivenComeFromTheSettingsFile) {
+  std::string file = Tone(Dir, "tone.wav", 11025, 8, 0.5, 500.0);
+  std::ofstream(Dir / "velkor.ini") << "[Settings]\nfft_size=256\nSmoothingWindow=4\nOverlapPercent=75\n";
+  TRun fromFile = Analyze(Dir, "--json " + file, Env);
+  ASSERT_EQ(fromFile.Exit, 0) << fromFile.Err;
+  EXPECT_EQ(JsonNumber(fromFile.Out, "fft_size"), 256);
+  EXPECT_EQ(JsonNumber(fromFile.Out, "overlap_percent"), 75);
+  EXPECT_NE(fromFile.Out.find("\"window\": \"blackman\""), std::string::npos);
+  TRun given = Analyze(Dir, "--json --fft 1024 --window uniform " + file, Env);
+  EXPECT_EQ(JsonNumber(given.Out, "fft_size"), 1024);
+  EXPECT_EQ(JsonNumber(given.Out, "overlap_percent"), 75);
+  EXPECT_NE(given.Out.find("\"window\": \"uniform\""), std::string::npos);
+  EXPECT_EQ(ReadText(Dir / "velkor.ini"), "[Settings]\nfft_size=256\nSmoothingWindow=4\nOverlapPercent=75\n")
+      << "the tool never writes the settings";
+}
+
+TEST_F(AnalyzeTest, TheTriggerWaitsForTheToneAndStopsUnlessRearmed) {
+  std::string file = Tone(Dir, "burst.wav", 8000, 8, 0.5, 700.0, 0.5);  // 4000 bytes of silence first
+  TRun once = Analyze(Dir, "--blocks --fft 256 --trigger 40 " + file, Env);
+  ASSERT_EQ(once.Exit, 0) << once.Err;
+  std::string header;
+  auto rows = CsvRows(once.Out, header);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(rows[0][1] + 256, 4000) << "the block that fires holds the tone";
+
+  TRun rearmed = Analyze(Dir, "--blocks --fft 256 --trigger 40 --rearm " + file, Env);
+  rows = CsvRows(rearmed.Out, header);
+  EXPECT_GT(rows.size(), 5u);
+  for (const auto& row : rows) EXPECT_GT(row[1] + 256, 4000);
+}
+
+TEST_F(AnalyzeTest, ExitCodesAndMessages) {
+  std::string good = Tone(Dir, "good.wav", 8000, 8, 0.2, 440.0);
+  std::string stereo = Dir / "stereo.wav";
+  ASSERT_EQ(std::system(("sox -q -r 8000 -c 2 -n -b 16 " + stereo + " synth 0.1 sine 440").c_str()), 0);
+  std::string empty = Dir / "empty.wav";
+  {
+    std::ifstream in(good, std::ios::binary);
+    std::vector<char> head(44);
+    in.read(head.data(), 44);
+    head[40] = head[41] = head[42] = head[43] = 0;
+    std::ofstream(empty, std::ios::binary).write(head.data(), 44);
+  }
+  struct TCase {
+    std::string Args;
+    int Exit;
+    std::string Err;  // a part of standard error
+    std::string Out;  // a part of standard output
+  };
+  const TCase cases[] = {
+      {Dir / "missing.wav", 1, "Failure Opening file: " + (Dir / "missing.wav"), ""},
+      {stereo, 1, "Stereo files are not supported.", ""},
+      {empty, 1, "The wave file format is invalid", ""},
+      {"--trigger 200 " + good, 2, "-127 to 127", ""},
+      {"--fft 100 " + good, 2, "--fft must be", ""},
+      {"--window kaiser " + good, 2, "--window must be", ""},
+      {"--average 0 " + good, 2, "--average must be", ""},
+      {"--overlap 100 " + good, 2, "--overlap must be", ""},
+      {"--overlap=x " + good, 2, "--overlap must be", ""},
+      {"--fft", 2, "--fft needs a value", ""},
+      {"--json --blocks " + good, 2, "exclude each other", ""},
+      {"--loud " + good, 2, "unknown option --loud", ""},
+      {good + " " + good, 2, "only one file", ""},
+      {"", 2, "no wave file given", ""},
+      {"--help", 0, "", "Usage: velkor-analyze"},
+      {"--version", 0, "", "velkor-analyze (Velkor) "},
+      {"--fft=128 --average=inf " + good, 0, "", "128 points"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    TRun run = Analyze(Dir, c.Args, Env);
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find(c.Out), std::string::npos) << run.Out;
+    if (c.Exit == 1) {
+      EXPECT_EQ(run.Out, "");
+    }
+  }
+}
+
+}  // namespace
