@@ -1,5 +1,7 @@
 #include "platform/sim_sound.h"
 
+#include "platform/profile_file.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -315,4 +317,13 @@ std::unique_ptr<TSimSoundSystem> CreateSignalGeneratorSystem(const TSimSignal& s
   system->Inputs().front().MinRate = 1000;
   system->Inputs().front().MaxRate = 192000;
   return system;
+}
+
+TSimSignal SignalGeneratorSettings() {
+  TSimSignal s;
+  int32_t frequency = ReadProfileInt("SignalGenerator", "Frequency", "1000", 16);
+  int32_t level = ReadProfileInt("SignalGenerator", "Level", "50", 16);
+  s.Frequency = frequency > 0 ? frequency : 1000;
+  s.Level = std::clamp(level, 0, 100) / 100.0;
+  return s;
 }

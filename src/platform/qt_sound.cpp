@@ -1,0 +1,329 @@
+#include "platform/qt_sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QAudioSource>
+#include <QCoreApplication>
+#include <QIODevice>
+
+namespace {
+
+QAudioFormat ToQtFormat(const TWaveFormat& f) {
+  QAudioFormat q;
+  q.setSampleRate(static_cast<int>(f.SamplesPerSec));
+  q.setChannelCount(f.Channels);
+  q.setSampleFormat(f.BitsPerSample == 16 ? QAudioFormat::Int16 : QAudioFormat::UInt8);
+  return q;
+}
+
+constexpr uint32_t Formats8Bit = WAVE_FORMAT_1M08 | WAVE_FORMAT_1S08 | WAVE_FORMAT_2M08 | WAVE_FORMAT_2S08 |
+                                 WAVE_FORMAT_4M08 | WAVE_FORMAT_4S08;
+constexpr uint32_t Formats16Bit = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAVE_FORMAT_2M16 | WAVE_FORMAT_2S16 |
+                                  WAVE_FORMAT_4M16 | WAVE_FORMAT_4S16;
+
+// Latency of the server's deliveries: small bursts keep Real Time blocks fresh.
+constexpr int BufferMilliseconds = 40;
+
+// Hands the sink the header's bytes from where it has got to.
+class THeaderReader : public QIODevice {
+ public:
+  explicit THeaderReader(TWaveHeader* header) : Header(header) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return Remaining() + QIODevice::bytesAvailable(); }
+  bool AtEnd() const { return Remaining() == 0; }
+  uint32_t Offset = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    qint64 n = std::min<qint64>(maxSize, Remaining());
+    if (n <= 0) return 0;
+    std::memcpy(data, Header->Data + Offset, static_cast<size_t>(n));
+    Offset += static_cast<uint32_t>(n);
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  qint64 Remaining() const { return Header->BufferLength - Offset; }
+  TWaveHeader* Header;
+};
+
+}  // namespace
+
+class TQtWaveIn : public TWaveInDevice {
+ public:
+  TQtWaveIn(TQtSoundSystem* system, const QAudioDevice& device, const TWaveFormat& format)
+      : System(system), Source(std::make_unique<QAudioSource>(device, ToQtFormat(format))) {
+    Source->setBufferSize(static_cast<qsizetype>(format.AvgBytesPerSec) * BufferMilliseconds / 1000);
+    System->Register(this);
+  }
+  ~TQtWaveIn() override {
+    Detach();
+    if (System) System->Unregister(this);
+  }
+
+  TWaveResult AddBuffer(TWaveHeader* header) override {
+    if (!Source || !header || Queued) return TWaveResult::Error;
+    Drain();  // what came while no buffer was queued is dropped, as on a board
+    header->Flags &= ~WHDR_DONE;
+    header->BytesRecorded = 0;
+    Queued = header;
+    return TWaveResult::Ok;
+  }
+
+  TWaveResult Start() override {
+    if (!Source) return TWaveResult::Error;
+    if (!Io) {
+      Io = Source->start();
+      if (!Io || Source->error() != QAudio::NoError) {
+        Source->stop();
+        Io = nullptr;
+        return TWaveResult::Error;
+      }
+      QObject::connect(Io, &QIODevice::readyRead, Io, [this] { Drain(); });
+    }
+    return TWaveResult::Ok;
+  }
+
+  TWaveResult Reset() override {
+    if (Source) Source->stop();
+    Io = nullptr;
+    if (Queued) Queued->Flags |= WHDR_DONE;
+    Queued = nullptr;
+    Bytes = 0;
+    return TWaveResult::Ok;
+  }
+
+  uint32_t GetPosition() override {
+    Drain();
+    return Bytes;
+  }
+
+  // Moves whatever the server has delivered into the queued header.
+  void Drain() {
+    if (!Io) return;
+    char scratch[4096];
+    for (;;) {
+      qint64 n;
+      if (Queued) {
+        uint32_t room = Queued->BufferLength - Queued->BytesRecorded;
+        n = Io->read(reinterpret_cast<char*>(Queued->Data + Queued->BytesRecorded), room);
+        if (n <= 0) break;
+        Queued->BytesRecorded += static_cast<uint32_t>(n);
+        Bytes += static_cast<uint32_t>(n);
+        if (Queued->BytesRecorded >= Queued->BufferLength) {
+          Queued->Flags |= WHDR_DONE;
+          Queued = nullptr;
+        }
+      } else {
+        n = Io->read(scratch, sizeof scratch);
+        if (n <= 0) break;
+      }
+    }
+  }
+
+  // Stops and destroys the source; the device is dead afterwards.
+  void Detach() {
+    if (Source) {
+      Source->stop();
+      Source.reset();
+    }
+    Io = nullptr;
+    if (Queued) Queued->Flags |= WHDR_DONE;
+    Queued = nullptr;
+  }
+  bool Live() const { return Source != nullptr; }
+
+  TQtSoundSystem* System;
+
+ private:
+  std::unique_ptr<QAudioSource> Source;
+  QIODevice* Io = nullptr;  // owned by Source
+  TWaveHeader* Queued = nullptr;
+  uint32_t Bytes = 0;
+};
+
+class TQtWaveOut : public TWaveOutDevice {
+ public:
+  TQtWaveOut(TQtSoundSystem* system, const QAudioDevice& device, const TWaveFormat& format)
+      : System(system), Format(format), Sink(std::make_unique<QAudioSink>(device, ToQtFormat(format))) {
+    Sink->setBufferSize(static_cast<qsizetype>(format.AvgBytesPerSec) * BufferMilliseconds / 1000);
+    System->Register(this);
+  }
+  ~TQtWaveOut() override {
+    Detach();
+    if (System) System->Unregister(this);
+  }
+
+  TWaveResult Write(TWaveHeader* header) override {
+    if (!Sink || !header || Playing) return TWaveResult::Error;
+    header->Flags &= ~WHDR_DONE;
+    Playing = header;
+    Reader = std::make_unique<THeaderReader>(header);
+    Sink->start(Reader.get());
+    if (Sink->error() != QAudio::NoError) {
+      Sink->stop();
+      Playing = nullptr;
+      Reader.reset();
+      return TWaveResult::Error;
+    }
+    return TWaveResult::Ok;
+  }
+
+  TWaveResult Reset() override {
+    if (Sink) Sink->stop();
+    if (Playing) Playing->Flags |= WHDR_DONE;
+    Playing = nullptr;
+    Reader.reset();
+    Played = 0;
+    return TWaveResult::Ok;
+  }
+
+  uint32_t GetPosition() override {
+    Update();
+    return Played;
+  }
+
+  // Follows the sink: bytes played so far, and done once all of them have gone out.
+  void Update() {
+    if (!Playing || !Sink) return;
+    qint64 bytesPerSample = Format.BitsPerSample / 8;
+    qint64 samples = Sink->processedUSecs() * static_cast<qint64>(Format.SamplesPerSec) / 1000000;
+    qint64 bytes = std::clamp<qint64>(samples * bytesPerSample, 0, Reader->Offset);
+    Played = static_cast<uint32_t>(std::max<qint64>(Played, bytes));
+    bool drained = Reader->AtEnd() && (Sink->state() == QAudio::IdleState || Played >= Playing->BufferLength);
+    if (drained) {
+      Played = Playing->BufferLength;
+      Playing->Flags |= WHDR_DONE;
+      Playing = nullptr;
+    }
+  }
+
+  void Detach() {
+    if (Sink) {
+      Sink->stop();
+      Sink.reset();
+    }
+    if (Playing) Playing->Flags |= WHDR_DONE;
+    Playing = nullptr;
+    Reader.reset();
+  }
+  bool Live() const { return Sink != nullptr; }
+
+  TQtSoundSystem* System;
+
+ private:
+  TWaveFormat Format;
+  std::unique_ptr<QAudioSink> Sink;
+  std::unique_ptr<THeaderReader> Reader;
+  TWaveHeader* Playing = nullptr;
+  uint32_t Played = 0;
+};
+
+TQtSoundSystem::TQtSoundSystem(std::unique_ptr<TSimSoundSystem> generator) : Generator(std::move(generator)) {
+  RefreshDevices();
+  Connections.push_back(QObject::connect(&Watcher, &QMediaDevices::audioInputsChanged, [this] { RefreshDevices(); }));
+  Connections.push_back(QObject::connect(&Watcher, &QMediaDevices::audioOutputsChanged, [this] { RefreshDevices(); }));
+  if (QCoreApplication* app = QCoreApplication::instance())
+    Connections.push_back(QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { ShutDown(); }));
+}
+
+TQtSoundSystem::~TQtSoundSystem() {
+  for (const QMetaObject::Connection& c : Connections) QObject::disconnect(c);
+  ShutDown();
+  for (TQtWaveIn* in : OpenIn) in->System = nullptr;
+  for (TQtWaveOut* out : OpenOut) out->System = nullptr;
+}
+
+TQtSoundSystem::TDeviceRange TQtSoundSystem::Describe(const QAudioDevice& device) {
+  TDeviceRange r;
+  r.Device = device;
+  r.MinRate = device.minimumSampleRate();
+  r.MaxRate = device.maximumSampleRate();
+  const QList<QAudioFormat::SampleFormat> formats = device.supportedSampleFormats();
+  r.Has8 = formats.contains(QAudioFormat::UInt8);
+  r.Has16 = formats.contains(QAudioFormat::Int16);
+  r.Mono = device.minimumChannelCount() <= 1 && device.maximumChannelCount() >= 1;
+  return r;
+}
+
+void TQtSoundSystem::RefreshDevices() {
+  Inputs.clear();
+  Outputs.clear();
+  for (const QAudioDevice& d : QMediaDevices::audioInputs()) Inputs.push_back(Describe(d));
+  for (const QAudioDevice& d : QMediaDevices::audioOutputs()) Outputs.push_back(Describe(d));
+  DefaultOutput = QMediaDevices::defaultAudioOutput();
+}
+
+bool TQtSoundSystem::IsGenerator(int deviceId) const {
+  return Generator && deviceId == static_cast<int>(Inputs.size());
+}
+
+int TQtSoundSystem::WaveInGetNumDevs() { return static_cast<int>(Inputs.size()) + (Generator ? 1 : 0); }
+
+bool TQtSoundSystem::WaveInGetDevCaps(int deviceId, TWaveCaps& caps) {
+  if (IsGenerator(deviceId)) return Generator->WaveInGetDevCaps(0, caps);
+  if (deviceId < 0 || deviceId >= static_cast<int>(Inputs.size())) return false;
+  const TDeviceRange& r = Inputs[deviceId];
+  caps.Name = r.Device.description().toStdString();
+  caps.Formats = (r.Has8 ? Formats8Bit : 0) | (r.Has16 ? Formats16Bit : 0);
+  return true;
+}
+
+TWaveResult TQtSoundSystem::WaveInQuery(int deviceId, const TWaveFormat& format) {
+  if (IsGenerator(deviceId)) return Generator->WaveInQuery(0, format);
+  if (deviceId < 0 || deviceId >= static_cast<int>(Inputs.size())) return TWaveResult::Error;
+  const TDeviceRange& r = Inputs[deviceId];
+  int rate = static_cast<int>(format.SamplesPerSec);
+  bool bitsOk = (format.BitsPerSample == 8 && r.Has8) || (format.BitsPerSample == 16 && r.Has16);
+  bool ok = format.FormatTag == 1 && format.Channels == 1 && r.Mono && bitsOk && rate >= r.MinRate &&
+            rate <= r.MaxRate && rate > 0;
+  return ok ? TWaveResult::Ok : TWaveResult::BadFormat;
+}
+
+TWaveResult TQtSoundSystem::WaveInOpen(int deviceId, const TWaveFormat& format,
+                                       std::unique_ptr<TWaveInDevice>& device) {
+  if (IsGenerator(deviceId)) return Generator->WaveInOpen(0, format, device);
+  TWaveResult fits = WaveInQuery(deviceId, format);
+  if (fits != TWaveResult::Ok) return fits;
+  device = std::make_unique<TQtWaveIn>(this, Inputs[deviceId].Device, format);
+  return TWaveResult::Ok;
+}
+
+int TQtSoundSystem::WaveOutGetNumDevs() { return static_cast<int>(Outputs.size()); }
+
+TWaveResult TQtSoundSystem::WaveOutOpen(int deviceId, const TWaveFormat& format,
+                                        std::unique_ptr<TWaveOutDevice>& device) {
+  if (Outputs.empty()) return TWaveResult::Error;
+  bool own = deviceId >= 0 && deviceId < static_cast<int>(Outputs.size());
+  QAudioDevice target = own ? Outputs[deviceId].Device : DefaultOutput;
+  if (target.isNull()) target = Outputs.front().Device;
+  QAudioFormat q = ToQtFormat(format);
+  if (format.FormatTag != 1 || format.Channels != 1 || !target.isFormatSupported(q)) return TWaveResult::BadFormat;
+  device = std::make_unique<TQtWaveOut>(this, target, format);
+  return TWaveResult::Ok;
+}
+
+void TQtSoundSystem::Poll() {
+  if (Generator) Generator->Poll();
+  for (TQtWaveIn* in : OpenIn) in->Drain();
+  for (TQtWaveOut* out : OpenOut) out->Update();
+}
+
+int TQtSoundSystem::LiveStreams() const {
+  return static_cast<int>(std::count_if(OpenIn.begin(), OpenIn.end(), [](auto* d) { return d->Live(); }) +
+                          std::count_if(OpenOut.begin(), OpenOut.end(), [](auto* d) { return d->Live(); }));
+}
+
+void TQtSoundSystem::ShutDown() {
+  for (TQtWaveIn* in : OpenIn) in->Detach();
+  for (TQtWaveOut* out : OpenOut) out->Detach();
+}
+
+void TQtSoundSystem::Register(TQtWaveIn* in) { OpenIn.push_back(in); }
+void TQtSoundSystem::Unregister(TQtWaveIn* in) { std::erase(OpenIn, in); }
+void TQtSoundSystem::Register(TQtWaveOut* out) { OpenOut.push_back(out); }
+void TQtSoundSystem::Unregister(TQtWaveOut* out) { std::erase(OpenOut, out); }
