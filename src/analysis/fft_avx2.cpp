@@ -17,8 +17,8 @@ namespace {
 // are the same for a logical and an arithmetic shift (bits 10..41 of p).
 VELKOR_AVX2 inline __m256i TwiddleProduct(__m256i d, __m256i w) {
   const __m256i round = _mm256_set1_epi64x(512);
-  const __m256i dim = _mm256_srli_epi64(d, 32);
-  const __m256i wim = _mm256_srli_epi64(w, 32);
+  const __m256i dim = _mm256_shuffle_epi32(d, 0xF5);  // imaginary parts into the even lanes
+  const __m256i wim = _mm256_shuffle_epi32(w, 0xF5);
   const __m256i re = _mm256_add_epi64(_mm256_sub_epi64(_mm256_mul_epi32(d, w), _mm256_mul_epi32(dim, wim)), round);
   const __m256i im = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(d, wim), _mm256_mul_epi32(dim, w)), round);
   return _mm256_blend_epi32(_mm256_srli_epi64(re, 10), _mm256_slli_epi64(im, 22), 0xAA);
@@ -40,6 +40,31 @@ VELKOR_AVX2 void WideStage(const TComplex32* src, TComplex32* dst, int n, int ha
       const __m256i b = Load(src + g + k + half);
       Store(dst + g + k, _mm256_add_epi32(a, b));
       Store(dst + g + k + half, TwiddleProduct(_mm256_sub_epi32(a, b), Load(w + k)));
+    }
+  }
+}
+
+// Two stages at once (half h, then h / 2, h / 2 >= 4) from src to dst: the
+// same butterflies as two WideStage passes, with each value loaded and
+// stored once.
+VELKOR_AVX2 void TwoWideStages(const TComplex32* src, TComplex32* dst, int n, int h, const TComplex32* w0,
+                               const TComplex32* w1) {
+  const int q = h / 2;
+  for (int g = 0; g < n; g += 2 * h) {
+    for (int k = 0; k < q; k += 4) {
+      const __m256i a0 = Load(src + g + k);
+      const __m256i a1 = Load(src + g + k + q);
+      const __m256i a2 = Load(src + g + k + h);
+      const __m256i a3 = Load(src + g + k + h + q);
+      const __m256i b0 = _mm256_add_epi32(a0, a2);
+      const __m256i b2 = TwiddleProduct(_mm256_sub_epi32(a0, a2), Load(w0 + k));
+      const __m256i b1 = _mm256_add_epi32(a1, a3);
+      const __m256i b3 = TwiddleProduct(_mm256_sub_epi32(a1, a3), Load(w0 + k + q));
+      const __m256i w = Load(w1 + k);
+      Store(dst + g + k, _mm256_add_epi32(b0, b1));
+      Store(dst + g + k + q, TwiddleProduct(_mm256_sub_epi32(b0, b1), w));
+      Store(dst + g + k + h, _mm256_add_epi32(b2, b3));
+      Store(dst + g + k + h + q, TwiddleProduct(_mm256_sub_epi32(b2, b3), w));
     }
   }
 }
@@ -83,10 +108,19 @@ VELKOR_AVX2 void Transform(TComplex32* x, const TFFTPlan& plan, TYieldFunction y
   alignas(32) TComplex32 work[MaxFFTSize];
   const TComplex32* src = x;
   int half = n / 2;
-  for (int s = 0; s < plan.Stages - 2; ++s, half /= 2) {
-    Yield(yield);
-    Yield(yield);
-    WideStage(src, work, n, half, &plan.StageTwiddles[n - 2 * half]);
+  for (int s = 0; s < plan.Stages - 2;) {
+    for (int i = 0; i < 2; ++i) Yield(yield);
+    if (half / 2 >= 4) {
+      Yield(yield);
+      Yield(yield);
+      TwoWideStages(src, work, n, half, &plan.StageTwiddles[n - 2 * half], &plan.StageTwiddles[n - half]);
+      s += 2;
+      half /= 4;
+    } else {
+      WideStage(src, work, n, half, &plan.StageTwiddles[n - 2 * half]);
+      s += 1;
+      half /= 2;
+    }
     src = work;
   }
   for (int i = 0; i < 5; ++i) Yield(yield);
