@@ -1,0 +1,398 @@
+// Scaling Control, Markers, Trigger Setup and Device Selection, driven
+// through their controls offscreen.
+
+#include "dialog_fixture.h"
+
+#include <cmath>
+
+#include "settings/device_dialog.h"
+#include "settings/markers_dialog.h"
+#include "settings/scaling_dialog.h"
+#include "settings/spin_scroll_bar.h"
+#include "settings/trigger_dialog.h"
+
+namespace {
+
+class ScalingDialogTest : public TDialogTest {};
+
+TEST_F(ScalingDialogTest, SetupAndTheRadioButtonsEnableTheirControls) {
+  Analyzer.AutoScale = 1;
+  Analyzer.ScaleType = ScaleLinear;
+  Analyzer.GainDB = 12;
+  Analyzer.PlotRangeDB = 40;
+  TScalingDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  EXPECT_TRUE(dialog.AutoButton->isChecked());
+  EXPECT_TRUE(dialog.LinearButton->isChecked());
+  EXPECT_EQ(dialog.GainField->text(), "12");
+  EXPECT_EQ(dialog.RangeField->text(), "40");
+  for (QWidget* w : {static_cast<QWidget*>(dialog.GainField), static_cast<QWidget*>(dialog.GainFieldSpin),
+                     static_cast<QWidget*>(dialog.GainLabel), static_cast<QWidget*>(dialog.RangeField),
+                     static_cast<QWidget*>(dialog.RangeSpin), static_cast<QWidget*>(dialog.RangeLabel)})
+    EXPECT_FALSE(w->isEnabled());
+
+  Click(dialog.ManualButton);
+  EXPECT_TRUE(dialog.GainField->isEnabled());
+  EXPECT_TRUE(dialog.GainFieldSpin->isEnabled());
+  EXPECT_TRUE(dialog.GainLabel->isEnabled());
+  Click(dialog.LogButton);
+  EXPECT_TRUE(dialog.RangeField->isEnabled());
+  EXPECT_TRUE(dialog.RangeLabel->isEnabled());
+  Click(dialog.AutoButton);
+  EXPECT_FALSE(dialog.GainField->isEnabled());
+  Click(dialog.LinearButton);
+  EXPECT_FALSE(dialog.RangeSpin->isEnabled());
+}
+
+TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
+  struct {
+    int Bits;
+    const char* Gain;
+    const char* Range;
+    int Message;  // 0 accepted, 27 gain refused, 47 range refused
+  } cases[] = {
+      {8, "0", "6", 0},     {8, "48", "48", 0},   {8, "49", "48", 27}, {8, "-1", "48", 27},
+      {8, "48", "5", 47},   {8, "48", "49", 47},  {16, "96", "96", 0}, {16, "97", "96", 27},
+      {16, "0", "12", 0},   {16, "0", "11", 47},  {16, "0", "97", 47}, {8, "65536", "48", 27},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(std::string(c.Gain) + " / " + c.Range + " at " + std::to_string(c.Bits));
+    Boxes.clear();
+    UseSampleSize(c.Bits);
+    Analyzer.AutoScale = 0;
+    Analyzer.ScaleType = ScaleLogarithmic;
+    Analyzer.GainDB = 3;
+    Analyzer.PlotRangeDB = static_cast<int16_t>(c.Bits == 8 ? 30 : 60);
+    const int16_t rangeBefore = Analyzer.PlotRangeDB;
+    TScalingDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    Type(dialog.GainField, c.Gain);
+    Type(dialog.RangeField, c.Range);
+    Click(dialog.Button(IdOk));
+    const int maxDB = c.Bits / 8 * 48;
+    if (c.Message == 0) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_TRUE(Boxes.empty());
+      EXPECT_EQ(Analyzer.GainDB, std::atoi(c.Gain));
+      EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, std::atoi(c.Gain) / 20.0)));
+      EXPECT_EQ(Analyzer.PlotRangeDB, std::atoi(c.Range));
+      continue;
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
+    EXPECT_EQ(Boxes[0].Caption, DefaultMessageCaption);
+    EXPECT_EQ(Analyzer.PlotRangeDB, rangeBefore);
+    if (c.Message == 27) {
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), maxDB));
+      EXPECT_EQ(Analyzer.GainDB, 3);
+    } else {
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(47), c.Bits / 8 * 6, maxDB));
+      EXPECT_EQ(Analyzer.GainDB, std::atoi(c.Gain));
+    }
+  }
+}
+
+TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel) {
+  Analyzer.AutoScale = 0;
+  Analyzer.ScaleType = ScaleLinear;
+  Analyzer.GainDB = 10;
+  TScalingDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  Type(dialog.GainField, "200");
+  Click(dialog.AutoButton);
+  Click(dialog.Button(IdOk));
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), 48));
+  EXPECT_EQ(Analyzer.AutoScale, 1);  // written before the gain was refused
+
+  // Now a refused range: AutoScale, ScaleType and the gain stay in force after Cancel.
+  dialog.GainField->setText("30");  // the field is disabled now; only the program can write it
+  Click(dialog.LogButton);
+  Type(dialog.RangeField, "2");
+  Click(dialog.Button(IdOk));
+  ASSERT_EQ(Boxes.size(), 2u);
+  Click(dialog.Button(IdCancel));
+  EXPECT_EQ(Analyzer.AutoScale, 1);
+  EXPECT_EQ(Analyzer.ScaleType, ScaleLogarithmic);
+  EXPECT_EQ(Analyzer.GainDB, 30);
+  EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+}
+
+TEST_F(ScalingDialogTest, DefaultsDependOnTheSampleSizeAndKeepTheRange) {
+  for (int bits : {8, 16}) {
+    UseSampleSize(bits);
+    Analyzer.AutoScale = 1;
+    Analyzer.ScaleType = bits == 8 ? ScaleLogarithmic : ScaleLinear;
+    Analyzer.PlotRangeDB = 42;
+    TScalingDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    Click(dialog.Button(IdDefaults));
+    EXPECT_TRUE(dialog.ManualButton->isChecked());
+    EXPECT_FALSE(dialog.AutoButton->isChecked());
+    EXPECT_EQ(dialog.GainField->text(), "20");
+    EXPECT_TRUE(dialog.GainField->isEnabled());
+    EXPECT_EQ(dialog.LogButton->isChecked(), bits == 16);
+    EXPECT_EQ(dialog.RangeField->isEnabled(), bits == 16);
+    EXPECT_EQ(dialog.RangeField->text(), "42");
+    Click(dialog.Button(IdCancel));
+    EXPECT_EQ(Analyzer.AutoScale, 1);
+  }
+}
+
+TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
+  Analyzer.MarkerEnable[0] = 1;
+  Analyzer.MarkerEnable[1] = 0;
+  Analyzer.MarkerEnable[2] = 5;
+  Analyzer.MarkerFreq[0] = 440;
+  Analyzer.MarkerFreq[1] = 880;
+  Analyzer.MarkerFreq[2] = 1760;
+  TMarkersDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  EXPECT_TRUE(dialog.MarkerChecks[0]->isChecked());
+  EXPECT_FALSE(dialog.MarkerChecks[1]->isChecked());
+  EXPECT_TRUE(dialog.MarkerChecks[2]->isChecked());
+  EXPECT_FALSE(dialog.MarkerFields[1]->isEnabled());
+  EXPECT_FALSE(dialog.MarkerSpins[1]->isEnabled());
+  EXPECT_EQ(dialog.MarkerFields[1]->text(), "880");
+
+  Click(dialog.MarkerChecks[1]);
+  EXPECT_TRUE(dialog.MarkerFields[1]->isEnabled());
+  Click(dialog.MarkerChecks[0]);
+  EXPECT_FALSE(dialog.MarkerFields[0]->isEnabled());
+  EXPECT_FALSE(dialog.MarkerSpins[0]->isEnabled());
+
+  // No range check: beyond the spin's 22000 Hz is taken as typed; only what
+  // the stored frequency cannot hold is kept within 0 .. 32767.
+  Type(dialog.MarkerFields[1], "30000");
+  Type(dialog.MarkerFields[2], "70000");
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_EQ(Analyzer.MarkerEnable[0], 0);
+  EXPECT_EQ(Analyzer.MarkerEnable[1], 1);
+  EXPECT_EQ(Analyzer.MarkerEnable[2], 1);
+  EXPECT_EQ(Analyzer.MarkerFreq[0], 440);
+  EXPECT_EQ(Analyzer.MarkerFreq[1], 30000);
+  EXPECT_EQ(Analyzer.MarkerFreq[2], 32767);
+
+  TMarkersDialog again(nullptr, Analyzer);
+  Open(again);
+  Type(again.MarkerFields[1], "-20");
+  Click(again.Button(IdDefaults));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_TRUE(again.MarkerChecks[k]->isChecked());
+    EXPECT_TRUE(again.MarkerFields[k]->isEnabled());
+    EXPECT_TRUE(again.MarkerSpins[k]->isEnabled());
+  }
+  EXPECT_EQ(again.MarkerFields[0]->text(), "1000");
+  EXPECT_EQ(again.MarkerFields[1]->text(), "2000");
+  EXPECT_EQ(again.MarkerFields[2]->text(), "3000");
+  Click(again.Button(IdCancel));
+  EXPECT_EQ(Analyzer.MarkerEnable[0], 0);
+  EXPECT_EQ(Analyzer.MarkerFreq[1], 30000);
+
+  TMarkersDialog negative(nullptr, Analyzer);
+  Open(negative);
+  Type(negative.MarkerFields[1], "-20");
+  Click(negative.Button(IdOk));
+  EXPECT_EQ(Analyzer.MarkerFreq[1], 0);
+}
+
+class TriggerDialogTest : public TDialogTest {};
+
+TEST_F(TriggerDialogTest, ThresholdLimitsAreHalfTheFullScale) {
+  struct {
+    int Bits;
+    const char* Typed;
+    bool Accepted;
+  } cases[] = {{8, "127", true},      {8, "-127", true},  {8, "128", false},    {8, "-128", false},
+               {16, "32767", true},   {16, "-32767", true}, {16, "32768", false}, {16, "999999999999", false}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Boxes.clear();
+    UseSampleSize(c.Bits);
+    Analyzer.TriggerEnable = 0;
+    Analyzer.TriggerAutoReset = 0;
+    Analyzer.TriggerThreshold = 5;
+    TTriggerDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    Click(dialog.EnableCheck);
+    Type(dialog.ThresholdField, c.Typed);
+    Click(dialog.Button(IdOk));
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.Accepted);
+    EXPECT_EQ(Analyzer.TriggerEnable, 1);  // written before the threshold is checked
+    if (c.Accepted) {
+      EXPECT_EQ(Analyzer.TriggerThreshold, std::atoi(c.Typed));
+    } else {
+      EXPECT_EQ(Analyzer.TriggerThreshold, 5);
+      ASSERT_EQ(Boxes.size(), 1u);
+      const long half = c.Bits == 8 ? 127 : 32767;
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(48), -half, half));
+      EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
+    }
+  }
+}
+
+TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
+  UseSampleSize(8);
+  Analyzer.TriggerEnable = 1;
+  Analyzer.TriggerAutoReset = 0;
+  Analyzer.TriggerThreshold = -40;
+  TTriggerDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  EXPECT_TRUE(dialog.EnableCheck->isChecked());
+  EXPECT_FALSE(dialog.ReArmCheck->isChecked());
+  EXPECT_EQ(dialog.ThresholdField->text(), "-40");
+  EXPECT_EQ(dialog.ThresholdSpin->MaxValue, 255);
+  EXPECT_EQ(dialog.ThresholdSpin->MinValue, -255);
+  EXPECT_EQ(dialog.ThresholdSpin->Step, 10);
+  Type(dialog.ThresholdField, "250");
+  dialog.ThresholdSpin->SBLineUp();
+  EXPECT_EQ(dialog.ThresholdField->text(), "255");
+
+  Click(dialog.Button(IdDefaults));
+  EXPECT_TRUE(dialog.EnableCheck->isChecked());
+  EXPECT_TRUE(dialog.ReArmCheck->isChecked());
+  EXPECT_EQ(dialog.ThresholdField->text(), "60");
+  Click(dialog.Button(IdCancel));
+  EXPECT_EQ(Analyzer.TriggerAutoReset, 0);
+  EXPECT_EQ(Analyzer.TriggerThreshold, -40);
+
+  UseSampleSize(16);
+  TTriggerDialog wide(nullptr, Analyzer);
+  Open(wide);
+  Click(wide.Button(IdDefaults));
+  EXPECT_EQ(wide.ThresholdField->text(), "20000");
+}
+
+// A sound system with a list of input devices, some of which may fail.
+class TListedSound : public TSoundSystem {
+ public:
+  struct TDevice {
+    std::string Name;
+    bool Offers16Bit;
+    bool CapsFail = false;
+  };
+  std::vector<TDevice> Devices;
+
+  int WaveInGetNumDevs() override { return static_cast<int>(Devices.size()); }
+  bool WaveInGetDevCaps(int id, TWaveCaps& caps) override {
+    if (id < 0 || id >= static_cast<int>(Devices.size()) || Devices[id].CapsFail) return false;
+    caps.Name = Devices[id].Name;
+    caps.Formats = WAVE_FORMAT_1M08 | (Devices[id].Offers16Bit ? uint32_t{WAVE_FORMAT_2S16} : 0u);
+    return true;
+  }
+  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Ok; }
+  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
+    return TWaveResult::Error;
+  }
+  int WaveOutGetNumDevs() override { return 0; }
+  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
+    return TWaveResult::Error;
+  }
+};
+
+class DeviceDialogTest : public TDialogTest {
+ protected:
+  TListedSound Listed;
+  TAnalyzer Device{Shell, Listed};
+  QStringList Names(const TDeviceDialog& dialog) const {
+    QStringList names;
+    for (int i = 0; i < dialog.DeviceCombo->count(); ++i) names << dialog.DeviceCombo->itemText(i);
+    return names;
+  }
+};
+
+TEST_F(DeviceDialogTest, ListsTheDevicesAndFollowsTheirPrecision) {
+  Listed.Devices = {{"Board A", true}, {"Old Board", false}, {"Board C", true}};
+  Device.DeviceID = 1;
+  Device.SampleSize = 16;
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  EXPECT_EQ(Names(dialog), QStringList({"Board A", "Old Board", "Board C"}));
+  EXPECT_EQ(dialog.DeviceCombo->currentIndex(), 1);
+  // The selected device has no 16-bit format.
+  EXPECT_TRUE(dialog.Bits8Button->isChecked());
+  EXPECT_FALSE(dialog.Bits16Button->isChecked());
+  EXPECT_FALSE(dialog.Bits16Button->isEnabled());
+
+  dialog.DeviceCombo->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.Bits16Button->isEnabled());
+  EXPECT_FALSE(dialog.Bits16Button->isChecked());  // enabled again, not checked
+  Click(dialog.Bits16Button);
+  dialog.DeviceCombo->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.Bits8Button->isChecked());
+  EXPECT_FALSE(dialog.Bits16Button->isEnabled());
+  dialog.DeviceCombo->setCurrentIndex(0);
+  Click(dialog.Bits16Button);
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Device.DeviceID, 0);
+  EXPECT_EQ(Device.SampleSize, 16);
+}
+
+TEST_F(DeviceDialogTest, CancelWritesNothing) {
+  Listed.Devices = {{"Board A", true}, {"Board B", true}};
+  Device.DeviceID = 1;
+  Device.SampleSize = 16;
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  EXPECT_TRUE(dialog.Bits16Button->isChecked());
+  dialog.DeviceCombo->setCurrentIndex(0);
+  Click(dialog.Bits8Button);
+  Click(dialog.Button(IdCancel));
+  EXPECT_EQ(Device.DeviceID, 1);
+  EXPECT_EQ(Device.SampleSize, 16);
+}
+
+TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
+  for (int i = 0; i < 10; ++i) Listed.Devices.push_back({"Board " + std::to_string(i), true});
+  {
+    TDeviceDialog dialog(nullptr, Device);
+    Open(dialog);
+    EXPECT_EQ(dialog.DeviceCombo->count(), 8);
+  }
+  Listed.Devices[3].CapsFail = true;
+  Device.DeviceID = 5;  // beyond the shortened list: nothing selected, OK keeps it
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  EXPECT_EQ(dialog.DeviceCombo->count(), 3);
+  EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1);
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(Device.DeviceID, 5);
+}
+
+TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
+  Device.DeviceID = 2;
+  Device.SampleSize = 16;
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, Text(49));
+  EXPECT_EQ(Boxes[0].Caption, "");
+  EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
+  EXPECT_EQ(dialog.DeviceCombo->count(), 0);
+  Click(dialog.Bits8Button);
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(Device.DeviceID, 2);
+  EXPECT_EQ(Device.SampleSize, 8);
+}
+
+TEST_F(DeviceDialogTest, OneDeviceIsDeviceZero) {
+  Listed.Devices = {{"Only Board", true}};
+  Device.DeviceID = 3;
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  EXPECT_EQ(Device.DeviceID, 0);
+  EXPECT_EQ(dialog.DeviceCombo->currentText(), "Only Board");
+}
+
+TEST_F(TDialogTest, DeviceListShowsTheSimulatedGenerator) {
+  TDeviceDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  ASSERT_GE(dialog.DeviceCombo->count(), 1);
+  EXPECT_EQ(dialog.DeviceCombo->itemText(0), "Signal Generator");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The Options commands: a run stops first, the dialog runs modally, and only
+// OK brings the apply steps.
+
+#include "dialog_fixture.h"
+
+#include "settings/options_commands.h"
+#include "settings/device_dialog.h"
+#include "settings/markers_dialog.h"
+#include "settings/overlap_dialog.h"
+#include "settings/scaling_dialog.h"
+#include "settings/settings_dialog.h"
+#include "settings/trigger_dialog.h"
+#include "shell/toolbar.h"
+#include "views/drawing_objects.h"
+
+namespace {
+
+class OptionsCommandTest : public TDialogTest {
+ protected:
+  OptionsCommandTest() {
+    Analyzer.ShowSpectrum = 1;
+    Analyzer.AverageBlocks = 4;
+    Analyzer.GainDB = 20;
+  }
+
+  // Runs `command`; `drive` works the dialog, then OK (or Cancel) closes it.
+  template <class Dialog>
+  void Run(int command, std::function<void(Dialog&)> drive, bool ok = true) {
+    bool reached = false;
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<Dialog*>(modal);
+      if (!dialog) return;
+      reached = true;
+      if (drive) drive(*dialog);
+      Click(dialog->Button(ok ? IdOk : IdCancel));
+    });
+    RunOptionsCommand(command, Analyzer, nullptr, Toolbar.get());
+    EXPECT_TRUE(reached);
+  }
+
+  TDrawingObjects Drawing = TDrawingObjects::Create();
+  std::unique_ptr<TToolbar> Toolbar = std::make_unique<TToolbar>(Analyzer, Drawing, ModePostProcess, nullptr);
+  QComboBox* AverageList() { return qobject_cast<QComboBox*>(Toolbar->Control(ToolAverageList)); }
+  QLineEdit* GainEdit() { return qobject_cast<QLineEdit*>(Toolbar->Control(ToolGainEdit)); }
+};
+
+TEST_F(OptionsCommandTest, StopsARunFirst) {
+  Analyzer.RunState = StateRunning;
+  Run<TTriggerDialog>(CMTrigger, nullptr, false);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+}
+
+TEST_F(OptionsCommandTest, SettingsWithoutSizeOrRateChangeKeepsTheAveragesButRefreshesTheToolbar) {
+  Analyzer.AvgCount = 3;
+  Run<TSettingsDialog>(CMSettings, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
+  EXPECT_EQ(Analyzer.AverageBlocks, 10);
+  EXPECT_EQ(AverageList()->currentIndex(), 9);
+  EXPECT_EQ(Shell.FrameRedraws, 0);  // no ApplySettings
+  EXPECT_EQ(Analyzer.AvgCount, 3);
+}
+
+TEST_F(OptionsCommandTest, SettingsWithANewRateAppliesAndNotesTheRate) {
+  Analyzer.SavedSamplingRate = 8000;
+  Run<TSettingsDialog>(CMSettings, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
+  EXPECT_EQ(Analyzer.SamplingRate, 22050);
+  EXPECT_EQ(Analyzer.SavedSamplingRate, 22050);
+  EXPECT_EQ(Shell.FrameRedraws, 1);
+}
+
+TEST_F(OptionsCommandTest, SettingsOkWithALoadedFileNotesTheFileRate) {
+  Analyzer.DocLoaded = 1;
+  Analyzer.SamplingRate = 8000;
+  Analyzer.SavedSamplingRate = 44100;
+  Run<TSettingsDialog>(CMSettings, nullptr);
+  EXPECT_EQ(Analyzer.SavedSamplingRate, 8000);
+  EXPECT_EQ(Shell.FrameRedraws, 0);
+}
+
+TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
+  Run<TSettingsDialog>(CMSettings, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); }, false);
+  Run<TMarkersDialog>(CMMarkers, nullptr, false);
+  Run<TScalingDialog>(CMScaling, nullptr, false);
+  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_TRUE(Shell.ViewCalls.empty());
+}
+
+TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
+  Run<TScalingDialog>(CMScaling, [](TScalingDialog& d) { d.AutoButton->click(); });
+  EXPECT_EQ(GainEdit()->text(), "Auto");
+  EXPECT_FALSE(GainEdit()->isEnabled());
+  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
+}
+
+TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
+  Run<TMarkersDialog>(CMMarkers, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
+  EXPECT_EQ(Analyzer.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
+  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
+}
+
+TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {
+  Run<TOverlapDialog>(CMOverlap, [this](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
+  EXPECT_EQ(Analyzer.HopSamples, 256);
+}
+
+TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
+  UseSampleSize(8);
+  Analyzer.PlotRangeDB = 40;
+  Run<TDeviceDialog>(CMDevice, nullptr);
+  EXPECT_EQ(Shell.FrameRedraws, 0);
+
+  Run<TDeviceDialog>(CMDevice, [](TDeviceDialog& d) { d.Bits16Button->click(); });
+  EXPECT_EQ(Analyzer.SampleSize, 16);
+  EXPECT_EQ(Analyzer.BytesPerSample, 2);  // the probe applied the new precision
+  EXPECT_EQ(Analyzer.PlotRangeDB, 96);
+  EXPECT_EQ(Shell.FrameRedraws, 1);
+
+  Run<TDeviceDialog>(CMDevice, [](TDeviceDialog& d) { d.Bits8Button->click(); });
+  EXPECT_EQ(Analyzer.BytesPerSample, 1);
+  EXPECT_EQ(Analyzer.PlotRangeDB, 48);
+}
+
+TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {
+  Analyzer.RunState = StateRunning;
+  RunOptionsCommand(118, Analyzer, nullptr, nullptr);
+  EXPECT_EQ(Analyzer.RunState, StateRunning);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The toolbar: each mode's layout, its transport buttons driving the run,
+// the gain field and averaging list writing the state, and the position bar.
+
+#include "settings/dialog_fixture.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+#include <cmath>
+
+#include "settings/spin_scroll_bar.h"
+#include "shell/toolbar.h"
+#include "views/drawing_objects.h"
+
+namespace {
+
+class ToolbarTest : public TDialogTest {
+ protected:
+  ToolbarTest() { Analyzer.ShowSpectrum = 1; }
+
+  TToolbar& Build(int mode) {
+    Analyzer.OpMode = static_cast<int16_t>(mode);
+    Bar = std::make_unique<TToolbar>(Analyzer, Drawing, mode, nullptr);
+    Bar->resize(700, 38);
+    Bar->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Bar.get()));
+    return *Bar;
+  }
+  void LoadDocument(uint32_t bytes, int bits) {
+    UseSampleSize(bits);
+    Analyzer.Data.assign(bytes, 0x80);
+    Analyzer.DataLength = Analyzer.BufferSize = bytes;
+    Analyzer.DocLoaded = 1;
+  }
+  QLineEdit* GainEdit() { return qobject_cast<QLineEdit*>(Bar->Control(ToolGainEdit)); }
+  QComboBox* AverageList() { return qobject_cast<QComboBox*>(Bar->Control(ToolAverageList)); }
+  QScrollBar* PositionBar() { return qobject_cast<QScrollBar*>(Bar->Control(ToolPositionBar)); }
+  TSpinScrollBar* GainSpin() { return dynamic_cast<TSpinScrollBar*>(Bar->Control(ToolGainSpin)); }
+
+  // True when the toolbar shows dark (text) pixels anywhere in [x0, x1) x [11, 27).
+  bool InkBetween(int x0, int x1) {
+    QImage image = Bar->grab().toImage();
+    for (int y = 11; y < 27; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(image.pixel(x, y)) < 96) return true;
+    return false;
+  }
+
+  TDrawingObjects Drawing = TDrawingObjects::Create();
+  std::unique_ptr<TToolbar> Bar;
+};
+
+struct TPlaced {
+  int Id;
+  QRect Rect;  // empty = only its presence is checked
+};
+
+TEST_F(ToolbarTest, EachModeHasItsLayout) {
+  const std::vector<TPlaced> realTime = {{ToolRun, {4, 2, 40, 32}},        {ToolStop, {48, 2, 40, 32}},
+                                         {ToolAverageList, {141, 6, 64, 0}}, {ToolGainEdit, {246, 6, 48, 24}},
+                                         {ToolGainSpin, {299, 6, 12, 24}}};
+  const std::vector<TPlaced> postProcess = {
+      {ToolRun, {4, 2, 40, 32}},         {ToolStop, {48, 2, 40, 32}},     {ToolRwd, {92, 2, 40, 32}},
+      {ToolAverageList, {178, 6, 64, 0}}, {ToolGainEdit, {285, 6, 48, 24}}, {ToolGainSpin, {338, 6, 12, 24}},
+      {ToolPositionBar, {397, 10, 145, 18}}};
+  const std::vector<TPlaced> recorder = {{ToolRec, {4, 2, 40, 32}},   {ToolPlay, {48, 2, 40, 32}},
+                                         {ToolRwd, {92, 2, 40, 32}},  {ToolFwd, {136, 2, 40, 32}},
+                                         {ToolStop, {180, 2, 40, 32}}, {ToolPositionBar, {288, 10, 145, 18}}};
+  const int allIds[] = {ToolRun, ToolStop, ToolRec, ToolRwd, ToolPlay, ToolPositionBar,
+                        ToolGainEdit, ToolGainSpin, ToolFwd, ToolAverageList};
+  const std::pair<int, const std::vector<TPlaced>*> layouts[] = {
+      {ModeRealTime, &realTime}, {ModePostProcess, &postProcess}, {ModeRecorder, &recorder}};
+  for (auto [mode, placed] : layouts) {
+    SCOPED_TRACE(mode);
+    TToolbar& bar = Build(mode);
+    EXPECT_EQ(bar.height(), 38);
+    std::vector<int> order;
+    for (const TPlaced& p : *placed) {
+      QWidget* w = bar.Control(p.Id);
+      ASSERT_NE(w, nullptr) << p.Id;
+      if (p.Rect.height()) EXPECT_EQ(w->geometry(), p.Rect) << p.Id;
+      else EXPECT_EQ(w->geometry().topLeft(), p.Rect.topLeft()) << p.Id;
+      order.push_back(p.Id);
+    }
+    int present = 0;
+    for (int id : allIds) present += bar.Control(id) != nullptr;
+    EXPECT_EQ(present, static_cast<int>(placed->size()));
+    // Created in the listed order, which is the tab order.
+    std::vector<int> created;
+    for (QObject* child : bar.children())
+      if (auto* w = qobject_cast<QWidget*>(child); w && w->objectName().toInt() >= ToolRun)
+        created.push_back(w->objectName().toInt());
+    EXPECT_EQ(created, order);
+  }
+}
+
+TEST_F(ToolbarTest, LabelsAndReadoutsArePaintedWhereTheLayoutSays) {
+  LoadDocument(22050, 8);
+  Analyzer.Position = 11025;
+  Build(ModePostProcess);
+  EXPECT_TRUE(InkBetween(140, 173));   // "Avg:" ends at 173
+  EXPECT_FALSE(InkBetween(174, 178));
+  EXPECT_TRUE(InkBetween(250, 280));   // "Gain:" ends at 280
+  EXPECT_TRUE(InkBetween(360, 392));   // "1.00" ends at 392
+  EXPECT_FALSE(InkBetween(393, 397));
+  EXPECT_TRUE(InkBetween(550, 580));   // "2.00" starts at 550
+  EXPECT_FALSE(InkBetween(543, 549));
+
+  Build(ModeRecorder);
+  EXPECT_TRUE(InkBetween(250, 282));
+  EXPECT_TRUE(InkBetween(439, 470));
+  EXPECT_FALSE(InkBetween(230, 240));
+
+  Build(ModeRealTime);
+  EXPECT_TRUE(InkBetween(100, 136));
+  EXPECT_TRUE(InkBetween(210, 243));
+  EXPECT_FALSE(InkBetween(320, 600));
+}
+
+TEST_F(ToolbarTest, PostProcessButtonsRunStopAndRewind) {
+  LoadDocument(11025, 8);
+  Analyzer.Position = 5000;
+  Analyzer.ShowTimeSeries = 1;
+  TToolbar& bar = Build(ModePostProcess);
+  Click(qobject_cast<QAbstractButton*>(bar.Control(ToolRun)));
+  EXPECT_EQ(Analyzer.RunState, StateRunning);
+  EXPECT_TRUE(Shell.TimerSet);
+  Click(qobject_cast<QAbstractButton*>(bar.Control(ToolStop)));
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_FALSE(Shell.TimerSet);
+  bar.PressButton(ToolRwd);
+  EXPECT_EQ(Analyzer.Position, 0u);
+  EXPECT_EQ(Shell.ViewCalls.back(), "ViewRangeChanged 1");
+  // A button the layout lacks does nothing.
+  bar.PressButton(ToolRec);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.DocModified, 0);
+}
+
+TEST_F(ToolbarTest, RecorderButtonsRecordPlayAndWind) {
+  UseSampleSize(16);
+  TToolbar& bar = Build(ModeRecorder);
+  bar.PressButton(ToolRec);
+  EXPECT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Analyzer.RunState, StateRecording);
+  bar.PressButton(ToolStop);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+
+  Analyzer.Data.assign(1001, 0);
+  Analyzer.DataLength = Analyzer.BufferSize = 1001;  // a truncated 16-bit recording
+  bar.PressButton(ToolFwd);
+  EXPECT_EQ(Analyzer.Position, 1000u);
+  bar.PressButton(ToolPlay);
+  EXPECT_EQ(Analyzer.RunState, StatePlaying);
+  bar.PressButton(ToolRwd);
+  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Position, 0u);
+}
+
+TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
+  UseSampleSize(8);
+  Analyzer.AutoScale = 0;
+  Analyzer.GainDB = 20;
+  Build(ModeRealTime);
+  EXPECT_EQ(GainEdit()->text(), "20");
+  EXPECT_EQ(GainEdit()->maxLength(), 5);
+  EXPECT_EQ(GainSpin()->MaxValue, 48);
+
+  Type(GainEdit(), "30");
+  EXPECT_EQ(Analyzer.GainDB, 30);
+  EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+  EXPECT_EQ(Shell.ViewCalls.back(), "RedrawPlot 2 3");
+  EXPECT_TRUE(Boxes.empty());
+
+  struct {
+    const char* Typed;
+    bool Refused;
+    int16_t GainAfter;
+  } cases[] = {{"49", true, 30}, {"-3", true, 30}, {"65536", true, 30}, {"48", false, 48}, {"", false, 0},
+               {"12dB", false, 12}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Boxes.clear();
+    GainEdit()->setText(c.Typed);
+    EXPECT_EQ(Analyzer.GainDB, c.GainAfter);
+    EXPECT_EQ(GainEdit()->text(), c.Typed);  // a refused text stays in the field
+    if (c.Refused) {
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), 48));
+      EXPECT_EQ(Boxes[0].Caption, DefaultMessageCaption);
+      EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
+    } else {
+      EXPECT_TRUE(Boxes.empty());
+    }
+  }
+
+  GainEdit()->setText("47");
+  GainSpin()->SBLineUp();
+  GainSpin()->SBLineUp();
+  EXPECT_EQ(GainEdit()->text(), "48");
+  EXPECT_EQ(Analyzer.GainDB, 48);
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ToolbarTest, SixteenBitGainGoesTo96AndAutoDisablesTheField) {
+  UseSampleSize(16);
+  Build(ModePostProcess);
+  GainEdit()->setText("96");
+  EXPECT_EQ(Analyzer.GainDB, 96);
+  EXPECT_EQ(GainSpin()->MaxValue, 96);
+
+  Analyzer.AutoScale = 1;
+  Bar->UpdateControls();
+  EXPECT_EQ(GainEdit()->text(), "Auto");
+  EXPECT_FALSE(GainEdit()->isEnabled());
+  EXPECT_FALSE(GainSpin()->isEnabled());
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_EQ(Analyzer.GainDB, 96);
+}
+
+TEST_F(ToolbarTest, AveragingListSetsTheDepthWithoutResettingTheAverage) {
+  Analyzer.AverageBlocks = 1000;
+  Build(ModeRealTime);
+  EXPECT_EQ(AverageList()->count(), 21);
+  EXPECT_EQ(AverageList()->currentIndex(), 20);
+  EXPECT_EQ(AverageList()->currentText(), "Infinite");
+
+  Analyzer.AvgCount = 7;
+  Analyzer.AvgSpectrum[3] = 1234;
+  AverageList()->setCurrentIndex(9);
+  EXPECT_EQ(Analyzer.AverageBlocks, 10);
+  EXPECT_EQ(Analyzer.AvgCount, 7);
+  EXPECT_EQ(Analyzer.AvgSpectrum[3], 1234u);
+  AverageList()->setCurrentIndex(20);
+  EXPECT_EQ(Analyzer.AverageBlocks, 1000);
+
+  Analyzer.AverageBlocks = 5;
+  Bar->UpdateControls();
+  EXPECT_EQ(AverageList()->currentIndex(), 4);
+  EXPECT_EQ(Analyzer.AverageBlocks, 5);  // refilling the list is not a choice
+}
+
+TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
+  LoadDocument(4400000, 16);  // long enough to overflow a 32-bit product
+  Analyzer.ShowTimeSeries = 1;
+  Build(ModePostProcess);
+  EXPECT_EQ(PositionBar()->value(), 0);
+  EXPECT_EQ(PositionBar()->minimum(), 0);
+  EXPECT_EQ(PositionBar()->maximum(), 1000);
+  EXPECT_EQ(PositionBar()->singleStep(), 10);
+  EXPECT_EQ(PositionBar()->pageStep(), 100);
+
+  // A click on the right arrow moves the bar by 10; the release seeks.
+  QTest::mouseClick(PositionBar(), Qt::LeftButton, {}, QPoint(PositionBar()->width() - 4, 9));
+  EXPECT_EQ(PositionBar()->value(), 10);
+  EXPECT_EQ(Analyzer.Position, 44000u);
+  EXPECT_EQ(Shell.ViewCalls.back(), "ViewRangeChanged 1");
+
+  // The program moving the bar seeks nothing; the bar follows the position back.
+  Analyzer.Position = 1465200;
+  Bar->UpdatePosition(true, false);
+  EXPECT_EQ(PositionBar()->value(), 333);
+  EXPECT_EQ(Analyzer.Position, 1465200u);
+
+  Analyzer.Position = 4400000;
+  Bar->UpdatePosition(true, true);
+  EXPECT_EQ(PositionBar()->value(), 1000);
+}
+
+TEST_F(ToolbarTest, SixteenBitSeeksLandOnASample) {
+  LoadDocument(1001, 16);
+  Build(ModeRecorder);
+  PositionBar()->setValue(1);
+  QTest::mouseRelease(PositionBar(), Qt::LeftButton, {}, QPoint(70, 9));
+  EXPECT_EQ(Analyzer.Position, 0u);  // 1 x 1001 / 1000 = 1, odd
+  PositionBar()->setValue(999);
+  QTest::mouseRelease(PositionBar(), Qt::LeftButton, {}, QPoint(70, 9));
+  EXPECT_EQ(Analyzer.Position, 999u - 1);
+}
+
+TEST_F(ToolbarTest, EmptyDocumentShowsZeroes) {
+  Build(ModeRecorder);
+  EXPECT_EQ(PositionBar()->value(), 0);
+  EXPECT_TRUE(InkBetween(250, 282));
+}
+
+}  // namespace
