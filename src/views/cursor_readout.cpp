@@ -1,7 +1,8 @@
 // The mouse readout of every plot: crosshair and value boxes while the left
 // button is held, differences from the press point and a rubber band while the
 // right button is held. Lines are inverted on the screen image, so drawing one
-// twice removes it; the boxes save and restore the pixels under them.
+// twice removes it; the boxes save and restore the pixels under them. Qt
+// keeps the mouse with the view from a press until the release.
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,10 +125,11 @@ void TPlotBase::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPlotBase::mouseMoveEvent(QMouseEvent* event) { MouseMove(event->position().toPoint()); }
 
+void TPlotBase::mouseDoubleClickEvent(QMouseEvent*) {}
+
 void TPlotBase::LeftButtonDown(QPoint p) {
   if (Screen.isNull() || !PlotContains(p) || DeltaActive || TrackActive) return;
   setCursor(Drawing.BlankCursor);
-  grabMouse();
   {
     TInvertingPainter dc(Screen);
     DrawCrosshair(dc, p);
@@ -149,7 +151,6 @@ void TPlotBase::LeftButtonUp() {
     EraseXReadout(dc, LastPoint);
     EraseYReadout(dc, LastPoint);
   }
-  releaseMouse();
   setCursor(Drawing.PlotCursor);
   TrackActive = false;
   update();
@@ -158,7 +159,6 @@ void TPlotBase::LeftButtonUp() {
 void TPlotBase::RightButtonDown(QPoint p) {
   if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive) return;
   setCursor(Drawing.BlankCursor);
-  grabMouse();
   {
     TInvertingPainter dc(Screen);
     DrawCrosshair(dc, p);
@@ -182,7 +182,6 @@ void TPlotBase::RightButtonUp() {
     EraseYReadout(dc, LastPoint);
     DrawEdgeLine(dc, AnchorPoint.x(), AnchorPoint.y(), LastPoint.x(), LastPoint.y());
   }
-  releaseMouse();
   setCursor(Drawing.PlotCursor);
   DeltaActive = false;
   update();

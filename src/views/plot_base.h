@@ -122,8 +122,13 @@ class TPlotBase : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A double-click replaces the second press: it starts no readout.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // 36 x 16 readout boxes and the screen pixels saved under them.
+  QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;
 
   const TViewContext Context;
   TAnalyzer& Analyzer;
@@ -144,5 +149,4 @@ class TPlotBase : public QWidget {
   bool InViewCommand = false;
   QRegion PendingErase;
   QRegion PendingKeep;
-  QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;
 };

@@ -1,0 +1,217 @@
+#include "views/history_view.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/scale_reference.h"
+
+namespace {
+
+struct TBinColumns {
+  int FFTSize, Pixels;
+};
+constexpr TBinColumns BinColumns[] = {{128, 8}, {256, 6}, {512, 4}, {1024, 2}, {2048, 1}};
+
+// Shifts the buffer absorbs before the picture is copied back once.
+constexpr int ShiftReserve = 128;
+
+int DesktopBottom() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().bottom() + 1 : 768;
+}
+
+}  // namespace
+
+THistoryPlot::THistoryPlot(const TViewContext& context, int viewKind, int rowsPerLine, QWidget* parent)
+    : TPlotBase(context, viewKind, parent), RowsPerLine(rowsPerLine) {
+  CalcPixelsPerBin();
+  XFormat = FormatInteger;
+  YFormat = FormatAuto;
+}
+
+void THistoryPlot::CalcPixelsPerBin() {
+  PixelsPerBin = 1;
+  for (const TBinColumns& entry : BinColumns)
+    if (entry.FFTSize == Analyzer.FFTSize) PixelsPerBin = entry.Pixels;
+}
+
+float THistoryPlot::BinFrequency(int bin) const {
+  const float resolution = static_cast<float>(Analyzer.SamplingRate) / static_cast<float>(Analyzer.FFTSize);
+  return static_cast<float>(bin) * resolution;
+}
+
+void THistoryPlot::CalcViewRange() {
+  FirstIndex = ScrollPosition();
+  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.FFTSize / 2);
+  FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
+  LastFreq = static_cast<int16_t>(BinFrequency(LastIndex));
+}
+
+void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
+
+int THistoryPlot::GetPlotExtent() const { return Analyzer.FFTSize / 2 * PixelsPerBin; }
+
+void THistoryPlot::CreateImage() {
+  Image.Reset();
+  ImageWidth = PixelsPerBin * Analyzer.FFTSize / 2;
+  ImageHeight = std::max(DesktopBottom() - 140, 1);
+  const int dx = RowsPerLine > 1 ? 1 : 0;
+  bool made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
+  if (!made) made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
+  if (!made) Analyzer.Shell.MessageBox(LoadResString(1), "Warning", MB_OK);
+}
+
+void THistoryPlot::Refresh() {
+  CalcPixelsPerBin();
+  CalcScrollRange();
+  CalcViewRange();
+  FirstLineTime = 0;
+  LastLineTime = 0;
+  LineCount = 0;
+  CreateImage();
+  TPlotBase::Refresh();
+}
+
+void THistoryPlot::CountLine() {
+  const int32_t now = Analyzer.TimeSource();
+  if (LineCount == 0) {
+    FirstLineTime = now;
+    PausedTime = 0;
+    CountedStartTime = Analyzer.StartTime;
+  }
+  // A run started again since the last line: leave the stopped interval out.
+  // Each view keeps its own mark, so every shown view leaves out every pause.
+  if (Analyzer.StartTime != CountedStartTime) {
+    if (Analyzer.StartTime > Analyzer.StopTime) PausedTime += Analyzer.StartTime - Analyzer.StopTime;
+    CountedStartTime = Analyzer.StartTime;
+  }
+  LastLineTime = now - PausedTime;
+  ++LineCount;
+}
+
+void THistoryPlot::AddSpectrum() {
+  if (Image.IsNull()) return;
+  CountLine();
+  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  DrawLine(ref);
+}
+
+void THistoryPlot::RedrawTimeLabels() {
+  const TPlotRect& r = PlotRect;
+  Invalidate(EdgeRect(1, r.T - 4, r.L - 9, r.T + 4), true);
+  Invalidate(EdgeRect(1, r.B - 4, r.L - 9, r.B + 4), true);
+  UpdateWindow();
+}
+
+void THistoryPlot::RedrawPlot(int kind) {
+  RedrawTimeLabels();
+  TPlotBase::RedrawPlot(kind);
+}
+
+float THistoryPlot::XValueAt(QPoint p) const {
+  const int bin = (p.x() - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
+  return BinFrequency(bin);
+}
+
+float THistoryPlot::YValueAt(QPoint p) const {
+  const int n = (PlotRect.B - p.y()) / RowsPerLine;
+  if (n > LineCount) return 0.0f;
+  if (Analyzer.DocLoaded)
+    return static_cast<float>(Analyzer.HopSamples) * static_cast<float>(LineCount - n) /
+           static_cast<float>(Analyzer.SamplingRate);
+  if (LineCount == 0) return 0.0f;
+  return static_cast<float>(LastLineTime - FirstLineTime) * static_cast<float>(LineCount - n) /
+         static_cast<float>(LineCount);
+}
+
+void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  if (paintRect.left() >= r.L) return;
+  const int plotHeight = r.B - r.T + 1;
+  const int h = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
+  dc.save();
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(2)));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(3)));
+  QColor background = Qt::white;
+  if (!IsPrinting) {
+    dc.fillRect(EdgeRect(1, r.T - 4, r.L - 9, r.T + 4), Drawing.GrayBrush);
+    dc.fillRect(EdgeRect(1, r.B - 4, r.L - 9, r.B + 4), Drawing.GrayBrush);
+    background = QColor(192, 192, 192);
+  }
+  char text[10];
+  if (LineCount >= plotHeight / RowsPerLine) {
+    DrawEdgeLine(dc, r.L - 2, r.T, r.L - 8, r.T);
+    FormatValue(text, YValueAt(QPoint(r.L, r.T)), YFormat);
+    DrawTopText(dc, r.L - 10, r.T - h / 2, TTextAlign::Right, QString::fromLatin1(text), background);
+  }
+  DrawEdgeLine(dc, r.L - 2, r.B, r.L - 8, r.B);
+  FormatValue(text, YValueAt(QPoint(r.L, r.B)), YFormat);
+  DrawTopText(dc, r.L - 10, r.B - h / 2, TTextAlign::Right, QString::fromLatin1(text), background);
+  dc.restore();
+}
+
+void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  if (paintRect.bottom() < r.B) return;
+  const int d = IsPrinting ? 0 : 16;
+  dc.save();
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  dc.setPen(Qt::black);
+  const QString title = QString::fromLatin1(FormatText("%s ", LoadResString(4)).c_str()) + LoadResString(5);
+  DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
+  DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::number(FirstFreq));
+  DrawTopText(dc, r.R, r.B + d + 3, TTextAlign::Center, QString::number(LastFreq));
+  dc.restore();
+}
+
+bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
+  const TPlotRect& r = PlotRect;
+  const int w = r.R - r.L;
+  const int h = r.B - r.T;
+  if (w <= 0 || h <= 0 || Image.IsNull()) return false;
+  // The newest h lines, from the first visible bin on; parts outside the picture stay black.
+  QRect wanted(FirstIndex * PixelsPerBin, ImageHeight - h, w, h);
+  const QRect inside = wanted & QRect(0, 0, ImageWidth, ImageHeight);
+  if (inside.isEmpty()) return false;
+  target = QRect(r.L + inside.x() - wanted.x(), r.T + inside.y() - wanted.y(), inside.width(), inside.height());
+  source = inside.translated(Image.Origin());
+  return true;
+}
+
+void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
+  const QRect plot = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  if (!paintRect.intersects(plot) || Image.IsNull()) return;
+  QRect source, target;
+  dc.save();
+  dc.setClipRect(PlotRegion, Qt::IntersectClip);
+  if (VisibleBlock(source, target)) {
+    if (target != plot) dc.fillRect(plot, Drawing.BlackBrush);
+    dc.drawImage(target.topLeft(), Image.Pixels(), source);
+  } else {
+    dc.fillRect(plot, Drawing.BlackBrush);
+  }
+  dc.restore();
+}
+
+void THistoryPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
+  IsPrinting = true;
+  painter.save();
+  painter.setWindow(rect());
+  painter.setViewport(pageArea);
+  painter.setPen(QPen(Qt::black, 0));
+  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  DrawTimeAxis(painter, rect());
+  DrawFreqAxis(painter, rect());
+  PrintExtras(painter);
+  QRect source, target;
+  if (VisibleBlock(source, target)) painter.drawImage(target, Image.Pixels(), source);
+  painter.restore();
+  IsPrinting = false;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What the spectrogram and the 3-D surface have in common: a picture of past
+// spectra as wide as all bins, the bins scrolled horizontally by the scroll
+// bar, one line per analysed block with its wall-clock or document time, the
+// time and frequency axes, and printing the newest lines.
+
+#include "views/plot_base.h"
+#include "views/scrolling_picture.h"
+
+struct TScaleReference;
+
+class THistoryPlot : public TPlotBase {
+  Q_OBJECT
+ public:
+  // rowsPerLine: picture rows between successive lines (1 spectrogram, 3 surface).
+  THistoryPlot(const TViewContext& context, int viewKind, int rowsPerLine, QWidget* parent);
+
+  void Refresh() override;
+  void RedrawPlot(int kind) override;
+  void AddSpectrum() override;
+  void PrintPlot(QPainter& painter, const QRect& pageArea) override;
+  float XValueAt(QPoint point) const override;
+  float YValueAt(QPoint point) const override;
+
+  float BinFrequency(int bin) const;
+
+  int FirstFreq = 0;
+  int LastFreq = 0;
+  int PixelsPerBin = 4;
+  bool IsPrinting = false;
+  int ImageWidth = 0;
+  int ImageHeight = 0;
+  int32_t FirstLineTime = 0;
+  int32_t LastLineTime = 0;
+  int32_t PausedTime = 0;
+  int32_t LineCount = 0;
+  // The picture: Image.Pixels() from Image.Origin(), ImageWidth x ImageHeight.
+  TScrollingPicture Image;
+
+ protected:
+  void CalcViewRange() override;
+  void CalcScrollRange() override;
+  int GetPlotExtent() const override;
+
+  // Adds one line to the picture (bookkeeping is done).
+  virtual void DrawLine(const TScaleReference& ref) = 0;
+  // Printing: what a view draws besides axes and picture.
+  virtual void PrintExtras(QPainter&) {}
+
+  void CreateImage();
+  void DrawTimeAxis(QPainter& dc, const QRect& paintRect);
+  void DrawFreqAxis(QPainter& dc, const QRect& paintRect);
+  void DrawImage(QPainter& dc, const QRect& paintRect);
+  // Invalidates the two time labels left of the plot and repaints them.
+  void RedrawTimeLabels();
+
+  int RowsPerLine;
+
+ private:
+  void CalcPixelsPerBin();
+  void CountLine();
+  // The rows of picture and plot that the newest lines fill: source in the
+  // picture, target in the client area.
+  bool VisibleBlock(QRect& source, QRect& target) const;
+
+  int32_t CountedStartTime = 0;  // the run start whose pause is already left out
+};

@@ -1,0 +1,89 @@
+#include "views/spectrogram_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/analyzer.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/scale_reference.h"
+
+namespace {
+
+// The level bands, lowest first: all colours of the 16-colour palette.
+constexpr QRgb LevelRgb[8] = {qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(128, 0, 128),   qRgb(0, 128, 0),
+                              qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+
+}  // namespace
+
+TSpectrogramPlot::TSpectrogramPlot(const TViewContext& context, QWidget* parent)
+    : THistoryPlot(context, ViewSpectrogram, 1, parent) {
+  for (int i = 0; i < 8; ++i) LevelColors[i] = QColor(LevelRgb[i]);
+  CreateImage();
+}
+
+int TSpectrogramPlot::Level(uint32_t p, const TScaleReference& ref) {
+  int level = 0;
+  if (ref.Logarithmic) level = (p == 0 || ref.TopDB <= 0.0f) ? 0 : ref.DecibelUnits(p, 8);
+  else level = ref.LinearUnits(p, 8);
+  return std::clamp(level, 0, 7);
+}
+
+void TSpectrogramPlot::DrawLine(const TScaleReference& ref) {
+  Image.Shift();
+  QRgb* row = Image.Row(ImageHeight - 1);
+  const int bins = Analyzer.FFTSize / 2;
+  for (int i = 0; i < bins; ++i) {
+    const QRgb colour = LevelColors[Level(Analyzer.AvgSpectrum[i], ref)].rgb();
+    std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);
+  }
+}
+
+void TSpectrogramPlot::RedrawPlot(int kind) {
+  if (kind == 2) Invalidate(EdgeRect(PlotRect.L, PlotRect.B + 18, PlotRect.R, PlotRect.B + 26), true);
+  THistoryPlot::RedrawPlot(kind);
+}
+
+void TSpectrogramPlot::Paint(QPainter& dc, const QRect& paintRect) {
+  PaintFrame(dc, paintRect);
+  DrawTimeAxis(dc, paintRect);
+  DrawFreqAxis(dc, paintRect);
+  DrawMarkerTicks(dc, paintRect);
+  DrawLegend(dc, paintRect);
+  DrawImage(dc, paintRect);
+}
+
+void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
+  if (IsPrinting || paintRect.bottom() < PlotRect.B + 16) return;
+  dc.save();
+  dc.setPen(Drawing.DarkRedPen);
+  for (int k = 0; k < 3; ++k) {
+    const int bin = Analyzer.MarkerBin[k];
+    if (!Analyzer.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
+    const int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
+    DrawEdgeLine(dc, x, PlotRect.B + 18, x, PlotRect.B + 22);
+  }
+  dc.restore();
+}
+
+void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  if (paintRect.right() < r.R) return;
+  const int x0 = r.R + 4;
+  const int band = (r.B - r.T) / 8;
+  const int h = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
+  dc.save();
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  dc.setPen(Qt::black);
+  for (int i = 0; i < 8; ++i) {
+    dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
+    double label = 0.0;
+    if (Analyzer.ScaleType == ScaleLogarithmic) label = -(Analyzer.PlotRangeDB / 8.0) * (8 - i);
+    else label = i == 0 ? -48.0 * Analyzer.BytesPerSample : 20.0 * std::log10(i / 8.0);
+    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, QString::asprintf("%2.1f", label));
+  }
+  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, QStringLiteral("-0"));
+  dc.restore();
+}
+
+void TSpectrogramPlot::PrintExtras(QPainter& painter) { DrawLegend(painter, rect()); }

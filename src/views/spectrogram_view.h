@@ -1,0 +1,29 @@
+#pragma once
+// The history of the spectrum as a scrolling picture: one row per analysed
+// block, the newest at the bottom, each bin in one of eight level colours,
+// with marker ticks under the plot and a colour legend beside it.
+
+#include <QColor>
+
+#include "views/history_view.h"
+
+class TSpectrogramPlot : public THistoryPlot {
+  Q_OBJECT
+ public:
+  TSpectrogramPlot(const TViewContext& context, QWidget* parent = nullptr);
+
+  void RedrawPlot(int kind) override;
+  // The colour level 0..7 of a bin magnitude.
+  static int Level(uint32_t magnitude, const TScaleReference& ref);
+
+  QColor LevelColors[8];
+
+ protected:
+  void Paint(QPainter& dc, const QRect& paintRect) override;
+  void DrawLine(const TScaleReference& ref) override;
+  void PrintExtras(QPainter& painter) override;
+
+ private:
+  void DrawMarkerTicks(QPainter& dc, const QRect& paintRect);
+  void DrawLegend(QPainter& dc, const QRect& paintRect);
+};

@@ -1,0 +1,101 @@
+#include "views/surface_view.h"
+
+#include <algorithm>
+
+#include "acquisition/analyzer.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/scale_reference.h"
+
+namespace {
+
+constexpr int MaxTraceHeight = 60;
+const QColor OutlineCyan(0, 255, 255);
+constexpr QRgb MarkerRed = qRgb(255, 0, 0);
+
+}  // namespace
+
+TSurfacePlot::TSurfacePlot(const TViewContext& context, QWidget* parent)
+    : THistoryPlot(context, ViewSurface, 3, parent) {
+  CreateImage();
+  AllocTracePoints();
+}
+
+void TSurfacePlot::AllocTracePoints() {
+  TracePointCount = Analyzer.FFTSize / 2 + 3;
+  TracePoints.resize(TracePointCount);
+}
+
+void TSurfacePlot::Refresh() {
+  AllocTracePoints();
+  THistoryPlot::Refresh();
+}
+
+int TSurfacePlot::TraceHeight(uint32_t p, const TScaleReference& ref) {
+  int height = 1;
+  if (ref.Logarithmic) height = (p == 0 || ref.TopDB <= 0.0f) ? 1 : ref.DecibelUnits(p, MaxTraceHeight);
+  else height = ref.LinearUnits(p, MaxTraceHeight);
+  return std::clamp(height, 1, MaxTraceHeight);
+}
+
+void TSurfacePlot::DrawLine(const TScaleReference& ref) {
+  if (TracePoints.size() != TracePointCount) return;
+  const int w = ImageWidth;
+  const int h = ImageHeight;
+  Image.Shift();
+  QPainter dc(&Image.Pixels());
+  dc.translate(Image.Origin());
+  dc.setClipRect(QRect(0, 0, w, h));
+  dc.fillRect(EdgeRect(0, 0, 1, h), Drawing.BlackBrush);
+  dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
+  const int bins = Analyzer.FFTSize / 2;
+  TracePoints[0] = QPoint(0, h + 1);
+  for (int i = 0; i < bins; ++i)
+    TracePoints[i + 1] = QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.AvgSpectrum[i], ref));
+  TracePoints[bins + 1] = QPoint(w, h + 1);
+  TracePoints[bins + 2] = QPoint(0, h + 1);
+  dc.setBrush(Drawing.BlackBrush);
+  dc.setPen(QPen(OutlineCyan, 0));
+  dc.drawPolygon(TracePoints.constData(), TracePointCount, Qt::WindingFill);
+  dc.end();
+  for (int k = 0; k < 3; ++k) {
+    if (!Analyzer.MarkerEnable[k]) continue;
+    const int b = Analyzer.MarkerBin[k];
+    const uint32_t v = b >= 0 && b < MaxFFTSize ? Analyzer.AvgSpectrum[b] : 0;
+    const int x = b * PixelsPerBin - PixelsPerBin / 2;
+    const int y = h - TraceHeight(v, ref);
+    for (const QPoint dot : {QPoint(x, y), QPoint(x - 1, y + 1)})
+      if (dot.x() >= 0 && dot.x() < w && dot.y() >= 0 && dot.y() < h) Image.Row(dot.y())[dot.x()] = MarkerRed;
+  }
+}
+
+void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
+  PaintFrame(dc, paintRect);
+  DrawTimeAxis(dc, paintRect);
+  DrawFreqAxis(dc, paintRect);
+  DrawImage(dc, paintRect);
+}
+
+float TSurfacePlot::XValueAt(QPoint p) const {
+  const int x = p.x() - (PlotRect.B - p.y()) / 3;
+  const int bin = (x - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
+  return std::max(BinFrequency(bin), 0.0f);
+}
+
+void TSurfacePlot::DrawCrosshair(QPainter& dc, QPoint p) {
+  const TPlotRect& r = PlotRect;
+  dc.save();
+  dc.setClipRect(PlotRegion);
+  DrawEdgeLine(dc, r.L, p.y(), r.R, p.y());
+  DrawEdgeLine(dc, p.x() - (r.B - p.y()) / 3, r.B, p.x() + (p.y() - r.T) / 3, r.T);
+  dc.restore();
+}
+
+QPoint TSurfacePlot::XBoxCorner(QPoint p) const {
+  const int x = std::clamp(p.x() + (p.y() - PlotRect.T) / 3, PlotRect.L, std::max(PlotRect.L, PlotRect.R));
+  return QPoint(x - 18, PlotRect.T - 17);
+}
+
+void TSurfacePlot::DrawXReadout(QPainter& dc, QPoint p, float value) { DrawBox(dc, XBoxCorner(p), XBoxSave, value, XFormat); }
+
+void TSurfacePlot::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, XBoxCorner(p), XBoxSave); }

@@ -1,0 +1,311 @@
+#include "views/time_series_view.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/plot_scroll_bar.h"
+
+namespace {
+
+struct TColumnsPerSample {
+  int FFTSize, Pixels;
+};
+constexpr TColumnsPerSample ColumnsPerSample[] = {{128, 4}, {256, 3}, {512, 2}, {1024, 1}, {2048, 1}};
+
+const QColor WaveYellow(255, 255, 0);
+
+}  // namespace
+
+TTimeSeriesPlot::TTimeSeriesPlot(const TViewContext& context, QWidget* parent)
+    : TPlotBase(context, ViewTimeSeries, parent) {
+  CalcPixelsPerSample();
+  XFormat = FormatFixed3;
+  YFormat = FormatInteger;
+}
+
+bool TTimeSeriesPlot::RealTime() const { return Analyzer.OpMode == ModeRealTime; }
+
+void TTimeSeriesPlot::CalcPixelsPerSample() {
+  PixelsPerSample = 2;
+  for (const TColumnsPerSample& entry : ColumnsPerSample)
+    if (entry.FFTSize == Analyzer.FFTSize) PixelsPerSample = entry.Pixels;
+}
+
+float TTimeSeriesPlot::Duration() const {
+  const uint32_t samples = Analyzer.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.BytesPerSample, 1));
+  return static_cast<float>(static_cast<double>(samples) / Analyzer.SamplingRate);
+}
+
+void TTimeSeriesPlot::CalcViewRange() {
+  FirstIndex = ScrollPosition();
+  const int w = PlotWidth();
+  if (RealTime()) {
+    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Analyzer.FFTSize));
+    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Analyzer.SamplingRate);
+    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Analyzer.SamplingRate);
+  } else if (ZoomedOut) {
+    AxisStart = 0.0f;
+    AxisEnd = Duration();
+  } else {
+    AxisStart = static_cast<float>((FirstIndex / 1000.0) * Duration());
+    AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Analyzer.SamplingRate);
+  }
+}
+
+void TTimeSeriesPlot::CalcScrollRange() {
+  ScrollMax = RealTime() ? Analyzer.FFTSize - PlotWidth() / PixelsPerSample : 1000;
+}
+
+int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Analyzer.FFTSize * PixelsPerSample : 1000; }
+
+void TTimeSeriesPlot::Refresh() {
+  CalcPixelsPerSample();
+  CalcScrollRange();
+  CalcViewRange();
+  TPlotBase::Refresh();
+  PlaceZoomButton(false);
+}
+
+void TTimeSeriesPlot::resizeEvent(QResizeEvent* event) {
+  TPlotBase::resizeEvent(event);
+  PlaceZoomButton(false);
+}
+
+void TTimeSeriesPlot::PlaceZoomButton(bool recreate) {
+  if (RealTime()) {
+    if (ZoomButton) {
+      // The button may be the sender of the signal being handled: let Qt delete it.
+      ZoomButton->hide();
+      ZoomButton->deleteLater();
+    }
+    ZoomButton = nullptr;
+    return;
+  }
+  const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
+  const QString label = QString::fromLatin1(LoadResString(ZoomedOut ? 6 : 7)).left(9);
+  if (recreate && ZoomButton) {
+    ZoomButton->hide();
+    ZoomButton->deleteLater();
+    ZoomButton = nullptr;
+  }
+  if (!ZoomButton) {
+    ZoomButton = new QPushButton(label, this);
+    ZoomButton->setAutoDefault(false);
+    ZoomButton->setFocusPolicy(Qt::NoFocus);
+    connect(ZoomButton, &QPushButton::clicked, this, [this] { HandleZoomButton(); });
+  }
+  ZoomButton->setGeometry(PlotRect.R + 6, ym - 10, 32, 20);
+  ZoomButton->show();
+}
+
+void TTimeSeriesPlot::HandleZoomButton() {
+  ZoomedOut = !ZoomedOut;
+  PlaceZoomButton(true);
+  FollowPosition();
+  RedrawPlot(3);
+}
+
+int TTimeSeriesPlot::ScrollForPosition() const {
+  if (Analyzer.DataLength == 0) return 0;
+  return static_cast<int>(std::trunc(Analyzer.Position * 1000.0 / Analyzer.DataLength + 0.5));
+}
+
+void TTimeSeriesPlot::FollowPosition() {
+  if (RealTime() || !Analyzer.DocLoaded || !ScrollBar) return;
+  ScrollBar->SetPositionQuietly(ScrollForPosition());
+  ViewRangeChanged();
+}
+
+void TTimeSeriesPlot::ViewRangeChanged() {
+  if (!RealTime() && Analyzer.RunState == StateStopped && ScrollBar) {
+    const uint64_t p = static_cast<uint64_t>(std::max(ScrollBar->value(), 0));
+    uint32_t position = static_cast<uint32_t>(p * Analyzer.DataLength / 1000);
+    if (Analyzer.BytesPerSample == 2 && (position & 1)) --position;
+    Analyzer.Position = position;
+    Analyzer.Shell.UpdatePosition(true, false);
+  }
+  TPlotBase::ViewRangeChanged();
+}
+
+int TTimeSeriesPlot::CursorColumn() const {
+  if (Analyzer.DataLength == 0) return 0;
+  const uint64_t w = static_cast<uint64_t>(std::max(PlotWidth(), 0));
+  return PlotRect.L + static_cast<int>(w * Analyzer.Position / Analyzer.DataLength);
+}
+
+void TTimeSeriesPlot::RedrawPlot(int kind) {
+  if (RealTime() || Analyzer.RunState == StateRecording || !ZoomedOut || kind == 3) {
+    TPlotBase::RedrawPlot(kind);
+    return;
+  }
+  // Zoomed out only the cursor moves: repaint the strips it leaves and enters.
+  const TPlotRect& r = PlotRect;
+  Invalidate(EdgeRect(PositionX - 2, r.T, PositionX + 2, r.B), false);
+  const int x = Analyzer.DataLength == 0 ? 0 : CursorColumn();
+  Invalidate(EdgeRect(x - 2, r.T, x + 2, r.B), false);
+  PositionX = x;
+  UpdateWindow();
+  Invalidate(EdgeRect(r.R - 28, r.B + 19, r.R + 20, r.B + 34), true);
+  UpdateWindow();
+}
+
+void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
+  TPlotBase::Paint(dc, paintRect);
+  DrawValueAxis(dc, paintRect);
+  DrawWaveform(dc, paintRect);
+  if (!RealTime()) DrawZoomLabel(dc, paintRect);
+  if (!RealTime() && Analyzer.DocLoaded && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
+  DrawTimeLabels(dc, paintRect);
+}
+
+void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  const int fh = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
+  if (paintRect.left() >= r.L) return;
+  const int plotHeight = r.B - r.T + 1;
+  const int half = Analyzer.FullScale / 2;
+  dc.save();
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  dc.setPen(Qt::black);
+  DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(8)));
+  DrawTopText(dc, r.L - 4, r.T - fh / 2, TTextAlign::Right, QString::asprintf("+%d", half));
+  DrawTopText(dc, r.L - 4, r.B - fh / 2, TTextAlign::Right, QString::asprintf("-%d", half));
+  dc.restore();
+}
+
+void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  const int d = IsPrinting ? 0 : 16;
+  if (paintRect.bottom() < r.B) return;
+  dc.save();
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  dc.setPen(Qt::black);
+  const QString title = QString::fromLatin1(FormatText("%s ", LoadResString(2)).c_str()) +
+                        QString::fromLatin1(LoadResString(RealTime() ? 9 : 3));
+  DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
+  DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisStart));
+  DrawTopText(dc, r.R - 4, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisEnd));
+  dc.restore();
+}
+
+void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
+  if (paintRect.right() < PlotRect.R) return;
+  const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
+  dc.save();
+  dc.setFont(Drawing.LargeFont);
+  dc.setPen(Qt::black);
+  DrawTopText(dc, PlotRect.R + 22, ym - Drawing.LargeFontHeight / 2 - 20, TTextAlign::Center,
+              QString::fromLatin1(LoadResString(10)));
+  dc.restore();
+}
+
+int TTimeSeriesPlot::SampleY(int32_t s) const {
+  const int plotHeight = PlotRect.B - PlotRect.T + 1;
+  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.FullScale, 1);
+  if (Analyzer.BitsPerSample == 16) y -= plotHeight / 2;
+  return y;
+}
+
+void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  if (!paintRect.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
+  const int w = PlotWidth();
+  const int plotHeight = r.B - r.T + 1;
+  dc.save();
+  if (!IsPrinting) dc.setClipRect(PlotRegion, Qt::IntersectClip);
+  dc.setPen(QPen(IsPrinting ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
+  Points.clear();
+  if (RealTime()) {
+    for (int i = FirstIndex; i < LastIndex; ++i)
+      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(Analyzer.SampleBlock[i])));
+  } else if (Analyzer.DocLoaded && w > 0) {
+    const uint32_t bytes = static_cast<uint32_t>(Analyzer.BytesPerSample);
+    const uint32_t block = static_cast<uint32_t>(Analyzer.FFTSize) * bytes;
+    uint32_t start = 0;
+    if (ZoomedOut) {
+      SamplesPerPixel = static_cast<int32_t>((Analyzer.DataLength / bytes) / static_cast<uint32_t>(w));
+    } else {
+      SamplesPerPixel = 1;
+      start = Analyzer.Position;
+      if (Analyzer.RunState == StateRecording || Analyzer.RunState == StatePlaying) start = Analyzer.Position - block;
+      if (start >= Analyzer.DataLength - block) start -= block;
+    }
+    PixelsPerSample = 1;
+    const uint32_t valid = std::min<uint64_t>(Analyzer.DataLength, Analyzer.Data.size());
+    const uint32_t step = static_cast<uint32_t>(SamplesPerPixel) * bytes;
+    for (int k = 0; k < w; ++k) {
+      const uint32_t pos = start + static_cast<uint32_t>(k) * step;
+      int y = r.T + plotHeight / 2;
+      if (pos < Analyzer.DataLength && pos + bytes <= valid) {
+        const int32_t v = bytes == 2 ? static_cast<int16_t>(Analyzer.Data[pos] | (Analyzer.Data[pos + 1] << 8))
+                                     : Analyzer.Data[pos];
+        y = SampleY(v);
+      }
+      Points.append(QPoint(r.L + k, y));
+    }
+  }
+  if (Points.size() > 1) dc.drawPolyline(Points.constData(), static_cast<int>(Points.size()));
+  if (!RealTime() && Analyzer.DocLoaded && ZoomedOut) {
+    dc.setPen(Drawing.DarkRedPen);
+    PositionX = Analyzer.DataLength == 0 ? 0 : CursorColumn();
+    for (int x = PositionX - 1; x <= PositionX + 1; ++x) DrawEdgeLine(dc, x, r.T, x, r.B);
+  }
+  dc.restore();
+}
+
+float TTimeSeriesPlot::XValueAt(QPoint p) const {
+  const int w = PlotWidth();
+  if (RealTime()) {
+    const int i = (p.x() - PlotRect.L + PixelsPerSample / 2) / PixelsPerSample + FirstIndex;
+    return static_cast<float>(i * 1000.0 / Analyzer.SamplingRate);
+  }
+  if (w <= 0) return 0.0f;
+  if (ZoomedOut) return static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / w) * Duration();
+  return static_cast<float>((FirstIndex / 1000.0) * Duration()) +
+         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Analyzer.SamplingRate);
+}
+
+float TTimeSeriesPlot::YValueAt(QPoint p) const {
+  const int span = PlotRect.B - PlotRect.T;
+  if (span == 0) return 0.0f;
+  return static_cast<float>(Analyzer.FullScale / 2 -
+                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.FullScale / span);
+}
+
+void TTimeSeriesPlot::SeekToColumn(QPoint p) {
+  if (RealTime() || !ZoomedOut) return;
+  const int w = PlotWidth();
+  if (w <= 0) return;
+  // A click beside the plot's columns seeks to the nearer end of the document.
+  const double target = std::trunc(static_cast<double>(Analyzer.DataLength) * (p.x() - PlotRect.L) / w + 0.5);
+  uint32_t position = static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.DataLength)));
+  if (Analyzer.BytesPerSample == 2 && (position & 1)) --position;
+  Analyzer.Position = position;
+  Analyzer.Shell.UpdatePosition(true, false);
+  RedrawPlot(2);
+  FollowPosition();
+}
+
+void TTimeSeriesPlot::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) SeekToColumn(event->position().toPoint());
+}
+
+void TTimeSeriesPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
+  IsPrinting = true;
+  painter.save();
+  painter.setWindow(rect());
+  painter.setViewport(pageArea);
+  painter.setPen(QPen(Qt::black, 0));
+  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  DrawValueAxis(painter, rect());
+  DrawTimeLabels(painter, rect());
+  DrawWaveform(painter, rect());
+  painter.restore();
+  IsPrinting = false;
+}

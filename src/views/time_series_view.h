@@ -1,0 +1,62 @@
+#pragma once
+// The signal itself as a yellow polyline: the block being analysed in Real
+// Time, the document around the position (zoomed in) or all of it with a
+// position cursor (zoomed out) otherwise. Scrolling and double-clicking seek
+// in the document while the analyzer is stopped.
+
+#include "views/plot_base.h"
+
+class QPushButton;
+
+class TTimeSeriesPlot : public TPlotBase {
+  Q_OBJECT
+ public:
+  TTimeSeriesPlot(const TViewContext& context, QWidget* parent = nullptr);
+
+  void Refresh() override;
+  void RedrawPlot(int kind) override;
+  void ViewRangeChanged() override;
+  void PrintPlot(QPainter& painter, const QRect& pageArea) override;
+  float XValueAt(QPoint point) const override;
+  float YValueAt(QPoint point) const override;
+
+  // Brings the scroll bar (and with it the visible range) to Position.
+  void FollowPosition();
+  // The zoom button: toggles between the whole document and one column per sample.
+  void HandleZoomButton();
+  // Seeks to the document position under a column of the zoomed-out plot.
+  void SeekToColumn(QPoint point);
+
+  QPushButton* ZoomButton = nullptr;  // owned by this widget; null in Real Time
+  bool ZoomedOut = false;
+  int32_t SamplesPerPixel = 1;
+  int PositionX = 0;
+  float AxisStart = 0.0f;
+  float AxisEnd = 0.0f;
+  bool IsPrinting = false;
+  int PixelsPerSample = 2;
+
+ protected:
+  void CalcViewRange() override;
+  void CalcScrollRange() override;
+  int GetPlotExtent() const override;
+  void Paint(QPainter& dc, const QRect& paintRect) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool RealTime() const;
+  float Duration() const;
+  int PlotWidth() const { return PlotRect.R - PlotRect.L; }
+  int CursorColumn() const;
+  int ScrollForPosition() const;
+  void CalcPixelsPerSample();
+  void PlaceZoomButton(bool recreate);
+  void DrawValueAxis(QPainter& dc, const QRect& paintRect);
+  void DrawTimeLabels(QPainter& dc, const QRect& paintRect);
+  void DrawZoomLabel(QPainter& dc, const QRect& paintRect);
+  void DrawWaveform(QPainter& dc, const QRect& paintRect);
+  int SampleY(int32_t value) const;
+
+  QVector<QPoint> Points;  // the polyline, kept between paints to avoid reallocating
+};
