@@ -89,8 +89,12 @@ TEST_F(DocumentTest, OpenReplacesTheDocumentAndCancelKeepsIt) {
   EXPECT_EQ(Shell.BusyCount, 1);
   EXPECT_EQ(Shell.BusyDepth, 0);
 
+  Analyzer.StartRun();
+  ASSERT_EQ(Analyzer.RunState, StateRunning);
   Shell.OpenAnswers = {""};  // the dialog is cancelled
   Analyzer.CMFileOpen();
+  EXPECT_EQ(Analyzer.RunState, StateStopped) << "a File command stops the run first";
+  EXPECT_FALSE(Shell.TimerSet);
   EXPECT_EQ(Analyzer.FileName, Tone8);
   EXPECT_EQ(Analyzer.DocLoaded, 1);
   EXPECT_EQ(Shell.Caption, "Velkor [" + Tone8 + "]");
