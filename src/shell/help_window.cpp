@@ -33,8 +33,6 @@ class THelpWindow : public QWidget {
 
   void ShowTopic(const QString& keyword) {
     if (keyword.isEmpty()) {
-      Browser->setSource(QUrl(HelpPage));
-      Browser->scrollToAnchor("Contents");
       Browser->verticalScrollBar()->setValue(0);
     } else {
       Browser->scrollToAnchor(keyword);

@@ -1,5 +1,6 @@
 #include "shell/status_bar.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -22,6 +23,16 @@ void LineTo(QPainter& painter, QPoint& at, QPoint to) {
   QPoint step((to.x() > at.x()) - (to.x() < at.x()), (to.y() > at.y()) - (to.y() < at.y()));
   if (at != to) painter.drawLine(at, to - step);
   at = to;
+}
+
+// The frame's font height is a character-cell height (ascent plus descent), as
+// the field sizes were drawn for; Qt sizes fonts by the em, so shrink until the
+// cell fits.
+QFont CellHeightFont(QFont font, int cellHeight) {
+  int pixels = font.pixelSize() > 0 ? font.pixelSize() : cellHeight;
+  font.setPixelSize(pixels);
+  while (pixels > 1 && QFontMetrics(font).height() > cellHeight) font.setPixelSize(--pixels);
+  return font;
 }
 
 QString Format(int id, long value) { return QString::fromStdString(FormatText(LoadResString(id), value)); }
@@ -99,7 +110,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     LineTo(painter, at, QPoint(l, b));
   }
 
-  painter.setFont(Drawing.LargeFont);
+  painter.setFont(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
   for (int field = 0; field < 4; ++field) {
     const bool waiting = field == 0 && Analyzer.RunState == StateRunning && Analyzer.TriggerEnable && Analyzer.TriggerArmed;
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));

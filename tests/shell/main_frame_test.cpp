@@ -1,0 +1,454 @@
+// The main window as a user meets it: start-up from the settings file and the
+// command line, menu check and gray rules, the View toggles, closing with and
+// without saving, dropped files, accelerators, help and About.
+
+#include <QAction>
+#include <QDialog>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+#include <set>
+
+#include "frame_fixture.h"
+#include "resources/menu_table.h"
+#include "resources/string_table.h"
+#include "shell/help_window.h"
+#include "shell/status_bar.h"
+#include "shell/toolbar.h"
+#include "views/plot_base.h"
+
+namespace {
+
+const int ViewCommands[5] = {0, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE};
+
+int16_t Flag(const TAnalyzer& a, int kind) {
+  const int16_t flags[5] = {0, a.ShowTimeSeries, a.ShowSpectrum, a.ShowSpectrogram, a.ShowSurface};
+  return flags[kind];
+}
+
+// Pointer set exactly while the flag is 1 and the window exists; menu checks follow the flags.
+void ExpectViewInvariant(TMainFrame& frame) {
+  bool anyShown = false;
+  for (int kind = 1; kind <= 4; ++kind) {
+    SCOPED_TRACE(kind);
+    const bool shown = Flag(frame.Analyzer, kind) == 1;
+    anyShown = anyShown || shown;
+    EXPECT_EQ(frame.View(kind) != nullptr, shown);
+    EXPECT_EQ(frame.ViewWindow(kind) != nullptr, shown);
+    if (shown) {
+      EXPECT_TRUE(frame.MdiClient->subWindowList().contains(frame.ViewWindow(kind)));
+      EXPECT_EQ(frame.View(kind)->ViewKind(), kind);
+    }
+    EXPECT_EQ(frame.Action(ViewCommands[kind])->isChecked(), shown);
+  }
+  int open = 0;
+  for (int kind = 1; kind <= 4; ++kind) open += frame.View(kind) != nullptr;
+  EXPECT_EQ(frame.MdiClient->subWindowList().size(), open);
+  EXPECT_EQ(frame.Action(CM_PRINT)->isEnabled(), anyShown);
+}
+
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+using MainFrameTest = TFrameTest;
+
+TEST_F(MainFrameTest, StartupOpensTheViewsTheSettingsFileLists) {
+  const struct {
+    const char* ViewStatus;
+    std::set<int> Open;
+  } cases[] = {
+      {"", {2}},
+      {"TimeSeries=0\nVelkorPlot=0\nSpectrogram=0\nSurfacePlot=0\n", {2}},
+      {"TimeSeries=1\nVelkorPlot=0\n", {1}},
+      {"TimeSeries=1\nVelkorPlot=1\nSpectrogram=1\nSurfacePlot=1\n", {1, 2, 3, 4}},
+      {"VelkorPlot=0\nSpectrogram=5\n", {3}},  // any non-zero flag opens, and becomes 1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ViewStatus);
+    WriteSettings(std::string("[ViewStatus]\n") + c.ViewStatus +
+                  "[Position]\nSpectrumX=31\nSpectrumY=42\nSpectrumW=350\nSpectrumH=180\n");
+    TMainFrame& frame = StartFrame();
+    for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(Flag(frame.Analyzer, kind), c.Open.count(kind) ? 1 : 0);
+    ExpectViewInvariant(frame);
+    if (c.Open.count(2)) {
+      EXPECT_EQ(frame.ViewWindow(2)->geometry(), QRect(31, 42, 350, 180));
+    }
+    Frame.reset();
+  }
+}
+
+TEST_F(MainFrameTest, LayoutOfToolbarClientAndStatusBar) {
+  TMainFrame& frame = StartFrame();
+  frame.resize(640, 480);
+  frame.show();
+  ProcessEvents();
+  const QWidget* client = frame.centralWidget();
+  const int w = client->width(), h = client->height();
+  EXPECT_EQ(frame.ToolbarWidget->geometry(), QRect(0, 0, w, 38));
+  EXPECT_EQ(frame.MdiClient->geometry(), QRect(0, 38, w, h - 58));
+  EXPECT_EQ(frame.StatusBar->geometry(), QRect(0, h - 20, w, 20));
+}
+
+TEST_F(MainFrameTest, CommandLineFileIsLoadedBeforeTheFirstPaint) {
+  const std::string wave = MakeWave("tone.wav", "-r 22050 -b 16");
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\n");
+
+  // Records what the document looked like when each view first painted.
+  struct TFirstPaint : QObject {
+    const TAnalyzer* Analyzer = nullptr;
+    std::vector<int16_t> LoadedAtPaint;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) LoadedAtPaint.push_back(Analyzer->DocLoaded);
+      return false;
+    }
+  } spy;
+  Frame = std::make_unique<TMainFrame>(wave, CreateSignalGeneratorSystem(TSimSignal{}), &Prompts);
+  spy.Analyzer = &Frame->Analyzer;
+  Frame->SetupWindow();
+  EXPECT_EQ(Frame->Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Frame->Analyzer.SamplingRate, 22050);
+  EXPECT_EQ(Frame->Analyzer.OpMode, ModeRecorder) << "a loaded file keeps Recorder mode";
+  for (int kind : {1, 2}) Frame->View(kind)->installEventFilter(&spy);
+  Frame->show();
+  ProcessEvents();
+  ASSERT_FALSE(spy.LoadedAtPaint.empty());
+  for (int16_t loaded : spy.LoadedAtPaint) EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(Prompts.Messages.empty()) << Prompts.Messages.front().Text;
+}
+
+TEST_F(MainFrameTest, NoFileOnTheCommandLineOpensNoDocument) {
+  TMainFrame& frame = StartFrame();
+  EXPECT_EQ(frame.Analyzer.DocLoaded, 0);
+  EXPECT_EQ(frame.GetCaption(), "Velkor");
+  for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EXPECT_FALSE(frame.Action(command)->isEnabled());
+  for (int command : {CM_FILEOPEN, CM_EXIT, CM_SETTINGS, CM_HELPCONTENTS}) EXPECT_TRUE(frame.Action(command)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ModeMenuChecksAndTriggerGray) {
+  const struct {
+    int Command;
+    int16_t Mode;
+    bool TriggerEnabled;
+  } steps[] = {
+      {CM_REALTIME, ModeRealTime, true},
+      {CM_RECORDER, ModeRecorder, false},
+      {CM_POSTPROCESS, ModePostProcess, true},
+      {CM_RECORDER, ModeRecorder, false},
+      {CM_REALTIME, ModeRealTime, true},
+  };
+  TMainFrame& frame = StartFrame();
+  // Recorder at start (the default mode).
+  EXPECT_TRUE(frame.Action(CM_RECORDER)->isChecked());
+  EXPECT_FALSE(frame.Action(CM_TRIGGER)->isEnabled());
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Command);
+    frame.Command(step.Command);
+    EXPECT_EQ(frame.Analyzer.OpMode, step.Mode);
+    EXPECT_EQ(frame.Action(CM_REALTIME)->isChecked(), step.Mode == ModeRealTime);
+    EXPECT_EQ(frame.Action(CM_POSTPROCESS)->isChecked(), step.Mode == ModePostProcess);
+    EXPECT_EQ(frame.Action(CM_RECORDER)->isChecked(), step.Mode == ModeRecorder);
+    EXPECT_EQ(frame.Action(CM_TRIGGER)->isEnabled(), step.TriggerEnabled);
+    ASSERT_NE(frame.Toolbar, nullptr);
+    EXPECT_EQ(frame.Toolbar->Layout(), step.Mode) << "the toolbar is rebuilt for the mode";
+  }
+  // A mode outside 1..3 checks nothing and leaves Trigger as it was.
+  frame.Analyzer.OpMode = 9;
+  frame.UpdateModeMenu();
+  for (int command : {CM_REALTIME, CM_POSTPROCESS, CM_RECORDER}) EXPECT_FALSE(frame.Action(command)->isChecked());
+  EXPECT_TRUE(frame.Action(CM_TRIGGER)->isEnabled());
+}
+
+TEST_F(MainFrameTest, FileItemsFollowTheDocument) {
+  const std::string wave = MakeWave("doc.wav");
+  TMainFrame& frame = StartFrame(wave);
+  ASSERT_EQ(frame.Analyzer.DocLoaded, 1);
+  for (int command : {CM_FILECLOSE, CM_FILESAVEAS}) EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
+  frame.Command(CM_FILECLOSE);
+  EXPECT_EQ(frame.Analyzer.DocLoaded, 0);
+  for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EXPECT_FALSE(frame.Action(command)->isEnabled()) << command;
+  // Real Time with a document switches to Post Process; the mode menu follows.
+  Prompts.OpenAnswers.push_back(wave);
+  frame.Command(CM_REALTIME);
+  frame.Command(CM_FILEOPEN);
+  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
+  EXPECT_EQ(frame.Analyzer.OpMode, ModePostProcess);
+  EXPECT_TRUE(frame.Action(CM_POSTPROCESS)->isChecked());
+  EXPECT_FALSE(frame.Action(CM_REALTIME)->isChecked());
+}
+
+TEST_F(MainFrameTest, ViewTogglesKeepPointerFlagAndMenuInStep) {
+  TMainFrame& frame = StartFrame();
+  ExpectViewInvariant(frame);
+  const int sequence[] = {CM_TIMESERIES, CM_SPECTROGRAM, CM_SURFACE, CM_SPECTRUM, CM_TIMESERIES,
+                          CM_SPECTROGRAM, CM_SURFACE,   CM_SPECTRUM, CM_SPECTRUM};
+  for (int command : sequence) {
+    SCOPED_TRACE(command);
+    frame.Command(command);
+    ExpectViewInvariant(frame);
+  }
+  // Every view is closed now: Print is gray until one opens again.
+  EXPECT_FALSE(frame.Action(CM_PRINT)->isEnabled());
+  frame.Command(CM_SURFACE);
+  EXPECT_TRUE(frame.Action(CM_PRINT)->isEnabled());
+
+  // Closing a view's own window is its View command.
+  frame.show();
+  frame.ViewWindow(ViewSurface)->close();
+  ProcessEvents();
+  EXPECT_EQ(frame.Analyzer.ShowSurface, 0);
+  ExpectViewInvariant(frame);
+}
+
+TEST_F(MainFrameTest, PeakFieldFollowsTheViewToggles) {
+  TMainFrame& frame = StartFrame();
+  EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: 0 Hz");
+  frame.Command(CM_TIMESERIES);
+  frame.Command(CM_SPECTRUM);
+  EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: N/A");
+}
+
+TEST_F(MainFrameTest, ReopenedViewComesBackWhereItWasClosed) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  frame.Command(CM_TIMESERIES);
+  frame.ViewWindow(ViewTimeSeries)->setGeometry(70, 35, 320, 170);
+  frame.Command(CM_TIMESERIES);
+  EXPECT_EQ(Setting("Position", "TSeriesX"), "70");
+  frame.Command(CM_TIMESERIES);
+  EXPECT_EQ(frame.ViewWindow(ViewTimeSeries)->geometry(), QRect(70, 35, 320, 170));
+}
+
+TEST_F(MainFrameTest, ClosingSavesSettingsAndViewPlacements) {
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\n");
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  frame.Command(CM_POSTPROCESS);
+  frame.ViewWindow(ViewTimeSeries)->setGeometry(12, 24, 333, 166);
+  frame.ViewWindow(ViewSpectrum)->setGeometry(40, 50, 360, 190);
+  frame.move(100, 90);
+  frame.resize(700, 520);
+  ProcessEvents();
+  frame.Command(CM_EXIT);
+  EXPECT_FALSE(frame.isVisible());
+  Frame.reset();
+
+  const struct {
+    const char *Section, *Key, *Value;
+  } expected[] = {
+      {"Mode", "OpMode", "2"},           {"ViewStatus", "TimeSeries", "1"}, {"ViewStatus", "VelkorPlot", "1"},
+      {"ViewStatus", "Spectrogram", "0"}, {"ViewStatus", "SurfacePlot", "0"}, {"Position", "TSeriesX", "12"},
+      {"Position", "TSeriesY", "24"},     {"Position", "TSeriesW", "333"},   {"Position", "TSeriesH", "166"},
+      {"Position", "SpectrumX", "40"},    {"Position", "SpectrumY", "50"},   {"Position", "SpectrumW", "360"},
+      {"Position", "SpectrumH", "190"},   {"Position", "MainW", "700"},      {"Position", "MainH", "520"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(Setting(e.Section, e.Key), e.Value) << e.Section << " " << e.Key;
+
+  // The next start opens the same views at the same places.
+  TMainFrame& again = StartFrame();
+  EXPECT_EQ(again.Analyzer.OpMode, ModePostProcess);
+  EXPECT_EQ(again.ViewWindow(ViewTimeSeries)->geometry(), QRect(12, 24, 333, 166));
+  EXPECT_EQ(again.ViewWindow(ViewSpectrum)->geometry(), QRect(40, 50, 360, 190));
+  EXPECT_EQ(again.View(ViewSpectrogram), nullptr);
+}
+
+TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheProgramOpen) {
+  const std::string wave = MakeWave("changed.wav");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  frame.Analyzer.DocModified = 1;
+
+  Prompts.Answers = {IDCANCEL};
+  EXPECT_FALSE(frame.close());
+  EXPECT_TRUE(frame.isVisible());
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Text, LoadResString(60));
+  EXPECT_EQ(Prompts.Messages[0].Flags & MB_BUTTONMASK, MB_YESNOCANCEL);
+  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
+  EXPECT_NE(frame.View(ViewSpectrum), nullptr);
+  EXPECT_EQ(std::string(Setting("ViewStatus", "VelkorPlot")), "<missing>") << "nothing saved yet";
+
+  Prompts.Answers = {IDNO};
+  EXPECT_TRUE(frame.close());
+  EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(MainFrameTest, DroppedFileOpens) {
+  const std::string first = MakeWave("first.wav", "-r 8000 -b 16");
+  const std::string second = MakeWave("second.wav");
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  ASSERT_TRUE(frame.acceptDrops());
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second))});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame, &drop);
+
+  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
+  EXPECT_EQ(frame.Analyzer.FileName, first) << "only the first dropped file opens";
+  EXPECT_EQ(frame.Analyzer.SamplingRate, 8000);
+}
+
+TEST_F(MainFrameTest, AcceleratorsPressTheModesButtons) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  // Recorder: Alt+R records through the Rec button, Alt+S stops.
+  frame.Command(CM_RECORDER);
+  frame.Command(CM_KEYRUN);
+  EXPECT_EQ(frame.Analyzer.RunState, StateRecording);
+  Wait(300);  // a few blocks of the signal generator
+  frame.Command(CM_KEYSTOP);
+  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  ASSERT_EQ(frame.Analyzer.DocLoaded, 1);
+  ASSERT_GT(frame.Analyzer.DataLength, 2048u);
+
+  // Post Process: Alt+P does nothing, Alt+E rewinds, Alt+R runs the recording.
+  frame.Command(CM_POSTPROCESS);
+  frame.Command(CM_KEYPLAY);
+  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  frame.Command(CM_KEYREWIND);
+  EXPECT_EQ(frame.Analyzer.Position, 0u);
+  frame.Command(CM_KEYRUN);
+  EXPECT_EQ(frame.Analyzer.RunState, StateRunning);
+  EXPECT_EQ(frame.StatusBar->FieldText(0).toStdString(), "Running...");
+  frame.Command(CM_KEYSTOP);
+  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+
+  // Real Time: Alt+E and Alt+D are not its keys.
+  frame.Command(CM_REALTIME);
+  for (int key : {CM_KEYREWIND, CM_KEYFORWARD, CM_KEYPLAY}) {
+    frame.Command(key);
+    EXPECT_EQ(frame.Analyzer.RunState, StateStopped) << key;
+  }
+}
+
+TEST_F(MainFrameTest, PostProcessRunCountsThroughTheTimer) {
+  const std::string wave = MakeWave("run.wav", "-r 11025 -b 8", "synth 0.3 sine 2000");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  frame.Command(CM_POSTPROCESS);
+  frame.Command(CM_KEYRUN);
+  ASSERT_EQ(frame.Analyzer.RunState, StateRunning);
+  // The 10 ms timer drives the run to the end of the file, which stops it.
+  for (int i = 0; i < 400 && frame.Analyzer.RunState != StateStopped; ++i) Wait(10);
+  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  EXPECT_EQ(frame.StatusBar->FieldText(0).toStdString(), "Stopped");
+  EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: " + std::to_string(frame.Analyzer.PeakBin * 11025 / 512) + " Hz");
+  EXPECT_NEAR(frame.Analyzer.PeakBin * 11025.0 / 512, 2000.0, 30.0);
+}
+
+TEST_F(MainFrameTest, ActivationSetsYieldInFFT) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  ProcessEvents();
+  if (!frame.isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
+  EXPECT_EQ(frame.Analyzer.YieldInFFT, 0);
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ProcessEvents();
+  EXPECT_EQ(frame.Analyzer.YieldInFFT, 1);
+  QApplication::setActiveWindow(&frame);
+  ProcessEvents();
+  EXPECT_EQ(frame.Analyzer.YieldInFFT, 0);
+}
+
+QTextBrowser* HelpBrowser() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "HelpWindow" && w->isVisible()) return w->findChild<QTextBrowser*>();
+  return nullptr;
+}
+
+TEST_F(MainFrameTest, HelpOpensAtContentsAndAtEachDialogsKeyword) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  frame.Command(CM_HELPCONTENTS);
+  QTextBrowser* browser = HelpBrowser();
+  ASSERT_NE(browser, nullptr);
+  browser->window()->resize(500, 300);
+  ProcessEvents();
+  EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+  EXPECT_NE(browser->toPlainText().indexOf("Operating modes"), -1);
+
+  QFile page(":/help/velkor_help.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(page.readAll());
+  int previous = 0;
+  for (int id = 35; id <= 41; ++id) {
+    const QString keyword = LoadResString(id);
+    SCOPED_TRACE(keyword.toStdString());
+    EXPECT_NE(html.indexOf("<a name=\"" + keyword + "\">"), -1);
+    ShowHelpTopic(&frame, keyword);
+    ProcessEvents();
+    EXPECT_EQ(HelpBrowser(), browser) << "one help window";
+    const int value = browser->verticalScrollBar()->value();
+    EXPECT_GT(value, 0);
+    EXPECT_GE(value, previous) << "sections in keyword order";
+    previous = value;
+  }
+  ShowHelpTopic(&frame, QString());
+  EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+
+  // The help window goes with the main window.
+  EXPECT_TRUE(frame.close());
+  ProcessEvents();
+  EXPECT_EQ(HelpBrowser(), nullptr);
+}
+
+TEST_F(MainFrameTest, AboutBoxShowsNameVersionAndOk) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  QString title, texts;
+  bool iconShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    title = about->windowTitle();
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+      texts += label->text() + "|";
+      iconShown = iconShown || !label->pixmap().isNull();
+    }
+    about->accept();
+  });
+  frame.Command(CM_ABOUT);
+  EXPECT_EQ(title, "About Velkor");
+  EXPECT_TRUE(texts.contains("|Velkor|") || texts.startsWith("Velkor|")) << texts.toStdString();
+  EXPECT_TRUE(texts.contains("Version 2.0"));
+  EXPECT_TRUE(iconShown);
+}
+
+TEST_F(MainFrameTest, WindowMenuArrangesAndListsTheViews) {
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\nSpectrogram=1\n");
+  TMainFrame& frame = StartFrame();
+  frame.resize(800, 600);
+  frame.show();
+  ProcessEvents();
+  frame.Command(CM_TILECHILDREN);
+  const QRect a = frame.ViewWindow(1)->geometry(), b = frame.ViewWindow(2)->geometry();
+  EXPECT_FALSE(a.intersects(b)) << "tiled views do not overlap";
+  frame.Command(CM_CASCADECHILDREN);
+  EXPECT_LT(frame.ViewWindow(1)->x(), frame.ViewWindow(3)->x());
+  frame.ViewWindow(2)->showMinimized();
+  frame.Command(CM_ARRANGEICONS);
+  EXPECT_EQ(frame.ViewWindow(2)->geometry().bottom(), frame.MdiClient->viewport()->height() - 1);
+  EXPECT_EQ(frame.ViewWindow(2)->x(), 0);
+}
+
+}  // namespace

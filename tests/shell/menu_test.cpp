@@ -1,0 +1,124 @@
+// The main menu and the accelerators as the user meets them: titles, item
+// texts and command numbers in order, and the commands they send.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include <string>
+#include <vector>
+
+#include "shell/menu_builder.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "menu_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+struct TExpectedItem {
+  const char* Text;  // null: separator
+  int Command;
+};
+struct TExpectedMenu {
+  const char* Title;
+  std::vector<TExpectedItem> Items;
+};
+
+const std::vector<TExpectedMenu> ExpectedMenus = {
+    {"&File",
+     {{"&Open...", 24330},
+      {"&Close", 141},
+      {"&Save", 24333},
+      {"Save &As...", 24334},
+      {nullptr, 0},
+      {"&Print", 173},
+      {"Printer Se&tup...", 174},
+      {nullptr, 0},
+      {"E&xit", 24340}}},
+    {"&Mode", {{"&Real Time", 137}, {"R&ecorder", 139}, {"&Post Process", 138}}},
+    {"&View",
+     {{"&Time Series", 143}, {"&Spectrum", 144}, {"Spectro&gram", 130}, {"3&D Surface", 182}, {nullptr, 0},
+      {"&Clear All", 184}}},
+    {"&Options",
+     {{"&Settings...", 119},
+      {"Sc&aling...", 117},
+      {"&Markers...", 160},
+      {"&Overlap...", 175},
+      {"&Trigger...", 129},
+      {"&Device...", 172}}},
+    {"&Window", {{"&Cascade", 24337}, {"&Tile", 24336}, {"Arrange &Icons", 24335}}},
+    {"&Help", {{"&Contents", 105}, {nullptr, 0}, {"&About", 118}}},
+};
+
+TEST(MainMenu, TreeTextsAndCommandsInOrder) {
+  App();
+  QMainWindow window;
+  std::vector<int> sent;
+  std::vector<QMenu*> menus;
+  auto actions = BuildMainMenu(window.menuBar(), [&](int command) { sent.push_back(command); }, &menus);
+
+  const QList<QAction*> top = window.menuBar()->actions();
+  ASSERT_EQ(top.size(), static_cast<qsizetype>(ExpectedMenus.size()));
+  ASSERT_EQ(menus.size(), ExpectedMenus.size());
+  size_t itemCount = 0;
+  for (size_t m = 0; m < ExpectedMenus.size(); ++m) {
+    SCOPED_TRACE(ExpectedMenus[m].Title);
+    EXPECT_EQ(top[m]->text().toStdString(), ExpectedMenus[m].Title);
+    EXPECT_EQ(top[m]->menu(), menus[m]);
+    const QList<QAction*> items = menus[m]->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(ExpectedMenus[m].Items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const TExpectedItem& expected = ExpectedMenus[m].Items[i];
+      if (!expected.Text) {
+        EXPECT_TRUE(items[i]->isSeparator()) << "item " << i;
+        continue;
+      }
+      ++itemCount;
+      EXPECT_EQ(items[i]->text().toStdString(), expected.Text);
+      EXPECT_EQ(items[i]->data().toInt(), expected.Command);
+      EXPECT_EQ(actions.at(expected.Command), items[i]);
+      sent.clear();
+      items[i]->trigger();
+      EXPECT_EQ(sent, std::vector<int>{expected.Command}) << expected.Text;
+    }
+  }
+  EXPECT_EQ(actions.size(), itemCount);
+}
+
+TEST(MainMenu, AcceleratorsAreAltLettersForTheKeyCommands) {
+  App();
+  QMainWindow window;
+  std::vector<int> sent;
+  BuildAccelerators(&window, [&](int command) { sent.push_back(command); });
+  const struct {
+    QKeyCombination Keys;
+    int Command;
+  } expected[] = {
+      {Qt::ALT | Qt::Key_R, 901}, {Qt::ALT | Qt::Key_S, 902}, {Qt::ALT | Qt::Key_P, 903},
+      {Qt::ALT | Qt::Key_E, 904}, {Qt::ALT | Qt::Key_D, 905},
+  };
+  const QList<QShortcut*> shortcuts = window.findChildren<QShortcut*>();
+  ASSERT_EQ(shortcuts.size(), 5);
+  for (const auto& entry : expected) {
+    QShortcut* found = nullptr;
+    for (QShortcut* shortcut : shortcuts)
+      if (shortcut->key() == QKeySequence(entry.Keys)) found = shortcut;
+    ASSERT_NE(found, nullptr) << QKeySequence(entry.Keys).toString().toStdString();
+    sent.clear();
+    emit found->activated();
+    EXPECT_EQ(sent, std::vector<int>{entry.Command});
+  }
+}
+
+}  // namespace

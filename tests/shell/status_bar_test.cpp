@@ -1,0 +1,144 @@
+// The status bar's four fields: texts for every run state and peak case, the
+// red trigger wait, and the sunken bevels read back as pixels.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "acquisition/analyzer.h"
+#include "platform/sim_sound.h"
+#include "shell/status_bar.h"
+#include "support/recording_shell.h"
+#include "views/drawing_objects.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "status_bar_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class StatusBarTest : public ::testing::Test {
+ protected:
+  StatusBarTest() : Sound(CreateSignalGeneratorSystem(TSimSignal{})), Analyzer(Shell, *Sound) {
+    App();
+    Drawing = TDrawingObjects::Create();
+    Bar = std::make_unique<TStatusBar>(Analyzer, Drawing, nullptr);
+    Bar->resize(500, 20);
+  }
+
+  QImage Paint() {
+    QImage image(Bar->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Bar->render(&image);
+    return image;
+  }
+  // Client coordinates lie inside the 1-pixel window border.
+  static QColor At(const QImage& image, int x, int y) { return image.pixelColor(x + 1, y + 1); }
+
+  static bool HasRed(const QImage& image, const QRect& client) {
+    for (int y = client.top(); y <= client.bottom(); ++y)
+      for (int x = client.left(); x <= client.right(); ++x) {
+        const QColor c = At(image, x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  }
+
+  TRecordingShell Shell;
+  std::unique_ptr<TSoundSystem> Sound;
+  TAnalyzer Analyzer;
+  TDrawingObjects Drawing;
+  std::unique_ptr<TStatusBar> Bar;
+};
+
+TEST_F(StatusBarTest, RunStateTexts) {
+  const struct {
+    int16_t State, TriggerEnable, TriggerArmed;
+    const char* Text;
+    bool Red;
+  } cases[] = {
+      {StateRunning, 0, 0, "Running...", false},
+      {StateRunning, 1, 0, "Running...", false},
+      {StateRunning, 0, 1, "Running...", false},
+      {StateRunning, 1, 1, "Waiting for Trigger...", true},
+      {StateStopped, 1, 1, "Stopped", false},
+      {StateRecording, 0, 0, "Recording...", false},
+      {StatePlaying, 0, 0, "Playing...", false},
+      {7, 0, 0, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Analyzer.RunState = c.State;
+    Analyzer.TriggerEnable = c.TriggerEnable;
+    Analyzer.TriggerArmed = c.TriggerArmed;
+    EXPECT_EQ(Bar->FieldText(0).toStdString(), c.Text);
+    const QImage image = Paint();
+    EXPECT_EQ(HasRed(image, TStatusBar::FieldRect(0).adjusted(1, 1, -1, -1)), c.Red);
+    // Red never leaks into the other fields.
+    EXPECT_FALSE(HasRed(image, QRect(QPoint(118, 0), QPoint(420, 17))));
+  }
+}
+
+TEST_F(StatusBarTest, SizeRateAndPeakTexts) {
+  const struct {
+    int16_t FFTSize;
+    int32_t Rate;
+    int32_t PeakBin;
+    int16_t TimeSeries, Spectrum, Spectrogram, Surface;
+    const char *Size, *Sampling, *Peak;
+  } cases[] = {
+      {512, 11025, 46, 0, 1, 0, 0, "FFT: 512 pts", "Sampling: 11025 Hz", "Peak: 990 Hz"},  // 990.5 truncated
+      {512, 11025, 0, 0, 1, 0, 0, "FFT: 512 pts", "Sampling: 11025 Hz", "Peak: 0 Hz"},
+      {2048, 44100, 100, 0, 0, 1, 0, "FFT: 2048 pts", "Sampling: 44100 Hz", "Peak: 2153 Hz"},
+      {128, 8000, 10, 0, 0, 0, 1, "FFT: 128 pts", "Sampling: 8000 Hz", "Peak: 625 Hz"},
+      {512, 11025, 46, 1, 0, 0, 0, "FFT: 512 pts", "Sampling: 11025 Hz", "Peak: N/A"},
+      {512, 11025, 46, 0, 0, 0, 0, "FFT: 512 pts", "Sampling: 11025 Hz", "Peak: N/A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Peak);
+    Analyzer.FFTSize = c.FFTSize;
+    Analyzer.SamplingRate = c.Rate;
+    Analyzer.PeakBin = c.PeakBin;
+    Analyzer.ShowTimeSeries = c.TimeSeries;
+    Analyzer.ShowSpectrum = c.Spectrum;
+    Analyzer.ShowSpectrogram = c.Spectrogram;
+    Analyzer.ShowSurface = c.Surface;
+    EXPECT_EQ(Bar->FieldText(1).toStdString(), c.Size);
+    EXPECT_EQ(Bar->FieldText(2).toStdString(), c.Sampling);
+    EXPECT_EQ(Bar->FieldText(3).toStdString(), c.Peak);
+  }
+}
+
+TEST_F(StatusBarTest, BevelsBorderAndBackground) {
+  const QImage image = Paint();
+  const QColor light(230, 230, 230), dark(140, 140, 140), gray(192, 192, 192);
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));           // window border
+  EXPECT_EQ(image.pixelColor(250, 19), QColor(Qt::black));
+  EXPECT_EQ(At(image, 60, 0), light);                             // highlight along the top
+  EXPECT_EQ(At(image, 450, 0), light);
+  EXPECT_EQ(At(image, 450, 9), gray);                             // right of the last field
+  EXPECT_EQ(At(image, 116, 9), gray);                             // between fields 1 and 2
+  const int fields[4][4] = {{4, 2, 114, 16}, {118, 2, 198, 16}, {202, 2, 312, 16}, {316, 2, 416, 16}};
+  for (const auto& f : fields) {
+    const int l = f[0], t = f[1], r = f[2], b = f[3];
+    SCOPED_TRACE(l);
+    EXPECT_EQ(At(image, (l + r) / 2, b), light);  // bottom edge
+    EXPECT_EQ(At(image, r, t + 1), light);        // right edge (above the text, which may reach it)
+    EXPECT_EQ(At(image, (l + r) / 2, t), dark);   // top edge
+    EXPECT_EQ(At(image, l, (t + b) / 2), dark);   // left edge
+    // Lines stop one short of their end point: the corners go to the line that starts there.
+    EXPECT_EQ(At(image, l, b), light);
+    EXPECT_EQ(At(image, r, t), dark);
+    EXPECT_EQ(At(image, r, b), light);
+    EXPECT_EQ(At(image, l, t), dark);
+    EXPECT_EQ(At(image, l - 1, (t + b) / 2), gray);
+    EXPECT_EQ(At(image, (l + r) / 2, b + 1), gray);
+  }
+}
+
+}  // namespace
