@@ -34,6 +34,7 @@ class THistoryPlot : public TPlotBase {
   int32_t LastLineTime = 0;
   int32_t PausedTime = 0;
   int32_t LineCount = 0;
+  int RowsPerLine;  // picture rows per line: 1 spectrogram, 3 surface
   // The picture: Image.Pixels() from Image.Origin(), ImageWidth x ImageHeight.
   TScrollingPicture Image;
 
@@ -53,8 +54,6 @@ class THistoryPlot : public TPlotBase {
   void DrawImage(QPainter& dc, const QRect& paintRect);
   // Invalidates the two time labels left of the plot and repaints them.
   void RedrawTimeLabels();
-
-  int RowsPerLine;
 
  private:
   void CalcPixelsPerBin();
