@@ -1,7 +1,6 @@
 #include "platform/qt_sound.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -27,29 +26,9 @@ constexpr uint32_t Formats16Bit = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAVE_FOR
 // Latency of the server's deliveries: small bursts keep Real Time blocks fresh.
 constexpr int BufferMilliseconds = 40;
 
-// Hands the sink the header's bytes from where it has got to.
-class THeaderReader : public QIODevice {
- public:
-  explicit THeaderReader(TWaveHeader* header) : Header(header) { open(QIODevice::ReadOnly); }
-  bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override { return Remaining() + QIODevice::bytesAvailable(); }
-  bool AtEnd() const { return Remaining() == 0; }
-  uint32_t Offset = 0;
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override {
-    qint64 n = std::min<qint64>(maxSize, Remaining());
-    if (n <= 0) return 0;
-    std::memcpy(data, Header->Data + Offset, static_cast<size_t>(n));
-    Offset += static_cast<uint32_t>(n);
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  qint64 Remaining() const { return Header->BufferLength - Offset; }
-  TWaveHeader* Header;
-};
+// Playback is pushed by the tick, so the sink holds more than the time
+// between two ticks: a late tick must not make the output stutter.
+constexpr int SinkBufferMilliseconds = 250;
 
 }  // namespace
 
@@ -150,7 +129,7 @@ class TQtWaveOut : public TWaveOutDevice {
  public:
   TQtWaveOut(TQtSoundSystem* system, const QAudioDevice& device, const TWaveFormat& format)
       : System(system), Format(format), Sink(std::make_unique<QAudioSink>(device, ToQtFormat(format))) {
-    Sink->setBufferSize(static_cast<qsizetype>(format.AvgBytesPerSec) * BufferMilliseconds / 1000);
+    Sink->setBufferSize(static_cast<qsizetype>(format.AvgBytesPerSec) * SinkBufferMilliseconds / 1000);
     System->Register(this);
   }
   ~TQtWaveOut() override {
@@ -161,24 +140,25 @@ class TQtWaveOut : public TWaveOutDevice {
   TWaveResult Write(TWaveHeader* header) override {
     if (!Sink || !header || Playing) return TWaveResult::Error;
     header->Flags &= ~WHDR_DONE;
-    Playing = header;
-    Reader = std::make_unique<THeaderReader>(header);
-    Sink->start(Reader.get());
-    if (Sink->error() != QAudio::NoError) {
+    Io = Sink->start();
+    if (!Io || Sink->error() != QAudio::NoError) {
       Sink->stop();
-      Playing = nullptr;
-      Reader.reset();
+      Io = nullptr;
       return TWaveResult::Error;
     }
+    Playing = header;
+    Written = 0;
+    Padding = 0;
+    Feed();
     return TWaveResult::Ok;
   }
 
   TWaveResult Reset() override {
     if (Sink) Sink->stop();
+    Io = nullptr;
     if (Playing) Playing->Flags |= WHDR_DONE;
     Playing = nullptr;
-    Reader.reset();
-    Played = 0;
+    Played = Written = 0;
     return TWaveResult::Ok;
   }
 
@@ -187,15 +167,17 @@ class TQtWaveOut : public TWaveOutDevice {
     return Played;
   }
 
-  // Follows the sink: bytes played so far, and done once all of them have gone out.
+  // Tops up the sink, follows what it has played, and marks the header done
+  // once every byte has gone out.
   void Update() {
     if (!Playing || !Sink) return;
+    Feed();
     qint64 bytesPerSample = Format.BitsPerSample / 8;
     qint64 samples = Sink->processedUSecs() * static_cast<qint64>(Format.SamplesPerSec) / 1000000;
-    qint64 bytes = std::clamp<qint64>(samples * bytesPerSample, 0, Reader->Offset);
+    qint64 bytes = std::clamp<qint64>(samples * bytesPerSample, 0, Written);
     Played = static_cast<uint32_t>(std::max<qint64>(Played, bytes));
-    bool drained = Reader->AtEnd() && (Sink->state() == QAudio::IdleState || Played >= Playing->BufferLength);
-    if (drained) {
+    bool allWritten = Written >= Playing->BufferLength;
+    if (allWritten && (Sink->state() == QAudio::IdleState || Played >= Playing->BufferLength)) {
       Played = Playing->BufferLength;
       Playing->Flags |= WHDR_DONE;
       Playing = nullptr;
@@ -207,19 +189,40 @@ class TQtWaveOut : public TWaveOutDevice {
       Sink->stop();
       Sink.reset();
     }
+    Io = nullptr;
     if (Playing) Playing->Flags |= WHDR_DONE;
     Playing = nullptr;
-    Reader.reset();
   }
   bool Live() const { return Sink != nullptr; }
 
   TQtSoundSystem* System;
 
  private:
+  void Feed() {
+    if (!Io) return;
+    qint64 room = std::min<qint64>(Sink->bytesFree(), Playing->BufferLength - Written);
+    if (room > 0) {
+      qint64 n = Io->write(reinterpret_cast<const char*>(Playing->Data + Written), room);
+      if (n > 0) Written += static_cast<uint32_t>(n);
+    }
+    // The server starts a stream only once its buffer has filled: silence
+    // after the data lets a short document (or its tail) play out.
+    if (Written >= Playing->BufferLength && Padding < Sink->bufferSize()) {
+      qint64 pad = std::min<qint64>(Sink->bytesFree(), Sink->bufferSize() - Padding);
+      if (pad > 0) {
+        QByteArray silence(static_cast<qsizetype>(pad), Format.BitsPerSample == 16 ? '\0' : '\x80');
+        qint64 n = Io->write(silence);
+        if (n > 0) Padding += n;
+      }
+    }
+  }
+
   TWaveFormat Format;
   std::unique_ptr<QAudioSink> Sink;
-  std::unique_ptr<THeaderReader> Reader;
+  QIODevice* Io = nullptr;  // owned by Sink
   TWaveHeader* Playing = nullptr;
+  uint32_t Written = 0;
+  qint64 Padding = 0;
   uint32_t Played = 0;
 };
 
