@@ -46,9 +46,15 @@ QWidget* CreateControl(QDialog* dialog, const TControlTemplate& c, QButtonGroup*
       label->setWordWrap(true);
       return label;
     }
-    case TControlKind::GroupBox:
+    case TControlKind::GroupBox: {
       radioGroup = nullptr;  // the next radio button starts a new group
-      return new QGroupBox(text, dialog);
+      auto* box = new QGroupBox(text, dialog);
+      // The title sits on the frame's top line, where the layout expects it.
+      box->setStyleSheet(QStringLiteral(
+          "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+          "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+      return box;
+    }
     case TControlKind::AutoRadio: {
       auto* radio = new QRadioButton(text, dialog);
       if (!radioGroup) radioGroup = new QButtonGroup(dialog);

@@ -1,5 +1,5 @@
 // Scaling Control, Markers, Trigger Setup and Device Selection, driven
-// through their controls offscreen.
+// through their controls offscreen; the Help button of every dialog.
 
 #include "dialog_fixture.h"
 
@@ -7,7 +7,10 @@
 
 #include "settings/device_dialog.h"
 #include "settings/markers_dialog.h"
+#include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
+#include "settings/settings_dialog.h"
+#include "settings/smoothing_dialog.h"
 #include "settings/spin_scroll_bar.h"
 #include "settings/trigger_dialog.h"
 
@@ -393,6 +396,32 @@ TEST_F(TDialogTest, DeviceListShowsTheSimulatedGenerator) {
   Open(dialog);
   ASSERT_GE(dialog.DeviceCombo->count(), 1);
   EXPECT_EQ(dialog.DeviceCombo->itemText(0), "Signal Generator");
+}
+
+}  // namespace
+
+namespace {
+
+template <class Dialog>
+bool HelpOpensFrom(TAnalyzer& analyzer) {
+  Dialog dialog(nullptr, analyzer);
+  dialog.SetupWindow();
+  dialog.show();
+  QTest::mouseClick(dialog.Button(IdHelp), Qt::LeftButton);
+  auto* help = dialog.template findChild<QWidget*>("HelpWindow");
+  const bool shown = help && help->isVisible() && help->isWindow();
+  dialog.close();
+  return shown;
+}
+
+TEST_F(TDialogTest, EveryHelpButtonOpensTheHelpWindowOverItsDialog) {
+  EXPECT_TRUE(HelpOpensFrom<TSettingsDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TSmoothingDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TOverlapDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TScalingDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TMarkersDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TTriggerDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TDeviceDialog>(Analyzer));
 }
 
 }  // namespace
