@@ -28,7 +28,9 @@ VELKOR_AVX2 void WindowBlock(TComplex32* x, const int32_t* table, int n) {
     __m256i* p = reinterpret_cast<__m256i*>(x + j);
     const __m256i v = _mm256_loadu_si256(p);
     const __m256i w = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + j)));
-    const __m256i windowed = _mm256_srai_epi32(_mm256_mullo_epi32(v, w), 10);
+    // The real parts sit in the even lanes, where vpmuldq multiplies; the low
+    // 32 bits of its 64-bit product are the wrapped 32-bit product.
+    const __m256i windowed = _mm256_srai_epi32(_mm256_mul_epi32(v, w), 10);
     _mm256_storeu_si256(p, _mm256_blend_epi32(windowed, v, 0xAA));  // imaginary parts as they were
   }
 }

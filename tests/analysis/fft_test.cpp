@@ -3,6 +3,8 @@
 #include <fftw3.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <complex>
 #include <cstring>
 #include <random>
@@ -279,6 +281,18 @@ TEST(FFTPlan, ReversalIsAnInvolutionAndInvalidSizesGiveNoPlan) {
   std::vector<TComplex32> x(128, {5, 5}), before = x;
   ComputeFFT(x.data(), plan);  // no plan, no transform
   EXPECT_EQ(std::memcmp(x.data(), before.data(), sizeof(TComplex32) * 128), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorPaths, EnvironmentCanForceTheScalarPaths) {
+  const char* force = std::getenv("VELKOR_FORCE_SCALAR");
+  if (force && std::string(force) == "1")
+    EXPECT_FALSE(VectorPathsEnabled());
+  else
+    EXPECT_EQ(VectorPathsEnabled(), VectorPathAvailable());
 }
 
 }  // namespace
