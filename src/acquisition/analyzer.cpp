@@ -12,7 +12,8 @@ TAnalyzer::~TAnalyzer() {
 }
 
 void TAnalyzer::Construct(const std::string& commandLineFile) {
-  FileName = commandLineFile.substr(0, 255);
+  // Kept whole: a path cut short would open (or later overwrite) another file.
+  FileName = commandLineFile;
   LoadSettings();
   CalcMarkerBins();
   CalcHop();
