@@ -9,7 +9,7 @@ program="$build/src/shell/velkor"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-sox -q -n -r 11025 -b 8 -c 1 "$work/tone.wav" synth 1 sine 1000
+sox -q -n -r 22050 -b 8 -c 1 "$work/tone.wav" synth 1 sine 1000
 
 export VELKOR_INI="$work/velkor.ini"
 export VELKOR_SOUND=sim
@@ -25,6 +25,6 @@ fi
 for key in OpMode SamplingRate VelkorPlot MainW; do
   grep -q "^$key=" "$VELKOR_INI" || { echo "gui_smoke: $key missing from the settings file"; cat "$VELKOR_INI" 2>/dev/null; exit 1; }
 done
-# The file's rate was in force at exit.
-grep -q "^SamplingRate=11025$" "$VELKOR_INI" || { echo "gui_smoke: unexpected SamplingRate"; cat "$VELKOR_INI"; exit 1; }
+# The file was loaded: its rate was in force at exit.
+grep -q "^SamplingRate=22050$" "$VELKOR_INI" || { echo "gui_smoke: unexpected SamplingRate"; cat "$VELKOR_INI"; exit 1; }
 echo "gui_smoke: velkor started with a wave file, exited and saved its settings"

@@ -14,6 +14,7 @@
 
 #include <iterator>
 
+#include "platform/sound_factory.h"
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
@@ -21,7 +22,6 @@
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
 #include "shell/menu_builder.h"
-#include "shell/sound_choice.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
 #include "shell/user_prompts.h"
@@ -147,7 +147,7 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
 // Construction and start-up
 
 TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem> sound, TUserPrompts* prompts)
-    : Sound(sound ? std::move(sound) : CreateProgramSoundSystem(SoundStatus)),
+    : Sound(sound ? std::move(sound) : CreateSoundSystem(SoundStatus)),
       Analyzer(*this, *Sound),
       Drawing(TDrawingObjects::Create()),
       Prompts(prompts ? prompts : &StandardPrompts()) {

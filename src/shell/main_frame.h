@@ -84,6 +84,9 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   bool GetOpenFileName(std::string& path) override;
   bool GetSaveFileName(std::string& path) override;
 
+  // What the sound system said at start-up (which backend runs, or that the
+  // signal generator stands in). Declared before the sound system that fills it.
+  std::string SoundStatus;
   // Declared before the analyzer, which talks to it until its own end.
   std::unique_ptr<TSoundSystem> Sound;
   TAnalyzer Analyzer;
@@ -99,8 +102,6 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   QWidget* ToolbarWidget = nullptr;     // the toolbar strip as a widget
   TStatusBar* StatusBar = nullptr;      // owned by the client area
   QMdiArea* MdiClient = nullptr;        // owned by the client area
-  // Said by the sound system at start-up (e.g. which input it fell back to).
-  std::string SoundStatus;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
