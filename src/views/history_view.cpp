@@ -1,5 +1,6 @@
 #include "views/history_view.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -101,10 +102,18 @@ void THistoryPlot::AddSpectrum() {
   DrawLine(ref);
 }
 
+QRect THistoryPlot::TimeLabelArea(int y) const {
+  // The 8-row strip the layout gives each label, grown to the text cell of
+  // the font in use and to the left edge, so that no part of an old label
+  // survives a redraw.
+  const int h = Drawing.LargeFontHeight;
+  const int cell = QFontMetrics(Drawing.LargeFont).height();
+  return EdgeRect(0, std::min(y - 4, y - h / 2), PlotRect.L - 9, std::max(y + 4, y - h / 2 + cell));
+}
+
 void THistoryPlot::RedrawTimeLabels() {
-  const TPlotRect& r = PlotRect;
-  Invalidate(EdgeRect(1, r.T - 4, r.L - 9, r.T + 4), true);
-  Invalidate(EdgeRect(1, r.B - 4, r.L - 9, r.B + 4), true);
+  Invalidate(TimeLabelArea(PlotRect.T), true);
+  Invalidate(TimeLabelArea(PlotRect.B), true);
   UpdateWindow();
 }
 
@@ -141,8 +150,8 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(3)));
   QColor background = Qt::white;
   if (!IsPrinting) {
-    dc.fillRect(EdgeRect(1, r.T - 4, r.L - 9, r.T + 4), Drawing.GrayBrush);
-    dc.fillRect(EdgeRect(1, r.B - 4, r.L - 9, r.B + 4), Drawing.GrayBrush);
+    dc.fillRect(TimeLabelArea(r.T), Drawing.GrayBrush);
+    dc.fillRect(TimeLabelArea(r.B), Drawing.GrayBrush);
     background = QColor(192, 192, 192);
   }
   char text[10];
@@ -164,7 +173,7 @@ void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
   dc.setPen(Qt::black);
-  const QString title = QString::fromLatin1(FormatText("%s ", LoadResString(4)).c_str()) + LoadResString(5);
+  const QString title = AxisTitle(4, 5);
   DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
   DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::number(FirstFreq));
   DrawTopText(dc, r.R, r.B + d + 3, TTextAlign::Center, QString::number(LastFreq));

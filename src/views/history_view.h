@@ -54,6 +54,7 @@ class THistoryPlot : public TPlotBase {
   void DrawImage(QPainter& dc, const QRect& paintRect);
   // Invalidates the two time labels left of the plot and repaints them.
   void RedrawTimeLabels();
+  QRect TimeLabelArea(int y) const;
 
  private:
   void CalcPixelsPerBin();

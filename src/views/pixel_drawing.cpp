@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "resources/string_table.h"
+
 QRect EdgeRect(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return QRect();
   return QRect(left, top, right - left, bottom - top);
@@ -37,4 +39,12 @@ void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QStrin
   if (align == TTextAlign::Right) left = x - width;
   if (background.isValid()) painter.fillRect(QRect(left, y, width, metrics.height()), background);
   painter.drawText(left, y + metrics.ascent(), text);
+}
+
+QString ResText(int id) { return QString::fromLatin1(LoadResString(id)); }
+
+QString AxisTitle(int word, int unit) {
+  // Each text is copied before the next load overwrites the shared buffer.
+  const QString first = QString::fromLatin1(FormatText("%s ", LoadResString(word)).c_str());
+  return first + ResText(unit);
 }

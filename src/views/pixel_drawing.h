@@ -26,3 +26,8 @@ void DrawEdgeRectangle(QPainter& painter, int left, int top, int right, int bott
 // `background` (when valid) fills the text's cell first (opaque text).
 void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QString& text,
                  const QColor& background = QColor());
+
+// A string-table text, copied out of the table's shared buffer at once.
+QString ResText(int id);
+// An axis title: text `word` and a blank, then text `unit` ("Time (secs)").
+QString AxisTitle(int word, int unit);

@@ -140,7 +140,7 @@ void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
   dc.setPen(Qt::black);
-  const QString title = QString::fromLatin1(FormatText("%s ", LoadResString(4)).c_str()) + LoadResString(5);
+  const QString title = AxisTitle(4, 5);
   DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
   DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::number(FirstFreq));
   DrawTopText(dc, r.R, r.B + d + 3, TTextAlign::Center, QString::number(LastFreq));

@@ -186,8 +186,7 @@ void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
   dc.setPen(Qt::black);
-  const QString title = QString::fromLatin1(FormatText("%s ", LoadResString(2)).c_str()) +
-                        QString::fromLatin1(LoadResString(RealTime() ? 9 : 3));
+  const QString title = AxisTitle(2, RealTime() ? 9 : 3);
   DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
   DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisStart));
   DrawTopText(dc, r.R - 4, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisEnd));

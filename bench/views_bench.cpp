@@ -1,0 +1,132 @@
+// One run-loop tick of drawing with all four views open in a 1280 x 800 MDI
+// area: the spectrogram and surface add their line, every view redraws
+// (RefreshViews) and the window paints. The yardstick fills a QImage of the
+// same area once. Set VELKOR_VIEWS_SNAPSHOT=file.png to keep a picture.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "acquisition/analyzer.h"
+#include "views/drawing_objects.h"
+#include "views/plot_base.h"
+#include "views/view_factory.h"
+
+namespace {
+
+class TNoSound : public TSoundSystem {
+ public:
+  int WaveInGetNumDevs() override { return 0; }
+  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
+  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
+  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override { return TWaveResult::Error; }
+  int WaveOutGetNumDevs() override { return 0; }
+  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override { return TWaveResult::Error; }
+};
+
+// Forwards the engine's view calls to the open views, as the frame does.
+class TViewShell : public TQuietShell {
+ public:
+  std::map<int, TPlotBase*> Views;
+  void ViewRefresh(int kind) override { if (auto v = Find(kind)) v->Refresh(); }
+  void ViewRedrawPlot(int kind, int redraw) override { if (auto v = Find(kind)) v->RedrawPlot(redraw); }
+  void ViewRangeChanged(int kind) override { if (auto v = Find(kind)) v->ViewRangeChanged(); }
+  void ViewAddSpectrum(int kind) override { if (auto v = Find(kind)) v->AddSpectrum(); }
+
+ private:
+  TPlotBase* Find(int kind) { auto it = Views.find(kind); return it == Views.end() ? nullptr : it->second; }
+};
+
+struct TDesk {
+  explicit TDesk(int fftSize) {
+    Analyzer.OpMode = ModeRealTime;
+    Analyzer.FFTSize = static_cast<int16_t>(fftSize);
+    Analyzer.ScaleType = ScaleLogarithmic;
+    Analyzer.AutoScale = 1;
+    Analyzer.ShowTimeSeries = Analyzer.ShowSpectrum = Analyzer.ShowSpectrogram = Analyzer.ShowSurface = 1;
+    Area.resize(1280, 800);
+    for (int kind = ViewTimeSeries; kind <= ViewSurface; ++kind) {
+      TPlotBase* view = CreatePlotView(kind, Context);
+      Shell.Views[kind] = view;
+      Area.addSubWindow(view)->show();
+    }
+    Area.show();
+    Area.tileSubWindows();
+    QApplication::processEvents();
+    for (auto& [kind, view] : Shell.Views) view->Refresh();
+  }
+
+  // New data as a tick would bring: a slowly sweeping tone with two
+  // harmonics over a sloping noise floor.
+  void NextBlock() {
+    ++Tick;
+    const int bins = Analyzer.FFTSize / 2;
+    const double tone = bins * (0.05 + 0.04 * std::sin(Tick * 0.02));
+    uint32_t peak = 1;
+    for (int i = 0; i < bins; ++i) {
+      double v = 3000.0 * bins / (bins + 8.0 * i) * (1.0 + ((i * 7919u + Tick * 104729u) % 1000) / 500.0);
+      for (int k = 1; k <= 3; ++k) {
+        const double d = (i - k * tone) / (1.0 + bins / 512.0);
+        v += 2.0e6 / (k * k) / (1.0 + d * d);
+      }
+      Analyzer.AvgSpectrum[i] = static_cast<uint32_t>(v);
+      peak = std::max(peak, Analyzer.AvgSpectrum[i]);
+    }
+    Analyzer.PeakValue = peak;
+    for (int i = 0; i < Analyzer.FFTSize; ++i)
+      Analyzer.SampleBlock[i] = static_cast<int16_t>(128 + 60 * std::sin((i + Tick) * 2 * M_PI * tone / Analyzer.FFTSize) +
+                                                     20 * std::sin((i + Tick) * 4 * M_PI * tone / Analyzer.FFTSize));
+  }
+
+  void RunTick() {
+    NextBlock();
+    Shell.ViewAddSpectrum(ViewSpectrogram);
+    Shell.ViewAddSpectrum(ViewSurface);
+    Analyzer.RefreshViews(1);
+    QApplication::processEvents();  // the paint events the redraw asked for
+  }
+
+  TViewShell Shell;
+  TNoSound Sound;
+  TAnalyzer Analyzer{Shell, Sound};
+  TDrawingObjects Drawing = TDrawingObjects::Create();
+  TViewContext Context{Analyzer, Drawing, [](int) {}};
+  QMdiArea Area;
+  int Tick = 0;
+};
+
+void BM_RefreshTick(benchmark::State& state) {
+  TDesk desk(static_cast<int>(state.range(0)));
+  for (auto _ : state) desk.RunTick();
+  if (const char* path = std::getenv("VELKOR_VIEWS_SNAPSHOT"); path && state.range(0) == 2048)
+    desk.Area.grab().save(path);
+}
+BENCHMARK(BM_RefreshTick)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+void BM_FillYardstick(benchmark::State& state) {
+  QImage area(1280, 800, QImage::Format_RGB32);
+  int shade = 0;
+  for (auto _ : state) {
+    area.fill(qRgb(shade & 255, 0, 0));
+    ++shade;
+    benchmark::DoNotOptimize(area.constBits());
+  }
+}
+BENCHMARK(BM_FillYardstick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
