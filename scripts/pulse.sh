@@ -7,6 +7,14 @@
 #   scripts/pulse.sh stop              stops the server started that way
 set -euo pipefail
 
+# Start failures also print `false`, so that a caller's `eval "$(pulse.sh start)"`
+# under `set -e` stops instead of running the sound tests without a server.
+fail() {
+  echo "pulse.sh: $*" >&2
+  echo "false"
+  exit 1
+}
+
 start() {
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/velkor-pulse.XXXXXX")
@@ -22,20 +30,19 @@ start() {
       -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
       -L "module-null-sink sink_name=velkor_sink sink_properties=device.description=Velkor-Null-Sink" \
       -L "module-remap-source source_name=velkor_source master=velkor_sink.monitor source_properties=device.description=Velkor-Null-Input" >/dev/null 2>&1
-  ) || { echo "pulse.sh: pulseaudio did not start; see $dir/pulse.log" >&2; exit 1; }
+  ) || fail "pulseaudio did not start; see $dir/pulse.log"
 
   local tries=0
   until PULSE_SERVER="unix:$socket" pactl info >/dev/null 2>&1; do
     tries=$((tries + 1))
     if [ $tries -gt 100 ]; then
-      echo "pulse.sh: the server did not answer; see $dir/pulse.log" >&2
-      exit 1
+      fail "the server did not answer; see $dir/pulse.log"
     fi
     sleep 0.1
   done
-  PULSE_SERVER="unix:$socket" pactl set-default-sink velkor_sink
-  PULSE_SERVER="unix:$socket" pactl set-default-source velkor_source
-  cat "$dir/runtime/pid" > "$dir/pid"
+  PULSE_SERVER="unix:$socket" pactl set-default-sink velkor_sink || fail "no null sink"
+  PULSE_SERVER="unix:$socket" pactl set-default-source velkor_source || fail "no input on the sink's monitor"
+  cat "$dir/runtime/pid" > "$dir/pid" || fail "no pid file"
 
   echo "export VELKOR_PULSE_DIR='$dir'"
   echo "export XDG_RUNTIME_DIR='$dir/runtime'"
