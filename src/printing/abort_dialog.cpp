@@ -38,10 +38,19 @@ class TDialogUnits {
 }  // namespace
 
 TFormatStatic::TFormatStatic(const char* templateText, const QString& argument, QWidget* parent)
-    : QLabel(parent), Arg(argument) {
-  // The argument goes in as data, never as a format: a '%' in a printer name is printed as is.
-  setText(QString::fromStdString(FormatText(templateText, Arg.toUtf8().constData())));
+    : QLabel(parent),
+      Arg(argument),
+      // The argument goes in as data, never as a format: a '%' in a printer name is printed as is.
+      Full(QString::fromStdString(FormatText(templateText, Arg.toUtf8().constData()))) {
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  setText(Full);
+}
+
+void TFormatStatic::Place(const QRect& geometry) {
+  setGeometry(geometry);
+  const QString shown = fontMetrics().elidedText(Full, Qt::ElideMiddle, geometry.width());
+  setText(shown);
+  setToolTip(shown == Full ? QString() : Full);
 }
 
 TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName, const QString& portName,
@@ -54,26 +63,25 @@ TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName,
 
   const QString arguments[] = {viewTitle, printerName, portName};
   for (const TControlRow& row : Controls) {
-    QWidget* control = nullptr;
     switch (row.Id) {
       case IdCancel:
-        control = Cancel = new QPushButton(row.Text, this);
+        Cancel = new QPushButton(row.Text, this);
+        Cancel->setGeometry(du.Rect(row));
         break;
       case IdTitle:
       case IdPrinter:
       case IdPort: {
         auto* label = new TFormatStatic(row.Text, arguments[row.Id - IdTitle], this);
         (row.Id == IdTitle ? Title : row.Id == IdPrinter ? PrinterText : Port) = label;
-        control = label;
+        label->Place(du.Rect(row));
         break;
       }
       default:
         Heading = new QLabel(row.Text, this);
         Heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        control = Heading;
+        Heading->setGeometry(du.Rect(row));
         break;
     }
-    control->setGeometry(du.Rect(row));
   }
   connect(Cancel, &QPushButton::clicked, this, [this] { PrintAborted = 1; });
 }
@@ -86,6 +94,13 @@ QLabel* TAbortDialog::Label(int id) const {
     case -1: return Heading;
     default: return nullptr;
   }
+}
+
+QString TAbortDialog::FullText(int id) const {
+  const QLabel* label = Label(id);
+  if (!label) return QString();
+  if (label == Heading) return label->text();
+  return static_cast<const TFormatStatic*>(label)->FullText();
 }
 
 void TAbortDialog::reject() { PrintAborted = 1; }

@@ -12,14 +12,19 @@
 class QPushButton;
 
 // A static text whose template (its text in the dialog table, "%s" for the one
-// argument) is formatted once with the string it keeps.
+// argument) is formatted once with the string it keeps. A text wider than the
+// control (a long file path) is shortened in the middle; the tooltip keeps it whole.
 class TFormatStatic : public QLabel {
  public:
   TFormatStatic(const char* templateText, const QString& argument, QWidget* parent);
   const QString& Argument() const { return Arg; }
+  const QString& FullText() const { return Full; }
+  // Places the control and fits its text to the new width.
+  void Place(const QRect& geometry);
 
  private:
   QString Arg;
+  QString Full;
 };
 
 class TAbortDialog : public QDialog {
@@ -36,6 +41,8 @@ class TAbortDialog : public QDialog {
   QPushButton* CancelButton() const { return Cancel; }
   // The label of control `id` (IdTitle, IdPrinter, IdPort, or -1 for "Printing").
   QLabel* Label(int id) const;
+  // The whole text of control `id`, also when the control shows it shortened.
+  QString FullText(int id) const;
 
   void reject() override;  // Escape counts as Cancel; the dialog stays
 

@@ -100,7 +100,10 @@ void TPrintController::CMPrinterSetup() {
 
 void TPrintController::CMPrint(TPlotBase* activeView) {
   Analyzer.StopIfRunning();
-  if (Printing || !RunPrintDialog()) return;
+  if (Printing) return;
+  // The print dialog suggests a file name made from the document's name.
+  if (activeView) KeptPrinter->setDocName(ViewTitle(activeView->ViewKind()));
+  if (!RunPrintDialog()) return;
   PrintTo(*KeptPrinter, activeView);
 }
 
