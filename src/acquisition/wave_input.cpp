@@ -246,6 +246,9 @@ void TAnalyzer::OpenCapture() {
       return;
     }
     captionChanged = true;
+  } else {
+    abandon();  // Post Process reads the document, never the board
+    return;
   }
 
   if (WaveIn->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
