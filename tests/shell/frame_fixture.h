@@ -27,8 +27,11 @@ inline QApplication& TestApplication() {
   static int argc = 1;
   static char name[] = "velkor_shell_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Offscreen unless the runner chose a platform.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: Qt's platform objects must not go away in the exit handlers.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct TShownMessage {
@@ -67,9 +70,10 @@ class TScriptedPrompts : public TUserPrompts {
 
 class TFrameTest : public ::testing::Test {
  protected:
+  // Each test has a settings file of its own, so test processes may run side by side.
   TFrameTest() {
     TestApplication();
-    std::remove(SettingsFilePath().c_str());
+    qputenv("VELKOR_INI", QDir(Temp.path()).filePath("velkor.ini").toLocal8Bit());
   }
   ~TFrameTest() override {
     Frame.reset();

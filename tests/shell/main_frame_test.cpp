@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -131,6 +133,12 @@ TEST_F(MainFrameTest, CommandLineFileIsLoadedBeforeTheFirstPaint) {
 
 TEST_F(MainFrameTest, NoFileOnTheCommandLineOpensNoDocument) {
   TMainFrame& frame = StartFrame();
+  // A string the table lacks is reported in a "debug" box, and the buffer keeps its text.
+  const std::string before = LoadResString(12);
+  EXPECT_EQ(std::string(LoadResString(9999)), before);
+  ASSERT_EQ(Prompts.Messages.size(), 1u);
+  EXPECT_EQ(Prompts.Messages[0].Caption, "debug");
+  EXPECT_EQ(Prompts.Messages[0].Text, "StringTable entry 9999 not found");
   EXPECT_EQ(frame.Analyzer.DocLoaded, 0);
   EXPECT_EQ(frame.GetCaption(), "Velkor");
   for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EXPECT_FALSE(frame.Action(command)->isEnabled());
@@ -445,6 +453,15 @@ TEST_F(MainFrameTest, WindowMenuArrangesAndListsTheViews) {
   EXPECT_FALSE(a.intersects(b)) << "tiled views do not overlap";
   frame.Command(CM_CASCADECHILDREN);
   EXPECT_LT(frame.ViewWindow(1)->x(), frame.ViewWindow(3)->x());
+  // The Window menu lists the open views by title under its own items.
+  QMenu* windowMenu = frame.menuBar()->actions().at(4)->menu();
+  for (int round = 0; round < 2; ++round) {  // refilled, not appended to
+    emit windowMenu->aboutToShow();
+    QStringList titles;
+    for (QAction* item : windowMenu->actions()) titles << item->text();
+    EXPECT_EQ(titles, (QStringList{"&Cascade", "&Tile", "Arrange &Icons", "", "&1 Time Series", "&2 Spectrum",
+                                   "&3 Spectrogram"}));
+  }
   frame.ViewWindow(2)->showMinimized();
   frame.Command(CM_ARRANGEICONS);
   EXPECT_EQ(frame.ViewWindow(2)->geometry().bottom(), frame.MdiClient->viewport()->height() - 1);

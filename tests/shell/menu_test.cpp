@@ -22,8 +22,11 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "menu_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Offscreen unless the runner chose a platform.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: Qt's platform objects must not go away in the exit handlers.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct TExpectedItem {
