@@ -117,7 +117,10 @@ class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
+    // Set to look at the printed pages afterwards.
+    Dir.setAutoRemove(qEnvironmentVariableIsEmpty("VELKOR_KEEP_TEST_FILES"));
     Analyzer.Construct("");
+    Analyzer.OpMode = ModeRealTime;  // the time series shows the analysed block
     FillSignal();
     Frame.setCentralWidget(Mdi);
     Frame.resize(900, 700);
@@ -197,7 +200,8 @@ QRect PageRectOf(const QRect& client, const QSize& clientSize, const QPrinter& p
 struct TViewCase {
   int Kind;
   const char* Title;
-  // What the plot area must show: dark drawing (waveform, bars, traces) or colour (spectrogram).
+  // What the plot area must show: black drawing on white (waveform, bars) or
+  // the view's coloured picture (spectrogram levels, surface traces).
   bool Colour;
 };
 
@@ -205,7 +209,7 @@ constexpr TViewCase ViewCases[] = {
     {ViewTimeSeries, "Time Series", false},
     {ViewSpectrum, "Spectrum", false},
     {ViewSpectrogram, "Spectrogram", true},
-    {ViewSurface, "3-D Surface", false},
+    {ViewSurface, "3-D Surface", true},
 };
 
 TEST_F(PrintTest, EachViewPrintsOnePageWithHeaderAndItsDrawing) {
@@ -227,10 +231,12 @@ TEST_F(PrintTest, EachViewPrintsOnePageWithHeaderAndItsDrawing) {
     const QRect inside = plot.adjusted(3, 3, -3, -3);
     const TPixelCount in = CountPixels(page, inside);
     ASSERT_GT(in.Total, 1000);
-    if (c.Colour)
-      EXPECT_GT(in.Coloured, in.Total / 50) << "the spectrogram's colours";
-    else
+    if (c.Colour) {
+      EXPECT_GT(in.Coloured, in.Total / 50) << "the view's picture";
+    } else {
       EXPECT_GT(in.Dark, in.Total / 400) << "the view's black drawing";
+      EXPECT_GT(in.White, in.Total / 2) << "on white";
+    }
     // Printer colours: white paper outside the plot, in the band between it and the page's foot.
     const QRect below(plot.left(), plot.bottom() + page.height() / 12, plot.width(), page.height() / 40);
     const TPixelCount foot = CountPixels(page, below.intersected(page.rect().adjusted(0, 0, 0, -page.height() / 30)));
