@@ -399,6 +399,15 @@ TEST_F(PrintTest, RealDialogsUseTheKeptPrinter) {
   }
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(Frame.isEnabled());
+
+  // OK in the real print dialog with "Print to File (PDF)" chosen writes the page.
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
+  });
+  Controller.CMPrint(view);
+  EXPECT_EQ(PageCount(pdf), 1);
+  EXPECT_EQ(Controller.Printer().outputFileName(), pdf);
 }
 
 TEST_F(PrintTest, APrinterThatCannotStartIsReported) {
