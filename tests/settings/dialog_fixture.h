@@ -1,7 +1,8 @@
 #pragma once
 // Dialog tests: an analyzer over the recording shell and the simulated board,
-// a Qt application for offscreen widgets, and every message box a dialog or
-// the toolbar shows answered with OK and kept for the test to look at.
+// offscreen widgets (gui_test_main.cpp makes the application), and every
+// message box a dialog or the toolbar shows answered with OK and kept for the
+// test to look at.
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,11 @@
 #include "settings/message_box.h"
 #include "support/recording_shell.h"
 
-inline QApplication& TestApplication() {
-  static int argc = 1;
-  static char name[] = "velkor_dialog_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 inline std::string Text(int id) { return LoadResString(id); }
 
 class TDialogTest : public ::testing::Test {
  protected:
   TDialogTest() {
-    TestApplication();
     SetMessageBoxHook([this](QWidget*, const QString& text, const QString& caption, unsigned flags) {
       Boxes.push_back({text.toStdString(), caption.toStdString(), flags});
       return IDOK;
