@@ -420,6 +420,29 @@ TEST_F(MainFrameTest, HelpOpensAtContentsAndAtEachDialogsKeyword) {
   EXPECT_EQ(HelpBrowser(), nullptr);
 }
 
+TEST_F(MainFrameTest, HelpFromAModalDialogStaysUsableAndOutlivesTheDialog) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  QDialog dialog(&frame);
+  QWidget* helpWindow = nullptr;
+  bool usable = false;
+  QTimer::singleShot(0, [&] {
+    ShowHelpTopic(&dialog, "Scaling");
+    QTextBrowser* browser = HelpBrowser();
+    ASSERT_NE(browser, nullptr);
+    helpWindow = browser->window();
+    // A modal dialog blocks every window that is not its own.
+    usable = helpWindow->parentWidget() == &dialog && QApplication::activeModalWidget() == &dialog;
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(usable);
+  ProcessEvents();
+  ASSERT_EQ(HelpBrowser() ? HelpBrowser()->window() : nullptr, helpWindow) << "help stays open after the dialog";
+  EXPECT_EQ(helpWindow->parentWidget(), &frame);
+  CloseHelpWindow();
+}
+
 TEST_F(MainFrameTest, AboutBoxShowsNameVersionAndOk) {
   TMainFrame& frame = StartFrame();
   frame.show();
