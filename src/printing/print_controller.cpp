@@ -135,25 +135,27 @@ bool TPrintController::PrintTo(QPrinter& printer, TPlotBase* view) {
   PrintAborted = 0;
   QPointer<TPlotBase> target(view);  // the job lets events through; the view may go
   const QString title = ViewTitle(view->ViewKind());
-
-  TFrameDisabled frameDisabled(Frame);
-  TAbortDialog dialog(title, PrinterLabel(printer), PortLabel(printer), PrintAborted);
-  if (Frame) dialog.move(Frame->geometry().center() - dialog.rect().center());
-  dialog.show();
   printer.setDocName(title);
 
-  // Cancel before the first drawing call leaves the printer and the file untouched.
-  const bool finished = ContinueJob(dialog) && target && DrawPage(printer, target, dialog);
+  TJobResult result = TJobResult::Cancelled;
+  {
+    TFrameDisabled frameDisabled(Frame);
+    TAbortDialog dialog(title, PrinterLabel(printer), PortLabel(printer), PrintAborted);
+    if (Frame) dialog.move(Frame->geometry().center() - dialog.rect().center());
+    dialog.show();
+    // Cancel before the first drawing call leaves the printer and the file untouched.
+    if (ContinueJob(dialog) && target) result = DrawPage(printer, target, dialog);
+  }
   Printing = false;
-  return finished;
+  // Only now: a message box owned by the still disabled frame would take no input.
+  if (result == TJobResult::Failed) ReportFailure(printer);
+  return result == TJobResult::Finished;
 }
 
-bool TPrintController::DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TAbortDialog& dialog) {
+TPrintController::TJobResult TPrintController::DrawPage(QPrinter& printer, QPointer<TPlotBase>& view,
+                                                        TAbortDialog& dialog) {
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    ReportFailure(printer);
-    return false;
-  }
+  if (!painter.begin(&printer)) return TJobResult::Failed;
   const QRect page(0, 0, printer.width(), printer.height());
   DrawHeader(painter, page);
   bool goOn = ContinueJob(dialog) && view;
@@ -165,13 +167,10 @@ bool TPrintController::DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TA
   }
   if (!goOn) {
     DropJob(printer, painter);
-    return false;
+    return TJobResult::Cancelled;
   }
-  if (!painter.end() || printer.printerState() == QPrinter::Error) {
-    ReportFailure(printer);
-    return false;
-  }
-  return true;
+  if (!painter.end() || printer.printerState() == QPrinter::Error) return TJobResult::Failed;
+  return TJobResult::Finished;
 }
 
 void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {

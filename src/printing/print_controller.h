@@ -60,7 +60,8 @@ class TPrintController {
   bool RunSetupDialog();
   // Lets queued events through (the abort dialog's Cancel among them); true to go on.
   bool ContinueJob(TAbortDialog& dialog);
-  bool DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TAbortDialog& dialog);
+  enum class TJobResult { Finished, Cancelled, Failed };
+  TJobResult DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TAbortDialog& dialog);
   void DropJob(QPrinter& printer, QPainter& painter);
   void ReportFailure(const QPrinter& printer);
 

@@ -111,6 +111,17 @@ class TNullSoundSystem : public TSoundSystem {
   }
 };
 
+// Notes whether the frame takes input when a message box comes up.
+class TFrameWatchingShell : public TRecordingShell {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    if (Frame) FrameEnabledAtMessage.push_back(Frame->isEnabled());
+    return TRecordingShell::MessageBox(text, caption, flags);
+  }
+  QWidget* Frame = nullptr;
+  std::vector<bool> FrameEnabledAtMessage;
+};
+
 // A frame with an MDI area, the analyzer with a known block and spectrum,
 // and the print controller under test.
 class PrintTest : public ::testing::Test {
@@ -123,6 +134,7 @@ class PrintTest : public ::testing::Test {
     Analyzer.OpMode = ModeRealTime;  // the time series shows the analysed block
     FillSignal();
     Frame.setCentralWidget(Mdi);
+    Shell.Frame = &Frame;
     Frame.resize(900, 700);
     Frame.show();
   }
@@ -173,7 +185,7 @@ class PrintTest : public ::testing::Test {
     TAppFirst() { App(); }
   } AppFirst;
   QTemporaryDir Dir;
-  TRecordingShell Shell;
+  TFrameWatchingShell Shell;
   TNullSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
@@ -417,6 +429,7 @@ TEST_F(PrintTest, APrinterThatCannotStartIsReported) {
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_NE(Shell.Messages[0].Text.find("out.pdf"), std::string::npos);
   EXPECT_EQ(Shell.Messages[0].Icon(), static_cast<unsigned>(MB_ICONHAND));
+  EXPECT_EQ(Shell.FrameEnabledAtMessage, std::vector<bool>{true}) << "the user can answer the message";
   EXPECT_TRUE(Frame.isEnabled());
 }
 
