@@ -29,13 +29,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Windows in tests render offscreen; set here too because CTest lists each
-# executable's tests without the tests' own environment.
 status=0
 echo "== tests (normal build)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (sanitizers)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzzing the wave reader"
