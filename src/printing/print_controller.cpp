@@ -175,7 +175,7 @@ TPrintController::TJobResult TPrintController::DrawPage(QPrinter& printer, QPoin
 
 void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {
   // Print engines that cannot drop a started job (PDF among them) finish it;
-  // a cancelled file is then removed rather than left half meant.
+  // the file of a cancelled job is then removed, so Cancel never leaves a page behind.
   const bool dropped = printer.abort();
   painter.end();
   if (!dropped && PrintsToFile(printer)) QFile::remove(printer.outputFileName());
