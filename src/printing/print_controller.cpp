@@ -183,6 +183,6 @@ void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {
 
 void TPrintController::ReportFailure(const QPrinter& printer) {
   const QString where = PrintsToFile(printer) ? printer.outputFileName() : PrinterLabel(printer);
-  Analyzer.Shell.MessageBox(FormatText("The page could not be printed on %s.", where.toUtf8().constData()), "",
+  Analyzer.Shell.MessageBox(FormatText(LoadResString(64), where.toUtf8().constData()), "",
                             MB_OK | MB_ICONHAND);
 }

@@ -73,6 +73,7 @@ const TStringEntry StringTable[] = {
     {61, "Failure Opening file: %s"},
     {62, "Open File"},
     {63, "Save File"},
+    {64, "The page could not be printed on %s."},
 };
 
 char SharedBuffer[256];
