@@ -1,11 +1,8 @@
-// Windowing and spectrum averaging with AVX2. Each lane does exactly what the
-// scalar loops do, so the results are identical bit for bit:
-// - windowing keeps the low 32 bits of the product and shifts arithmetically;
-// - the 16-bit average does the same double division, addition of 0.5 and
-//   truncation as the scalar code (IEEE operations, correctly rounded);
-// - the 8-bit average replaces the 64-bit integer division by a double
-//   division with one exact correction step, which gives floor(w / n) for
-//   every w < 2^53 (w = ((n-1) a + m) * 1024 < n * 2^42, so n < 2048).
+// Windowing and spectrum averaging with AVX2, identical bit for bit to the
+// scalar loops: windowing keeps the low 32 bits of the product and shifts
+// arithmetically; both averages come from one multiply by a reciprocal, shown
+// below to give the very integers of the scalar formulas. The doubles run in
+// the default rounding mode (to nearest), as every double of the scalar path.
 // Only the functions here carry the AVX2 target.
 
 #include <cstdint>
@@ -16,12 +13,12 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
-#define VELKOR_AVX2 __attribute__((target("avx2")))
+#define VELKOR_AVX2 __attribute__((target("avx2,fma")))
 
 namespace {
 
 constexpr double TwoPow52 = 4503599627370496.0;
-constexpr int LargestVectorWeight = 2047;
+constexpr int FirstPeakBin = 5;  // below it, the DC offset of 8-bit data
 
 VELKOR_AVX2 void WindowBlock(TComplex32* x, const int32_t* table, int n) {
   for (int j = 0; j < n; j += 4) {
@@ -35,83 +32,91 @@ VELKOR_AVX2 void WindowBlock(TComplex32* x, const int32_t* table, int n) {
   }
 }
 
-// Unsigned values below 2^52 held in 64-bit lanes, to double and back.
-VELKOR_AVX2 inline __m256d ToDouble(__m256i v) {
-  const __m256i magic = _mm256_castpd_si256(_mm256_set1_pd(TwoPow52));
-  return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(v, magic)), _mm256_set1_pd(TwoPow52));
-}
-// Low 32 bits of four integral doubles in [0, 2^52), packed into 128 bits.
-VELKOR_AVX2 inline __m128i LowWords(__m256d v) {
-  const __m256i bits = _mm256_castpd_si256(_mm256_add_pd(v, _mm256_set1_pd(TwoPow52)));
-  const __m256i packed = _mm256_permutevar8x32_epi32(bits, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-  return _mm256_castsi256_si128(packed);
+VELKOR_AVX2 inline uint32_t HorizontalMax(__m256i v) {
+  __m128i m = _mm_max_epu32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  m = _mm_max_epu32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_max_epu32(m, _mm_shuffle_epi32(m, 0xB1));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(m));
 }
 
-// |re| + |im| of four bins, mod 2^32, in 64-bit lanes. vpabsd leaves
-// INT32_MIN as 0x80000000, which is its magnitude read unsigned.
-VELKOR_AVX2 inline __m256i Magnitudes(const TComplex32* fft) {
+// Both averages are floor(s / n + 1/2) with s = (n-1) a + m: the 16-bit one
+// says so, and the 8-bit one is floor((floor(1024 s / n) + 512) / 1024), the
+// same number. The vector path gets it without a division: with r = 1/n and
+// c = 1/(4n) - 2^31 in double, fma(s, r, c) rounded to the nearest integer is
+// that value minus 2^31. s / n + 1/2 = K + j / (2n) with 0 <= j < 2n, so
+// s / n + 1/(4n) lies in [K - 1/2 + 1/(4n), K + 1/2 - 1/(4n)]: 1/(4n) clear
+// of both ties. The double errors (s r, c and the fma's rounding) stay below
+// 2^-19 for s / n < 2^32, less than 1/(4n) for every n up to 32768, so no
+// result moves. The 2^31 brings the result into the signed range of vcvtpd2dq.
+struct TAverageConstants {
+  __m256d Weight1;      // n - 1
+  __m256d Reciprocal;   // 1 / n
+  __m256d Offset;       // 1/(4n) - 2^31
+  __m256d MagnitudeBias;  // 2^52 - (n-1) 2^31: see Average8
+};
+
+VELKOR_AVX2 TAverageConstants AverageConstantsFor(int n) {
+  return {_mm256_set1_pd(n - 1.0), _mm256_set1_pd(1.0 / n), _mm256_set1_pd(0.25 / n - 2147483648.0),
+          _mm256_set1_pd(TwoPow52 - (n - 1.0) * 2147483648.0)};
+}
+
+// |re| + |im| (mod 2^32) of four bins in the even words, as 2^52 + m in double.
+VELKOR_AVX2 inline __m256d MagnitudesPlusTwoPow52(const TComplex32* fft) {
   const __m256i a = _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fft)));
-  const __m256i low = _mm256_set1_epi64x(0xFFFFFFFF);
-  return _mm256_and_si256(_mm256_add_epi64(_mm256_and_si256(a, low), _mm256_srli_epi64(a, 32)), low);
+  const __m256i sum = _mm256_add_epi32(a, _mm256_srli_epi64(a, 32));
+  return _mm256_castsi256_pd(_mm256_blend_epi32(sum, _mm256_castpd_si256(_mm256_set1_pd(TwoPow52)), 0xAA));
 }
 
-// avg[i] for bins [0, bins), bins a multiple of 4, by the path of `integerPath`.
-VELKOR_AVX2 void AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, bool integerPath) {
-  const __m256d n = _mm256_set1_pd(weight);
-  const __m256d nMinus1 = _mm256_set1_pd(weight - 1);
-  const __m256d half = _mm256_set1_pd(0.5);
-  const __m256d one = _mm256_set1_pd(1.0);
-  const __m256d scale = _mm256_set1_pd(1024.0);
-  const __m256d round = _mm256_set1_pd(512.0);
-  const __m256d inverseScale = _mm256_set1_pd(1.0 / 1024.0);
-  for (int i = 0; i < bins; i += 4) {
-    __m128i* out = reinterpret_cast<__m128i*>(avg + i);
-    const __m256d m = ToDouble(Magnitudes(fft + i));
-    const __m256d a = ToDouble(_mm256_cvtepu32_epi64(_mm_loadu_si128(out)));
-    const __m256d s = _mm256_add_pd(_mm256_mul_pd(nMinus1, a), m);  // exact: below 2^53
-    __m256d result;
-    if (integerPath) {
-      const __m256d w = _mm256_mul_pd(s, scale);
-      __m256d q = _mm256_round_pd(_mm256_div_pd(w, n), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-      // The rounded quotient is floor(w / n) or one more; q * n is exact.
-      q = _mm256_sub_pd(q, _mm256_and_pd(_mm256_cmp_pd(_mm256_mul_pd(q, n), w, _CMP_GT_OQ), one));
-      result = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(q, round), inverseScale));
-    } else {
-      result = _mm256_round_pd(_mm256_add_pd(_mm256_div_pd(s, n), half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    }
-    _mm_storeu_si128(out, LowWords(result));
-  }
+// New averages of four bins, minus 2^31, from 2^52 + m and the old averages
+// a - 2^31 (as signed words).
+VELKOR_AVX2 inline __m128i Average4(__m256d magnitudes, __m128i biasedAverages, const TAverageConstants& k) {
+  const __m256d m = _mm256_sub_pd(magnitudes, k.MagnitudeBias);  // m + (n-1) 2^31, exact
+  const __m256d s = _mm256_fmadd_pd(k.Weight1, _mm256_cvtepi32_pd(biasedAverages), m);  // (n-1) a + m, exact
+  return _mm256_cvtpd_epi32(_mm256_fmadd_pd(s, k.Reciprocal, k.Offset));
 }
 
-// The largest of avg[first .. bins) and its lowest index; first <= 8, bins a multiple of 8.
-VELKOR_AVX2 void FindPeak(const uint32_t* avg, int first, int bins, uint32_t& peakValue, int32_t& peakBin) {
-  uint32_t best = 0;
-  for (int i = first; i < 8; ++i)
-    if (avg[i] > best) best = avg[i];
-  __m256i vmax = _mm256_setzero_si256();
+// Eight bins from `i`; returns the new averages as stored.
+VELKOR_AVX2 inline __m256i Average8(const TComplex32* fft, uint32_t* avg, int i, const TAverageConstants& k) {
+  const __m256i sign = _mm256_set1_epi32(INT32_MIN);
+  __m256i* out = reinterpret_cast<__m256i*>(avg + i);
+  const __m256i old = _mm256_xor_si256(_mm256_loadu_si256(out), sign);
+  const __m128i low = Average4(MagnitudesPlusTwoPow52(fft + i), _mm256_castsi256_si128(old), k);
+  const __m128i high = Average4(MagnitudesPlusTwoPow52(fft + i + 4), _mm256_extracti128_si256(old, 1), k);
+  const __m256i result = _mm256_xor_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), sign);
+  _mm256_storeu_si256(out, result);
+  return result;
+}
+
+// Averages bins [0, bins) (a multiple of 8) and returns the largest of bins
+// `first` .. bins-1 (first < 8).
+VELKOR_AVX2 uint32_t AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, int first) {
+  const TAverageConstants k = AverageConstantsFor(weight);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i candidates = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(first - 1));
+  __m256i vmax = _mm256_and_si256(Average8(fft, avg, 0, k), candidates);
+  for (int i = 8; i < bins; i += 8) vmax = _mm256_max_epu32(vmax, Average8(fft, avg, i, k));
+  return HorizontalMax(vmax);
+}
+
+VELKOR_AVX2 uint32_t LargestOf(const uint32_t* avg, int first, int bins) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i candidates = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(first - 1));
+  __m256i vmax = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg)), candidates);
   for (int i = 8; i < bins; i += 8)
     vmax = _mm256_max_epu32(vmax, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)));
-  alignas(32) uint32_t lanes[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), vmax);
-  for (uint32_t v : lanes)
-    if (v > best) best = v;
-  peakValue = best;
-  peakBin = 0;
-  if (best == 0) return;
-  for (int i = first; i < 8; ++i)
-    if (avg[i] == best) {
-      peakBin = i;
-      return;
-    }
+  return HorizontalMax(vmax);
+}
+
+// The lowest index from `first` on whose average is `best` (> 0, present).
+VELKOR_AVX2 int32_t FirstBinOf(const uint32_t* avg, int first, int bins, uint32_t best) {
   const __m256i target = _mm256_set1_epi32(static_cast<int32_t>(best));
-  for (int i = 8; i < bins; i += 8) {
+  for (int i = 0; i < bins; i += 8) {
     const __m256i eq = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)), target);
-    const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
-    if (mask) {
-      peakBin = i + __builtin_ctz(mask);
-      return;
-    }
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
+    if (i == 0) mask &= ~((1u << first) - 1);
+    if (mask) return i + __builtin_ctz(mask);
   }
+  return 0;
 }
 
 }  // namespace
@@ -126,17 +131,11 @@ void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int aver
                            TAverageState& state) {
   const int bins = n / 2;
   if (bins < 8 || bins % 8 != 0) return AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
-  TAverageState probe = state;
-  const int weight = CountBlock(probe, averageBlocks);
-  if (bytesPerSample == 1 && weight > LargestVectorWeight)
-    return AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
-  state.AvgCount = probe.AvgCount;
-  if (bytesPerSample == 1 || bytesPerSample == 2) AverageBins(fft, avg, bins, weight, bytesPerSample == 1);
-  uint32_t peakValue;
-  int32_t peakBin;
-  FindPeak(avg, 5, bins, peakValue, peakBin);
+  const int weight = CountBlock(state, averageBlocks);
+  const uint32_t peakValue = bytesPerSample == 1 || bytesPerSample == 2 ? AverageBins(fft, avg, bins, weight, FirstPeakBin)
+                                                                        : LargestOf(avg, FirstPeakBin, bins);
   state.PeakValue = peakValue == 0 ? 1 : peakValue;
-  state.PeakBin = peakBin;
+  state.PeakBin = peakValue == 0 ? 0 : FirstBinOf(avg, FirstPeakBin, bins, peakValue);
 }
 
 #else

@@ -39,12 +39,26 @@ void ComputeFFT(TComplex32* x, int n, const TComplex32* twiddles, TYieldFunction
 // bit-reversal permutation and every stage's twiddles laid out contiguously
 // (k = 0 as 1024 + 0j, which gives exactly the twiddle-free butterfly).
 // Built from the twiddle table, so every path uses the very same values.
+// Four consecutive twiddles w = c + js of one stage as the vector path uses
+// them: the words (c, -s, s, c) of each, which multiply the 16-bit halves of a
+// difference in pairs, and the constants 32768 (c - s) + 512, 32768 (s + c) + 512
+// that undo the sign bias of the low halves and round.
+struct alignas(64) TVectorTwiddles {
+  int16_t Words[16];
+  int32_t Rounding[8];
+};
+static_assert(sizeof(TVectorTwiddles) == 64);
+
 struct TFFTPlan {
   int N = 0;
   int Stages = 0;
   std::vector<TComplex32> StageTwiddles;  // stage s (half = N >> (s+1)) starts at N - 2*half
   std::vector<uint16_t> Reversed;         // bit-reversed index of every i
   std::vector<uint32_t> Swaps;            // pairs i < j to exchange, i in the low half-word
+  // Stage of half h >= 4 from block (N - 2h) / 4; the last block holds the
+  // half-2 stage's k = 0, 1, 0, 1. Empty when a twiddle is too large for the
+  // 16-bit products (no table ever has one); the vector path then runs scalar.
+  std::vector<TVectorTwiddles> VectorTwiddles;
   bool Valid() const { return N != 0; }
 };
 
@@ -62,7 +76,7 @@ void ComputeFFT(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = null
 void ComputeFFTScalar(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = nullptr);
 void ComputeFFTVector(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield = nullptr);
 
-// True when the processor has AVX2 (checked at run time).
+// True when the processor has AVX2 and FMA (checked at run time).
 bool VectorPathAvailable();
 // True when the fast entry points use the vector paths: AVX2 is there and the
 // environment does not set VELKOR_FORCE_SCALAR=1. Read once per process.

@@ -13,15 +13,25 @@
 namespace {
 
 // d * w for four complex values, each component (p + 512) >> 10 of the exact
-// 64-bit product sum. Only the low 32 bits of the shift are kept, and those
-// are the same for a logical and an arithmetic shift (bits 10..41 of p).
-VELKOR_AVX2 inline __m256i TwiddleProduct(__m256i d, __m256i w) {
-  const __m256i round = _mm256_set1_epi64x(512);
-  const __m256i dim = _mm256_shuffle_epi32(d, 0xF5);  // imaginary parts into the even lanes
-  const __m256i wim = _mm256_shuffle_epi32(w, 0xF5);
-  const __m256i re = _mm256_add_epi64(_mm256_sub_epi64(_mm256_mul_epi32(d, w), _mm256_mul_epi32(dim, wim)), round);
-  const __m256i im = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(d, wim), _mm256_mul_epi32(dim, w)), round);
-  return _mm256_blend_epi32(_mm256_srli_epi64(re, 10), _mm256_slli_epi64(im, 22), 0xAA);
+// 64-bit product sum, low 32 bits kept. Each 32-bit part of d is split as
+// h * 65536 + l (h signed, l in 0 .. 65535), so p = H * 65536 + L with
+// H = h-products and L = l-products, and
+//   (p + 512) >> 10 = H * 64 + ((L + 512) >> 10)
+// exactly, since H * 65536 is a multiple of 1024. vpmaddwd forms both H and L
+// sums with 16-bit products; it reads words as signed, so l goes in with its
+// top bit flipped (l - 32768) and the block's rounding constants add back
+// 32768 (c - s) or 32768 (s + c) with the 512.
+VELKOR_AVX2 inline __m256i TwiddleProduct(__m256i d, const TVectorTwiddles& w) {
+  const __m256i lowWords = _mm256_setr_epi8(0, 1, 4, 5, 0, 1, 4, 5, 8, 9, 12, 13, 8, 9, 12, 13, 0, 1, 4, 5, 0, 1, 4, 5,
+                                            8, 9, 12, 13, 8, 9, 12, 13);
+  const __m256i highWords = _mm256_setr_epi8(2, 3, 6, 7, 2, 3, 6, 7, 10, 11, 14, 15, 10, 11, 14, 15, 2, 3, 6, 7, 2, 3,
+                                             6, 7, 10, 11, 14, 15, 10, 11, 14, 15);
+  const __m256i words = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.Words));
+  const __m256i rounding = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.Rounding));
+  const __m256i biased = _mm256_xor_si256(d, _mm256_set1_epi32(0x8000));  // high halves unchanged
+  const __m256i low = _mm256_madd_epi16(_mm256_shuffle_epi8(biased, lowWords), words);
+  const __m256i high = _mm256_madd_epi16(_mm256_shuffle_epi8(biased, highWords), words);
+  return _mm256_add_epi32(_mm256_slli_epi32(high, 6), _mm256_srai_epi32(_mm256_add_epi32(low, rounding), 10));
 }
 
 VELKOR_AVX2 inline __m256i Load(const TComplex32* p) {
@@ -32,39 +42,67 @@ VELKOR_AVX2 inline void Store2(TComplex32* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// One butterfly on four pairs: a + b back into a, (a - b) w into b.
+VELKOR_AVX2 inline void Butterfly(__m256i& a, __m256i& b, const TVectorTwiddles& w) {
+  const __m256i d = _mm256_sub_epi32(a, b);
+  a = _mm256_add_epi32(a, b);
+  b = TwiddleProduct(d, w);
+}
+
 // One stage with half >= 4, from src to dst (which may be the same buffer).
-VELKOR_AVX2 void WideStage(const TComplex32* src, TComplex32* dst, int n, int half, const TComplex32* w) {
+// w holds the stage's blocks, one per four k.
+VELKOR_AVX2 void OneStage(const TComplex32* src, TComplex32* dst, int n, int half, const TVectorTwiddles* w) {
   for (int g = 0; g < n; g += 2 * half) {
     for (int k = 0; k < half; k += 4) {
-      const __m256i a = Load(src + g + k);
-      const __m256i b = Load(src + g + k + half);
-      Store(dst + g + k, _mm256_add_epi32(a, b));
-      Store(dst + g + k + half, TwiddleProduct(_mm256_sub_epi32(a, b), Load(w + k)));
+      __m256i a = Load(src + g + k);
+      __m256i b = Load(src + g + k + half);
+      Butterfly(a, b, w[k / 4]);
+      Store(dst + g + k, a);
+      Store(dst + g + k + half, b);
     }
   }
 }
 
-// Two stages at once (half h, then h / 2, h / 2 >= 4) from src to dst: the
-// same butterflies as two WideStage passes, with each value loaded and
-// stored once.
-VELKOR_AVX2 void TwoWideStages(const TComplex32* src, TComplex32* dst, int n, int h, const TComplex32* w0,
-                               const TComplex32* w1) {
+// Two stages at once (half h, then h / 2 >= 4): the same butterflies as two
+// OneStage passes, with each value loaded and stored once.
+VELKOR_AVX2 void TwoStages(const TComplex32* src, TComplex32* dst, int n, int h, const TVectorTwiddles* w0,
+                           const TVectorTwiddles* w1) {
   const int q = h / 2;
   for (int g = 0; g < n; g += 2 * h) {
     for (int k = 0; k < q; k += 4) {
-      const __m256i a0 = Load(src + g + k);
-      const __m256i a1 = Load(src + g + k + q);
-      const __m256i a2 = Load(src + g + k + h);
-      const __m256i a3 = Load(src + g + k + h + q);
-      const __m256i b0 = _mm256_add_epi32(a0, a2);
-      const __m256i b2 = TwiddleProduct(_mm256_sub_epi32(a0, a2), Load(w0 + k));
-      const __m256i b1 = _mm256_add_epi32(a1, a3);
-      const __m256i b3 = TwiddleProduct(_mm256_sub_epi32(a1, a3), Load(w0 + k + q));
-      const __m256i w = Load(w1 + k);
-      Store(dst + g + k, _mm256_add_epi32(b0, b1));
-      Store(dst + g + k + q, TwiddleProduct(_mm256_sub_epi32(b0, b1), w));
-      Store(dst + g + k + h, _mm256_add_epi32(b2, b3));
-      Store(dst + g + k + h + q, TwiddleProduct(_mm256_sub_epi32(b2, b3), w));
+      __m256i v[4];
+      #pragma GCC unroll 8
+      for (int j = 0; j < 4; ++j) v[j] = Load(src + g + k + j * q);
+      Butterfly(v[0], v[2], w0[k / 4]);
+      Butterfly(v[1], v[3], w0[(k + q) / 4]);
+      Butterfly(v[0], v[1], w1[k / 4]);
+      Butterfly(v[2], v[3], w1[k / 4]);
+      #pragma GCC unroll 8
+      for (int j = 0; j < 4; ++j) Store(dst + g + k + j * q, v[j]);
+    }
+  }
+}
+
+// Three stages at once (half h, h / 2, h / 4 >= 4), eight vectors in registers.
+VELKOR_AVX2 void ThreeStages(const TComplex32* src, TComplex32* dst, int n, int h, const TVectorTwiddles* w0,
+                             const TVectorTwiddles* w1, const TVectorTwiddles* w2) {
+  const int e = h / 4;
+  for (int g = 0; g < n; g += 2 * h) {
+    for (int k = 0; k < e; k += 4) {
+      __m256i v[8];
+      #pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) v[j] = Load(src + g + k + j * e);
+      #pragma GCC unroll 8
+      for (int j = 0; j < 4; ++j) Butterfly(v[j], v[j + 4], w0[(k + j * e) / 4]);
+      #pragma GCC unroll 8
+      for (int j = 0; j < 2; ++j) {
+        Butterfly(v[j], v[j + 2], w1[(k + j * e) / 4]);
+        Butterfly(v[j + 4], v[j + 6], w1[(k + j * e) / 4]);
+      }
+      #pragma GCC unroll 8
+      for (int j = 0; j < 8; j += 2) Butterfly(v[j], v[j + 1], w2[k / 4]);
+      #pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) Store(dst + g + k + j * e, v[j]);
     }
   }
 }
@@ -72,20 +110,18 @@ VELKOR_AVX2 void TwoWideStages(const TComplex32* src, TComplex32* dst, int n, in
 // The last two stages (half = 2, then half = 1) on groups of four, written
 // straight to their bit-reversed places in dst. Groups g and g + n/8 land
 // side by side, so each pair of groups takes four 16-byte stores.
-VELKOR_AVX2 void LastStagesReordered(const TComplex32* src, TComplex32* dst, int n, TComplex32 w1,
+VELKOR_AVX2 void LastStagesReordered(const TComplex32* src, TComplex32* dst, int n, const TVectorTwiddles& w,
                                      const uint16_t* reversed) {
-  const __m256i w = _mm256_setr_epi32(1024, 0, w1.re, w1.im, 1024, 0, w1.re, w1.im);
   const int quarter = n / 4;
   const int eighth = n / 8;
   for (int g = 0; g < eighth; ++g) {
     const __m256i a = Load(src + 4 * g);             // x0 x1 x2 x3
     const __m256i b = Load(src + 4 * (g + eighth));  // y0 y1 y2 y3
-    const __m256i p = _mm256_permute2x128_si256(a, b, 0x20);  // x0 x1 y0 y1
-    const __m256i q = _mm256_permute2x128_si256(a, b, 0x31);  // x2 x3 y2 y3
-    const __m256i s = _mm256_add_epi32(p, q);
-    const __m256i d = TwiddleProduct(_mm256_sub_epi32(p, q), w);
-    const __m256i lo = _mm256_unpacklo_epi64(s, d);  // s0 d0 | t0 e0 (x | y)
-    const __m256i hi = _mm256_unpackhi_epi64(s, d);  // s1 d1 | t1 e1
+    __m256i p = _mm256_permute2x128_si256(a, b, 0x20);  // x0 x1 y0 y1
+    __m256i q = _mm256_permute2x128_si256(a, b, 0x31);  // x2 x3 y2 y3
+    Butterfly(p, q, w);
+    const __m256i lo = _mm256_unpacklo_epi64(p, q);  // s0 d0 | t0 e0 (x | y)
+    const __m256i hi = _mm256_unpackhi_epi64(p, q);  // s1 d1 | t1 e1
     // Outputs 0 and 2 of each group, then 1 and 3, paired x with y.
     const __m256i even = _mm256_permute4x64_epi64(_mm256_add_epi32(lo, hi), 0xD8);
     const __m256i odd = _mm256_permute4x64_epi64(_mm256_sub_epi32(lo, hi), 0xD8);
@@ -97,41 +133,51 @@ VELKOR_AVX2 void LastStagesReordered(const TComplex32* src, TComplex32* dst, int
   }
 }
 
-inline void Yield(TYieldFunction yield) {
-  if (yield) yield();
+inline void Yield(TYieldFunction yield, int times) {
+  if (yield)
+    for (int i = 0; i < times; ++i) yield();
+}
+
+// How many stages the next pass takes when `left` wide stages (half >= 4)
+// remain: threes, but never a lone single stage at the end.
+int StagesInPass(int left) {
+  if (left == 4) return 2;
+  return left >= 3 ? 3 : left;
 }
 
 VELKOR_AVX2 void Transform(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield) {
   const int n = plan.N;
+  const TVectorTwiddles* blocks = plan.VectorTwiddles.data();
   // The early stages run out of place, so the reordering last pass can write
   // straight back into x.
   alignas(32) TComplex32 work[MaxFFTSize];
   const TComplex32* src = x;
   int half = n / 2;
-  for (int s = 0; s < plan.Stages - 2;) {
-    for (int i = 0; i < 2; ++i) Yield(yield);
-    if (half / 2 >= 4) {
-      Yield(yield);
-      Yield(yield);
-      TwoWideStages(src, work, n, half, &plan.StageTwiddles[n - 2 * half], &plan.StageTwiddles[n - half]);
-      s += 2;
-      half /= 4;
-    } else {
-      WideStage(src, work, n, half, &plan.StageTwiddles[n - 2 * half]);
-      s += 1;
-      half /= 2;
-    }
+  for (int left = plan.Stages - 2; left > 0;) {
+    const int stages = StagesInPass(left);
+    const TVectorTwiddles* w = blocks + (n - 2 * half) / 4;
+    Yield(yield, 2 * stages);
+    if (stages == 3)
+      ThreeStages(src, work, n, half, w, w + half / 4, w + half / 4 + half / 8);
+    else if (stages == 2)
+      TwoStages(src, work, n, half, w, w + half / 4);
+    else
+      OneStage(src, work, n, half, w);
+    left -= stages;
+    half >>= stages;
     src = work;
   }
-  for (int i = 0; i < 5; ++i) Yield(yield);
-  LastStagesReordered(work, x, n, plan.StageTwiddles[n - 4 + 1], plan.Reversed.data());
+  Yield(yield, 5);
+  LastStagesReordered(work, x, n, plan.VectorTwiddles.back(), plan.Reversed.data());
 }
 
 }  // namespace
 
 // Not itself compiled for AVX2: callers reach it only after the run-time check.
 void ComputeFFTVector(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield) {
-  if (plan.Valid()) Transform(x, plan, yield);
+  if (!plan.Valid()) return;
+  if (plan.VectorTwiddles.empty()) return ComputeFFTScalar(x, plan, yield);
+  Transform(x, plan, yield);
 }
 
 #else
