@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -157,6 +158,81 @@ TEST(AverageSpectrum, VectorPathGivesTheSameBits) {
           ASSERT_EQ(s1.PeakBin, s2.PeakBin);
         }
       }
+    }
+  }
+}
+
+// Both averages are floor((2s + n) / (2n)) for s = (n-1) a + m, whatever
+// their formulas look like. Every path is held to that integer formula where
+// rounding could go wrong: at and around every s = kn - n/2 for many k (the
+// exact halves and their neighbours), for every weight 1 .. 1000 and some far
+// larger ones, with m spread over its whole 32-bit range, and at random s.
+struct TAveragePoint {
+  uint32_t A;
+  uint32_t M;
+};
+
+// An (a, m) with (n-1) a + m = s, m chosen at random among those possible.
+TAveragePoint PointFor(uint64_t s, uint64_t n, std::mt19937_64& rng) {
+  constexpr uint64_t Top = 0xFFFFFFFFu;
+  if (n == 1) return {static_cast<uint32_t>(rng()), static_cast<uint32_t>(s)};
+  uint64_t a = std::min(s / (n - 1), Top);
+  uint64_t m = s - (n - 1) * a;
+  const uint64_t spare = std::min(a, (Top - m) / (n - 1));  // a may give that many (n-1) to m
+  const uint64_t j = spare == 0 ? 0 : rng() % (spare + 1);
+  return {static_cast<uint32_t>(a - j), static_cast<uint32_t>(m + (n - 1) * j)};
+}
+
+std::vector<uint64_t> BoundarySums(uint64_t n, std::mt19937_64& rng) {
+  const uint64_t largest = n * 0xFFFFFFFFull;  // a and m both at most 2^32 - 1
+  std::vector<uint64_t> ks;
+  for (uint64_t k = 1; k <= 40; ++k) ks.push_back(k);
+  for (uint64_t k : {uint64_t{1} << 16, uint64_t{1} << 24, uint64_t{1} << 31, uint64_t{0xFFFFFFFE}, uint64_t{0xFFFFFFFF}})
+    ks.push_back(k);
+  for (int r = 0; r < 40; ++r) ks.push_back(1 + rng() % 0xFFFFFFFFull);
+  std::vector<uint64_t> sums;
+  for (uint64_t k : ks)
+    for (int d = -3; d <= 3; ++d) {
+      const int64_t s = static_cast<int64_t>(k * n - n / 2) + d;
+      if (s >= 0 && static_cast<uint64_t>(s) <= largest) sums.push_back(static_cast<uint64_t>(s));
+    }
+  for (int r = 0; r < 100; ++r) sums.push_back(rng() % (largest + 1));
+  sums.push_back(0);
+  sums.push_back(largest);
+  return sums;
+}
+
+TEST(AverageSpectrum, EveryPathRoundsLikeTheIntegerFormulaAtEveryBoundary) {
+  constexpr int N = 2048;
+  constexpr int Bins = N / 2;
+  std::mt19937_64 rng(3);
+  std::vector<int> weights;
+  for (int w = 1; w <= 1000; ++w) weights.push_back(w);
+  for (int w : {1023, 1024, 2047, 2048, 4095, 10000, 32767, 32768}) weights.push_back(w);
+  std::vector<TComplex32> fft(N);
+  std::vector<uint32_t> avg(Bins), expected(Bins);
+  for (int weight : weights) {
+    const uint64_t n = static_cast<uint64_t>(weight);
+    const std::vector<uint64_t> sums = BoundarySums(n, rng);
+    for (size_t first = 0; first < sums.size(); first += Bins) {
+      std::vector<TAveragePoint> points(Bins);
+      for (int i = 0; i < Bins; ++i) {
+        const uint64_t s = sums[std::min(first + i, sums.size() - 1)];
+        points[i] = PointFor(s, n, rng);
+        expected[i] = static_cast<uint32_t>((2 * s + n) / (2 * n));
+        // |re| + |im| = m with re >= 0, im <= 0; m = 2^32 - 1 needs im = -2^31.
+        const uint32_t re = std::min<uint32_t>(points[i].M, 0x7FFFFFFF);
+        fft[i] = {static_cast<int32_t>(re), static_cast<int32_t>(0u - (points[i].M - re))};
+      }
+      for (const auto& path : Paths())
+        for (int bytes : {1, 2}) {
+          for (int i = 0; i < Bins; ++i) avg[i] = points[i].A;
+          TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
+          path.Average(fft.data(), avg.data(), N, weight, bytes, state);
+          for (int i = 0; i < Bins; ++i)
+            ASSERT_EQ(avg[i], expected[i]) << path.Name << " bytes " << bytes << " n " << weight << " s "
+                                           << sums[std::min(first + i, sums.size() - 1)];
+        }
     }
   }
 }
