@@ -14,21 +14,12 @@
 #include <memory>
 
 #include "acquisition/analyzer.h"
+#include "platform/no_sound.h"
 #include "views/drawing_objects.h"
 #include "views/plot_base.h"
 #include "views/view_factory.h"
 
 namespace {
-
-class TNoSound : public TSoundSystem {
- public:
-  int WaveInGetNumDevs() override { return 0; }
-  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
-  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override { return TWaveResult::Error; }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override { return TWaveResult::Error; }
-};
 
 // Forwards the engine's view calls to the open views, as the frame does.
 class TViewShell : public TQuietShell {
@@ -93,7 +84,7 @@ struct TDesk {
   }
 
   TViewShell Shell;
-  TNoSound Sound;
+  TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
   TViewContext Context{Analyzer, Drawing, [](int) {}};

@@ -10,7 +10,7 @@
 #include "analyze_options.h"
 #include "analyze_report.h"
 #include "console_shell.h"
-#include "no_sound.h"
+#include "platform/no_sound.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "acquisition/analyzer.h"
+#include "platform/no_sound.h"
 #include "platform/sim_sound.h"
 #include "printing/abort_dialog.h"
 #include "printing/print_controller.h"
@@ -94,20 +95,6 @@ TPixelCount CountPixels(const QImage& image, const QRect& area) {
     }
   return n;
 }
-
-class TNullSoundSystem : public TSoundSystem {
- public:
-  int WaveInGetNumDevs() override { return 0; }
-  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
-  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
-    return TWaveResult::Error;
-  }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
-    return TWaveResult::Error;
-  }
-};
 
 // Notes whether the frame takes input when a message box comes up.
 class TFrameWatchingShell : public TRecordingShell {
@@ -184,7 +171,7 @@ class PrintTest : public ::testing::Test {
   } AppFirst;
   QTemporaryDir Dir;
   TFrameWatchingShell Shell;
-  TNullSoundSystem Sound;
+  TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
   TViewContext Context{Analyzer, Drawing, [](int) {}};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/no_sound.h"
 #include "settings/device_dialog.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
@@ -270,7 +271,7 @@ TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
 }
 
 // A sound system with a list of input devices, some of which may fail.
-class TListedSound : public TSoundSystem {
+class TListedSound : public TNoSoundSystem {
  public:
   struct TDevice {
     std::string Name;
@@ -287,13 +288,6 @@ class TListedSound : public TSoundSystem {
     return true;
   }
   TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Ok; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
-    return TWaveResult::Error;
-  }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
-    return TWaveResult::Error;
-  }
 };
 
 class DeviceDialogTest : public TDialogTest {

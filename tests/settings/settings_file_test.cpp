@@ -6,25 +6,12 @@
 #include <sstream>
 
 #include "acquisition/analyzer.h"
+#include "platform/no_sound.h"
 #include "platform/profile_file.h"
 #include "settings/settings_file.h"
 #include "support/recording_shell.h"
 
 namespace {
-
-class NullSound : public TSoundSystem {
- public:
-  int WaveInGetNumDevs() override { return 0; }
-  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
-  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::BadFormat; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
-    return TWaveResult::Error;
-  }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
-    return TWaveResult::Error;
-  }
-};
 
 class SettingsFileTest : public ::testing::Test {
  protected:
@@ -51,7 +38,7 @@ class SettingsFileTest : public ::testing::Test {
   std::filesystem::path dir;
   std::string path;
   TRecordingShell shell;
-  NullSound sound;
+  TNoSoundSystem sound;
   TAnalyzer analyzer{shell, sound};
 };
 
@@ -186,7 +173,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndForeignLines) {
   EXPECT_NE(text.find("Threshold=-100\n"), std::string::npos);
 
   TRecordingShell otherShell;
-  NullSound otherSound;
+  TNoSoundSystem otherSound;
   TAnalyzer reloaded(otherShell, otherSound);
   reloaded.Construct("");
   EXPECT_EQ(reloaded.FFTSize, 2048);

@@ -11,22 +11,12 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
+#include "platform/no_sound.h"
 #include "platform/profile_file.h"
 #include "support/recording_shell.h"
 #include "views/drawing_objects.h"
 #include "views/plot_base.h"
 #include "views/view_context.h"
-
-// No sound board: the views never open a device.
-class TNoSound : public TSoundSystem {
- public:
-  int WaveInGetNumDevs() override { return 0; }
-  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
-  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override { return TWaveResult::Error; }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override { return TWaveResult::Error; }
-};
 
 class ViewTest : public ::testing::Test {
  protected:
@@ -66,7 +56,7 @@ class ViewTest : public ::testing::Test {
 
   static inline int32_t Now = 1000;
   TRecordingShell Shell;
-  TNoSound Sound;
+  TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
   std::vector<int> ViewCommands;

@@ -14,22 +14,8 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
+#include "platform/no_sound.h"
 #include "support/recording_shell.h"
-
-// A machine without sound devices: the document code never needs one.
-class TNoSound : public TSoundSystem {
- public:
-  int WaveInGetNumDevs() override { return 0; }
-  bool WaveInGetDevCaps(int, TWaveCaps&) override { return false; }
-  TWaveResult WaveInQuery(int, const TWaveFormat&) override { return TWaveResult::Error; }
-  TWaveResult WaveInOpen(int, const TWaveFormat&, std::unique_ptr<TWaveInDevice>&) override {
-    return TWaveResult::Error;
-  }
-  int WaveOutGetNumDevs() override { return 0; }
-  TWaveResult WaveOutOpen(int, const TWaveFormat&, std::unique_ptr<TWaveOutDevice>&) override {
-    return TWaveResult::Error;
-  }
-};
 
 using TBytes = std::vector<uint8_t>;
 
@@ -98,7 +84,7 @@ inline std::string SoxTone(const TScratchDir& dir, const std::string& name, int 
 // An analyzer as the frame has it after start-up, in Post Process mode.
 struct TDocumentFixture {
   TRecordingShell Shell;
-  TNoSound Sound;
+  TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDocumentFixture() { Analyzer.OpMode = ModePostProcess; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A sound system with no devices: post-processing a file needs none.
+// A sound system with no devices: for work that never opens one (post-processing
+// a file, drawing views, printing) and for tests of it.
 
 #include "platform/sound_system.h"
 
