@@ -25,18 +25,22 @@ QMessageBox::Icon IconOf(unsigned flags) {
 
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
   if (Hook()) return Hook()(owner, text, caption, flags);
+  const bool yesNoCancel = (flags & MB_BUTTONMASK) == MB_YESNOCANCEL;
   QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
-  if ((flags & MB_BUTTONMASK) == MB_YESNOCANCEL) {
+  if (yesNoCancel) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    switch (box.exec()) {
-      case QMessageBox::Yes: return IDYES;
-      case QMessageBox::No: return IDNO;
-      default: return IDCANCEL;
-    }
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
   }
-  box.setStandardButtons(QMessageBox::Ok);
   box.exec();
-  return IDOK;
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return yesNoCancel ? IDCANCEL : IDOK;
+  }
 }
 
 void ShowValidationError(QWidget* owner, const QString& text) {

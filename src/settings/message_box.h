@@ -1,6 +1,7 @@
 #pragma once
-// Message boxes of the dialogs and the toolbar, all through one function so
-// that tests can answer them without a modal loop.
+// Every message box of the program (the dialogs, the toolbar and, through
+// TUserPrompts, the frame) goes through one function, so that tests can answer
+// them without a modal loop.
 
 #include <QString>
 

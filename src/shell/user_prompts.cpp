@@ -2,23 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
-#include "platform/analyzer_shell.h"
 #include "resources/string_table.h"
+#include "settings/message_box.h"
 
 namespace {
-
-QMessageBox::Icon IconForFlags(unsigned flags) {
-  switch (flags & MB_ICONMASK) {
-    case MB_ICONHAND: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONASTERISK: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
-}
 
 const char* const WaveFilter = "Wave Files (*.wav)";
 
@@ -46,22 +34,7 @@ bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::
 }  // namespace
 
 int TUserPrompts::MessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
-  QMessageBox box(IconForFlags(flags), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::NoButton, owner);
-  if ((flags & MB_BUTTONMASK) == MB_YESNOCANCEL) {
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-  } else {
-    box.setStandardButtons(QMessageBox::Ok);
-  }
-  box.exec();
-  switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return (flags & MB_BUTTONMASK) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
-  }
+  return ShowMessageBox(owner, QString::fromStdString(text), QString::fromStdString(caption), flags);
 }
 
 bool TUserPrompts::GetOpenFileName(QWidget* owner, std::string& path) {
