@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdio>
 #include <iterator>
 
 #include "platform/sound_factory.h"
@@ -154,6 +155,8 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   setObjectName("VelkorAppClass");
   setWindowTitle(ProgramTitle);
   setWindowIcon(QIcon(":/icons/velkor.png"));
+  // Say once why no real device is offered (no server, unknown VELKOR_SOUND).
+  if (!SoundStatus.empty() && SoundStatus.rfind("Sound: ", 0) != 0) std::fprintf(stderr, "velkor: %s\n", SoundStatus.c_str());
   StringErrorFrame = this;
   SetStringErrorHandler(&ShowStringError);
   BuildMenus();
