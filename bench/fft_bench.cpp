@@ -2,11 +2,14 @@
 // averaging with the peak search) beside FFTW (single precision, out of
 // place, FFTW_MEASURE) and KissFFT (float), all in this one process. The
 // table at the end gives each time as a ratio to FFTW's at the same size.
+// Run it on one idle core: taskset -c <core> fft_bench
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 #include <kiss_fft.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -33,18 +36,21 @@ std::vector<TComplex32> Block(int n) {
   return x;
 }
 
+// The buffers are cache-line aligned, as the analyzer's are.
 struct TVelkorSetup {
-  explicit TVelkorSetup(int n) : N(n), X(Block(n)), Window(MaxFFTSize), Avg(n / 2) {
+  explicit TVelkorSetup(int n) : N(n) {
+    const auto block = Block(n);
+    std::copy(block.begin(), block.end(), X.begin());
     BuildTwiddleTable(Twiddles, n);
     BuildFFTPlan(Plan, Twiddles, n);
     BuildWindowTable(Window.data(), WindowHanning, n);
   }
   int N;
-  std::vector<TComplex32> X;
+  alignas(64) std::array<TComplex32, MaxFFTSize> X{};
+  alignas(64) std::array<int32_t, MaxFFTSize> Window{};
+  alignas(64) std::array<uint32_t, MaxFFTSize / 2> Avg{};
   std::vector<TComplex32> Twiddles;
   TFFTPlan Plan;
-  std::vector<int32_t> Window;
-  std::vector<uint32_t> Avg;
   TAverageState State;
 };
 
@@ -136,17 +142,26 @@ constexpr TEntry Entries[] = {
     {"KissFFT", KissFFT},
 };
 
-// Keeps the console output and remembers ns per iteration by name and size.
+// Prints the aggregates of the repetitions and keeps, by name and size, the
+// fastest repetition's ns per iteration: other work on the machine only ever
+// adds time, so the fastest is the steadiest estimate, for FFTW as for us.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> aggregates;
     for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.run_type != Run::RT_Iteration) {
+        aggregates.push_back(run);
+        continue;
+      }
+      if (run.error_occurred) continue;
       const std::string name = run.benchmark_name();
       const auto slash = name.rfind('/');
-      Times[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+      double& best = Times[name.substr(0, slash)][std::stoi(name.substr(slash + 1))];
+      const double t = run.GetAdjustedRealTime();
+      if (best == 0 || t < best) best = t;
     }
+    ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);
   }
   std::map<std::string, std::map<int, double>> Times;
 };
@@ -156,14 +171,23 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (const auto& e : Entries)
     for (int n : Sizes) benchmark::RegisterBenchmark(e.Name, e.Function)->Arg(n)->Unit(benchmark::kNanosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repetitions interleaved at random, so that a busy spell on the machine
+  // falls on every entry alike; flags on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=9";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.05";
+  for (char* flag : {repetitions, interleave, minTime}) args.push_back(flag);
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   const auto& fftw = reporter.Times["FFTW"];
-  std::printf("\n%s paths. ns per block, and the ratio to FFTW's time at the same size:\n",
+  std::printf("\n%s paths. ns per block (fastest repetition), and the ratio to FFTW's time at the same size:\n",
               VectorPathsEnabled() ? "AVX2" : "Scalar");
   std::printf("%-20s", "");
   for (int n : Sizes) std::printf("%10d %7s", n, "x FFTW");

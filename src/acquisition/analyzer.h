@@ -98,9 +98,10 @@ class TAnalyzer {
   // ---- Analysis buffers: fixed, alive as long as the analyzer ----
   std::array<int16_t, MaxFFTSize> SampleBlock{};
   std::array<int16_t, MaxFFTSize> TriggerBlock{};
-  std::array<TComplex32, MaxFFTSize> FFTBuffer{};
-  std::array<uint32_t, MaxFFTSize> AvgSpectrum{};
-  std::array<int32_t, MaxFFTSize> WindowTable{};
+  // Cache-line aligned: the vector paths read and write them 32 bytes at a time.
+  alignas(64) std::array<TComplex32, MaxFFTSize> FFTBuffer{};
+  alignas(64) std::array<uint32_t, MaxFFTSize> AvgSpectrum{};
+  alignas(64) std::array<int32_t, MaxFFTSize> WindowTable{};
   std::vector<TComplex32> Twiddles;    // rebuilt at every start; empty = none
   TFFTPlan FFTPlan;                    // reordering and stage twiddles, built with Twiddles
   int16_t AvgCount = 0;

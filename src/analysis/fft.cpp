@@ -91,8 +91,8 @@ bool BuildVectorTwiddles(std::vector<TVectorTwiddles>& blocks, const std::vector
   for (int half = n / 2; half >= 4; half /= 2)
     for (int k = 0; k < half; ++k)
       PutVectorTwiddle(blocks[(n - 2 * half + k) / 4], k % 4, stageTwiddles[n - 2 * half + k]);
-  const TComplex32* last = &stageTwiddles[n - 4];  // half 2: k = 0 and 1
-  for (int lane = 0; lane < 4; ++lane) PutVectorTwiddle(blocks.back(), lane, last[lane % 2]);
+  // Half 2: k = 0 is the plain difference, so the block holds k = 1 only.
+  for (int lane = 0; lane < 4; ++lane) PutVectorTwiddle(blocks.back(), lane, stageTwiddles[n - 4 + 1]);
   return true;
 }
 

@@ -56,7 +56,7 @@ struct TFFTPlan {
   std::vector<uint16_t> Reversed;         // bit-reversed index of every i
   std::vector<uint32_t> Swaps;            // pairs i < j to exchange, i in the low half-word
   // Stage of half h >= 4 from block (N - 2h) / 4; the last block holds the
-  // half-2 stage's k = 0, 1, 0, 1. Empty when a twiddle is too large for the
+  // half-2 stage's k = 1 in all four places. Empty when a twiddle is too large for the
   // 16-bit products (no table ever has one); the vector path then runs scalar.
   std::vector<TVectorTwiddles> VectorTwiddles;
   bool Valid() const { return N != 0; }
