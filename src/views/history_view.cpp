@@ -142,9 +142,8 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
-  const int h = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
   dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  const int h = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(2)));
   DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(3)));
@@ -167,17 +166,7 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
-  if (paintRect.bottom() < r.B) return;
-  const int d = IsPrinting ? 0 : 16;
-  dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
-  dc.setPen(Qt::black);
-  const QString title = AxisTitle(4, 5);
-  DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
-  DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::number(FirstFreq));
-  DrawTopText(dc, r.R, r.B + d + 3, TTextAlign::Center, QString::number(LastFreq));
-  dc.restore();
+  DrawXAxisLabels(dc, paintRect, AxisTitle(4, 5), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
 }
 
 bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
@@ -209,18 +198,11 @@ void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void THistoryPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
-  IsPrinting = true;
-  painter.save();
-  painter.setWindow(rect());
-  painter.setViewport(pageArea);
-  painter.setPen(QPen(Qt::black, 0));
+void THistoryPlot::PrintContents(QPainter& painter) {
   DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
   DrawTimeAxis(painter, rect());
   DrawFreqAxis(painter, rect());
   PrintExtras(painter);
   QRect source, target;
   if (VisibleBlock(source, target)) painter.drawImage(target, Image.Pixels(), source);
-  painter.restore();
-  IsPrinting = false;
 }

@@ -18,7 +18,6 @@ class THistoryPlot : public TPlotBase {
   void Refresh() override;
   void RedrawPlot(int kind) override;
   void AddSpectrum() override;
-  void PrintPlot(QPainter& painter, const QRect& pageArea) override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -27,7 +26,6 @@ class THistoryPlot : public TPlotBase {
   int FirstFreq = 0;
   int LastFreq = 0;
   int PixelsPerBin = 4;
-  bool IsPrinting = false;
   int ImageWidth = 0;
   int ImageHeight = 0;
   int32_t FirstLineTime = 0;
@@ -42,6 +40,7 @@ class THistoryPlot : public TPlotBase {
   void CalcViewRange() override;
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
+  void PrintContents(QPainter& painter) override;
 
   // Adds one line to the picture (bookkeeping is done).
   virtual void DrawLine(const TScaleReference& ref) = 0;

@@ -169,12 +169,38 @@ void TPlotBase::RedrawPlot(int kind) {
 void TPlotBase::AddSpectrum() {}
 
 void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
+  IsPrinting = true;
   painter.save();
   painter.setWindow(rect());
   painter.setViewport(pageArea);
   painter.setPen(QPen(Qt::black, 0));
-  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  PrintContents(painter);
   painter.restore();
+  IsPrinting = false;
+}
+
+void TPlotBase::PrintContents(QPainter& painter) {
+  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+}
+
+int TPlotBase::UseLabelFont(QPainter& dc) const {
+  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  return IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
+}
+
+void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
+                                const QString& last, int lastX) {
+  const TPlotRect& r = PlotRect;
+  if (paintRect.bottom() < r.B) return;
+  // On screen the scroll bar sits between the plot and its labels.
+  const int y = r.B + (IsPrinting ? 0 : 16) + 3;
+  dc.save();
+  UseLabelFont(dc);
+  dc.setPen(Qt::black);
+  DrawTopText(dc, r.L + (r.R - r.L) / 2, y, TTextAlign::Center, title);
+  DrawTopText(dc, r.L, y, TTextAlign::Center, first);
+  DrawTopText(dc, lastX, y, TTextAlign::Center, last);
+  dc.restore();
 }
 
 // ---- Painting ----

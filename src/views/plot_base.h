@@ -52,8 +52,9 @@ class TPlotBase : public QWidget {
   // One analysed block for the history views; the others ignore it.
   virtual void AddSpectrum();
   // Draws the view's client area mapped onto `pageArea` of any painter
-  // (printer, PDF, image) in printer colours: black on white.
-  virtual void PrintPlot(QPainter& painter, const QRect& pageArea);
+  // (printer, PDF, image) in printer colours: black on white (PrintContents,
+  // with IsPrinting set and the client area mapped).
+  void PrintPlot(QPainter& painter, const QRect& pageArea);
 
   // What the window shows below its child controls; null before the first layout.
   const QImage& ScreenImage() const { return Screen; }
@@ -68,6 +69,7 @@ class TPlotBase : public QWidget {
   int ScrollMax = 0;
   int XFormat = FormatAuto;
   int YFormat = FormatAuto;
+  bool IsPrinting = false;  // while PrintPlot draws: small font, black on white, no screen-only parts
 
   // ---- Mouse readout state ----
   bool DeltaActive = false;
@@ -97,6 +99,16 @@ class TPlotBase : public QWidget {
   virtual void Paint(QPainter& dc, const QRect& paintRect);
   virtual void PaintFrame(QPainter& dc, const QRect& paintRect);
   virtual void PaintBackground(QPainter& dc, const QRect& paintRect);
+  // What PrintPlot draws, in client coordinates, with a black cosmetic pen;
+  // here the white plot area alone.
+  virtual void PrintContents(QPainter& painter);
+
+  // Selects the label font (large on screen, small in print) and returns its height.
+  int UseLabelFont(QPainter& dc) const;
+  // The labels under the plot: `title` centred, `first` under the left edge
+  // and `last` centred on `lastX`; nothing when `paintRect` ends above the plot's bottom.
+  void DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
+                       const QString& last, int lastX);
 
   // Readout drawing on the screen image (the painter is set up by the caller).
   virtual void DrawCrosshair(QPainter& dc, QPoint point);

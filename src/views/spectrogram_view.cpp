@@ -71,9 +71,8 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   if (paintRect.right() < r.R) return;
   const int x0 = r.R + 4;
   const int band = (r.B - r.T) / 8;
-  const int h = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
   dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  const int h = UseLabelFont(dc);
   dc.setPen(Qt::black);
   for (int i = 0; i < 8; ++i) {
     dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);

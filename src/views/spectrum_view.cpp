@@ -107,10 +107,9 @@ void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
 void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
   const int plotHeight = r.B - r.T + 1;
-  const int fh = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
   if (paintRect.left() >= r.L) return;
   dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  const int fh = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromLatin1(LoadResString(11)));
   if (Analyzer.ScaleType == ScaleLinear) {
@@ -134,17 +133,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
-  const int d = IsPrinting ? 0 : 16;
-  if (paintRect.bottom() < r.B) return;
-  dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
-  dc.setPen(Qt::black);
-  const QString title = AxisTitle(4, 5);
-  DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
-  DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::number(FirstFreq));
-  DrawTopText(dc, r.R, r.B + d + 3, TTextAlign::Center, QString::number(LastFreq));
-  dc.restore();
+  DrawXAxisLabels(dc, paintRect, AxisTitle(4, 5), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
 }
 
 float TSpectrumPlot::XValueAt(QPoint p) const {
@@ -164,13 +153,8 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
   return 0.0f;
 }
 
-void TSpectrumPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
-  IsPrinting = true;
-  painter.save();
-  painter.setWindow(rect());
-  painter.setViewport(pageArea);
+void TSpectrumPlot::PrintContents(QPainter& painter) {
   const TPlotRect& r = PlotRect;
-  painter.setPen(QPen(Qt::black, 0));
   DrawEdgeRectangle(painter, r.L, r.T - 1, r.R, r.B, QBrush(Qt::white));
   DrawAmplitudeAxis(painter, rect());
   DrawFreqAxis(painter, rect());
@@ -182,6 +166,4 @@ void TSpectrumPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
     const int x = BarGap / 2 + (i - FirstIndex) * Pitch() + r.L;
     DrawEdgeLine(painter, x, r.B, x, r.B - h);
   }
-  painter.restore();
-  IsPrinting = false;
 }

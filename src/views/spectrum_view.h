@@ -10,7 +10,6 @@ class TSpectrumPlot : public TPlotBase {
   TSpectrumPlot(const TViewContext& context, QWidget* parent = nullptr);
 
   void Refresh() override;
-  void PrintPlot(QPainter& painter, const QRect& pageArea) override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -24,7 +23,6 @@ class TSpectrumPlot : public TPlotBase {
   int LastFreq = 0;
   int BarWidth = 2;
   int BarGap = 2;
-  bool IsPrinting = false;
 
   int Pitch() const { return BarWidth + BarGap; }
 
@@ -33,6 +31,7 @@ class TSpectrumPlot : public TPlotBase {
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
   void Paint(QPainter& dc, const QRect& paintRect) override;
+  void PrintContents(QPainter& painter) override;
 
  private:
   void CalcBarSize();

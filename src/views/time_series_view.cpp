@@ -166,12 +166,11 @@ void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
 
 void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
-  const int fh = IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
   const int half = Analyzer.FullScale / 2;
   dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
+  const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
   DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(8)));
   DrawTopText(dc, r.L - 4, r.T - fh / 2, TTextAlign::Right, QString::asprintf("+%d", half));
@@ -180,17 +179,8 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
-  const int d = IsPrinting ? 0 : 16;
-  if (paintRect.bottom() < r.B) return;
-  dc.save();
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
-  dc.setPen(Qt::black);
-  const QString title = AxisTitle(2, RealTime() ? 9 : 3);
-  DrawTopText(dc, r.L + (r.R - r.L) / 2, r.B + d + 3, TTextAlign::Center, title);
-  DrawTopText(dc, r.L, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisStart));
-  DrawTopText(dc, r.R - 4, r.B + d + 3, TTextAlign::Center, QString::asprintf("%3.3f", AxisEnd));
-  dc.restore();
+  DrawXAxisLabels(dc, paintRect, AxisTitle(2, RealTime() ? 9 : 3), QString::asprintf("%3.3f", AxisStart),
+                  QString::asprintf("%3.3f", AxisEnd), PlotRect.R - 4);
 }
 
 void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
@@ -295,16 +285,9 @@ void TTimeSeriesPlot::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) SeekToColumn(event->position().toPoint());
 }
 
-void TTimeSeriesPlot::PrintPlot(QPainter& painter, const QRect& pageArea) {
-  IsPrinting = true;
-  painter.save();
-  painter.setWindow(rect());
-  painter.setViewport(pageArea);
-  painter.setPen(QPen(Qt::black, 0));
+void TTimeSeriesPlot::PrintContents(QPainter& painter) {
   DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
   DrawValueAxis(painter, rect());
   DrawTimeLabels(painter, rect());
   DrawWaveform(painter, rect());
-  painter.restore();
-  IsPrinting = false;
 }

@@ -16,7 +16,6 @@ class TTimeSeriesPlot : public TPlotBase {
   void Refresh() override;
   void RedrawPlot(int kind) override;
   void ViewRangeChanged() override;
-  void PrintPlot(QPainter& painter, const QRect& pageArea) override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -33,7 +32,6 @@ class TTimeSeriesPlot : public TPlotBase {
   int PositionX = 0;
   float AxisStart = 0.0f;
   float AxisEnd = 0.0f;
-  bool IsPrinting = false;
   int PixelsPerSample = 2;
 
  protected:
@@ -41,6 +39,7 @@ class TTimeSeriesPlot : public TPlotBase {
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
   void Paint(QPainter& dc, const QRect& paintRect) override;
+  void PrintContents(QPainter& painter) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
