@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 #include "acquisition/analyzer.h"
-#include "acquisition/device_messages.h"
+#include "acquisition/wave_device.h"
 #include "resources/string_table.h"
 
 namespace {
@@ -104,30 +103,10 @@ int32_t TAnalyzer::NearestSB16Rate(int32_t rate) {
   return rate;  // not reached: the table covers 5000 .. 45000
 }
 
-std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t maxRate) {
-  switch (result) {
-    case TWaveResult::Allocated:
-      return LoadResString(54);
-    case TWaveResult::BadFormat:
-      return FormatText(LoadResString(55), static_cast<long>(minRate), static_cast<long>(maxRate));
-    default:
-      return LoadResString(51);
-  }
-}
-
-bool AllocateWaveHeader(TAnalyzer& a) {
-  if (WaveHeaderBytes > a.AllocationLimit) return false;
-  a.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
-  return a.WaveHeader != nullptr;
-}
-
 bool TAnalyzer::OpenWaveIn() {
   WaveIn.reset();
-  TWaveResult result = Sound.WaveInOpen(DeviceID, CurrentWaveFormat(), WaveIn);
-  if (result == TWaveResult::Ok && WaveIn) return true;
-  WaveIn.reset();
-  Shell.MessageBox(WaveOpenFailureText(result, MinRate, MaxRate), "", MB_ICONHAND);
-  return false;
+  const TWaveResult result = Sound.WaveInOpen(DeviceID, CurrentWaveFormat(), WaveIn);
+  return WaveDeviceOpened(*this, result, WaveIn);
 }
 
 namespace {
@@ -205,13 +184,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
 
 void TAnalyzer::OpenCapture() {
   WaveInActive = 0;
-  int devices = Sound.WaveInGetNumDevs();
-  if (devices == 0) {
-    Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
-    return;
-  }
-  if (devices == 1) DeviceID = 0;
-  if (!OpenWaveIn()) return;
+  if (!ChooseWaveDevice(*this, Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
 
   bool captionChanged = false;
   auto abandon = [&] {
@@ -262,11 +235,7 @@ void TAnalyzer::OpenCapture() {
 
 void TAnalyzer::CloseCapture() {
   if (!WaveInActive) return;
-  if (WaveIn) {
-    WaveIn->Reset();
-    WaveIn->UnprepareHeader(WaveHeader.get());
-    WaveIn.reset();
-  }
+  CloseWaveDevice(WaveIn, WaveHeader.get());
   CaptureBuffer.clear();
   CaptureBuffer.shrink_to_fit();
   WaveHeader.reset();

@@ -4,16 +4,13 @@
 #include <algorithm>
 
 #include "acquisition/analyzer.h"
-#include "acquisition/device_messages.h"
+#include "acquisition/wave_device.h"
 #include "resources/string_table.h"
 
 bool TAnalyzer::OpenWaveOut() {
   WaveOut.reset();
-  TWaveResult result = Sound.WaveOutOpen(DeviceID, CurrentWaveFormat(), WaveOut);
-  if (result == TWaveResult::Ok && WaveOut) return true;
-  WaveOut.reset();
-  Shell.MessageBox(WaveOpenFailureText(result, MinRate, MaxRate), "", MB_ICONHAND);
-  return false;
+  const TWaveResult result = Sound.WaveOutOpen(DeviceID, CurrentWaveFormat(), WaveOut);
+  return WaveDeviceOpened(*this, result, WaveOut);
 }
 
 void TAnalyzer::OpenPlayback() {
@@ -22,13 +19,7 @@ void TAnalyzer::OpenPlayback() {
   uint32_t end = static_cast<uint32_t>(std::min<size_t>(DataLength, Data.size()));
   if (Position >= end) return;
 
-  int devices = Sound.WaveOutGetNumDevs();
-  if (devices == 0) {
-    Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
-    return;
-  }
-  if (devices == 1) DeviceID = 0;
-  if (!OpenWaveOut()) return;
+  if (!ChooseWaveDevice(*this, Sound.WaveOutGetNumDevs()) || !OpenWaveOut()) return;
 
   if (!AllocateWaveHeader(*this)) {
     Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
@@ -53,11 +44,7 @@ void TAnalyzer::OpenPlayback() {
 
 void TAnalyzer::ClosePlayback() {
   if (!WaveOutActive) return;
-  if (WaveOut) {
-    WaveOut->Reset();
-    WaveOut->UnprepareHeader(WaveHeader.get());
-    WaveOut.reset();
-  }
+  CloseWaveDevice(WaveOut, WaveHeader.get());
   WaveHeader.reset();
   WaveOutActive = 0;
 }

@@ -1,0 +1,40 @@
+#include "acquisition/wave_device.h"
+
+#include <new>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+
+namespace {
+
+std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t maxRate) {
+  switch (result) {
+    case TWaveResult::Allocated:
+      return LoadResString(54);
+    case TWaveResult::BadFormat:
+      return FormatText(LoadResString(55), static_cast<long>(minRate), static_cast<long>(maxRate));
+    default:
+      return LoadResString(51);
+  }
+}
+
+}  // namespace
+
+bool ChooseWaveDevice(TAnalyzer& a, int devices) {
+  if (devices == 0) {
+    a.Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
+    return false;
+  }
+  if (devices == 1) a.DeviceID = 0;
+  return true;
+}
+
+void ReportOpenFailure(TAnalyzer& a, TWaveResult result) {
+  a.Shell.MessageBox(WaveOpenFailureText(result, a.MinRate, a.MaxRate), "", MB_ICONHAND);
+}
+
+bool AllocateWaveHeader(TAnalyzer& a) {
+  if (WaveHeaderBytes > a.AllocationLimit) return false;
+  a.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
+  return a.WaveHeader != nullptr;
+}
