@@ -12,21 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/scratch_dir.h"
+#include "support/sox_tone.h"
 
-class TScratch {
- public:
-  TScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-analyze-XXXXXX").string();
-    Path = mkdtemp(pattern.data());
-  }
-  ~TScratch() {
-    std::error_code error;
-    std::filesystem::remove_all(Path, error);
-  }
-  std::string operator/(const std::string& name) const { return Path + "/" + name; }
-  std::string Path;
-};
+namespace {
 
 struct TRun {
   int Exit = -1;
@@ -41,7 +30,7 @@ std::string ReadText(const std::string& path) {
 }
 
 // Runs the tool with `args` (our own paths and words, no quoting needed) and `env` prefixed.
-TRun Analyze(const TScratch& dir, const std::string& args, const std::string& env = "") {
+TRun Analyze(const TScratchDir& dir, const std::string& args, const std::string& env = "") {
   std::string out = dir / "stdout", err = dir / "stderr";
   std::string command = env + " " VELKOR_ANALYZE " " + args + " >" + out + " 2>" + err;
   int status = std::system(command.c_str());
@@ -52,17 +41,12 @@ TRun Analyze(const TScratch& dir, const std::string& args, const std::string& en
   return run;
 }
 
-// A sox-made tone; `silenceFirst` seconds of silence before it.
-std::string Tone(const TScratch& dir, const std::string& name, int rate, int bits, double seconds, double hz,
+// A sox-made mono tone; `silenceFirst` seconds of silence before it.
+std::string Tone(const TScratchDir& dir, const std::string& name, int rate, int bits, double seconds, double hz,
                  double silenceFirst = 0) {
-  std::string path = dir / name;
-  std::string format = "-r " + std::to_string(rate) + " -c 1";
-  std::string command = "sox -q " + format + " -n " + format + " -b " + std::to_string(bits) + " -e " +
-                        (bits == 8 ? "unsigned-integer" : "signed-integer") + " " + path + " synth " +
-                        std::to_string(seconds) + " sine " + std::to_string(hz) + " vol 0.7 pad " +
-                        std::to_string(silenceFirst) + " 0";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return path;
+  return SoxSynth(dir / name, rate, bits, 1,
+                  std::to_string(seconds) + " sine " + std::to_string(hz) + " vol 0.7 pad " +
+                      std::to_string(silenceFirst) + " 0");
 }
 
 // The number after "key": in one JSON object of ours.
@@ -90,7 +74,7 @@ std::vector<std::vector<long long>> CsvRows(const std::string& text, std::string
 
 class AnalyzeTest : public ::testing::Test {
  protected:
-  TScratch Dir;
+  TScratchDir Dir{"velkor-analyze"};
   // An empty settings file of its own: defaults, whatever the user has.
   std::string Env = "VELKOR_INI=" + (Dir / "velkor.ini");
 };

@@ -16,6 +16,8 @@
 #include "acquisition/analyzer.h"
 #include "platform/no_sound.h"
 #include "support/recording_shell.h"
+#include "support/scratch_dir.h"
+#include "support/sox_tone.h"
 
 using TBytes = std::vector<uint8_t>;
 
@@ -53,32 +55,11 @@ inline uint32_t GetLE32(const TBytes& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
-class TScratchDir {
- public:
-  TScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-wave-XXXXXX").string();
-    Path = mkdtemp(pattern.data());
-  }
-  ~TScratchDir() {
-    std::error_code error;
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, error);
-    std::filesystem::remove_all(Path, error);
-  }
-  std::string operator/(const std::string& name) const { return Path + "/" + name; }
-  std::string Path;
-};
-
-// A sine tone of `samples` samples made by sox: 8-bit unsigned or 16-bit signed mono.
+// A sine tone of `samples` samples made by sox: 8-bit unsigned or 16-bit signed.
 inline std::string SoxTone(const TScratchDir& dir, const std::string& name, int rate, int bits, int samples,
                            double hz = 440.0, int channels = 1) {
-  std::string path = dir / name;
-  // The rate and channels go on the null input too, so that the sample count is not resampled.
-  std::string format = "-r " + std::to_string(rate) + " -c " + std::to_string(channels);
-  std::string command = "sox -q " + format + " -n " + format + " -b " + std::to_string(bits) + " -e " +
-                        (bits == 8 ? "unsigned-integer" : "signed-integer") + " " + path + " synth " + std::to_string(samples) + "s sine " + std::to_string(hz) +
-                        " vol 0.8";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return path;
+  return SoxSynth(dir / name, rate, bits, channels,
+                  std::to_string(samples) + "s sine " + std::to_string(hz) + " vol 0.8");
 }
 
 // An analyzer as the frame has it after start-up, in Post Process mode.
