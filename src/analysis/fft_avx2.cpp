@@ -107,47 +107,75 @@ VELKOR_AVX2 void ThreeStages(const TComplex32* src, TComplex32* dst, int n, int 
   }
 }
 
-// The last three stages (half = 4, 2, 1) on groups of eight, written straight
-// to their bit-reversed places in dst. A group of eight gives two groups of
-// four; groups g and g + n/8 of four land side by side, and two such pairs go
-// at a time, so that the half-2 differences that need the twiddle (k = 1;
-// k = 0 is 1024 + 0j, the plain difference) fill one vector.
-VELKOR_AVX2 void LastStagesReordered(const TComplex32* src, TComplex32* dst, int n, const TVectorTwiddles& w4,
-                                     const TVectorTwiddles& w, const uint16_t* reversed) {
+// The last two stages (half = 2, 1) on groups of four, written straight to
+// their bit-reversed places in dst: groups g, g + 1 in x, g + n/8, g + n/8 + 1
+// in y. Groups g and g + n/8 land side by side; taking two such pairs at a
+// time lets the half-2 differences that need the twiddle (k = 1; k = 0 is
+// 1024 + 0j, the plain difference) fill one vector.
+VELKOR_AVX2 inline void LastTwoStages(const __m256i x[2], const __m256i y[2], int g, TComplex32* dst, int n,
+                                      const TVectorTwiddles& w, const uint16_t* reversed) {
   const int quarter = n / 4;
-  const int eighth = n / 8;
-  for (int g = 0; g < eighth; g += 2) {
-    // Groups g, g + 1 of four from one group of eight, g + n/8, g + n/8 + 1 from another.
+  __m256i sums[2], differences[2];
+#pragma GCC unroll 2
+  for (int t = 0; t < 2; ++t) {
+    const __m256i p = _mm256_permute2x128_si256(x[t], y[t], 0x20);  // x0 x1 y0 y1
+    const __m256i q = _mm256_permute2x128_si256(x[t], y[t], 0x31);  // x2 x3 y2 y3
+    sums[t] = _mm256_add_epi32(p, q);
+    differences[t] = _mm256_sub_epi32(p, q);
+  }
+  // Lanes: group g of x, group g + 1 of x, the same two of y.
+  const __m256i s0 = _mm256_unpacklo_epi64(sums[0], sums[1]);
+  const __m256i s1 = _mm256_unpackhi_epi64(sums[0], sums[1]);
+  const __m256i d0 = _mm256_unpacklo_epi64(differences[0], differences[1]);
+  const __m256i d1 = TwiddleProduct(_mm256_unpackhi_epi64(differences[0], differences[1]), w);
+  // DIF outputs 0, 1, 2, 3 of a group go to r, r + n/2, r + n/4, r + 3n/4.
+  const __m256i outputs[4] = {_mm256_add_epi32(s0, s1), _mm256_sub_epi32(s0, s1), _mm256_add_epi32(d0, d1),
+                              _mm256_sub_epi32(d0, d1)};
+  const int offsets[4] = {0, 2 * quarter, quarter, 3 * quarter};
+  const int r0 = reversed[4 * g];  // even; r0 + 1 belongs to group g + n/8
+  const int r1 = reversed[4 * (g + 1)];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    const __m256i paired = _mm256_permute4x64_epi64(outputs[j], 0xD8);  // x, y of g, then of g + 1
+    Store2(dst + offsets[j] + r0, _mm256_castsi256_si128(paired));
+    Store2(dst + offsets[j] + r1, _mm256_extracti128_si256(paired, 1));
+  }
+}
+
+// The last three stages (half = 4, 2, 1), reordering: groups of eight at 4g
+// and 4g + n/2 give the groups of four that LastTwoStages takes.
+VELKOR_AVX2 void LastThreeStages(const TComplex32* src, TComplex32* dst, int n, const TVectorTwiddles* w4,
+                                 const TVectorTwiddles& w2, const uint16_t* reversed) {
+  for (int g = 0; g < n / 8; g += 2) {
     __m256i x[2] = {Load(src + 4 * g), Load(src + 4 * g + 4)};
     __m256i y[2] = {Load(src + 4 * g + n / 2), Load(src + 4 * g + n / 2 + 4)};
-    Butterfly(x[0], x[1], w4);
-    Butterfly(y[0], y[1], w4);
-    __m256i sums[2], differences[2];
-#pragma GCC unroll 2
-    for (int t = 0; t < 2; ++t) {
-      const __m256i a = x[t];  // x0 x1 x2 x3
-      const __m256i b = y[t];  // y0 y1 y2 y3
-      const __m256i p = _mm256_permute2x128_si256(a, b, 0x20);  // x0 x1 y0 y1
-      const __m256i q = _mm256_permute2x128_si256(a, b, 0x31);  // x2 x3 y2 y3
-      sums[t] = _mm256_add_epi32(p, q);
-      differences[t] = _mm256_sub_epi32(p, q);
-    }
-    // Lanes: group g of x, group g + 1 of x, the same two of y.
-    const __m256i s0 = _mm256_unpacklo_epi64(sums[0], sums[1]);
-    const __m256i s1 = _mm256_unpackhi_epi64(sums[0], sums[1]);
-    const __m256i d0 = _mm256_unpacklo_epi64(differences[0], differences[1]);
-    const __m256i d1 = TwiddleProduct(_mm256_unpackhi_epi64(differences[0], differences[1]), w);
-    // DIF outputs 0, 1, 2, 3 of a group go to r, r + n/2, r + n/4, r + 3n/4.
-    const __m256i outputs[4] = {_mm256_add_epi32(s0, s1), _mm256_sub_epi32(s0, s1), _mm256_add_epi32(d0, d1),
-                                _mm256_sub_epi32(d0, d1)};
-    const int offsets[4] = {0, 2 * quarter, quarter, 3 * quarter};
-    const int r0 = reversed[4 * g];  // even; r0 + 1 belongs to group g + n/8
-    const int r1 = reversed[4 * (g + 1)];
+    Butterfly(x[0], x[1], w4[0]);
+    Butterfly(y[0], y[1], w4[0]);
+    LastTwoStages(x, y, g, dst, n, w2, reversed);
+  }
+}
+
+// The last four stages (half = 8, 4, 2, 1), reordering: groups of sixteen at
+// 4g and 4g + n/2, each giving two groups of eight.
+VELKOR_AVX2 void LastFourStages(const TComplex32* src, TComplex32* dst, int n, const TVectorTwiddles* w8,
+                                const TVectorTwiddles* w4, const TVectorTwiddles& w2, const uint16_t* reversed) {
+  for (int g = 0; g < n / 8; g += 4) {
+    __m256i x[4], y[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
-      const __m256i paired = _mm256_permute4x64_epi64(outputs[j], 0xD8);  // x, y of g, then of g + 1
-      Store2(dst + offsets[j] + r0, _mm256_castsi256_si128(paired));
-      Store2(dst + offsets[j] + r1, _mm256_extracti128_si256(paired, 1));
+      x[j] = Load(src + 4 * g + 4 * j);
+      y[j] = Load(src + 4 * g + n / 2 + 4 * j);
+    }
+#pragma GCC unroll 2
+    for (int j = 0; j < 2; ++j) {
+      Butterfly(x[j], x[j + 2], w8[j]);
+      Butterfly(y[j], y[j + 2], w8[j]);
+    }
+#pragma GCC unroll 2
+    for (int j = 0; j < 4; j += 2) {
+      Butterfly(x[j], x[j + 1], w4[0]);
+      Butterfly(y[j], y[j + 1], w4[0]);
+      LastTwoStages(x + j, y + j, g + j, dst, n, w2, reversed);
     }
   }
 }
@@ -167,12 +195,15 @@ int StagesInPass(int left) {
 VELKOR_AVX2 void Transform(TComplex32* x, const TFFTPlan& plan, TYieldFunction yield) {
   const int n = plan.N;
   const TVectorTwiddles* blocks = plan.VectorTwiddles.data();
+  // The last pass takes four stages where that leaves whole three-stage
+  // passes before it (128 and 1024 points), else three.
+  const int lastStages = (plan.Stages - 4) % 3 == 0 ? 4 : 3;
   // The early stages run out of place, so the reordering last pass can write
   // straight back into x.
   alignas(32) TComplex32 work[MaxFFTSize];
   const TComplex32* src = x;
   int half = n / 2;
-  for (int left = plan.Stages - 3; left > 0;) {
+  for (int left = plan.Stages - lastStages; left > 0;) {
     const int stages = StagesInPass(left);
     const TVectorTwiddles* w = blocks + (n - 2 * half) / 4;
     Yield(yield, 2 * stages);
@@ -186,8 +217,13 @@ VELKOR_AVX2 void Transform(TComplex32* x, const TFFTPlan& plan, TYieldFunction y
     half >>= stages;
     src = work;
   }
-  Yield(yield, 7);
-  LastStagesReordered(work, x, n, blocks[(n - 8) / 4], plan.VectorTwiddles.back(), plan.Reversed.data());
+  Yield(yield, 2 * lastStages + 1);
+  const TVectorTwiddles* w8 = blocks + (n - 16) / 4;
+  const TVectorTwiddles* w4 = blocks + (n - 8) / 4;
+  if (lastStages == 4)
+    LastFourStages(src, x, n, w8, w4, plan.VectorTwiddles.back(), plan.Reversed.data());
+  else
+    LastThreeStages(src, x, n, w4, plan.VectorTwiddles.back(), plan.Reversed.data());
 }
 
 }  // namespace
