@@ -269,6 +269,26 @@ TEST(ComputeFFT, EveryPathGivesTheSameBitsAndYields) {
   }
 }
 
+// The vector products split each value into 16-bit halves, which holds only
+// for twiddles of table size. A plan from any other table keeps the vector
+// entry point exact by running the scalar loops.
+TEST(FFTPlan, OutsizedTwiddlesKeepTheVectorEntryExact) {
+  for (int n : {128, 2048}) {
+    auto tw = Twiddles(n);
+    tw[n / 8] = {40000, -70000};
+    TFFTPlan plan;
+    ASSERT_TRUE(BuildFFTPlan(plan, tw, n));
+    EXPECT_TRUE(plan.VectorTwiddles.empty());
+    for (const auto& input : Inputs(n)) {
+      auto reference = input;
+      ComputeFFT(reference.data(), n, tw.data());
+      auto vector = input;
+      ComputeFFTVector(vector.data(), plan);
+      ASSERT_EQ(std::memcmp(vector.data(), reference.data(), n * sizeof(TComplex32)), 0) << n;
+    }
+  }
+}
+
 TEST(FFTPlan, ReversalIsAnInvolutionAndInvalidSizesGiveNoPlan) {
   for (int n : Sizes) {
     TFFTPlan plan;

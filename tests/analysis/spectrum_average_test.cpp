@@ -127,9 +127,8 @@ TEST(AverageSpectrum, UnknownPrecisionLeavesTheAverage) {
   EXPECT_EQ(state.PeakBin, 5);
 }
 
-// The vector 8-bit path divides in double with one correction step; check it
-// where that step matters (quotients just below an integer, large weights)
-// and on random data, for every weight a user can choose.
+// Random data at every amplitude, with magnitudes that wrap, on both
+// precisions and weights from 1 to 1000: the same averages and peak.
 TEST(AverageSpectrum, VectorPathGivesTheSameBits) {
   if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
   std::mt19937 rng(11);
@@ -237,8 +236,8 @@ TEST(AverageSpectrum, EveryPathRoundsLikeTheIntegerFormulaAtEveryBoundary) {
   }
 }
 
-// Every (a, m) pair with a small sum and every weight: the correction step is
-// hit whenever a quotient rounds up to an integer.
+// Every (a, m) pair with a small sum, many weights: quotients land on and
+// beside every integer.
 TEST(AverageSpectrum, VectorIntegerPathExhaustiveOverSmallValues) {
   if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
   const int bins = 64;
