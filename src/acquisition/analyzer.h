@@ -89,7 +89,7 @@ class TAnalyzer {
   int16_t DocLoaded = 0;
   int16_t DocModified = 0;
   int16_t DocUntitled = 0;
-  std::string FileName;                // at most 255 characters
+  std::string FileName;                // document path, kept whole
   int32_t SavedSamplingRate = 11025;
   int16_t SavedBytesPerSample = 1;
   // What the caption names: 0 no document, 1 "Untitled", 2 FileName (set by a load and by Save As).
