@@ -32,6 +32,7 @@ VELKOR_AVX2 void WindowBlock(TComplex32* x, const int32_t* table, int n) {
   }
 }
 
+// The largest of eight unsigned words.
 VELKOR_AVX2 inline uint32_t HorizontalMax(__m256i v) {
   __m128i m = _mm_max_epu32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   m = _mm_max_epu32(m, _mm_shuffle_epi32(m, 0x4E));
@@ -87,36 +88,55 @@ VELKOR_AVX2 inline __m256i Average8(const TComplex32* fft, uint32_t* avg, int i,
   return result;
 }
 
-// Averages bins [0, bins) (a multiple of 8) and returns the largest of bins
-// `first` .. bins-1 (first < 8).
-VELKOR_AVX2 uint32_t AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, int first) {
-  const TAverageConstants k = AverageConstantsFor(weight);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i candidates = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(first - 1));
-  __m256i vmax = _mm256_and_si256(Average8(fft, avg, 0, k), candidates);
-  for (int i = 8; i < bins; i += 8) vmax = _mm256_max_epu32(vmax, Average8(fft, avg, i, k));
-  return HorizontalMax(vmax);
-}
+// The largest value of a run of eight-bin blocks and its lowest index,
+// without a branch on the data. Each lane keeps its largest value and the
+// first index where it appeared (only a strictly larger value moves it).
+struct TPeakSearch {
+  __m256i Largest;
+  __m256i Index;
+  __m256i Position;
 
-VELKOR_AVX2 uint32_t LargestOf(const uint32_t* avg, int first, int bins) {
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i candidates = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(first - 1));
-  __m256i vmax = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg)), candidates);
-  for (int i = 8; i < bins; i += 8)
-    vmax = _mm256_max_epu32(vmax, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)));
-  return HorizontalMax(vmax);
-}
-
-// The lowest index from `first` on whose average is `best` (> 0, present).
-VELKOR_AVX2 int32_t FirstBinOf(const uint32_t* avg, int first, int bins, uint32_t best) {
-  const __m256i target = _mm256_set1_epi32(static_cast<int32_t>(best));
-  for (int i = 0; i < bins; i += 8) {
-    const __m256i eq = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)), target);
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
-    if (i == 0) mask &= ~((1u << first) - 1);
-    if (mask) return i + __builtin_ctz(mask);
+  // The first block, with bins below `first` (< 8) left out.
+  VELKOR_AVX2 void Start(__m256i block, int first) {
+    Position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    Largest = _mm256_and_si256(block, _mm256_cmpgt_epi32(Position, _mm256_set1_epi32(first - 1)));
+    Index = Position;
   }
-  return 0;
+  VELKOR_AVX2 void Add(__m256i block) {
+    Position = _mm256_add_epi32(Position, _mm256_set1_epi32(8));
+    const __m256i larger = _mm256_max_epu32(Largest, block);
+    const __m256i same = _mm256_cmpeq_epi32(larger, Largest);
+    Index = _mm256_blendv_epi8(Position, Index, same);
+    Largest = larger;
+  }
+  // The largest value and the lowest index holding it.
+  VELKOR_AVX2 void Finish(uint32_t& value, int32_t& bin) const {
+    value = HorizontalMax(Largest);
+    const __m256i holds = _mm256_cmpeq_epi32(Largest, _mm256_set1_epi32(static_cast<int32_t>(value)));
+    const __m256i indices = _mm256_blendv_epi8(_mm256_set1_epi32(INT32_MAX), Index, holds);
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(indices), _mm256_extracti128_si256(indices, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+    bin = _mm_cvtsi128_si32(m);
+  }
+};
+
+// Averages bins [0, bins) (a multiple of 8) and finds the peak from bin `first` (< 8) on.
+VELKOR_AVX2 void AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, int first, uint32_t& value,
+                             int32_t& bin) {
+  const TAverageConstants k = AverageConstantsFor(weight);
+  TPeakSearch peak;
+  peak.Start(Average8(fft, avg, 0, k), first);
+  for (int i = 8; i < bins; i += 8) peak.Add(Average8(fft, avg, i, k));
+  peak.Finish(value, bin);
+}
+
+// The peak of the averages as they are.
+VELKOR_AVX2 void FindPeak(const uint32_t* avg, int bins, int first, uint32_t& value, int32_t& bin) {
+  TPeakSearch peak;
+  peak.Start(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg)), first);
+  for (int i = 8; i < bins; i += 8) peak.Add(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)));
+  peak.Finish(value, bin);
 }
 
 }  // namespace
@@ -132,10 +152,14 @@ void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int aver
   const int bins = n / 2;
   if (bins < 8 || bins % 8 != 0) return AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
   const int weight = CountBlock(state, averageBlocks);
-  const uint32_t peakValue = bytesPerSample == 1 || bytesPerSample == 2 ? AverageBins(fft, avg, bins, weight, FirstPeakBin)
-                                                                        : LargestOf(avg, FirstPeakBin, bins);
+  uint32_t peakValue;
+  int32_t peakBin;
+  if (bytesPerSample == 1 || bytesPerSample == 2)
+    AverageBins(fft, avg, bins, weight, FirstPeakBin, peakValue, peakBin);
+  else
+    FindPeak(avg, bins, FirstPeakBin, peakValue, peakBin);
   state.PeakValue = peakValue == 0 ? 1 : peakValue;
-  state.PeakBin = peakValue == 0 ? 0 : FirstBinOf(avg, FirstPeakBin, bins, peakValue);
+  state.PeakBin = peakValue == 0 ? 0 : peakBin;
 }
 
 #else

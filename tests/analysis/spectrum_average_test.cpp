@@ -74,6 +74,10 @@ TEST(AverageSpectrum, PeakSkipsTheLowestBinsAndTakesTheLowerOfEqualBins) {
       {{{7, 300}, {40, 300}, {63, 299}}, 300, 7}, // equal values: the lower bin
       {{{5, 1}}, 1, 5},
       {{{0, 900}, {63, 4}}, 4, 63},
+      {{{15, 300}, {16, 300}}, 300, 15},               // equal across an eight-bin boundary
+      {{{9, 300}, {17, 300}, {8, 299}}, 300, 9},       // equal eight bins apart
+      {{{23, 7}, {17, 7}}, 7, 17},                     // equal in one eight-bin block
+      {{{30, 0x90000000u}, {31, 5}}, 0x90000000u, 30}, // above 2^31: compared unsigned
   };
   for (const auto& path : Paths())
     for (int bytes : {1, 2})
