@@ -1,15 +1,16 @@
 #include "analysis/analysis_frame.h"
 
-void CopyBlock(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
-  for (int j = 0; j < n; ++j) {
-    int16_t v;
-    if (bytesPerSample == 2)
-      v = static_cast<int16_t>(static_cast<uint16_t>(src[2 * j] | (src[2 * j + 1] << 8)));
-    else
-      v = src[j];
-    dest[j] = v;
-    fft[j] = {v, 0};
+void CopyBlock(const uint8_t* __restrict src, int n, int bytesPerSample, int16_t* __restrict dest,
+               TComplex32* __restrict fft) {
+  // One plain loop per width and a separate widening pass: each of them
+  // vectorises, where one loop with the width test inside did not.
+  if (bytesPerSample == 2) {
+    for (int j = 0; j < n; ++j)
+      dest[j] = static_cast<int16_t>(static_cast<uint16_t>(src[2 * j] | (src[2 * j + 1] << 8)));
+  } else {
+    for (int j = 0; j < n; ++j) dest[j] = src[j];
   }
+  for (int j = 0; j < n; ++j) fft[j] = {dest[j], 0};
 }
 
 bool BlockMeetsTrigger(const int16_t* block, int n, int bitsPerSample, int32_t threshold) {
