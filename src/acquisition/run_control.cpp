@@ -100,7 +100,17 @@ void TAnalyzer::StartRun() {
     case ModeRecorder:
       if (RunState == StateRecording) {
         CloseCapture();
-        ProbeDevice();
+        {
+          // Samples recorded into an open document take its width: mixed widths would garble it.
+          const int16_t bits = BitsPerSample, bytes = BytesPerSample;
+          const int32_t fullScale = FullScale;
+          ProbeDevice();
+          if (DocLoaded) {
+            BitsPerSample = bits;
+            BytesPerSample = bytes;
+            FullScale = fullScale;
+          }
+        }
         OpenCapture();
         if (!WaveInActive) {
           RunState = StateStopped;

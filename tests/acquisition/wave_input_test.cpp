@@ -287,3 +287,37 @@ TEST_F(WaveInputTest, FullBufferStopsTheRecordingAndRestoresTheCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording into an open document continues it in the document's own sample
+// width, whatever the precision setting says; mixed widths would garble the file.
+TEST_F(WaveInputTest, RecordingIntoADocumentKeepsItsSampleWidth) {
+  struct TWidthCase {
+    int DocumentBits;
+    int SettingBits;
+  };
+  for (TWidthCase c : {TWidthCase{16, 8}, TWidthCase{8, 16}}) {
+    SCOPED_TRACE(c.DocumentBits);
+    TSimSoundSystem board(Clock);
+    TRecordingShell shell;
+    TAnalyzer a(shell, board);
+    a.OpMode = ModeRecorder;
+    a.SampleSize = static_cast<int16_t>(c.SettingBits);
+    a.ApplySampleSize(c.DocumentBits);
+    a.Data.assign(22050, 0);
+    a.DataLength = a.BufferSize = 22050;
+    a.Position = 22050;
+    a.DocLoaded = 1;
+    a.ActionRec();
+    ASSERT_EQ(a.RunState, StateRecording);
+    EXPECT_EQ(a.BitsPerSample, c.DocumentBits);
+    EXPECT_EQ(a.BytesPerSample, c.DocumentBits / 8);
+    EXPECT_EQ(a.FullScale, c.DocumentBits == 16 ? 65535 : 255);
+    EXPECT_EQ(board.LastOpenFormat().BitsPerSample, c.DocumentBits);
+    EXPECT_EQ(a.SampleSize, c.SettingBits) << "the setting itself stays";
+    a.StopRun();
+  }
+}
+
+}  // namespace
