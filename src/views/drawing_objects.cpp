@@ -1,13 +1,19 @@
 #include "views/drawing_objects.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QPixmap>
 
 namespace {
 
-QFont ArialFont(int pixelHeight) {
+// The frame's font heights are character-cell heights (ascent plus descent):
+// the readout boxes, label strips and legend were laid out for them. Qt sizes
+// fonts by the em, so take the largest size whose cell fits.
+QFont ArialFont(int cellHeight) {
   QFont font("Arial");
-  font.setPixelSize(pixelHeight);
+  int pixels = cellHeight;
+  font.setPixelSize(pixels);
+  while (pixels > 1 && QFontMetrics(font).height() > cellHeight) font.setPixelSize(--pixels);
   return font;
 }
 

@@ -11,9 +11,9 @@ struct TDrawingObjects {
   QPen DarkRedPen;       // solid, width 0 (cosmetic 1 px), RGB(127,0,0)
   QBrush BlackBrush;     // RGB(0,0,0)
   QBrush GrayBrush;      // RGB(192,192,192): toolbar and status bar background
-  QFont LargeFont;       // "Arial", pixel height 14
+  QFont LargeFont;       // "Arial", character cell 14 pixels high
   int LargeFontHeight = 14;
-  QFont SmallFont;       // "Arial", pixel height 6
+  QFont SmallFont;       // "Arial", character cell 6 pixels high
   int SmallFontHeight = 6;
   QCursor PlotCursor;
   QCursor BlankCursor;

@@ -38,6 +38,11 @@ TEST_F(ViewTest, LeftButtonReadoutDrawsAndRestores) {
   EXPECT_EQ(Pixel(*view, p.x() - 18, T - 17), Black) << "x box border";
   EXPECT_EQ(Pixel(*view, p.x() - 16, T - 16), 0xFFFFFFu) << "x box inside";
   EXPECT_EQ(Pixel(*view, L - 37, p.y() - 8), Black) << "y box border";
+  // The text's cell fits inside the box: no part of the lower border is painted over.
+  for (int i = 0; i < 36; ++i) {
+    EXPECT_EQ(Pixel(*view, p.x() - 18 + i, T - 2), Black) << "x box lower border, column " << i;
+    EXPECT_EQ(Pixel(*view, L - 37 + i, p.y() + 7), Black) << "y box lower border, column " << i;
+  }
   // Moving redraws at the new point; the right button is ignored meanwhile.
   Mouse(*view, QEvent::MouseMove, Qt::LeftButton, p + QPoint(10, 10));
   EXPECT_EQ(Pixel(*view, L + 3, p.y()), Black);
