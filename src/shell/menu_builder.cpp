@@ -32,8 +32,11 @@ std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, s
 
 void BuildAccelerators(QWidget* window, const TCommandSink& sink) {
   for (const TAcceleratorEntry* entry = AcceleratorTableBegin(); entry != AcceleratorTableEnd(); ++entry) {
-    // Qt matches letter shortcuts regardless of Shift, so one shortcut serves both cases.
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (entry->Key - 'A'))), window);
+    // Either case of the letter: Qt tells Alt+Shift+R apart from Alt+R, so the
+    // shortcut carries both (Caps Lock alone already gives the plain key).
+    const Qt::Key letter = Qt::Key(Qt::Key_A + (entry->Key - 'A'));
+    auto* shortcut = new QShortcut(window);
+    shortcut->setKeys({QKeySequence(Qt::ALT | letter), QKeySequence(Qt::ALT | Qt::SHIFT | letter)});
     shortcut->setObjectName(QStringLiteral("Accelerator%1").arg(entry->Command));
     const int command = entry->Command;
     QObject::connect(shortcut, &QShortcut::activated, window, [sink, command] { sink(command); });

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -97,6 +98,29 @@ TEST(MainMenu, TreeTextsAndCommandsInOrder) {
     }
   }
   EXPECT_EQ(actions.size(), itemCount);
+}
+
+// Typed keys, as the shortcut map sees them: Alt with the letter in either
+// case (Shift held or not) sends the command.
+TEST(MainMenu, AcceleratorsAnswerBothLetterCases) {
+  App();
+  QMainWindow window;
+  std::vector<int> sent;
+  BuildAccelerators(&window, [&](int command) { sent.push_back(command); });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const struct {
+    Qt::Key Key;
+    int Command;
+  } keys[] = {{Qt::Key_R, 901}, {Qt::Key_S, 902}, {Qt::Key_P, 903}, {Qt::Key_E, 904}, {Qt::Key_D, 905}};
+  for (const auto& entry : keys) {
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+      sent.clear();
+      QTest::keyClick(&window, entry.Key, modifiers);
+      EXPECT_EQ(sent, std::vector<int>{entry.Command}) << entry.Command << (modifiers & Qt::ShiftModifier ? " with Shift" : "");
+    }
+  }
 }
 
 TEST(MainMenu, AcceleratorsAreAltLettersForTheKeyCommands) {
