@@ -72,6 +72,9 @@ class TPositionScrollBar : public QScrollBar {
 
 namespace {
 
+// The strip has a thin black window border; every position of the layouts is
+// in the client area inside it.
+constexpr int BorderWidth = 1;
 constexpr int ButtonWidth = 40;
 constexpr int ButtonHeight = 32;
 constexpr int ButtonY = 2;
@@ -94,6 +97,8 @@ constexpr TLayoutText LayoutTexts[4] = {
 constexpr int ReadoutTop = 7;
 constexpr int ReadoutBottom = 22;
 constexpr int LengthWidth = 40;
+
+QRect ClientRect(int x, int y, int width, int height) { return QRect(x + BorderWidth, y + BorderWidth, width, height); }
 
 const TLayoutText& TextsOf(int layout) { return LayoutTexts[layout >= 1 && layout <= 3 ? layout : 0]; }
 
@@ -141,7 +146,7 @@ TToolbar::~TToolbar() = default;
 
 void TToolbar::AddButton(TToolButton*& member, int id, const char* bitmap, int x, void (TToolbar::*handler)()) {
   member = new TToolButton(this, id, QString::fromUtf8(bitmap));
-  member->setGeometry(x, ButtonY, ButtonWidth, ButtonHeight);
+  member->setGeometry(ClientRect(x, ButtonY, ButtonWidth, ButtonHeight));
   connect(member, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
 }
 
@@ -149,23 +154,24 @@ void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
   AverageList = new QComboBox(this);
   AverageList->setObjectName(QString::number(ToolAverageList));
   AverageList->setEditable(false);
-  AverageList->setGeometry(listX, 6, 64, 24);  // the dropped list hangs below
+  AverageList->setGeometry(ClientRect(listX, 6, 64, 24));  // the dropped list hangs below
   connect(AverageList, &QComboBox::currentIndexChanged, this, &TToolbar::HandleAverageList);
 
   GainEdit = new QLineEdit(this);
   GainEdit->setObjectName(QString::number(ToolGainEdit));
   GainEdit->setMaxLength(5);
-  GainEdit->setGeometry(editX, 6, 48, 24);
+  GainEdit->setGeometry(ClientRect(editX, 6, 48, 24));
   connect(GainEdit, &QLineEdit::textChanged, this, &TToolbar::HandleGainEdit);
 
   // The bounds are taken now; a later change of precision rebuilds nothing.
-  GainSpin = new TSpinScrollBar(this, ToolGainSpin, spinX, 6, 12, 24, GainEdit, Analyzer.BytesPerSample * 48, 0, 1);
+  GainSpin = new TSpinScrollBar(this, ToolGainSpin, spinX + BorderWidth, 6 + BorderWidth, 12, 24, GainEdit,
+                                Analyzer.BytesPerSample * 48, 0, 1);
 }
 
 void TToolbar::AddPositionBar(int x) {
   PositionBar = new TPositionScrollBar(this);
   PositionBar->setObjectName(QString::number(ToolPositionBar));
-  PositionBar->setGeometry(x, 10, 145, 18);
+  PositionBar->setGeometry(ClientRect(x, 10, 145, 18));
   PositionBar->setRange(0, PositionRange);
   PositionBar->setSingleStep(10);
   PositionBar->setPageStep(100);
@@ -214,11 +220,15 @@ void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
   if (positionText) area |= QRect(QPoint(texts.PositionLeft, ReadoutTop), QPoint(texts.PositionX, ReadoutBottom));
   if (lengthText)
     area |= QRect(QPoint(texts.LengthX, ReadoutTop), QPoint(texts.LengthX + LengthWidth, ReadoutBottom));
-  if (!area.isEmpty()) repaint(area);
+  if (!area.isEmpty()) repaint(area.translated(BorderWidth, BorderWidth));
 }
 
 void TToolbar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.setClipRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth));
+  painter.translate(BorderWidth, BorderWidth);
   painter.setFont(Drawing.LargeFont);
   painter.setPen(Qt::black);
   const TLayoutText& texts = TextsOf(LayoutMode);

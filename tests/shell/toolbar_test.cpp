@@ -37,12 +37,13 @@ class ToolbarTest : public TDialogTest {
   QScrollBar* PositionBar() { return qobject_cast<QScrollBar*>(Bar->Control(ToolPositionBar)); }
   TSpinScrollBar* GainSpin() { return dynamic_cast<TSpinScrollBar*>(Bar->Control(ToolGainSpin)); }
 
-  // True when the toolbar shows dark (text) pixels anywhere in [x0, x1) x [11, 27).
+  // True when the toolbar shows dark (text) pixels anywhere in [x0, x1) x [11, 27)
+  // of its client area, which lies inside the 1-pixel window border.
   bool InkBetween(int x0, int x1) {
     QImage image = Bar->grab().toImage();
     for (int y = 11; y < 27; ++y)
       for (int x = x0; x < x1; ++x)
-        if (qGray(image.pixel(x, y)) < 96) return true;
+        if (qGray(image.pixel(x + 1, y + 1)) < 96) return true;
     return false;
   }
 
@@ -74,12 +75,19 @@ TEST_F(ToolbarTest, EachModeHasItsLayout) {
     SCOPED_TRACE(mode);
     TToolbar& bar = Build(mode);
     EXPECT_EQ(bar.height(), 38);
+    // A thin black window border round the gray strip.
+    const QImage image = bar.grab().toImage();
+    for (QPoint at : {QPoint(0, 0), QPoint(2, 37), QPoint(699, 20), QPoint(0, 20), QPoint(650, 0)})
+      EXPECT_EQ(image.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(192, 192, 192));
     std::vector<int> order;
     for (const TPlaced& p : *placed) {
       QWidget* w = bar.Control(p.Id);
       ASSERT_NE(w, nullptr) << p.Id;
-      if (p.Rect.height()) EXPECT_EQ(w->geometry(), p.Rect) << p.Id;
-      else EXPECT_EQ(w->geometry().topLeft(), p.Rect.topLeft()) << p.Id;
+      // Layout positions are client coordinates, inside the 1-pixel border.
+      const QRect expected = p.Rect.translated(1, 1);
+      if (p.Rect.height()) EXPECT_EQ(w->geometry(), expected) << p.Id;
+      else EXPECT_EQ(w->geometry().topLeft(), expected.topLeft()) << p.Id;
       order.push_back(p.Id);
     }
     int present = 0;
