@@ -55,9 +55,19 @@ class TPositionScrollBar : public QScrollBar {
     QScrollBar::mouseReleaseEvent(event);
     EndScroll();
   }
+  // Right and Down step towards the end, Left and Up towards the start, as on
+  // any scroll bar of the desktop (Qt's scroll bar has them the other way round).
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left: case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+      case Qt::Key_Right: case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+      default: QScrollBar::keyPressEvent(event); return;
+    }
+    event->accept();
+  }
   void keyReleaseEvent(QKeyEvent* event) override {
     QScrollBar::keyReleaseEvent(event);
-    if (!event->isAutoRepeat()) EndScroll();
+    if (!event->isAutoRepeat() && IsScrollKey(event->key())) EndScroll();
   }
   void wheelEvent(QWheelEvent* event) override {
     QScrollBar::wheelEvent(event);
@@ -65,6 +75,15 @@ class TPositionScrollBar : public QScrollBar {
   }
 
  private:
+  // The keys the bar itself scrolls with; any other key (Tab into the bar, a
+  // modifier) ends no scroll action.
+  static bool IsScrollKey(int key) {
+    switch (key) {
+      case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+      case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End: return true;
+      default: return false;
+    }
+  }
   void EndScroll() {
     if (ScrollEnded) ScrollEnded();
   }

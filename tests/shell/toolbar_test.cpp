@@ -4,6 +4,7 @@
 #include "settings/dialog_fixture.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -273,6 +274,31 @@ TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
   Analyzer.Position = 4400000;
   Bar->UpdatePosition(true, true);
   EXPECT_EQ(PositionBar()->value(), 1000);
+}
+
+// Only the bar's own scroll keys end a scroll action: tabbing through the
+// toolbar must not round the position to the bar's thousandths.
+TEST_F(ToolbarTest, PositionBarSeeksOnItsScrollKeysOnly) {
+  LoadDocument(100000, 8);
+  Build(ModePostProcess);
+  Analyzer.Position = 12345;
+  Bar->UpdatePosition(true, false);
+  PositionBar()->setFocus();
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Alt, Qt::Key_Shift, Qt::Key_A}) {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(PositionBar(), &release);
+    EXPECT_EQ(Analyzer.Position, 12345u) << key;
+  }
+  // Right and Down step towards the end, Left and Up back; PageDown by 100.
+  const std::pair<Qt::Key, int> steps[] = {
+      {Qt::Key_Right, 133}, {Qt::Key_Down, 143}, {Qt::Key_Left, 133}, {Qt::Key_Up, 123}, {Qt::Key_PageDown, 223}};
+  for (auto [key, value] : steps) {
+    QTest::keyClick(PositionBar(), key);
+    EXPECT_EQ(PositionBar()->value(), value) << key;
+    EXPECT_EQ(Analyzer.Position, static_cast<uint32_t>(value) * 100) << key;
+  }
+  QTest::keyClick(PositionBar(), Qt::Key_Home);
+  EXPECT_EQ(Analyzer.Position, 0u);
 }
 
 TEST_F(ToolbarTest, SixteenBitSeeksLandOnASample) {
