@@ -35,7 +35,9 @@ QFont CellHeightFont(QFont font, int cellHeight) {
   return font;
 }
 
-QString Format(int id, long value) { return QString::fromStdString(FormatText(LoadResString(id), value)); }
+// Each text takes the argument type its format names: "%d" an int, "%ld" a long.
+QString Format(int id, int value) { return QString::fromStdString(FormatText(LoadResString(id), value)); }
+QString FormatLong(int id, long value) { return QString::fromStdString(FormatText(LoadResString(id), value)); }
 
 }  // namespace
 
@@ -64,12 +66,12 @@ QString TStatusBar::FieldText(int field) const {
         default: return QString();
       }
     case 1: return Format(17, Analyzer.FFTSize);
-    case 2: return Format(20, Analyzer.SamplingRate);
+    case 2: return FormatLong(20, Analyzer.SamplingRate);
     case 3: {
       if (!Analyzer.FrequencyViewShown()) return LoadResString(22);
       // 32-bit signed arithmetic, truncating, as the readout always did.
       int32_t hz = Analyzer.FFTSize ? static_cast<int32_t>(Analyzer.PeakBin * Analyzer.SamplingRate) / Analyzer.FFTSize : 0;
-      return Format(19, hz);
+      return FormatLong(19, hz);
     }
     default: return QString();
   }
