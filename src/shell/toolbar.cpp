@@ -47,7 +47,11 @@ class TToolButton : public QAbstractButton {
 // the end-of-scroll notification did; moves made by the program stay silent.
 class TPositionScrollBar : public QScrollBar {
  public:
-  explicit TPositionScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+  explicit TPositionScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    // Qt's menu of moves ("Left edge", "Scroll here", ...) would move the bar
+    // without a seek, leaving the position and the readouts behind.
+    setContextMenuPolicy(Qt::NoContextMenu);
+  }
   std::function<void()> ScrollEnded;
 
  protected:

@@ -4,6 +4,7 @@
 #include "settings/dialog_fixture.h"
 
 #include <QImage>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -299,6 +300,25 @@ TEST_F(ToolbarTest, PositionBarSeeksOnItsScrollKeysOnly) {
   }
   QTest::keyClick(PositionBar(), Qt::Key_Home);
   EXPECT_EQ(Analyzer.Position, 0u);
+}
+
+// The bar moves only by its arrows, pages and thumb, each of which seeks: it
+// offers no menu of moves that would leave the position behind.
+TEST_F(ToolbarTest, PositionBarOffersNoContextMenu) {
+  LoadDocument(100000, 8);
+  Build(ModeRecorder);
+  bool popped = false;
+  QTimer::singleShot(200, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popped = true;
+      popup->close();
+    }
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(70, 9), PositionBar()->mapToGlobal(QPoint(70, 9)));
+  QApplication::sendEvent(PositionBar(), &menu);
+  QTest::qWait(300);
+  EXPECT_FALSE(popped);
+  EXPECT_EQ(PositionBar()->value(), 0);
 }
 
 TEST_F(ToolbarTest, SixteenBitSeeksLandOnASample) {
