@@ -26,7 +26,9 @@ QMessageBox::Icon IconOf(unsigned flags) {
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
   if (Hook()) return Hook()(owner, text, caption, flags);
   const bool yesNoCancel = (flags & MB_BUTTONMASK) == MB_YESNOCANCEL;
-  QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
+  // A title bar cannot be blank; a box with no caption of its own carries the program's name.
+  QMessageBox box(IconOf(flags), caption.isEmpty() ? QStringLiteral("Velkor") : caption, text, QMessageBox::NoButton,
+                  owner);
   if (yesNoCancel) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);

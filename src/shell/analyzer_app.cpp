@@ -9,7 +9,8 @@
 
 TAnalyzerApp::TAnalyzerApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("velkor");
-  setApplicationDisplayName("Velkor");
+  // No display name: Qt would append it to every window title ("Velkor [x.wav] — Velkor",
+  // "Processing Settings — Velkor"), and the program sets its captions itself.
   setApplicationVersion(VELKOR_VERSION);
   setOrganizationName("Velkor");
   setWindowIcon(QIcon(":/icons/velkor.png"));

@@ -3,7 +3,10 @@
 
 #include "dialog_fixture.h"
 
+#include <QMessageBox>
+
 #include <cmath>
+#include <functional>
 
 #include "platform/no_sound.h"
 #include "settings/device_dialog.h"
@@ -416,6 +419,34 @@ TEST_F(TDialogTest, EveryHelpButtonOpensTheHelpWindowOverItsDialog) {
   EXPECT_TRUE(HelpOpensFrom<TMarkersDialog>(Analyzer));
   EXPECT_TRUE(HelpOpensFrom<TTriggerDialog>(Analyzer));
   EXPECT_TRUE(HelpOpensFrom<TDeviceDialog>(Analyzer));
+}
+
+// The real boxes, as the user sees them: a validation error is titled "Error";
+// a box with no caption of its own shows the program's name, never a bare title.
+TEST(MessageBoxTitles, ValidationErrorAndEmptyCaption) {
+  SetMessageBoxHook({});
+  struct TSeen {
+    QString Title, Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  };
+  auto showAndRead = [](const std::function<void()>& show) {
+    TSeen seen;
+    QTimer::singleShot(50, [&seen] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen = {box->windowTitle(), box->text(), box->icon()};
+        box->accept();
+      }
+    });
+    show();
+    return seen;
+  };
+  TSeen error = showAndRead([] { ShowValidationError(nullptr, "Gain must be between 0 dB and 48 dB"); });
+  EXPECT_EQ(error.Title, "Error");
+  EXPECT_EQ(error.Text, "Gain must be between 0 dB and 48 dB");
+  EXPECT_EQ(error.Icon, QMessageBox::Critical);
+  TSeen plain = showAndRead([] { ShowMessageBox(nullptr, "Failure accessing sound device.", QString(), MB_OK | MB_ICONHAND); });
+  EXPECT_EQ(plain.Title, "Velkor");
+  EXPECT_EQ(plain.Text, "Failure accessing sound device.");
 }
 
 }  // namespace
