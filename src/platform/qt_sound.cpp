@@ -1,6 +1,8 @@
 #include "platform/qt_sound.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -330,3 +332,8 @@ void TQtSoundSystem::Register(TQtWaveIn* in) { OpenIn.push_back(in); }
 void TQtSoundSystem::Unregister(TQtWaveIn* in) { std::erase(OpenIn, in); }
 void TQtSoundSystem::Register(TQtWaveOut* out) { OpenOut.push_back(out); }
 void TQtSoundSystem::Unregister(TQtWaveOut* out) { std::erase(OpenOut, out); }
+
+void ExitWithoutAudioTeardown(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}

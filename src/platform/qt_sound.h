@@ -67,3 +67,9 @@ class TQtSoundSystem : public TSoundSystem {
   std::vector<TQtWaveOut*> OpenOut;
   std::vector<QMetaObject::Connection> Connections;
 };
+
+// Ends the process with `status` once everything of ours is closed and saved,
+// skipping the static tear-down of Qt's sound-server connection: libpulse now
+// and then asserts and aborts in it (more often under load), which would turn
+// a clean exit into a crash. For main() only.
+[[noreturn]] void ExitWithoutAudioTeardown(int status);

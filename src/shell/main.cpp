@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/qt_sound.h"
 #include "shell/analyzer_app.h"
 
 namespace {
@@ -60,5 +61,5 @@ int main(int argc, char** argv) {
       fileName = arg;
     }
   }
-  return app.Run(fileName);
+  ExitWithoutAudioTeardown(app.Run(fileName));  // the settings are saved by now
 }

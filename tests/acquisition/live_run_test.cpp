@@ -109,8 +109,3 @@ TEST_F(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

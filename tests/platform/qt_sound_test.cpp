@@ -97,8 +97,3 @@ TEST(QtSound, RefusesFormatsOutsideTheDevicesRange) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

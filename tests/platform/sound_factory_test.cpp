@@ -56,8 +56,3 @@ TEST(SignalGenerator, TakesFrequencyAndLevelFromItsOwnSection) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
