@@ -212,6 +212,12 @@ void TAnalyzer::ApplySettings() {
 void TAnalyzer::CMRealTime() {
   StopIfRunning();
   CloseDocument();
+  // Cancel in the save prompt keeps the document, and so the mode it lives in
+  // (the menu puts its check mark back).
+  if (DocLoaded) {
+    Shell.UpdateModeMenu();
+    return;
+  }
   OpMode = ModeRealTime;
   Shell.UpdateModeMenu();
   Shell.RebuildToolbar();

@@ -287,6 +287,23 @@ TEST_F(RunControlTest, ModeCommandsStopAndSwitch) {
   EXPECT_EQ(Shell.ToolbarRebuilds, 2);
 }
 
+TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
+  Analyzer.OpMode = ModeRecorder;
+  LoadDocument(1000, [](uint32_t) { return uint8_t{128}; });
+  Analyzer.DocModified = 1;
+  Shell.Answers = {IDCANCEL};
+  Analyzer.CMRealTime();
+  EXPECT_EQ(Analyzer.OpMode, ModeRecorder) << "Cancel keeps the recording and its mode";
+  EXPECT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Shell.ToolbarRebuilds, 0);
+  EXPECT_EQ(Shell.ModeMenuUpdates, 1) << "the clicked item's check mark goes back";
+  Shell.Answers = {IDNO};
+  Analyzer.CMRealTime();
+  EXPECT_EQ(Analyzer.OpMode, ModeRealTime);
+  EXPECT_EQ(Analyzer.DocLoaded, 0);
+  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+}
+
 TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndTheTimeSeriesFollows) {
   UseFormat(11025, 16);
   LoadDocument(1001, [](uint32_t) { return uint8_t{0}; });
