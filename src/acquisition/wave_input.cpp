@@ -164,6 +164,10 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     }
     std::fill(a.Data.begin(), a.Data.end(), uint8_t{0});
     a.DocLoaded = a.DocModified = a.DocUntitled = 1;
+    // A recording is made in the format in force, so closing it has nothing to
+    // restore (and must not cap a 16-bit plot range as if leaving 8-bit data).
+    a.SavedSamplingRate = a.SamplingRate;
+    a.SavedBytesPerSample = a.BytesPerSample;
     a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(53)));
     a.Position = 0;
     a.DataLength = 0;

@@ -196,6 +196,27 @@ TEST_F(WaveInputTest, NewRecordingGetsOneMinuteAndSaysSo) {
   }
 }
 
+TEST_F(WaveInputTest, ClosingANewRecordingKeepsTheFormatAndPlotRange) {
+  TSimSoundSystem board(Clock);
+  TRecordingShell shell;
+  TAnalyzer a(shell, board);
+  a.OpMode = ModeRecorder;
+  a.SamplingRate = 22050;
+  a.SampleSize = 16;
+  a.ApplySampleSize(16);
+  a.PlotRangeDB = 96;
+  a.RunState = StateRecording;
+  a.StartRun();
+  ASSERT_EQ(a.WaveInActive, 1);
+  a.StopRun();
+  shell.Answers = {IDNO};  // discard the recording
+  a.CloseDocument();
+  EXPECT_EQ(a.DocLoaded, 0);
+  EXPECT_EQ(a.SamplingRate, 22050);
+  EXPECT_EQ(a.BytesPerSample, 2);
+  EXPECT_EQ(a.PlotRangeDB, 96);
+}
+
 TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
   // 661500 does not fit; 330750 does: the second attempt wins.
   Analyzer.AllocationLimit = 400000;
