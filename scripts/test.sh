@@ -10,7 +10,7 @@ root=$PWD
 bash scripts/deps.sh
 jobs=$(nproc)
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_WERROR=ON
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCH=OFF
 
 # A private PulseAudio server with a null sink for the sound tests.

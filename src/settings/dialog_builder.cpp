@@ -15,7 +15,7 @@
 #include "platform/profile_file.h"
 #include "resources/string_table.h"
 #include "settings/spin_scroll_bar.h"
-#include "shell/help_window.h"
+#include "settings/help_link.h"
 
 TDialogUnits TDialogUnits::ForFont(const QFont& font) {
   QFontMetrics metrics(font);
@@ -156,7 +156,7 @@ QLabel* TTemplateDialog::Label(int id) const { return qobject_cast<QLabel*>(Cont
 TSpinScrollBar* TTemplateDialog::Spin(int id) const { return dynamic_cast<TSpinScrollBar*>(Control(id)); }
 
 void TTemplateDialog::HandleHelp() {
-  if (Template.HelpString) ShowHelpTopic(this, QString::fromUtf8(LoadResString(Template.HelpString)));
+  if (Template.HelpString) RequestHelpTopic(this, QString::fromUtf8(LoadResString(Template.HelpString)));
 }
 
 void TTemplateDialog::SetChecked(QAbstractButton* button, bool checked) {

@@ -7,7 +7,6 @@
 #include "settings/scaling_dialog.h"
 #include "settings/settings_dialog.h"
 #include "settings/trigger_dialog.h"
-#include "shell/toolbar.h"
 
 namespace {
 
@@ -17,40 +16,36 @@ bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
   return dialog.Execute() == 1;
 }
 
-void UpdateToolbar(TToolbar* toolbar) {
-  if (toolbar) toolbar->UpdateControls();
-}
-
-void CMSettingsCommand(TAnalyzer& a, QWidget* parent, TToolbar* toolbar) {
+void CMSettingsCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& controlsChanged) {
   const int16_t fftSize = a.FFTSize;
   a.SavedSamplingRate = a.SamplingRate;
   if (!RunDialog<TSettingsDialog>(a, parent)) return;
-  UpdateToolbar(toolbar);
+  if (controlsChanged) controlsChanged();
   if (a.FFTSize != fftSize || a.SamplingRate != a.SavedSamplingRate) {
     a.SavedSamplingRate = a.SamplingRate;
     a.ApplySettings();
   }
 }
 
-void CMScalingCommand(TAnalyzer& a, QWidget* parent, TToolbar* toolbar) {
+void CMScalingCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& controlsChanged) {
   if (!RunDialog<TScalingDialog>(a, parent)) return;
-  UpdateToolbar(toolbar);
+  if (controlsChanged) controlsChanged();
   a.RefreshViews(3);
 }
 
-void CMMarkersCommand(TAnalyzer& a, QWidget* parent, TToolbar*) {
+void CMMarkersCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
   if (!RunDialog<TMarkersDialog>(a, parent)) return;
   a.CalcMarkerBins();
   a.RefreshViews(3);
 }
 
-void CMOverlapCommand(TAnalyzer& a, QWidget* parent, TToolbar*) {
+void CMOverlapCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
   if (RunDialog<TOverlapDialog>(a, parent)) a.CalcHop();
 }
 
-void CMTriggerCommand(TAnalyzer& a, QWidget* parent, TToolbar*) { RunDialog<TTriggerDialog>(a, parent); }
+void CMTriggerCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) { RunDialog<TTriggerDialog>(a, parent); }
 
-void CMDeviceCommand(TAnalyzer& a, QWidget* parent, TToolbar*) {
+void CMDeviceCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
   const int16_t deviceId = a.DeviceID;
   const int16_t sampleSize = a.SampleSize;
   if (!RunDialog<TDeviceDialog>(a, parent)) return;
@@ -63,7 +58,7 @@ void CMDeviceCommand(TAnalyzer& a, QWidget* parent, TToolbar*) {
 
 struct TOptionsCommand {
   int Command;
-  void (*Run)(TAnalyzer&, QWidget*, TToolbar*);
+  void (*Run)(TAnalyzer&, QWidget*, const TControlsChanged&);
 };
 
 constexpr TOptionsCommand Commands[] = {
@@ -73,11 +68,11 @@ constexpr TOptionsCommand Commands[] = {
 
 }  // namespace
 
-void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, TToolbar* toolbar) {
+void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, const TControlsChanged& controlsChanged) {
   for (const TOptionsCommand& entry : Commands) {
     if (entry.Command != command) continue;
     analyzer.StopIfRunning();
-    entry.Run(analyzer, parent, toolbar);
+    entry.Run(analyzer, parent, controlsChanged);
     return;
   }
 }

@@ -3,9 +3,13 @@
 // run the command's dialog modally, and after OK recompute what the dialog's
 // new values change (toolbar, derived values, views, device probe).
 
+#include <functional>
+
 class QWidget;
 class TAnalyzer;
-class TToolbar;
+
+// Told when a dialog changed values that the toolbar shows.
+using TControlsChanged = std::function<void()>;
 
 // Command numbers of the Options menu.
 enum : int {
@@ -17,6 +21,6 @@ enum : int {
   CMDevice = 172,
 };
 
-// Runs one Options command; `parent` owns the dialog, `toolbar` may be null.
+// Runs one Options command; `parent` owns the dialog, `controlsChanged` may be empty.
 // Any other command number does nothing.
-void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, TToolbar* toolbar);
+void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, const TControlsChanged& controlsChanged);

@@ -19,6 +19,7 @@
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
+#include "settings/help_link.h"
 #include "settings/options_commands.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
@@ -159,6 +160,7 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   if (!SoundStatus.empty() && SoundStatus.rfind("Sound: ", 0) != 0) std::fprintf(stderr, "velkor: %s\n", SoundStatus.c_str());
   StringErrorFrame = this;
   SetStringErrorHandler(&ShowStringError);
+  SetHelpTopicFunction(&ShowHelpTopic);
   BuildMenus();
   ::BuildAccelerators(this, [this](int command) { Command(command); });
 
@@ -313,7 +315,10 @@ void TMainFrame::CMView(int command) {
 
 void TMainFrame::CMClearAll(int) { Analyzer.ApplySettings(); }
 
-void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this, Toolbar); }
+void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this, [this] {
+    if (Toolbar) Toolbar->UpdateControls();
+  });
+}
 
 void TMainFrame::CMWindow(int command) {
   switch (command) {

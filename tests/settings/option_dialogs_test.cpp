@@ -10,6 +10,7 @@
 
 #include "platform/no_sound.h"
 #include "settings/device_dialog.h"
+#include "settings/help_link.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
@@ -17,6 +18,7 @@
 #include "settings/smoothing_dialog.h"
 #include "settings/spin_scroll_bar.h"
 #include "settings/trigger_dialog.h"
+#include "shell/help_window.h"
 
 namespace {
 
@@ -401,6 +403,7 @@ namespace {
 
 template <class Dialog>
 bool HelpOpensFrom(TAnalyzer& analyzer) {
+  SetHelpTopicFunction(&ShowHelpTopic);  // as the shell does when it starts
   Dialog dialog(nullptr, analyzer);
   dialog.SetupWindow();
   dialog.show();

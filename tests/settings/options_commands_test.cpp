@@ -34,7 +34,7 @@ class OptionsCommandTest : public TDialogTest {
       if (drive) drive(*dialog);
       Click(dialog->Button(ok ? IdOk : IdCancel));
     });
-    RunOptionsCommand(command, Analyzer, nullptr, Toolbar.get());
+    RunOptionsCommand(command, Analyzer, nullptr, [this] { Toolbar->UpdateControls(); });
     EXPECT_TRUE(reached);
   }
 

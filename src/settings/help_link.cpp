@@ -1,0 +1,11 @@
+#include "settings/help_link.h"
+
+namespace {
+THelpTopicFunction ShowTopic = nullptr;
+}
+
+void SetHelpTopicFunction(THelpTopicFunction show) { ShowTopic = show; }
+
+void RequestHelpTopic(QWidget* owner, const QString& keyword) {
+  if (ShowTopic) ShowTopic(owner, keyword);
+}
