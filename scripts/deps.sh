@@ -11,6 +11,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils sox
   xvfb xauth x11-apps imagemagick
   fonts-liberation poppler-utils
+  librsvg2-bin groff-base gzip file dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

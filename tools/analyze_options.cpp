@@ -186,7 +186,7 @@ const char* const AnalyzeUsage =
     "                   index,position,peak_bin,peak_hz,peak_value\n"
     "  (none)           a short summary\n"
     "\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
     "Exit status: 0 analysed, 1 the file was refused (the reason on standard\n"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Redraws the program's icons and cursors (ImageMagick). The PNGs are committed;
-# run this only after changing a drawing.
+# Redraws the program's icons and cursors (ImageMagick, rsvg-convert). The
+# images are committed; run this only after changing a drawing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,3 +38,25 @@ convert -size 32x32 xc:none -stroke black -strokewidth 3 \
 
 # Blank cursor: nothing at all, shown while the crosshair is drawn in the plot.
 convert -size 32x32 xc:none PNG32:cursors/blank.png
+
+# Desktop icon for the icon theme: the program icon's drawing as SVG, and the
+# theme's fixed sizes rendered from it.
+cat >icons/velkor.svg <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <rect width="32" height="32" fill="#102050"/>
+  <g fill="#30d040">
+    <rect x="3" y="22" width="3" height="8"/>
+    <rect x="7" y="17" width="3" height="13"/>
+    <rect x="11" y="9" width="3" height="21"/>
+    <rect x="19" y="14" width="3" height="16"/>
+    <rect x="23" y="20" width="3" height="10"/>
+    <rect x="27" y="24" width="3" height="6"/>
+  </g>
+  <rect x="15" y="3" width="3" height="27" fill="#ff3030"/>
+  <rect x="1" y="30" width="30" height="1" fill="#c0c0c0"/>
+</svg>
+SVG
+for size in 16 22 24 32 48 64 128 256; do
+  mkdir -p "icons/hicolor/${size}x${size}"
+  rsvg-convert -w "$size" -h "$size" icons/velkor.svg -o "icons/hicolor/${size}x${size}/velkor.png"
+done

@@ -15,7 +15,7 @@ const char* const Usage =
     "of live sound or of a mono PCM wave file.\n"
     "\n"
     "  FILE.wav     wave file to open at start-up\n"
-    "  --help       show this help and exit\n"
+    "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
     "Settings are kept in $VELKOR_INI, or else in velkor.ini in\n"
