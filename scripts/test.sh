@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts what the tests need, runs every test.
 # Exits non-zero on any failure.
-#   build/       normal build: all tests, the GUI smoke run, the fuzzer
+#   build/       normal build: all tests, the GUI smoke run, the fuzzer, the package
 #   build-asan/  the same tests under AddressSanitizer and UBSan
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +42,14 @@ fi
 if [ -f scripts/gui_smoke.sh ]; then
   echo "== the program under Xvfb"
   bash scripts/gui_smoke.sh build || status=1
+fi
+
+echo "== the Debian package: build, install, run, remove"
+if deb=$(bash scripts/package.sh build); then
+  bash tests/packaging/package_install_test.sh "$deb" build || status=1
+else
+  echo "FAIL: scripts/package.sh"
+  status=1
 fi
 
 if [ "$status" = 0 ]; then echo "All tests passed."; else echo "Some tests FAILED."; fi

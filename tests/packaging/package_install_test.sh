@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Installs the Debian package on this machine as a user would, runs both
+# programs from their installed paths, checks that the file manager's MIME
+# cache offers Velkor for WAV files, then purges the package and checks that
+# nothing of it is left behind.
+#   package_install_test.sh PACKAGE.deb BUILD_DIR
+# Needs root (or password-less sudo); skipped otherwise. Refuses to run when a
+# velkor package is installed already, rather than replace and remove it.
+set -euo pipefail
+deb=$(realpath "$1") build=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+list=$here/../../packaging/installed_files.txt
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if sudo -n true 2>/dev/null; then SUDO="sudo"; else echo "skipped: installing a package needs root"; exit 0; fi
+fi
+if dpkg-query -W -f='${Status}' velkor 2>/dev/null | grep -q "ok installed"; then
+  echo "FAIL: a velkor package is installed on this machine already; remove it (apt remove velkor) to run this test"
+  exit 1
+fi
+
+# dpkg gives up at once while another package tool holds its lock; wait instead.
+run_dpkg() {
+  local out
+  for _ in $(seq 180); do
+    if out=$($SUDO dpkg "$@" 2>&1); then return 0; fi
+    case "$out" in *lock*) sleep 5 ;; *) echo "$out"; return 1 ;; esac
+  done
+  echo "$out"
+  return 1
+}
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  if [ "$installed" = 1 ]; then run_dpkg --purge velkor >/dev/null || echo "FAIL: could not purge velkor"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The package: the listed files under /usr, and its own control fields.
+mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$')
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+if ! difference=$(diff <(LC_ALL=C sort "$list") <(echo "$files")); then
+  fail "package files differ from installed_files.txt (< listed only, > in the package only):"
+  echo "$difference"
+fi
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
+case "$(field Depends)" in *libqt6widgets6*) ;; *) fail "Depends lacks the Qt libraries: $(field Depends)" ;; esac
+case "$(field Maintainer)" in "Velkor developers"*) ;; *) fail "Maintainer: $(field Maintainer)" ;; esac
+[ "$(field Description | wc -l)" -gt 2 ] || fail "no long description"
+
+existing_dirs=()
+for p in "${paths[@]}"; do [ -d "$p" ] && existing_dirs+=("$p"); done
+
+run_dpkg -i "$deb" >/dev/null || { fail "dpkg -i $(basename "$deb")"; exit 1; }
+installed=1
+dpkg-query -W -f='${Status}' velkor | grep -q "install ok installed" || fail "dpkg does not list velkor as installed"
+
+out=$(/usr/bin/velkor --version) || fail "velkor --version exited with $?"
+[ "$out" = "velkor $version" ] || fail "velkor --version: '$out', the package is $version"
+
+sox -n -r 11025 -b 16 -c 1 "$work/tone.wav" synth 1 sine 1000
+export VELKOR_INI=$work/absent.ini
+json=$(/usr/bin/velkor-analyze --json "$work/tone.wav") || fail "velkor-analyze --json exited with $?"
+expected=$("$build/tools/velkor-analyze" --json "$work/tone.wav")
+[ "$json" = "$expected" ] || fail "installed velkor-analyze: $json; the build: $expected"
+
+if command -v man >/dev/null; then
+  for page in velkor velkor-analyze; do
+    where=$(man -w "$page" 2>/dev/null || true)
+    [ "$where" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page: '$where'"
+  done
+fi
+# desktop-file-utils' trigger rebuilds this cache: it is what offers "Open with".
+cache=/usr/share/applications/mimeinfo.cache
+if command -v update-desktop-database >/dev/null; then
+  grep -q '^audio/x-wav=.*velkor\.desktop' "$cache" || fail "$cache offers no velkor.desktop for audio/x-wav"
+fi
+
+run_dpkg --purge velkor >/dev/null || fail "dpkg --purge velkor"
+installed=0
+if dpkg-query -W -f='${Status}' velkor 2>/dev/null | grep -q "ok installed"; then fail "velkor still installed"; fi
+for p in "${paths[@]}"; do
+  [ -e "$p" ] || continue
+  keep=0
+  for d in "${existing_dirs[@]}"; do [ "$p" = "$d" ] && keep=1; done
+  [ $keep = 1 ] || fail "left behind: $p"
+done
+if [ -f "$cache" ] && grep -q 'velkor\.desktop' "$cache"; then fail "$cache still names velkor.desktop"; fi
+
+[ $status = 0 ] && echo "velkor $version: installed, ran and removed without a trace"
+exit $status
