@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the real program once under Xvfb: start it with a sox-made wave file,
 # let it send itself Exit, and check that it ended normally and wrote its
-# settings file. Usage: scripts/gui_smoke.sh BUILD_DIR
+# settings file. Usage: scripts/gui_smoke.sh BUILD_DIR|PROGRAM
+# (PROGRAM: an installed velkor, such as /usr/bin/velkor)
 set -euo pipefail
 build=${1:-build}
 program="$build/src/shell/velkor"
+[ -f "$build" ] && program=$build
 [ -x "$program" ] || { echo "gui_smoke: $program not built"; exit 1; }
 
 work=$(mktemp -d)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian package on this machine as a user would, runs both
-# programs from their installed paths, checks that the file manager's MIME
+# programs from their installed paths (velkor once under Xvfb), checks that the file manager's MIME
 # cache offers Velkor for WAV files, then purges the package and checks that
 # nothing of it is left behind.
 #   package_install_test.sh PACKAGE.deb BUILD_DIR
@@ -63,6 +63,8 @@ dpkg-query -W -f='${Status}' velkor | grep -q "install ok installed" || fail "dp
 
 out=$(/usr/bin/velkor --version) || fail "velkor --version exited with $?"
 [ "$out" = "velkor $version" ] || fail "velkor --version: '$out', the package is $version"
+
+bash "$here/../../scripts/gui_smoke.sh" /usr/bin/velkor || fail "the installed velkor did not start and end cleanly"
 
 sox -n -r 11025 -b 16 -c 1 "$work/tone.wav" synth 1 sine 1000
 export VELKOR_INI=$work/absent.ini
