@@ -51,6 +51,9 @@ exec_program=$(entry Exec | awk '{print $1}')
 entry Exec | grep -q '%[fF]' || fail "Exec= does not take a file (%f)"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$(entry Icon).svg" ] || fail "Icon=$(entry Icon) has no scalable icon"
 case "$(entry MimeType)" in audio/x-wav\;*) ;; *) fail "MimeType= does not start with audio/x-wav" ;; esac
+mediatypes=$(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$metainfo" | LC_ALL=C sort)
+[ "$mediatypes" = "$(entry MimeType | tr ';' '\n' | grep . | LC_ALL=C sort)" ] ||
+  fail "the metainfo's media types differ from the desktop entry's MimeType="
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ "$launchable" = "$(basename "$desktop")" ] || fail "the metainfo launches '$launchable'"
 for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
