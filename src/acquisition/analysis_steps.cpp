@@ -28,7 +28,7 @@ bool TAnalyzer::BuildTwiddles(int n) {
   if (bytes > AllocationLimit || !BuildTwiddleTable(Twiddles, n) || !BuildFFTPlan(FFTPlan, Twiddles, n)) {
     Twiddles.clear();
     FFTPlan = TFFTPlan{};
-    Shell.MessageBox(LoadResString(1), "Warning", MB_OK);
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
     return false;
   }
   return true;

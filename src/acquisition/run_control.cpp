@@ -20,7 +20,7 @@ bool RequeueCapture(TAnalyzer& a) {
       a.WaveIn->Start() == TWaveResult::Ok)
     return true;
   a.StopRun();
-  a.Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+  a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
   return false;
 }
 
@@ -91,7 +91,7 @@ void TAnalyzer::StartRun() {
       break;
     case ModePostProcess:
       if (DataLength == 0) {
-        Shell.MessageBox(LoadResString(34), "", MB_ICONASTERISK);
+        Shell.MessageBox(LoadResString(StrOpenWaveFile), "", MB_ICONASTERISK);
         RunState = StateStopped;
         return;
       }
@@ -143,7 +143,7 @@ void TAnalyzer::StartRun() {
   }
   Shell.UpdateStatus(1);
   if (!Shell.SetRunTimer()) {
-    Shell.MessageBox(LoadResString(18), "Stop", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
     // A run without its timer would hold the device and never advance.
     StopRun();
   }
@@ -228,7 +228,7 @@ void TAnalyzer::CMPostProcess() {
   OpMode = ModePostProcess;
   // A recording's spare room goes back; the data itself stays.
   if (BufferSize > DataLength && !AllocateBytes(Data, DataLength))
-    Shell.MessageBox(LoadResString(1), "Stop", MB_OK);
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
   BufferSize = DataLength;
   Shell.UpdateModeMenu();
   Shell.RebuildToolbar();

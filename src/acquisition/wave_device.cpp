@@ -10,11 +10,11 @@ namespace {
 std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t maxRate) {
   switch (result) {
     case TWaveResult::Allocated:
-      return LoadResString(54);
+      return LoadResString(StrDeviceBusy);
     case TWaveResult::BadFormat:
-      return FormatText(LoadResString(55), static_cast<long>(minRate), static_cast<long>(maxRate));
+      return FormatText(LoadResString(StrRateNotSupported), static_cast<long>(minRate), static_cast<long>(maxRate));
     default:
-      return LoadResString(51);
+      return LoadResString(StrDeviceFailure);
   }
 }
 
@@ -22,7 +22,7 @@ std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t max
 
 bool ChooseWaveDevice(TAnalyzer& a, int devices) {
   if (devices == 0) {
-    a.Shell.MessageBox(LoadResString(49), "", MB_ICONHAND);
+    a.Shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
     return false;
   }
   if (devices == 1) a.DeviceID = 0;

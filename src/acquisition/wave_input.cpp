@@ -57,7 +57,7 @@ void TAnalyzer::ProbeDevice() {
 
   TWaveCaps caps;
   if (!Sound.WaveInGetDevCaps(DeviceID, caps)) {
-    Shell.MessageBox(LoadResString(51), "", MB_OK);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
     return;
   }
   DeviceMaxBits = (caps.Formats & AnyFormat16Bit) ? 16 : 8;
@@ -137,7 +137,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
       }
       if (!grown) {
         a.BufferSize = a.DataLength;
-        a.Shell.MessageBox(LoadResString(1), "", MB_ICONEXCLAMATION);
+        a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
         return false;
       }
     }
@@ -158,7 +158,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
       }
     }
     if (!allocated) {
-      a.Shell.MessageBox(LoadResString(1), "", MB_ICONEXCLAMATION);
+      a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
       a.BufferSize = 0;
       return false;
     }
@@ -168,7 +168,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     // restore (and must not cap a 16-bit plot range as if leaving 8-bit data).
     a.SavedSamplingRate = a.SamplingRate;
     a.SavedBytesPerSample = a.BytesPerSample;
-    a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(53)));
+    a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
     a.Position = 0;
     a.DataLength = 0;
     a.WaveHeader->Data = a.Data.data();
@@ -180,7 +180,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
 
   // The whole caption is kept, however long the document's path.
   a.SavedTitle = a.Shell.GetCaption();
-  a.Shell.SetCaption(FormatText(LoadResString(52), static_cast<int>(a.BufferSize / second)));
+  a.Shell.SetCaption(FormatText(LoadResString(StrMaxRecordingLength), static_cast<int>(a.BufferSize / second)));
   return true;
 }
 
@@ -201,7 +201,7 @@ void TAnalyzer::OpenCapture() {
   };
 
   if (!AllocateWaveHeader(*this)) {
-    Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     abandon();
     return;
   }
@@ -209,7 +209,7 @@ void TAnalyzer::OpenCapture() {
   if (OpMode == ModeRealTime) {
     size_t bytes = static_cast<size_t>(FFTSize + CaptureLeadSamples) * BytesPerSample;
     if (!AllocateBytes(CaptureBuffer, bytes)) {
-      Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+      Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
       abandon();
       return;
     }
@@ -230,7 +230,7 @@ void TAnalyzer::OpenCapture() {
 
   if (WaveIn->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveIn->AddBuffer(WaveHeader.get()) != TWaveResult::Ok || WaveIn->Start() != TWaveResult::Ok) {
-    Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     abandon();
     return;
   }

@@ -22,7 +22,7 @@ void TAnalyzer::OpenPlayback() {
   if (!ChooseWaveDevice(*this, Sound.WaveOutGetNumDevs()) || !OpenWaveOut()) return;
 
   if (!AllocateWaveHeader(*this)) {
-    Shell.MessageBox(LoadResString(1), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     WaveOut.reset();
     return;
   }
@@ -34,7 +34,7 @@ void TAnalyzer::OpenPlayback() {
 
   if (WaveOut->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveOut->Write(WaveHeader.get()) != TWaveResult::Ok) {
-    Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     WaveOut.reset();
     WaveHeader.reset();
     return;

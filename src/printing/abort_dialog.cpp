@@ -17,11 +17,11 @@ struct TControlRow {
 };
 constexpr int DialogW = 143, DialogH = 64;
 constexpr TControlRow Controls[] = {
-    {TAbortDialog::IdCancel, "Cancel", 52, 44, 35, 17},
+    {IdCancel, "Cancel", 52, 44, 35, 17},
     {-1, "Printing", 0, 4, 144, 8},
-    {TAbortDialog::IdTitle, "%s", 0, 12, 144, 8},
-    {TAbortDialog::IdPrinter, "on the %s Printer", 0, 20, 144, 8},
-    {TAbortDialog::IdPort, "connected to %s", 0, 28, 144, 8},
+    {IdAbortTitle, "%s", 0, 12, 144, 8},
+    {IdAbortPrinter, "on the %s Printer", 0, 20, 144, 8},
+    {IdAbortPort, "connected to %s", 0, 28, 144, 8},
 };
 
 class TDialogUnits {
@@ -68,11 +68,11 @@ TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName,
         Cancel = new QPushButton(row.Text, this);
         Cancel->setGeometry(du.Rect(row));
         break;
-      case IdTitle:
-      case IdPrinter:
-      case IdPort: {
-        auto* label = new TFormatStatic(row.Text, arguments[row.Id - IdTitle], this);
-        (row.Id == IdTitle ? Title : row.Id == IdPrinter ? PrinterText : Port) = label;
+      case IdAbortTitle:
+      case IdAbortPrinter:
+      case IdAbortPort: {
+        auto* label = new TFormatStatic(row.Text, arguments[row.Id - IdAbortTitle], this);
+        (row.Id == IdAbortTitle ? Title : row.Id == IdAbortPrinter ? PrinterText : Port) = label;
         label->Place(du.Rect(row));
         break;
       }
@@ -88,9 +88,9 @@ TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName,
 
 QLabel* TAbortDialog::Label(int id) const {
   switch (id) {
-    case IdTitle: return Title;
-    case IdPrinter: return PrinterText;
-    case IdPort: return Port;
+    case IdAbortTitle: return Title;
+    case IdAbortPrinter: return PrinterText;
+    case IdAbortPort: return Port;
     case -1: return Heading;
     default: return nullptr;
   }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "resources/ids.h"
+
 class QPushButton;
 
 // A static text whose template (its text in the dialog table, "%s" for the one
@@ -31,15 +33,12 @@ class TAbortDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Control ids, as in the dialog table.
-  enum : int { IdCancel = 2, IdTitle = 101, IdPrinter = 102, IdPort = 103 };
-
   // `printAborted` (not owned) is set to 1 by Cancel and outlives the dialog.
   TAbortDialog(const QString& viewTitle, const QString& printerName, const QString& portName,
                int16_t& printAborted);
 
   QPushButton* CancelButton() const { return Cancel; }
-  // The label of control `id` (IdTitle, IdPrinter, IdPort, or -1 for "Printing").
+  // The label of control `id` (IdAbortTitle, IdAbortPrinter, IdAbortPort, or -1 for "Printing").
   QLabel* Label(int id) const;
   // The whole text of control `id`, also when the control shows it shortened.
   QString FullText(int id) const;

@@ -15,22 +15,9 @@
 #include "printing/abort_dialog.h"
 #include "resources/string_table.h"
 #include "views/plot_base.h"
+#include "views/view_factory.h"
 
 namespace {
-
-// Document and abort-dialog title of each view kind (string numbers).
-struct TViewTitle {
-  int Kind;
-  int StringId;
-};
-constexpr TViewTitle ViewTitles[] = {
-    {ViewTimeSeries, 29}, {ViewSpectrum, 28}, {ViewSpectrogram, 30}, {ViewSurface, 31}};
-
-QString ViewTitle(int kind) {
-  for (const TViewTitle& row : ViewTitles)
-    if (row.Kind == kind) return QString::fromUtf8(LoadResString(row.StringId));
-  return QString();
-}
 
 bool PrintsToFile(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
@@ -183,6 +170,6 @@ void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {
 
 void TPrintController::ReportFailure(const QPrinter& printer) {
   const QString where = PrintsToFile(printer) ? printer.outputFileName() : PrinterLabel(printer);
-  Analyzer.Shell.MessageBox(FormatText(LoadResString(64), where.toUtf8().constData()), "",
+  Analyzer.Shell.MessageBox(FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData()), "",
                             MB_OK | MB_ICONHAND);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "resources/ids.h"
+
 enum class TControlKind {
   Static,          // left-aligned text
   CenteredStatic,  // centred, word-wrapped text
@@ -35,9 +37,6 @@ struct TDialogTemplate {
   const TControlTemplate* Controls;
   size_t ControlCount;
 };
-
-// Control ids shared by every settings dialog.
-enum : int { IdOk = 1, IdCancel = 2, IdDefaults = 116, IdHelp = 183 };
 
 // The template called `name` ("DIALOG_SETTINGS", ...), or null.
 const TDialogTemplate* FindDialogTemplate(const char* name);

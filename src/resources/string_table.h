@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "resources/ids.h"
+
 // Loads string `id` into one shared 256-byte buffer and returns it; the next
 // call overwrites it. An unknown id leaves the buffer as it was and reports
 // "StringTable entry %d not found" through the error handler.

@@ -14,16 +14,16 @@ constexpr uint32_t SixteenBitFormats = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAV
 
 TDeviceDialog::TDeviceDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_DEVICE", analyzer),
-      Bits16Button(Button(180)),
-      Bits8Button(Button(181)),
-      DeviceCombo(Combo(179)) {
+      Bits16Button(Button(IdDevice16Bit)),
+      Bits8Button(Button(IdDevice8Bit)),
+      DeviceCombo(Combo(IdDeviceList)) {
   connect(DeviceCombo, &QComboBox::currentIndexChanged, this, [this](int entry) { HandleDeviceList(entry); });
 }
 
 void TDeviceDialog::SetupWindow() {
   TSoundSystem& sound = Analyzer.Sound;
   int count = sound.WaveInGetNumDevs();
-  if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(49)), QString(), MB_OK | MB_ICONHAND);
+  if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(StrNoSoundDriver)), QString(), MB_OK | MB_ICONHAND);
   if (count == 1) Analyzer.DeviceID = 0;
   if (count > MaxListedDevices) count = MaxListedDevices;
 

@@ -9,9 +9,9 @@
 #include "settings/spin_scroll_bar.h"
 
 namespace {
-constexpr int CheckIds[3] = {153, 154, 155};
-constexpr int FieldIds[3] = {140, 151, 152};
-constexpr int SpinIds[3] = {156, 157, 158};
+constexpr int CheckIds[3] = {IdMarker1Check, IdMarker2Check, IdMarker3Check};
+constexpr int FieldIds[3] = {IdMarker1Edit, IdMarker2Edit, IdMarker3Edit};
+constexpr int SpinIds[3] = {IdMarker1Spin, IdMarker2Spin, IdMarker3Spin};
 constexpr const char* DefaultFreqs[3] = {"1000", "2000", "3000"};
 constexpr int32_t MaxMarkerFreq = 32767;  // what the 16-bit member holds
 }  // namespace

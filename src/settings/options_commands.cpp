@@ -62,8 +62,8 @@ struct TOptionsCommand {
 };
 
 constexpr TOptionsCommand Commands[] = {
-    {CMSettings, CMSettingsCommand}, {CMScaling, CMScalingCommand}, {CMMarkers, CMMarkersCommand},
-    {CMOverlap, CMOverlapCommand},   {CMTrigger, CMTriggerCommand}, {CMDevice, CMDeviceCommand},
+    {CM_SETTINGS, CMSettingsCommand}, {CM_SCALING, CMScalingCommand}, {CM_MARKERS, CMMarkersCommand},
+    {CM_OVERLAP, CMOverlapCommand},   {CM_TRIGGER, CMTriggerCommand}, {CM_DEVICE, CMDeviceCommand},
 };
 
 }  // namespace

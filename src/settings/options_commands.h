@@ -5,21 +5,13 @@
 
 #include <functional>
 
+#include "resources/ids.h"
+
 class QWidget;
 class TAnalyzer;
 
 // Told when a dialog changed values that the toolbar shows.
 using TControlsChanged = std::function<void()>;
-
-// Command numbers of the Options menu.
-enum : int {
-  CMSettings = 119,
-  CMScaling = 117,
-  CMMarkers = 160,
-  CMOverlap = 175,
-  CMTrigger = 129,
-  CMDevice = 172,
-};
 
 // Runs one Options command; `parent` owns the dialog, `controlsChanged` may be empty.
 // Any other command number does nothing.

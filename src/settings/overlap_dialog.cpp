@@ -10,9 +10,9 @@
 
 TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_OVERLAP", analyzer),
-      OverlapEdit(Edit(130)),
-      OverlapSpin(Spin(131)),
-      TimeText(Label(146)) {
+      OverlapEdit(Edit(IdOverlapEdit)),
+      OverlapSpin(Spin(IdOverlapSpin)),
+      TimeText(Label(IdOverlapTime)) {
   OverlapSpin->Attach(OverlapEdit, 99, 0, 1);
   connect(OverlapEdit, &QLineEdit::textChanged, this, [this] { UpdateTimeResolution(); });
 }
@@ -28,14 +28,14 @@ void TOverlapDialog::UpdateTimeResolution() {
   int32_t v = ReadFieldNumber(OverlapEdit, 19);
   if (Analyzer.SamplingRate == 0) return;
   float t = static_cast<float>((100.0 - v) * 1000 / 100 * Analyzer.FFTSize / Analyzer.SamplingRate);
-  TimeText->setText(QString::fromStdString(FormatText("%5.2f %s", t, LoadResString(50))));
+  TimeText->setText(QString::fromStdString(FormatText("%5.2f %s", t, LoadResString(StrMillisecondsWord))));
 }
 
 void TOverlapDialog::Ok() {
   if (Analyzer.OpMode == ModePostProcess) {
     int32_t v = ReadFieldNumber(OverlapEdit);
     if (v < 0 || v > 99) {
-      ShowValidationError(this, QString::fromUtf8(LoadResString(46)));
+      ShowValidationError(this, QString::fromUtf8(LoadResString(StrOverlapRange)));
       OverlapEdit->setText(QStringLiteral("50"));
       return;
     }

@@ -13,16 +13,16 @@
 
 TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_SCALING", analyzer),
-      AutoButton(Button(101)),
-      ManualButton(Button(102)),
-      GainLabel(Label(159)),
-      GainField(Edit(103)),
-      GainFieldSpin(Spin(104)),
-      LinearButton(Button(135)),
-      LogButton(Button(136)),
-      RangeField(Edit(125)),
-      RangeSpin(Spin(126)),
-      RangeLabel(Label(161)) {
+      AutoButton(Button(IdScalingAuto)),
+      ManualButton(Button(IdScalingManual)),
+      GainLabel(Label(IdScalingGainLabel)),
+      GainField(Edit(IdScalingGainEdit)),
+      GainFieldSpin(Spin(IdScalingGainSpin)),
+      LinearButton(Button(IdScalingLinear)),
+      LogButton(Button(IdScalingLog)),
+      RangeField(Edit(IdScalingRangeEdit)),
+      RangeSpin(Spin(IdScalingRangeSpin)),
+      RangeLabel(Label(IdScalingRangeLabel)) {
   const int bytes = analyzer.BytesPerSample;
   GainFieldSpin->Attach(GainField, bytes * 48, 0, 1);
   RangeSpin->Attach(RangeField, bytes * 48, bytes * 6, 1);
@@ -54,7 +54,7 @@ void TScalingDialog::Ok() {
   a.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
   int32_t gain = ReadFieldNumber(GainField);
   if (gain < 0 || gain > maxDB) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(27), maxDB)));
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
   a.GainDB = static_cast<int16_t>(gain);
@@ -62,7 +62,7 @@ void TScalingDialog::Ok() {
   int32_t range = ReadFieldNumber(RangeField);
   const int minRange = a.BytesPerSample * 6;
   if (range < minRange || range > maxDB) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(47), minRange, maxDB)));
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrPlotRangeRange), minRange, maxDB)));
     return;
   }
   a.PlotRangeDB = static_cast<int16_t>(range);

@@ -13,7 +13,8 @@
 
 namespace {
 constexpr int FFTSizes[5] = {128, 256, 512, 1024, 2048};
-constexpr int FFTSizeIds[5] = {111, 112, 113, 114, 115};
+constexpr int FFTSizeIds[5] = {IdSettingsSize128, IdSettingsSize256, IdSettingsSize512, IdSettingsSize1024,
+                                IdSettingsSize2048};
 constexpr int DefaultSizeEntry = 2;  // 512 points
 constexpr int DefaultAverageEntry = 4;  // 5 blocks
 constexpr int InfiniteEntry = 20;
@@ -25,7 +26,7 @@ QString RateText(int32_t rate) { return QString::fromStdString(FormatText("%ld",
 void FillAverageEntries(QComboBox* list, int averageBlocks) {
   list->clear();
   for (int i = 1; i <= 20; ++i) list->addItem(QString::number(i));
-  list->addItem(QString::fromUtf8(LoadResString(25)));
+  list->addItem(QString::fromUtf8(LoadResString(StrInfinite)));
   list->setCurrentIndex(averageBlocks <= 20 ? averageBlocks - 1 : InfiniteEntry);
 }
 
@@ -36,17 +37,17 @@ int16_t AverageBlocksOfEntry(int entry) {
 
 TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_SETTINGS", analyzer),
-      RateEdit(Edit(110)),
-      RateSpin(Spin(109)),
-      AverageCombo(Combo(145)),
-      ResolutionText(Label(146)) {
+      RateEdit(Edit(IdSettingsRateEdit)),
+      RateSpin(Spin(IdSettingsRateSpin)),
+      AverageCombo(Combo(IdSettingsAverageList)),
+      ResolutionText(Label(IdSettingsResolution)) {
   for (int i = 0; i < 5; ++i) {
     FFTSizeButtons[i] = Button(FFTSizeIds[i]);
     connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
   }
   RateSpin->Attach(RateEdit, analyzer.MaxRate, analyzer.MinRate, 100);
   connect(RateEdit, &QLineEdit::textChanged, this, [this] { UpdateResolution(); });
-  connect(Button(178), &QAbstractButton::clicked, this, [this] { HandleSmoothing(); });
+  connect(Button(IdSettingsSmoothing), &QAbstractButton::clicked, this, [this] { HandleSmoothing(); });
 }
 
 void TSettingsDialog::SetupWindow() {
@@ -93,13 +94,13 @@ bool TSettingsDialog::AcceptRate() {
   const TAnalyzer& a = Analyzer;
   int32_t rate = ReadFieldNumber(RateEdit);
   if (!a.StandardRatesOnly && (rate < a.MinRate || rate > a.MaxRate || rate <= 0)) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(21), static_cast<long>(a.MinRate),
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrRateRange), static_cast<long>(a.MinRate),
                                                                 static_cast<long>(a.MaxRate))));
     RateEdit->setText(RateText(a.MaxRate));
     return false;
   }
   if (a.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
-    int text = a.MaxRate == 22050 ? 43 : a.MaxRate == 44100 ? 44 : 42;
+    int text = a.MaxRate == 22050 ? StrRateUpTo22050 : a.MaxRate == 44100 ? StrRateUpTo44100 : StrRateOnly11025;
     ShowValidationError(this, QString::fromUtf8(LoadResString(text)));
     RateEdit->setText(RateText(a.MinRate));
     return false;
@@ -109,7 +110,7 @@ bool TSettingsDialog::AcceptRate() {
     if (nearest != rate) {
       ShowMessageBox(this,
                      QString::fromStdString(
-                         FormatText(LoadResString(45), static_cast<long>(rate), static_cast<long>(nearest))),
+                         FormatText(LoadResString(StrNearestSB16Rate), static_cast<long>(rate), static_cast<long>(nearest))),
                      QString(), MB_OK | MB_ICONASTERISK);
       RateEdit->setText(RateText(nearest));
       return false;

@@ -5,7 +5,7 @@
 #include "acquisition/analyzer.h"
 
 namespace {
-constexpr int WindowIds[4] = {132, 133, 134, 177};
+constexpr int WindowIds[4] = {IdSmoothingUniform, IdSmoothingHanning, IdSmoothingHamming, IdSmoothingBlackman};
 constexpr int16_t WindowValues[4] = {0, 2, 3, 4};  // SmoothingWindow of each button
 constexpr int UniformEntry = 0;
 constexpr int HanningEntry = 1;

@@ -10,10 +10,10 @@
 
 TTriggerDialog::TTriggerDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_TRIGGER", analyzer),
-      EnableCheck(Button(123)),
-      ReArmCheck(Button(124)),
-      ThresholdField(Edit(121)),
-      ThresholdSpin(Spin(122)) {
+      EnableCheck(Button(IdTriggerEnable)),
+      ReArmCheck(Button(IdTriggerReArm)),
+      ThresholdField(Edit(IdTriggerEdit)),
+      ThresholdSpin(Spin(IdTriggerSpin)) {
   // The spin runs over the full sample range; OK accepts only half of it.
   ThresholdSpin->Attach(ThresholdField, analyzer.FullScale, -analyzer.FullScale, 10);
 }
@@ -32,7 +32,7 @@ void TTriggerDialog::Ok() {
   int32_t half = a.FullScale / 2;
   if (threshold < -half || threshold > half) {
     ShowValidationError(this, QString::fromStdString(
-                                  FormatText(LoadResString(48), static_cast<long>(-half), static_cast<long>(half))));
+                                  FormatText(LoadResString(StrThresholdRange), static_cast<long>(-half), static_cast<long>(half))));
     return;
   }
   a.TriggerThreshold = threshold;

@@ -59,19 +59,19 @@ QString TStatusBar::FieldText(int field) const {
     case 0:
       switch (Analyzer.RunState) {
         case StateRunning:
-          return LoadResString(Analyzer.TriggerEnable && Analyzer.TriggerArmed ? 15 : 13);
-        case StateStopped: return LoadResString(12);
-        case StateRecording: return LoadResString(14);
-        case StatePlaying: return LoadResString(16);
+          return LoadResString(Analyzer.TriggerEnable && Analyzer.TriggerArmed ? StrWaitingForTrigger : StrRunning);
+        case StateStopped: return LoadResString(StrStopped);
+        case StateRecording: return LoadResString(StrRecording);
+        case StatePlaying: return LoadResString(StrPlaying);
         default: return QString();
       }
-    case 1: return Format(17, Analyzer.FFTSize);
-    case 2: return FormatLong(20, Analyzer.SamplingRate);
+    case 1: return Format(StrFFTPoints, Analyzer.FFTSize);
+    case 2: return FormatLong(StrSamplingHz, Analyzer.SamplingRate);
     case 3: {
-      if (!Analyzer.FrequencyViewShown()) return LoadResString(22);
+      if (!Analyzer.FrequencyViewShown()) return LoadResString(StrPeakNotAvailable);
       // 32-bit signed arithmetic, truncating, as the readout always did.
       int32_t hz = Analyzer.FFTSize ? static_cast<int32_t>(Analyzer.PeakBin * Analyzer.SamplingRate) / Analyzer.FFTSize : 0;
-      return FormatLong(19, hz);
+      return FormatLong(StrPeakHz, hz);
     }
     default: return QString();
   }

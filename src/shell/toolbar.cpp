@@ -225,7 +225,7 @@ void TToolbar::FillAverageList() {
 void TToolbar::UpdateGainField() {
   const bool automatic = Analyzer.AutoScale != 0;
   // Writing "Auto" reaches HandleGainEdit, which ignores it.
-  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(26)) : QString::number(Analyzer.GainDB));
+  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(StrAuto)) : QString::number(Analyzer.GainDB));
   GainEdit->setEnabled(!automatic);
   GainSpin->setEnabled(!automatic);
 }
@@ -262,8 +262,8 @@ void TToolbar::paintEvent(QPaintEvent*) {
   };
   auto drawLeft = [&](int x, const QString& text) { painter.drawText(x, TextY + metrics.ascent(), text); };
 
-  if (texts.AvgX) drawRight(texts.AvgX, QString::fromUtf8(LoadResString(23)));
-  if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(24)));
+  if (texts.AvgX) drawRight(texts.AvgX, QString::fromUtf8(LoadResString(StrAverageLabel)));
+  if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(StrGainLabel)));
   if (!texts.PositionX) return;
   const TAnalyzer& a = Analyzer;
   const float rate = static_cast<float>(a.SamplingRate);
@@ -298,11 +298,11 @@ void TToolbar::HandlePositionBar() {
 void TToolbar::HandleGainEdit() {
   TAnalyzer& a = Analyzer;
   const QString text = GainEdit->text().left(9);
-  if (text == QString::fromUtf8(LoadResString(26))) return;
+  if (text == QString::fromUtf8(LoadResString(StrAuto))) return;
   const int32_t value = ReadFieldNumber(GainEdit, 9);
   const int maxDB = a.BytesPerSample * 48;
   if (value < 0 || value > maxDB) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(27), maxDB)));
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
   if (value == a.GainDB) return;

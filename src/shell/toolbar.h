@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "resources/ids.h"
+
 class QComboBox;
 class QLineEdit;
 class TAnalyzer;
@@ -15,20 +17,6 @@ class TPositionScrollBar;
 class TSpinScrollBar;
 class TToolButton;
 struct TDrawingObjects;
-
-// Control numbers of the toolbar's children.
-enum : int {
-  ToolRun = 162,
-  ToolStop = 163,
-  ToolRec = 164,
-  ToolRwd = 165,
-  ToolPlay = 166,
-  ToolPositionBar = 167,
-  ToolGainEdit = 168,
-  ToolGainSpin = 169,
-  ToolFwd = 170,
-  ToolAverageList = 171,
-};
 
 class TToolbar : public QWidget {
  public:

@@ -38,11 +38,11 @@ int TUserPrompts::MessageBox(QWidget* owner, const std::string& text, const std:
 }
 
 bool TUserPrompts::GetOpenFileName(QWidget* owner, std::string& path) {
-  return RunFileDialog(owner, path, 62, QFileDialog::AcceptOpen);
+  return RunFileDialog(owner, path, StrOpenFileTitle, QFileDialog::AcceptOpen);
 }
 
 bool TUserPrompts::GetSaveFileName(QWidget* owner, std::string& path) {
-  return RunFileDialog(owner, path, 63, QFileDialog::AcceptSave);
+  return RunFileDialog(owner, path, StrSaveFileTitle, QFileDialog::AcceptSave);
 }
 
 TUserPrompts& StandardPrompts() {

@@ -64,7 +64,7 @@ void THistoryPlot::CreateImage() {
   const int dx = RowsPerLine > 1 ? 1 : 0;
   bool made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
   if (!made) made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
-  if (!made) Analyzer.Shell.MessageBox(LoadResString(1), "Warning", MB_OK);
+  if (!made) Analyzer.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
 }
 
 void THistoryPlot::Refresh() {
@@ -145,8 +145,8 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int h = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(2)));
-  DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(3)));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrTime)));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrSeconds)));
   QColor background = Qt::white;
   if (!IsPrinting) {
     dc.fillRect(TimeLabelArea(r.T), Drawing.GrayBrush);
@@ -166,7 +166,7 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(4, 5), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
 }
 
 bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {

@@ -111,7 +111,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromLatin1(LoadResString(11)));
+  DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromLatin1(LoadResString(StrDecibels)));
   if (Analyzer.ScaleType == ScaleLinear) {
     int level = plotHeight;
     for (int k = 0; k <= 16; ++k) {
@@ -133,7 +133,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(4, 5), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
 }
 
 float TSpectrumPlot::XValueAt(QPoint p) const {

@@ -88,7 +88,7 @@ void TTimeSeriesPlot::PlaceZoomButton(bool recreate) {
     return;
   }
   const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
-  const QString label = QString::fromLatin1(LoadResString(ZoomedOut ? 6 : 7)).left(9);
+  const QString label = QString::fromLatin1(LoadResString(ZoomedOut ? StrZoomIn : StrZoomOut)).left(9);
   if (recreate && ZoomButton) {
     ZoomButton->hide();
     ZoomButton->deleteLater();
@@ -172,14 +172,14 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
-  DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(8)));
+  DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrValue)));
   DrawTopText(dc, r.L - 4, r.T - fh / 2, TTextAlign::Right, QString::asprintf("+%d", half));
   DrawTopText(dc, r.L - 4, r.B - fh / 2, TTextAlign::Right, QString::asprintf("-%d", half));
   dc.restore();
 }
 
 void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(2, RealTime() ? 9 : 3), QString::asprintf("%3.3f", AxisStart),
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrTime, RealTime() ? StrMilliseconds : StrSeconds), QString::asprintf("%3.3f", AxisStart),
                   QString::asprintf("%3.3f", AxisEnd), PlotRect.R - 4);
 }
 
@@ -190,7 +190,7 @@ void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
   dc.setFont(Drawing.LargeFont);
   dc.setPen(Qt::black);
   DrawTopText(dc, PlotRect.R + 22, ym - Drawing.LargeFontHeight / 2 - 20, TTextAlign::Center,
-              QString::fromLatin1(LoadResString(10)));
+              QString::fromLatin1(LoadResString(StrZoom)));
   dc.restore();
 }
 

@@ -14,7 +14,12 @@ struct TViewTitle {
   int Kind;
   int TitleString;
 };
-constexpr TViewTitle ViewTitles[] = {{1, 29}, {2, 28}, {3, 30}, {4, 31}};
+constexpr TViewTitle ViewTitles[] = {
+    {ViewTimeSeries, StrTimeSeries},
+    {ViewSpectrum, StrSpectrum},
+    {ViewSpectrogram, StrSpectrogram},
+    {ViewSurface, StrSurface},
+};
 
 TPlotBase* MakeView(int viewKind, const TViewContext& context, QWidget* parent) {
   switch (viewKind) {
@@ -27,12 +32,16 @@ TPlotBase* MakeView(int viewKind, const TViewContext& context, QWidget* parent) 
 
 }  // namespace
 
+QString ViewTitle(int viewKind) {
+  for (const TViewTitle& entry : ViewTitles)
+    if (entry.Kind == viewKind) return QString::fromLatin1(LoadResString(entry.TitleString));
+  return QString();
+}
+
 TPlotBase* CreatePlotView(int viewKind, const TViewContext& context, QWidget* parent) {
-  for (const TViewTitle& entry : ViewTitles) {
-    if (entry.Kind != viewKind) continue;
-    TPlotBase* view = MakeView(viewKind, context, parent);
-    view->setWindowTitle(QString::fromLatin1(LoadResString(entry.TitleString)));
-    return view;
-  }
-  return nullptr;
+  const QString title = ViewTitle(viewKind);
+  if (title.isEmpty()) return nullptr;
+  TPlotBase* view = MakeView(viewKind, context, parent);
+  view->setWindowTitle(title);
+  return view;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Makes the view of a kind with its window title.
 
+#include <QString>
+
 class QWidget;
 class TPlotBase;
 struct TViewContext;
@@ -9,3 +11,6 @@ struct TViewContext;
 // ("Spectrogram"), 4 surface ("3-D Surface"); nullptr for any other kind.
 // The caller owns the view (or gives it to a parent widget).
 TPlotBase* CreatePlotView(int viewKind, const TViewContext& context, QWidget* parent = nullptr);
+
+// The title of a view kind (also the printed document's); empty for any other kind.
+QString ViewTitle(int viewKind);

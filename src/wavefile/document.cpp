@@ -14,17 +14,6 @@ namespace {
 enum : int { CmFileClose = 141, CmFileSave = 24333, CmFileSaveAs = 24334, CmDevice = 172 };
 enum : int16_t { TitleNone = 0, TitleUntitled = 1, TitleFile = 2 };
 
-enum : int {
-  StrNoMemory = 1,
-  StrUntitled = 53,
-  StrInvalidFormat = 56,
-  StrWriteFailed = 57,
-  StrStereo = 58,
-  StrNoDataMemory = 59,
-  StrSavePrompt = 60,
-  StrOpenFailed = 61,
-};
-
 // Message per read result: string and icon.
 struct TReadMessage {
   TWaveReadResult Result;
@@ -32,10 +21,10 @@ struct TReadMessage {
   unsigned Icon;
 };
 constexpr TReadMessage ReadMessages[] = {
-    {TWaveReadResult::Invalid, StrInvalidFormat, MB_ICONHAND},
-    {TWaveReadResult::NoFormatMemory, StrNoMemory, MB_ICONHAND},
-    {TWaveReadResult::Stereo, StrStereo, MB_ICONEXCLAMATION},
-    {TWaveReadResult::NoDataMemory, StrNoDataMemory, MB_ICONHAND},
+    {TWaveReadResult::Invalid, StrInvalidWaveFormat, MB_ICONHAND},
+    {TWaveReadResult::NoFormatMemory, StrInsufficientMemory, MB_ICONHAND},
+    {TWaveReadResult::Stereo, StrStereoNotSupported, MB_ICONEXCLAMATION},
+    {TWaveReadResult::NoDataMemory, StrNoMemoryForWave, MB_ICONHAND},
 };
 
 void ShowFileMessage(TAnalyzer& a, const std::string& text, unsigned icon) { a.Shell.MessageBox(text, "", MB_OK | icon); }
@@ -83,7 +72,7 @@ void TAnalyzer::UpdateDocumentCaption() {
 void TAnalyzer::LoadWaveFile() {
   TRiffFile file;
   if (!file.OpenRead(FileName)) {
-    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailed), FileName.c_str()), MB_ICONHAND);
+    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailure), FileName.c_str()), MB_ICONHAND);
     ShowNoDocument(*this);
     return;
   }
@@ -94,7 +83,7 @@ void TAnalyzer::LoadWaveFile() {
   if (result != TWaveReadResult::Ok) {
     for (const TReadMessage& m : ReadMessages) {
       if (m.Result != result) continue;
-      std::string text = m.String == StrNoDataMemory
+      std::string text = m.String == StrNoMemoryForWave
                              ? FormatText(LoadResString(m.String), static_cast<long>(wave.DataLength))
                              : std::string(LoadResString(m.String));
       ShowFileMessage(*this, text, m.Icon);
@@ -131,11 +120,11 @@ bool TAnalyzer::WriteWaveFile(const std::string& fileName) {
                      length);
   });
   if (result == TSaveResult::CreateFailed) {
-    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailed), fileName.c_str()), MB_ICONHAND);
+    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailure), fileName.c_str()), MB_ICONHAND);
     return false;
   }
   if (result == TSaveResult::WriteFailed) {
-    ShowFileMessage(*this, LoadResString(StrWriteFailed), MB_ICONHAND);
+    ShowFileMessage(*this, LoadResString(StrWriteFailure), MB_ICONHAND);
     return false;
   }
   DocModified = 0;
@@ -173,7 +162,7 @@ void TAnalyzer::CloseDocument() {
 
 bool TAnalyzer::QuerySave() {
   if (!DocModified) return true;
-  int answer = Shell.MessageBox(LoadResString(StrSavePrompt), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  int answer = Shell.MessageBox(LoadResString(StrSaveChanges), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDCANCEL) return false;
   // A save that did not happen (Save As cancelled, the write failed) must not
   // lose the samples: the caller stops, the document stays open and modified.

@@ -265,7 +265,7 @@ TEST_F(RunControlTest, PostProcessModeKeepsTheBlockWhenItCannotShrink) {
   Analyzer.AllocationLimit = 999;
   Analyzer.CMPostProcess();
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(1));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Shell.Messages[0].Caption, "Stop");
   EXPECT_EQ(Shell.Messages[0].Flags, MB_OK);
   EXPECT_EQ(Analyzer.BufferSize, 1000u);
@@ -349,7 +349,7 @@ TEST_F(RunControlTest, StartWithoutTimerIsUndone) {
   Shell.FailTimer = true;
   Analyzer.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(18));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrTimerFailure));
   EXPECT_EQ(Shell.Messages[0].Caption, "Stop");
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
   EXPECT_EQ(Analyzer.RunState, StateStopped);
@@ -361,7 +361,7 @@ TEST_F(RunControlTest, StartWithoutTwiddleTableIsUndone) {
   Analyzer.AllocationLimit = 8 * 2048 - 1;  // the 2088-byte capture fits, the 16 KB table does not
   Analyzer.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(1));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Analyzer.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
   EXPECT_TRUE(NothingOpen());
@@ -373,7 +373,7 @@ TEST_F(RunControlTest, DeviceRefusingMidRunEndsTheRunWithAMessage) {
   for (int i = 0; i < 10; ++i) Tick();
   EXPECT_EQ(Analyzer.RunState, StateStopped);
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   EXPECT_TRUE(NothingOpen());
 }
 

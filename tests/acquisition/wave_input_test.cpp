@@ -71,7 +71,7 @@ TEST_F(WaveInputTest, ProbeWithoutBoardKeepsDefaultsAndUnreadableBoardSays51) {
   Board.Faults().FailCaps = true;
   Analyzer.ProbeDevice();
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   EXPECT_EQ(Shell.Messages[0].Caption, "");
   EXPECT_EQ(Shell.Messages[0].Flags, MB_OK);
   EXPECT_EQ(Analyzer.MaxRate, 11025);
@@ -131,7 +131,7 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
     else
       a.ActionRun();
     ASSERT_EQ(shell.Messages.size(), 1u);
-    std::string expected = c.Text == 55 ? FormatText(LoadResString(55), 4000L, 48000L) : LoadResString(c.Text);
+    std::string expected = c.Text == 55 ? FormatText(LoadResString(StrRateNotSupported), 4000L, 48000L) : LoadResString(c.Text);
     EXPECT_EQ(shell.Messages[0].Text, expected);
     EXPECT_EQ(shell.Messages[0].Caption, "");
     EXPECT_EQ(shell.Messages[0].Icon(), c.Icon);
@@ -280,7 +280,7 @@ TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
   std::vector<uint8_t> before = Analyzer.Data;
   Analyzer.ActionRec();
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(1));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONEXCLAMATION);
   EXPECT_EQ(Analyzer.RunState, StateStopped);
   EXPECT_EQ(Analyzer.BufferSize, Analyzer.DataLength);

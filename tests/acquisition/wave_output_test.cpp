@@ -84,7 +84,7 @@ TEST_F(PlaybackTest, RefusedPlaybackSaysWhyAndLeavesNothingOpen) {
     c.Arrange(Board, Analyzer);
     Analyzer.ActionPlay();
     ASSERT_EQ(Shell.Messages.size(), 1u);
-    std::string expected = c.Text == 55 ? FormatText(LoadResString(55), 11025L, 11025L) : LoadResString(c.Text);
+    std::string expected = c.Text == 55 ? FormatText(LoadResString(StrRateNotSupported), 11025L, 11025L) : LoadResString(c.Text);
     EXPECT_EQ(Shell.Messages[0].Text, expected);
     EXPECT_EQ(Shell.Messages[0].Caption, "");
     EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);

@@ -76,7 +76,7 @@ TEST_F(AnalysisSteps, BuildTwiddlesMakesATableOrSaysMemoryRanOut) {
   EXPECT_FALSE(analyzer.BuildTwiddles(256));
   EXPECT_TRUE(analyzer.Twiddles.empty());
   ASSERT_EQ(shell.Messages.size(), 1u);
-  EXPECT_EQ(shell.Messages[0].Text, LoadResString(1));
+  EXPECT_EQ(shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(shell.Messages[0].Caption, "Warning");
   EXPECT_EQ(shell.Messages[0].Flags, MB_OK);
 

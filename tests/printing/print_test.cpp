@@ -260,7 +260,7 @@ TEST_F(PrintTest, OnlyTheActiveViewPrints) {
     ChooseFile(printer, pdf);
     return true;
   };
-  Controller.AbortPollHook = [&](TAbortDialog& dialog) { shownTitle = dialog.FullText(TAbortDialog::IdTitle); };
+  Controller.AbortPollHook = [&](TAbortDialog& dialog) { shownTitle = dialog.FullText(IdAbortTitle); };
   Controller.CMPrint(ActiveView());
 
   EXPECT_EQ(shownTitle, "Time Series");
@@ -280,9 +280,9 @@ TEST_F(PrintTest, AbortDialogNamesViewPrinterAndPortWhileTheFrameIsDisabled) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.windowTitle(), "Print");
     EXPECT_EQ(dialog.Label(-1)->text(), "Printing");
-    EXPECT_EQ(dialog.Label(TAbortDialog::IdTitle)->text(), "Spectrogram");
-    EXPECT_EQ(dialog.Label(TAbortDialog::IdPrinter)->text(), "on the PDF Printer");
-    EXPECT_EQ(dialog.FullText(TAbortDialog::IdPort), "connected to " + pdf);
+    EXPECT_EQ(dialog.Label(IdAbortTitle)->text(), "Spectrogram");
+    EXPECT_EQ(dialog.Label(IdAbortPrinter)->text(), "on the PDF Printer");
+    EXPECT_EQ(dialog.FullText(IdAbortPort), "connected to " + pdf);
   };
   EXPECT_TRUE(Controller.PrintTo(Controller.Printer(), view));
   EXPECT_GE(polls, 1);

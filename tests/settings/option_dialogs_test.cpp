@@ -93,10 +93,10 @@ TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
     EXPECT_EQ(Boxes[0].Caption, DefaultMessageCaption);
     EXPECT_EQ(Analyzer.PlotRangeDB, rangeBefore);
     if (c.Message == 27) {
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), maxDB));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrGainRange), maxDB));
       EXPECT_EQ(Analyzer.GainDB, 3);
     } else {
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(47), c.Bits / 8 * 6, maxDB));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrPlotRangeRange), c.Bits / 8 * 6, maxDB));
       EXPECT_EQ(Analyzer.GainDB, std::atoi(c.Gain));
     }
   }
@@ -112,7 +112,7 @@ TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel)
   Click(dialog.AutoButton);
   Click(dialog.Button(IdOk));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), 48));
+  EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrGainRange), 48));
   EXPECT_EQ(Analyzer.AutoScale, 1);  // written before the gain was refused
 
   // Now a refused range: AutoScale, ScaleType and the gain stay in force after Cancel.
@@ -237,7 +237,7 @@ TEST_F(TriggerDialogTest, ThresholdLimitsAreHalfTheFullScale) {
       EXPECT_EQ(Analyzer.TriggerThreshold, 5);
       ASSERT_EQ(Boxes.size(), 1u);
       const long half = c.Bits == 8 ? 127 : 32767;
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(48), -half, half));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrThresholdRange), -half, half));
       EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
     }
   }

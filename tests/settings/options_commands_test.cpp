@@ -46,13 +46,13 @@ class OptionsCommandTest : public TDialogTest {
 
 TEST_F(OptionsCommandTest, StopsARunFirst) {
   Analyzer.RunState = StateRunning;
-  Run<TTriggerDialog>(CMTrigger, nullptr, false);
+  Run<TTriggerDialog>(CM_TRIGGER, nullptr, false);
   EXPECT_EQ(Analyzer.RunState, StateStopped);
 }
 
 TEST_F(OptionsCommandTest, SettingsWithoutSizeOrRateChangeKeepsTheAveragesButRefreshesTheToolbar) {
   Analyzer.AvgCount = 3;
-  Run<TSettingsDialog>(CMSettings, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
+  Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
   EXPECT_EQ(Analyzer.AverageBlocks, 10);
   EXPECT_EQ(AverageList()->currentIndex(), 9);
   EXPECT_EQ(Shell.FrameRedraws, 0);  // no ApplySettings
@@ -61,7 +61,7 @@ TEST_F(OptionsCommandTest, SettingsWithoutSizeOrRateChangeKeepsTheAveragesButRef
 
 TEST_F(OptionsCommandTest, SettingsWithANewRateAppliesAndNotesTheRate) {
   Analyzer.SavedSamplingRate = 8000;
-  Run<TSettingsDialog>(CMSettings, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
+  Run<TSettingsDialog>(CM_SETTINGS, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
   EXPECT_EQ(Analyzer.SamplingRate, 22050);
   EXPECT_EQ(Analyzer.SavedSamplingRate, 22050);
   EXPECT_EQ(Shell.FrameRedraws, 1);
@@ -71,58 +71,58 @@ TEST_F(OptionsCommandTest, SettingsOkWithALoadedFileNotesTheFileRate) {
   Analyzer.DocLoaded = 1;
   Analyzer.SamplingRate = 8000;
   Analyzer.SavedSamplingRate = 44100;
-  Run<TSettingsDialog>(CMSettings, nullptr);
+  Run<TSettingsDialog>(CM_SETTINGS, nullptr);
   EXPECT_EQ(Analyzer.SavedSamplingRate, 8000);
   EXPECT_EQ(Shell.FrameRedraws, 0);
 }
 
 TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
-  Run<TSettingsDialog>(CMSettings, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); }, false);
-  Run<TMarkersDialog>(CMMarkers, nullptr, false);
-  Run<TScalingDialog>(CMScaling, nullptr, false);
+  Run<TSettingsDialog>(CM_SETTINGS, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); }, false);
+  Run<TMarkersDialog>(CM_MARKERS, nullptr, false);
+  Run<TScalingDialog>(CM_SCALING, nullptr, false);
   EXPECT_EQ(Analyzer.SamplingRate, 11025);
   EXPECT_EQ(Shell.FrameRedraws, 0);
   EXPECT_TRUE(Shell.ViewCalls.empty());
 }
 
 TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
-  Run<TScalingDialog>(CMScaling, [](TScalingDialog& d) { d.AutoButton->click(); });
+  Run<TScalingDialog>(CM_SCALING, [](TScalingDialog& d) { d.AutoButton->click(); });
   EXPECT_EQ(GainEdit()->text(), "Auto");
   EXPECT_FALSE(GainEdit()->isEnabled());
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
 }
 
 TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
-  Run<TMarkersDialog>(CMMarkers, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
+  Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
   EXPECT_EQ(Analyzer.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
 }
 
 TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {
-  Run<TOverlapDialog>(CMOverlap, [this](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
+  Run<TOverlapDialog>(CM_OVERLAP, [this](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
   EXPECT_EQ(Analyzer.HopSamples, 256);
 }
 
 TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
   UseSampleSize(8);
   Analyzer.PlotRangeDB = 40;
-  Run<TDeviceDialog>(CMDevice, nullptr);
+  Run<TDeviceDialog>(CM_DEVICE, nullptr);
   EXPECT_EQ(Shell.FrameRedraws, 0);
 
-  Run<TDeviceDialog>(CMDevice, [](TDeviceDialog& d) { d.Bits16Button->click(); });
+  Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); });
   EXPECT_EQ(Analyzer.SampleSize, 16);
   EXPECT_EQ(Analyzer.BytesPerSample, 2);  // the probe applied the new precision
   EXPECT_EQ(Analyzer.PlotRangeDB, 96);
   EXPECT_EQ(Shell.FrameRedraws, 1);
 
-  Run<TDeviceDialog>(CMDevice, [](TDeviceDialog& d) { d.Bits8Button->click(); });
+  Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits8Button->click(); });
   EXPECT_EQ(Analyzer.BytesPerSample, 1);
   EXPECT_EQ(Analyzer.PlotRangeDB, 48);
 }
 
 TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {
   Analyzer.RunState = StateRunning;
-  RunOptionsCommand(118, Analyzer, nullptr, nullptr);
+  RunOptionsCommand(CM_ABOUT, Analyzer, nullptr, nullptr);
   EXPECT_EQ(Analyzer.RunState, StateRunning);
 }
 

@@ -25,14 +25,14 @@ TEST_F(SettingsDialogTest, SetupShowsTheStateAndTheResolution) {
   Analyzer.AverageBlocks = 1000;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
-  EXPECT_TRUE(dialog.Button(114)->isChecked());
+  EXPECT_TRUE(dialog.Button(IdSettingsSize1024)->isChecked());
   EXPECT_EQ(dialog.RateEdit->text(), "11025");
   EXPECT_EQ(dialog.ResolutionText->text(), " 10.8 Hz");
   EXPECT_EQ(dialog.AverageCombo->count(), 21);
   EXPECT_EQ(dialog.AverageCombo->currentText(), "Infinite");
   EXPECT_TRUE(dialog.RateEdit->isEnabled());
 
-  Click(dialog.Button(113));
+  Click(dialog.Button(IdSettingsSize512));
   EXPECT_EQ(dialog.ResolutionText->text(), " 21.5 Hz");
   Type(dialog.RateEdit, "44100");
   EXPECT_EQ(dialog.ResolutionText->text(), " 86.1 Hz");
@@ -48,7 +48,7 @@ TEST_F(SettingsDialogTest, UnknownSizeChecks512AndSmallAverageSelectsItsEntry) {
   Analyzer.AverageBlocks = 5;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
-  EXPECT_TRUE(dialog.Button(113)->isChecked());
+  EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
   EXPECT_EQ(dialog.AverageCombo->currentIndex(), 4);
 }
 
@@ -99,9 +99,9 @@ TEST_F(SettingsDialogTest, RateValidationTable) {
     }
     ASSERT_EQ(Boxes.size(), 1u);
     if (c.Message == 21) {
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(21), static_cast<long>(c.MinRate), static_cast<long>(c.MaxRate)));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrRateRange), static_cast<long>(c.MinRate), static_cast<long>(c.MaxRate)));
     } else if (c.Message == 45) {
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(45), 11113L, 11201L));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrNearestSB16Rate), 11113L, 11201L));
     } else {
       EXPECT_EQ(Boxes[0].Text, Text(c.Message));
     }
@@ -123,7 +123,7 @@ TEST_F(SettingsDialogTest, CorrectedFieldIsAcceptedByTheSecondOk) {
   Analyzer.FFTSize = 512;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
-  Click(dialog.Button(114));
+  Click(dialog.Button(IdSettingsSize1024));
   EXPECT_FALSE(OkWithRate(dialog, "11113"));
   // A stop leaves every setting as it was.
   EXPECT_EQ(Analyzer.FFTSize, 512);
@@ -154,11 +154,11 @@ TEST_F(SettingsDialogTest, LoadedDocumentFixesTheRateButNotSizeOrAveraging) {
   EXPECT_FALSE(dialog.RateEdit->isEnabled());
   EXPECT_FALSE(dialog.RateSpin->isEnabled());
   dialog.RateEdit->setText("1");  // not reachable by typing; OK must ignore it anyway
-  Click(dialog.Button(115));
+  Click(dialog.Button(IdSettingsSize2048));
   dialog.AverageCombo->setCurrentIndex(9);
   Click(dialog.Button(IdDefaults));
   EXPECT_EQ(dialog.RateEdit->text(), "1");  // Defaults leaves a document's rate alone
-  Click(dialog.Button(115));
+  Click(dialog.Button(IdSettingsSize2048));
   dialog.AverageCombo->setCurrentIndex(9);
   Click(dialog.Button(IdOk));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -175,8 +175,8 @@ TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdDefaults));
-  EXPECT_TRUE(dialog.Button(113)->isChecked());
-  EXPECT_FALSE(dialog.Button(115)->isChecked());
+  EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
+  EXPECT_FALSE(dialog.Button(IdSettingsSize2048)->isChecked());
   EXPECT_EQ(dialog.RateEdit->text(), "11025");
   EXPECT_EQ(dialog.AverageCombo->currentText(), "5");
   EXPECT_EQ(dialog.ResolutionText->text(), " 21.5 Hz");
@@ -215,10 +215,10 @@ TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelled) {
     auto* smoothing = dynamic_cast<TSmoothingDialog*>(modal);
     sawSmoothing = smoothing != nullptr;
     if (!smoothing) return;
-    Click(smoothing->Button(133));
+    Click(smoothing->Button(IdSmoothingHanning));
     Click(smoothing->Button(IdOk));
   });
-  Click(dialog.Button(178));
+  Click(dialog.Button(IdSettingsSmoothing));
   EXPECT_TRUE(sawSmoothing);
   Click(dialog.Button(IdCancel));
   EXPECT_EQ(Analyzer.SmoothingWindow, 2);
@@ -231,7 +231,8 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
   struct {
     int16_t Window;
     int CheckedId;
-  } setup[] = {{0, 132}, {1, 132}, {2, 133}, {3, 134}, {4, 177}, {9, 132}, {-1, 132}};
+  } setup[] = {{0, IdSmoothingUniform}, {1, IdSmoothingUniform}, {2, IdSmoothingHanning}, {3, IdSmoothingHamming},
+               {4, IdSmoothingBlackman}, {9, IdSmoothingUniform}, {-1, IdSmoothingUniform}};
   for (auto c : setup) {
     Analyzer.SmoothingWindow = c.Window;
     TSmoothingDialog dialog(nullptr, Analyzer);
@@ -239,7 +240,7 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
     EXPECT_TRUE(dialog.Button(c.CheckedId)->isChecked()) << c.Window;
   }
 
-  const int ids[] = {132, 133, 134, 177};
+  const int ids[] = {IdSmoothingUniform, IdSmoothingHanning, IdSmoothingHamming, IdSmoothingBlackman};
   const int16_t values[] = {0, 2, 3, 4};
   for (int i = 0; i < 4; ++i) {
     TSmoothingDialog dialog(nullptr, Analyzer);
@@ -255,8 +256,8 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
     TSmoothingDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Click(dialog.Button(IdDefaults));
-    EXPECT_TRUE(dialog.Button(scale == ScaleLinear ? 132 : 133)->isChecked());
-    EXPECT_FALSE(dialog.Button(177)->isChecked());
+    EXPECT_TRUE(dialog.Button(scale == ScaleLinear ? IdSmoothingUniform : IdSmoothingHanning)->isChecked());
+    EXPECT_FALSE(dialog.Button(IdSmoothingBlackman)->isChecked());
     Click(dialog.Button(IdCancel));
     EXPECT_EQ(Analyzer.SmoothingWindow, 4);
   }

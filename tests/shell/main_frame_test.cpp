@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, CommandLineFileIsLoadedBeforeTheFirstPaint) {
 TEST_F(MainFrameTest, NoFileOnTheCommandLineOpensNoDocument) {
   TMainFrame& frame = StartFrame();
   // A string the table lacks is reported in a "debug" box, and the buffer keeps its text.
-  const std::string before = LoadResString(12);
+  const std::string before = LoadResString(StrStopped);
   EXPECT_EQ(std::string(LoadResString(9999)), before);
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Caption, "debug");
@@ -282,7 +282,7 @@ TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheProgramOpen) {
   EXPECT_FALSE(frame.close());
   EXPECT_TRUE(frame.isVisible());
   ASSERT_EQ(Prompts.Messages.size(), 1u);
-  EXPECT_EQ(Prompts.Messages[0].Text, LoadResString(60));
+  EXPECT_EQ(Prompts.Messages[0].Text, LoadResString(StrSaveChanges));
   EXPECT_EQ(Prompts.Messages[0].Flags & MB_BUTTONMASK, MB_YESNOCANCEL);
   EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
   EXPECT_NE(frame.View(ViewSpectrum), nullptr);

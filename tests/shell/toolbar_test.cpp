@@ -196,7 +196,7 @@ TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
     EXPECT_EQ(GainEdit()->text(), c.Typed);  // a refused text stays in the field
     if (c.Refused) {
       ASSERT_EQ(Boxes.size(), 1u);
-      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(27), 48));
+      EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrGainRange), 48));
       EXPECT_EQ(Boxes[0].Caption, DefaultMessageCaption);
       EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
     } else {

@@ -227,8 +227,8 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
     EXPECT_EQ(f.Analyzer.BitsPerSample, 16);
     EXPECT_EQ(f.Analyzer.PlotRangeDB, 70);
     EXPECT_EQ(f.Shell.Caption, "Velkor");
-    EXPECT_FALSE(f.Shell.MenuEnabled[24333]);
-    EXPECT_TRUE(f.Shell.MenuEnabled[172]);
+    EXPECT_FALSE(f.Shell.MenuEnabled[CM_FILESAVE]);
+    EXPECT_TRUE(f.Shell.MenuEnabled[CM_DEVICE]);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(WaveRead, NoMemoryForTheSamplesSaysHowMuchWasNeeded) {
   f.Analyzer.AllocationLimit = 8;  // not even the 16-byte format chunk fits
   f.Load(path);
   ASSERT_EQ(f.Shell.Messages.size(), 1u);
-  EXPECT_EQ(f.LastMessage().Text, LoadResString(1));
+  EXPECT_EQ(f.LastMessage().Text, LoadResString(StrInsufficientMemory));
 }
 
 }  // namespace
