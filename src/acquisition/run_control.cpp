@@ -24,6 +24,34 @@ bool RequeueCapture(TAnalyzer& a) {
   return false;
 }
 
+// Recorder: Position (and, while recording, DataLength) follow the bytes the
+// device has moved. False when no device of the run is open.
+bool FollowRecorderPosition(TAnalyzer& a) {
+  bool recording = a.RunState == StateRecording;
+  if (recording ? !a.WaveIn : !a.WaveOut) return false;
+  uint32_t base = recording ? a.CaptureBase : a.PlayBase;
+  uint32_t moved = recording ? a.WaveIn->GetPosition() : a.WaveOut->GetPosition();
+  // The device never reports more than its header holds; keep Position inside the buffer regardless.
+  uint32_t limit = a.WaveHeader ? a.WaveHeader->BufferLength : 0;
+  a.Position = SampleAligned(base + std::min(moved, limit), a.BytesPerSample);
+  if (recording && a.Position > a.DataLength) a.DataLength = a.Position;
+  a.Shell.UpdatePosition(true, true);
+  return true;
+}
+
+// A device whose connection died (its sound server went away) ends the run on
+// this tick: a recording keeps every sample that arrived before, and the user
+// hears of it once. The dead device is closed here and never touched again.
+bool EndRunOnLostDevice(TAnalyzer& a) {
+  const bool lostIn = a.WaveInActive && a.WaveIn && a.WaveIn->Lost();
+  const bool lostOut = a.WaveOutActive && a.WaveOut && a.WaveOut->Lost();
+  if (!lostIn && !lostOut) return false;
+  if (a.OpMode == ModeRecorder) FollowRecorderPosition(a);
+  a.StopRun();
+  a.Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+  return true;
+}
+
 // The mode part of a tick: true when a block was fetched into SampleBlock.
 bool FetchNextBlock(TAnalyzer& a) {
   const uint32_t blockBytes = static_cast<uint32_t>(a.FFTSize) * a.BytesPerSample;
@@ -57,15 +85,7 @@ bool FetchNextBlock(TAnalyzer& a) {
       return true;
 
     case ModeRecorder: {
-      bool recording = a.RunState == StateRecording;
-      if (recording ? !a.WaveIn : !a.WaveOut) return false;
-      uint32_t base = recording ? a.CaptureBase : a.PlayBase;
-      uint32_t moved = recording ? a.WaveIn->GetPosition() : a.WaveOut->GetPosition();
-      // The device never reports more than its header holds; keep Position inside the buffer regardless.
-      uint32_t limit = a.WaveHeader ? a.WaveHeader->BufferLength : 0;
-      a.Position = SampleAligned(base + std::min(moved, limit), a.BytesPerSample);
-      if (recording && a.Position > a.DataLength) a.DataLength = a.Position;
-      a.Shell.UpdatePosition(true, true);
+      if (!FollowRecorderPosition(a)) return false;
       if (a.WaveHeader && (a.WaveHeader->Flags & WHDR_DONE)) a.StopRun();
       if (blockBytes >= a.Position) return false;
       a.FetchBlock(a.SampleBlock.data());
@@ -163,6 +183,7 @@ void TAnalyzer::OnTimer(int timerId) {
   if (timerId != RunTimerId) return;
   Sound.Poll();
   if (RunState == StateStopped) return;
+  if (EndRunOnLostDevice(*this)) return;
 
   if (!FetchNextBlock(*this)) return;
 

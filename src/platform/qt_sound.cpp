@@ -9,6 +9,7 @@
 #include <QAudioSource>
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QPointer>
 
 namespace {
 
@@ -47,7 +48,7 @@ class TQtWaveIn : public TWaveInDevice {
   }
 
   TWaveResult AddBuffer(TWaveHeader* header) override {
-    if (!Source || !header || Queued) return TWaveResult::Error;
+    if (!Source || !header || Queued || Lost()) return TWaveResult::Error;
     Drain();  // what came while no buffer was queued is dropped, as on a board
     header->Flags &= ~WHDR_DONE;
     header->BytesRecorded = 0;
@@ -56,7 +57,7 @@ class TQtWaveIn : public TWaveInDevice {
   }
 
   TWaveResult Start() override {
-    if (!Source) return TWaveResult::Error;
+    if (!Source || Lost()) return TWaveResult::Error;
     if (!Io) {
       Io = Source->start();
       if (!Io || Source->error() != QAudio::NoError) {
@@ -65,6 +66,7 @@ class TQtWaveIn : public TWaveInDevice {
         return TWaveResult::Error;
       }
       QObject::connect(Io, &QIODevice::readyRead, Io, [this] { Drain(); });
+      Running = true;
     }
     return TWaveResult::Ok;
   }
@@ -72,6 +74,7 @@ class TQtWaveIn : public TWaveInDevice {
   TWaveResult Reset() override {
     if (Source) Source->stop();
     Io = nullptr;
+    Running = false;
     if (Queued) Queued->Flags |= WHDR_DONE;
     Queued = nullptr;
     Bytes = 0;
@@ -82,6 +85,9 @@ class TQtWaveIn : public TWaveInDevice {
     Drain();
     return Bytes;
   }
+
+  // Qt stops a source, and deletes its I/O device, when the server connection dies.
+  bool Lost() const override { return Running && (Io.isNull() || Source->state() == QAudio::StoppedState); }
 
   // Moves whatever the server has delivered into the queued header.
   void Drain() {
@@ -113,6 +119,7 @@ class TQtWaveIn : public TWaveInDevice {
       Source.reset();
     }
     Io = nullptr;
+    Running = false;
     if (Queued) Queued->Flags |= WHDR_DONE;
     Queued = nullptr;
   }
@@ -122,9 +129,10 @@ class TQtWaveIn : public TWaveInDevice {
 
  private:
   std::unique_ptr<QAudioSource> Source;
-  QIODevice* Io = nullptr;  // owned by Source
+  QPointer<QIODevice> Io;  // owned by Source, which may delete it on its own
   TWaveHeader* Queued = nullptr;
   uint32_t Bytes = 0;
+  bool Running = false;  // started by us and not stopped by us since
 };
 
 class TQtWaveOut : public TWaveOutDevice {
@@ -169,10 +177,12 @@ class TQtWaveOut : public TWaveOutDevice {
     return Played;
   }
 
+  bool Lost() const override { return Playing && Sink && (Io.isNull() || Sink->state() == QAudio::StoppedState); }
+
   // Tops up the sink, follows what it has played, and marks the header done
   // once every byte has gone out.
   void Update() {
-    if (!Playing || !Sink) return;
+    if (!Playing || !Sink || Lost()) return;
     Feed();
     qint64 bytesPerSample = Format.BitsPerSample / 8;
     qint64 samples = Sink->processedUSecs() * static_cast<qint64>(Format.SamplesPerSec) / 1000000;
@@ -221,7 +231,7 @@ class TQtWaveOut : public TWaveOutDevice {
 
   TWaveFormat Format;
   std::unique_ptr<QAudioSink> Sink;
-  QIODevice* Io = nullptr;  // owned by Sink
+  QPointer<QIODevice> Io;  // owned by Sink, which may delete it on its own
   TWaveHeader* Playing = nullptr;
   uint32_t Written = 0;
   qint64 Padding = 0;

@@ -120,7 +120,7 @@ class TSimWaveIn : public TWaveInDevice {
 
   TWaveResult AddBuffer(TWaveHeader* header) override {
     if (State->Faults.AddBuffer != TWaveResult::Ok) return State->Faults.AddBuffer;
-    if (!header || Queued) return TWaveResult::Error;
+    if (!header || Queued || Dead) return TWaveResult::Error;
     header->Flags &= ~WHDR_DONE;
     header->BytesRecorded = 0;
     Queued = header;
@@ -131,6 +131,7 @@ class TSimWaveIn : public TWaveInDevice {
 
   TWaveResult Start() override {
     if (State->Faults.Start != TWaveResult::Ok) return State->Faults.Start;
+    if (Dead) return TWaveResult::Error;
     if (!Started) {
       Started = true;
       NextSample = Due();
@@ -147,9 +148,12 @@ class TSimWaveIn : public TWaveInDevice {
   }
 
   uint32_t GetPosition() override { return Bytes; }
+  bool Lost() const override { return Dead; }
+  // The connection dies: the queued header stays as filled, never done.
+  void Lose() { Dead = true; }
 
   void Advance() {
-    if (!Started) return;
+    if (!Started || Dead) return;
     uint64_t due = Due();
     int bytesPerSample = Format.BitsPerSample / 8;
     while (Queued && NextSample < due) {
@@ -187,6 +191,7 @@ class TSimWaveIn : public TWaveInDevice {
   TSimSignal Signal;
   TWaveHeader* Queued = nullptr;
   bool Started = false;
+  bool Dead = false;
   uint64_t NextSample = 0;
   uint32_t Bytes = 0;
 };
@@ -203,7 +208,7 @@ class TSimWaveOut : public TWaveOutDevice {
 
   TWaveResult Write(TWaveHeader* header) override {
     if (State->Faults.Write != TWaveResult::Ok) return State->Faults.Write;
-    if (!header || Playing) return TWaveResult::Error;
+    if (!header || Playing || Dead) return TWaveResult::Error;
     header->Flags &= ~WHDR_DONE;
     Playing = header;
     StartSample = SamplesAt(State->Clock->NowMicroseconds(), Format.SamplesPerSec);
@@ -220,9 +225,11 @@ class TSimWaveOut : public TWaveOutDevice {
   }
 
   uint32_t GetPosition() override { return Played + Pending; }
+  bool Lost() const override { return Dead; }
+  void Lose() { Dead = true; }
 
   void Advance() {
-    if (!Playing) return;
+    if (!Playing || Dead) return;
     uint64_t samples = SamplesAt(State->Clock->NowMicroseconds(), Format.SamplesPerSec) - StartSample;
     uint64_t bytes = std::min<uint64_t>(samples * (Format.BitsPerSample / 8), Playing->BufferLength);
     Pending = static_cast<uint32_t>(bytes);
@@ -241,6 +248,7 @@ class TSimWaveOut : public TWaveOutDevice {
   uint64_t StartSample = 0;
   uint32_t Played = 0;   // bytes of headers that finished
   uint32_t Pending = 0;  // bytes of the playing header so far
+  bool Dead = false;
 };
 
 TSimSoundSystem::TSimSoundSystem(std::shared_ptr<TSimClock> clock) : State(std::make_shared<TSimState>()) {
@@ -297,6 +305,11 @@ TWaveResult TSimSoundSystem::WaveOutOpen(int, const TWaveFormat& format, std::un
 void TSimSoundSystem::Poll() {
   for (TSimWaveIn* in : State->OpenIn) in->Advance();
   for (TSimWaveOut* out : State->OpenOut) out->Advance();
+}
+
+void TSimSoundSystem::LoseConnection() {
+  for (TSimWaveIn* in : State->OpenIn) in->Lose();
+  for (TSimWaveOut* out : State->OpenOut) out->Lose();
 }
 
 std::vector<TSimInputConfig>& TSimSoundSystem::Inputs() { return State->Inputs; }

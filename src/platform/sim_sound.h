@@ -97,6 +97,9 @@ class TSimSoundSystem : public TSoundSystem {
   TWaveResult WaveOutOpen(int deviceId, const TWaveFormat& format, std::unique_ptr<TWaveOutDevice>& device) override;
   void Poll() override;
 
+  // Every open device loses its connection, as when a sound server dies.
+  void LoseConnection();
+
   // The configuration; change it freely while no device is open.
   std::vector<TSimInputConfig>& Inputs();
   int& OutputCount();

@@ -67,6 +67,9 @@ class TWaveInDevice {
   virtual TWaveResult Reset() = 0;
   // Bytes captured since the device was opened or last reset.
   virtual uint32_t GetPosition() = 0;
+  // The connection to the device died (the sound server went away): nothing
+  // more arrives, GetPosition keeps what came before, and queueing fails.
+  virtual bool Lost() const { return false; }
 };
 
 class TWaveOutDevice {
@@ -79,6 +82,8 @@ class TWaveOutDevice {
   virtual TWaveResult Reset() = 0;
   // Bytes played since the device was opened or last reset.
   virtual uint32_t GetPosition() = 0;
+  // The connection to the device died: nothing more plays.
+  virtual bool Lost() const { return false; }
 };
 
 class TSoundSystem {
@@ -95,4 +100,7 @@ class TSoundSystem {
   // Lets a backend move data before the run loop looks at headers and positions
   // (the Sim backend generates here; the Qt backend is fed by the event loop).
   virtual void Poll() {}
+  // Why the system's own devices cannot be used now, in the user's words
+  // (no sound server answers); empty while they can.
+  virtual std::string Unavailable() const { return {}; }
 };

@@ -2,9 +2,11 @@
 // what the views and bars are told.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "sim_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -375,6 +377,59 @@ TEST_F(RunControlTest, DeviceRefusingMidRunEndsTheRunWithAMessage) {
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   EXPECT_TRUE(NothingOpen());
+}
+
+// The sound server going away mid-run: the run ends on the next tick with one
+// message, and whatever was recorded before stays in the document.
+TEST_F(RunControlTest, LostConnectionEndsEveryKindOfRunOnceKeepingTheRecording) {
+  struct TCase {
+    const char* Name;
+    int16_t Mode;
+    void (TAnalyzer::*Action)();
+    int16_t RunningState;
+  };
+  const TCase cases[] = {
+      {"real time", ModeRealTime, &TAnalyzer::ActionRun, StateRunning},
+      {"recording", ModeRecorder, &TAnalyzer::ActionRec, StateRecording},
+      {"playback", ModeRecorder, &TAnalyzer::ActionPlay, StatePlaying},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Shell.Clear();
+    Shell.Messages.clear();
+    Analyzer.OpMode = c.Mode;
+    if (c.RunningState == StatePlaying) LoadDocument(22050, [](uint32_t i) { return static_cast<uint8_t>(i); });
+    (Analyzer.*c.Action)();
+    ASSERT_EQ(Analyzer.RunState, c.RunningState);
+    for (int i = 0; i < 30; ++i) Tick();
+    const uint32_t before = Analyzer.DataLength;
+
+    Clock->Advance(20000);  // samples due after the loss never arrive
+    Board.LoseConnection();
+    Analyzer.OnTimer();
+    EXPECT_EQ(Analyzer.RunState, StateStopped);
+    EXPECT_FALSE(Shell.TimerSet);
+    EXPECT_TRUE(NothingOpen());
+    EXPECT_FALSE(Analyzer.WaveIn || Analyzer.WaveOut || Analyzer.WaveHeader);
+    ASSERT_EQ(Shell.Messages.size(), 1u);
+    EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+    EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(Shell.Messages.size(), 1u) << "told once";
+    EXPECT_EQ(Analyzer.DataLength, before);
+    if (c.RunningState == StateRecording) {
+      EXPECT_EQ(Analyzer.DataLength, 3307u) << "every sample of the 300 ms before the loss";
+      EXPECT_EQ(Analyzer.DocModified, 1);
+      EXPECT_EQ(Shell.Caption, "Velkor [Untitled]") << "the recording's caption is put back";
+      TScratchDir dir;
+      ASSERT_TRUE(Analyzer.WriteWaveFile(dir / "kept.wav"));
+      EXPECT_EQ(std::filesystem::file_size(dir / "kept.wav"), 44u + 3307u + 1u) << "header, samples, pad byte";
+    }
+    if (c.RunningState == StatePlaying) {
+      EXPECT_GT(Analyzer.Position, 0u);
+      EXPECT_LT(Analyzer.Position, 22050u) << "stopped where the playback got to";
+    }
+  }
 }
 
 }  // namespace

@@ -54,6 +54,15 @@ class TTonePlayer {
   pid_t Pid = -1;
 };
 
+// Kills the private server as a crash would, and starts it again on the same
+// socket (scripts/pulse.sh kill / revive). A test that kills it revives it.
+inline bool ControlSoundServer(const std::string& what) {
+  const std::string command = "bash " VELKOR_SOURCE_DIR "/scripts/pulse.sh " + what;
+  return std::system(command.c_str()) == 0;
+}
+inline bool KillSoundServer() { return ControlSoundServer("kill"); }
+inline bool ReviveSoundServer() { return ControlSoundServer("revive"); }
+
 // Runs the event loop for `ms`, calling `tick` every 10 ms, or until `done` says so.
 inline void PumpEvents(int ms, const std::function<void()>& tick = {}, const std::function<bool()>& done = {}) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
