@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev libfftw3-dev libkissfft-dev
   clang
-  pulseaudio pulseaudio-utils sox
+  libsndfile1-dev
+  pulseaudio pulseaudio-utils sox libsox-fmt-base lame opus-tools
   xvfb xauth x11-apps imagemagick
   fonts-liberation poppler-utils
   librsvg2-bin groff-base gzip file dpkg-dev desktop-file-utils appstream

@@ -22,7 +22,7 @@ bool ParseInt(std::string_view text, long low, long high, long& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Json, Spectrum, Blocks, Help, Version };
+enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Json, Spectrum, Blocks, Help, Version };
 struct TOptionName {
   const char* Name;
   TOption Option;
@@ -32,6 +32,7 @@ constexpr TOptionName OptionNames[] = {
     {"--fft", TOption::Fft, true},         {"--window", TOption::Window, true},
     {"--average", TOption::Average, true}, {"--overlap", TOption::Overlap, true},
     {"--trigger", TOption::Trigger, true}, {"--rearm", TOption::Rearm, false},
+    {"--channel", TOption::Channel, true},
     {"--json", TOption::Json, false},      {"--spectrum", TOption::Spectrum, false},
     {"--blocks", TOption::Blocks, false},  {"--help", TOption::Help, false},
     {"-h", TOption::Help, false},          {"--version", TOption::Version, false},
@@ -82,6 +83,17 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
         return false;
       }
       o.TriggerThreshold = static_cast<int32_t>(n);
+      return true;
+    case TOption::Channel:
+      if (value == "mix") {
+        o.Channel = 0;
+        return true;
+      }
+      if (!ParseInt(value, 1, 65535, n)) {
+        error = name + " must be mix or a channel number from 1";
+        return false;
+      }
+      o.Channel = static_cast<int>(n);
       return true;
     default:
       return true;
@@ -157,16 +169,19 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
     }
   }
   if (!o.Help && !o.Version && o.File.empty()) {
-    error = "no wave file given";
+    error = "no sound file given";
     return false;
   }
   return true;
 }
 
 const char* const AnalyzeUsage =
-    "Usage: velkor-analyze [OPTIONS] FILE.wav\n"
-    "Post-processes a mono 8-bit or 16-bit PCM wave file with Velkor's analyzer and\n"
-    "prints the peak of the averaged spectrum. Settings not given on the command\n"
+    "Usage: velkor-analyze [OPTIONS] FILE\n"
+    "Post-processes a sound file with Velkor's analyzer and prints the peak of the\n"
+    "averaged spectrum. Mono 8-bit and 16-bit PCM wave files are analysed as they\n"
+    "are; other files (WAV in any common encoding, W64, RF64, AIFF, FLAC, Ogg\n"
+    "Vorbis, Opus, MP3) are converted to 16-bit mono first (8-bit PCM stays 8-bit).\n"
+    "Settings not given on the command\n"
     "line come from Velkor's settings file ($VELKOR_INI, else velkor.ini in\n"
     "$XDG_CONFIG_HOME or ~/.config), as the program would use them.\n"
     "\n"
@@ -178,6 +193,8 @@ const char* const AnalyzeUsage =
     "  --trigger T      wait for a sample crossing level T (signed; silence is 0)\n"
     "                   and analyse only from there; stops after one block unless\n"
     "  --rearm          re-arm the trigger after each block\n"
+    "  --channel C      of a file with several channels: mix (the default) or\n"
+    "                   the channel number C, from 1\n"
     "\n"
     "Output (one of):\n"
     "  --json           one JSON object: file, format, settings, blocks, peak\n"

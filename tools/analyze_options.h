@@ -16,6 +16,7 @@ struct TAnalyzeOptions {
   std::optional<int16_t> OverlapPercent;
   std::optional<int32_t> TriggerThreshold;  // given: the trigger is enabled
   bool Rearm = false;
+  int Channel = 0;  // of a multi-channel file: 0 the mix of all, 1..n one channel
   TOutputKind Output = TOutputKind::Summary;
   bool Help = false;
   bool Version = false;

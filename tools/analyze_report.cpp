@@ -32,6 +32,12 @@ std::string AverageText(int16_t averageBlocks) {
   return averageBlocks >= 1000 ? std::string("infinite") : std::to_string(averageBlocks);
 }
 
+// "mix" or the channel number; quoted for JSON.
+std::string ChannelText(const TSourceInfo& source, bool json) {
+  if (source.Channel == ChannelMix) return json ? "\"mix\"" : "mix";
+  return std::to_string(source.Channel);
+}
+
 }  // namespace
 
 int64_t PeakHz(const TAnalyzer& a) {
@@ -44,11 +50,14 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                ", \"fft_size\": %d, \"window\": \"%s\", \"average_blocks\": %d, \"overlap_percent\": %d"
                ", \"hop_samples\": %d, \"trigger\": %s, \"trigger_threshold\": %" PRId32 ", \"rearm\": %s"
                ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_value\": %" PRIu32
-               "}\n",
+               ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d, \"source_format\": %s"
+               ", \"converted\": %s, \"truncated\": %s}\n",
                JsonString(file).c_str(), a.SamplingRate, a.BitsPerSample, a.DataLength, a.FFTSize,
                WindowName(a.SmoothingWindow), a.AverageBlocks, a.OverlapPercent, a.HopSamples,
                a.TriggerEnable ? "true" : "false", a.TriggerThreshold, a.TriggerAutoReset ? "true" : "false", blocks,
-               a.PeakBin, PeakHz(a), a.PeakValue);
+               a.PeakBin, PeakHz(a), a.PeakValue, a.DocSource.Channels, ChannelText(a.DocSource, true).c_str(),
+               a.DocSource.SourceBits, JsonString(a.DocSource.SourceFormat).c_str(),
+               a.DocSource.Converted ? "true" : "false", a.DocSource.Truncated ? "true" : "false");
 }
 
 void PrintSpectrum(std::FILE* out, const TAnalyzer& a) {
@@ -70,6 +79,15 @@ void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, l
   std::fprintf(out, "%s\n", file.c_str());
   std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.SamplingRate,
                a.BitsPerSample, a.DataLength, seconds);
+  // Where the samples came from, only when that is more than the format line says.
+  const TSourceInfo& source = a.DocSource;
+  if (source.Converted || source.Truncated) {
+    std::fprintf(out, "  source:   %s", source.SourceFormat.c_str());
+    if (source.SourceBits) std::fprintf(out, " %d-bit", source.SourceBits);
+    std::fprintf(out, ", %d channel%s", source.Channels, source.Channels == 1 ? "" : "s");
+    if (source.Channels > 1) std::fprintf(out, ", channel %s", ChannelText(source, false).c_str());
+    std::fprintf(out, "%s%s\n", source.Converted ? ", converted" : "", source.Truncated ? ", cut short" : "");
+  }
   std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.FFTSize,
                WindowName(a.SmoothingWindow), AverageText(a.AverageBlocks).c_str(), a.OverlapPercent);
   if (a.TriggerEnable)

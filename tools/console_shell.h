@@ -17,6 +17,10 @@ class TConsoleShell : public TQuietShell {
     if (kind == 2) ++AnalysedBlocks;
   }
 
+  // The channel of a multi-channel file, chosen on the command line: nobody is asked.
+  int ChooseChannel(int) override { return Channel; }
+
+  int Channel = 0;
   long AnalysedBlocks = 0;
   int MessagesShown = 0;
 

@@ -11,6 +11,7 @@
 #include "analyze_report.h"
 #include "console_shell.h"
 #include "platform/no_sound.h"
+#include "resources/string_table.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
 
   TConsoleShell shell(Program);
+  shell.Channel = options.Channel;
   TNoSoundSystem sound;
   TAnalyzer analyzer(shell, sound);
   analyzer.Construct("");
@@ -62,6 +64,12 @@ int main(int argc, char** argv) {
   analyzer.FileName = options.File;
   analyzer.LoadWaveFile();
   if (!analyzer.DocLoaded) return ExitRefused;
+  // A mono file is never asked for a channel; only its first one exists.
+  if (options.Channel > analyzer.DocSource.Channels) {
+    shell.MessageBox(FormatText(LoadResString(StrNoSuchChannel), options.Channel, analyzer.DocSource.Channels), "",
+                     MB_OK | MB_ICONHAND);
+    return ExitRefused;
+  }
   // The trigger dialog allows only levels an 8-bit sample can reach.
   if (analyzer.TriggerEnable && analyzer.BitsPerSample == 8 &&
       (analyzer.TriggerThreshold < -127 || analyzer.TriggerThreshold > 127))

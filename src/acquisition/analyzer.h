@@ -16,6 +16,7 @@
 #include "analysis/spectrum_average.h"
 #include "platform/analyzer_shell.h"
 #include "platform/sound_system.h"
+#include "wavefile/sample_source.h"
 
 enum : int16_t { ModeRealTime = 1, ModePostProcess = 2, ModeRecorder = 3 };
 enum : int16_t { StateRunning = 1, StateStopped = 2, StateRecording = 3, StatePlaying = 4 };
@@ -94,6 +95,11 @@ class TAnalyzer {
   int16_t SavedBytesPerSample = 1;
   // What the caption names: 0 no document, 1 "Untitled", 2 FileName (set by a load and by Save As).
   int16_t DocTitleKind = 0;
+  // Where a loaded document's samples came from; cleared by close and New.
+  TSourceInfo DocSource;
+  // The samples were converted from FileName: Save goes through Save As, so
+  // that the copy never replaces its source. Cleared by a successful Save As.
+  int16_t DocConverted = 0;
 
   // ---- Analysis buffers: fixed, alive as long as the analyzer ----
   std::array<int16_t, MaxFFTSize> SampleBlock{};

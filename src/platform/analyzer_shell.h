@@ -60,6 +60,13 @@ class TAnalyzerShell {
   // File dialogs; return false when the user cancels. `path` is the chosen file.
   virtual bool GetOpenFileName(std::string& path) = 0;
   virtual bool GetSaveFileName(std::string& path) = 0;
+
+  // Which channel of a file of `channels` channels (more than one) to analyse:
+  // 0 the mix of all, 1..channels one of them, -1 the user cancelled the load.
+  virtual int ChooseChannel(int channels) {
+    (void)channels;
+    return 0;
+  }
 };
 
 // A shell that shows nothing and answers every question with its default:

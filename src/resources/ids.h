@@ -77,6 +77,15 @@ enum TStringId : int {
 
   // -- 200..219: sound --
   // -- 220..249: files --
+  StrUnsupportedSoundFile = 220,  // "This sound file is not supported: %s."
+  StrNoSuchChannel = 221,         // "Channel %d is not in the file; it has %d channel(s)."
+  StrFileTooLong = 222,
+  StrNotOverSource = 223,         // Save As chose the file a converted document came from
+  StrChannelPrompt = 225,         // "The file has %d channels. Analyse:"
+  StrChannelMix = 226,
+  StrChannelNumber = 227,         // "Channel %d"
+  StrCutShort = 228,
+  StrSoundFilesHelp = 229,        // help keyword of the channel dialog
   // -- 250..269: overview --
   // -- 270..284: measurements, engine --
   // -- 285..299: measurements, views --
@@ -234,3 +243,6 @@ enum TToolbarControlId : int {
 // Added controls, by subsystem (command ranges above are shared with these):
 // 1600..1649 overview, 1700..1749 measurements (engine), 1750..1799
 // measurements (views), 2000..2049 sound, 2200..2299 files.
+
+// DIALOG_CHANNEL
+enum TChannelControlId : int { IdChannelPrompt = 2200, IdChannelList = 2201 };

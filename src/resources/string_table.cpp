@@ -74,6 +74,16 @@ const TStringEntry StringTable[] = {
     {62, "Open File"},
     {63, "Save File"},
     {64, "The page could not be printed on %s."},
+    // Sound files beyond mono PCM wave files.
+    {220, "This sound file is not supported: %s."},
+    {221, "Channel %d is not in the file; it has %d channel(s)."},
+    {222, "The file is too long to load: %llu bytes of samples."},
+    {223, "A converted file is not saved over the file it came from. Choose another name."},
+    {224, "Choose Channel"},
+    {225, "The file has %d channels. Analyse:"},
+    {226, "Mix of all channels"},
+    {227, "Channel %d"},
+    {228, "cut short"},
 };
 
 char SharedBuffer[256];

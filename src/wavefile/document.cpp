@@ -1,12 +1,15 @@
 // The document: loading and writing wave files, closing, the save prompt, and
 // the File command flows with their captions and menu states.
 
+#include <filesystem>
 #include <string>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "wavefile/riff_file.h"
 #include "wavefile/safe_save.h"
+#include "wavefile/sample_loader.h"
+#include "wavefile/sample_source.h"
 #include "wavefile/wave_file.h"
 
 namespace {
@@ -14,17 +17,19 @@ namespace {
 enum : int { CmFileClose = 141, CmFileSave = 24333, CmFileSaveAs = 24334, CmDevice = 172 };
 enum : int16_t { TitleNone = 0, TitleUntitled = 1, TitleFile = 2 };
 
-// Message per read result: string and icon.
-struct TReadMessage {
-  TWaveReadResult Result;
+
+// Message per open result: string and icon.
+struct TOpenMessage {
+  TSourceStatus Status;
   int String;
   unsigned Icon;
 };
-constexpr TReadMessage ReadMessages[] = {
-    {TWaveReadResult::Invalid, StrInvalidWaveFormat, MB_ICONHAND},
-    {TWaveReadResult::NoFormatMemory, StrInsufficientMemory, MB_ICONHAND},
-    {TWaveReadResult::Stereo, StrStereoNotSupported, MB_ICONEXCLAMATION},
-    {TWaveReadResult::NoDataMemory, StrNoMemoryForWave, MB_ICONHAND},
+constexpr TOpenMessage OpenMessages[] = {
+    {TSourceStatus::OpenFailed, StrOpenFailure, MB_ICONHAND},
+    {TSourceStatus::Invalid, StrInvalidWaveFormat, MB_ICONHAND},
+    {TSourceStatus::NoFormatMemory, StrInsufficientMemory, MB_ICONHAND},
+    {TSourceStatus::Unsupported, StrUnsupportedSoundFile, MB_ICONHAND},
+    {TSourceStatus::NoSuchChannel, StrNoSuchChannel, MB_ICONHAND},
 };
 
 void ShowFileMessage(TAnalyzer& a, const std::string& text, unsigned icon) { a.Shell.MessageBox(text, "", MB_OK | icon); }
@@ -56,7 +61,26 @@ bool SaveUnderFileName(TAnalyzer& a) {
   return written;
 }
 
-bool SaveDocument(TAnalyzer& a) { return a.DocUntitled ? a.CMFileSaveAs() : SaveUnderFileName(a); }
+// An untitled recording has no name yet, and a converted document must not go
+// back into the file it came from: both are saved through Save As.
+bool SavesThroughSaveAs(const TAnalyzer& a) { return a.DocUntitled || a.DocConverted; }
+
+bool SaveDocument(TAnalyzer& a) { return SavesThroughSaveAs(a) ? a.CMFileSaveAs() : SaveUnderFileName(a); }
+
+// NAME.wav beside the source of a converted document; a source that is itself
+// a .wav file gets NAME-mono.wav, so that accepting the proposal never replaces it.
+std::string ConvertedCopyName(const std::string& source) {
+  std::filesystem::path path(source);
+  std::filesystem::path proposal = path;
+  proposal.replace_extension(".wav");
+  if (proposal == path) proposal.replace_filename(path.stem().string() + "-mono.wav");
+  return proposal.string();
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
 
 }  // namespace
 
@@ -70,36 +94,58 @@ void TAnalyzer::UpdateDocumentCaption() {
 }
 
 void TAnalyzer::LoadWaveFile() {
-  TRiffFile file;
-  if (!file.OpenRead(FileName)) {
-    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailure), FileName.c_str()), MB_ICONHAND);
-    ShowNoDocument(*this);
-    return;
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return AllocateBytes(buffer, bytes); };
+  TSourceOpen opened = OpenSampleSource(FileName, ChannelMix, allocate);
+  if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
+    int channel = Shell.ChooseChannel(opened.Source->Info().Channels);
+    if (channel < 0) {
+      ShowNoDocument(*this);
+      return;
+    }
+    if (!opened.Source->SelectChannel(channel)) {
+      opened.Status = TSourceStatus::NoSuchChannel;
+      opened.Detail = FormatText(LoadResString(StrNoSuchChannel), channel, opened.Source->Info().Channels);
+    }
   }
-  TWaveContents wave;
-  TWaveReadResult result =
-      ReadWave(file, wave, [this](std::vector<uint8_t>& buffer, size_t bytes) { return AllocateBytes(buffer, bytes); });
-  file.Close();
-  if (result != TWaveReadResult::Ok) {
-    for (const TReadMessage& m : ReadMessages) {
-      if (m.Result != result) continue;
-      std::string text = m.String == StrNoMemoryForWave
-                             ? FormatText(LoadResString(m.String), static_cast<long>(wave.DataLength))
-                             : std::string(LoadResString(m.String));
+  if (opened.Status != TSourceStatus::Ok) {
+    for (const TOpenMessage& m : OpenMessages) {
+      if (m.Status != opened.Status) continue;
+      // 61 names the file, 220 what is not supported; 221 comes formatted.
+      std::string text = m.String == StrOpenFailure ? FormatText(LoadResString(m.String), FileName.c_str())
+                         : m.String == StrUnsupportedSoundFile ? FormatText(LoadResString(m.String), opened.Detail.c_str())
+                         : m.String == StrNoSuchChannel ? opened.Detail
+                                                          : std::string(LoadResString(m.String));
       ShowFileMessage(*this, text, m.Icon);
     }
     ShowNoDocument(*this);
     return;
   }
 
-  Data = std::move(wave.Samples);
-  DataLength = BufferSize = wave.DataLength;
+  std::vector<uint8_t> samples;
+  uint64_t needed = 0;
+  TLoadResult loaded = LoadAllSamples(*opened.Source, samples, allocate, needed);
+  const TSourceInfo info = opened.Source->Info();
+  opened.Source.reset();
+  if (loaded != TLoadResult::Ok || samples.empty()) {
+    std::string text = loaded == TLoadResult::NoMemory ? FormatText(LoadResString(StrNoMemoryForWave), static_cast<long>(needed))
+                       : loaded == TLoadResult::TooLong
+                           ? FormatText(LoadResString(StrFileTooLong), static_cast<unsigned long long>(needed))
+                           : std::string(LoadResString(StrInvalidWaveFormat));
+    ShowFileMessage(*this, text, MB_ICONHAND);
+    ShowNoDocument(*this);
+    return;
+  }
+
+  Data = std::move(samples);
+  DataLength = BufferSize = static_cast<uint32_t>(Data.size());
+  DocSource = info;
+  DocConverted = info.Converted ? 1 : 0;
   Position = 0;
   DocLoaded = 1;
   SavedSamplingRate = SamplingRate;
   SavedBytesPerSample = BytesPerSample;
-  SamplingRate = static_cast<int32_t>(wave.SamplesPerSec);
-  ApplySampleSize(8 * wave.BytesPerSample);
+  SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
+  ApplySampleSize(8 * info.BytesPerSample);
   if (SamplingRate != SavedSamplingRate || BytesPerSample != SavedBytesPerSample) ApplySettings();
   if (ShowTimeSeries) Shell.ViewRefresh(ViewTimeSeries);
   DocTitleKind = TitleFile;
@@ -139,7 +185,8 @@ void TAnalyzer::CloseDocument() {
       Data.clear();
       Data.shrink_to_fit();
       Position = DataLength = BufferSize = 0;
-      DocLoaded = DocUntitled = DocModified = 0;
+      DocLoaded = DocUntitled = DocModified = DocConverted = 0;
+      DocSource = TSourceInfo();
       DocTitleKind = TitleNone;
       UpdateDocumentCaption();
       if (SamplingRate != SavedSamplingRate || BytesPerSample != SavedBytesPerSample) {
@@ -186,7 +233,8 @@ void TAnalyzer::CMFileNew() {
   if (DocLoaded) return;
   Data.clear();
   Position = BufferSize = DataLength = 0;
-  DocLoaded = DocUntitled = DocModified = 0;
+  DocLoaded = DocUntitled = DocModified = DocConverted = 0;
+  DocSource = TSourceInfo();
   DocTitleKind = TitleUntitled;
   UpdateDocumentCaption();
   EnableDocumentMenus(*this, true);
@@ -218,7 +266,7 @@ void TAnalyzer::CMFileClose() {
 
 void TAnalyzer::CMFileSave() {
   StopIfRunning();
-  if (DocUntitled) {
+  if (SavesThroughSaveAs(*this)) {
     CMFileSaveAs();
     return;
   }
@@ -229,13 +277,18 @@ bool TAnalyzer::CMFileSaveAs() {
   StopIfRunning();
   // Nothing recorded yet: no file to write.
   if (!DocLoaded) return false;
-  std::string path;
+  std::string path = DocConverted ? ConvertedCopyName(FileName) : std::string();
   if (!Shell.GetSaveFileName(path)) return false;
+  if (DocConverted && IsSameFile(path, FileName)) {
+    ShowFileMessage(*this, LoadResString(StrNotOverSource), MB_ICONEXCLAMATION);
+    return false;
+  }
   Shell.BeginBusy();
   bool written = WriteWaveFile(path);
   Shell.EndBusy();
   if (!written) return false;
   FileName = path;
+  DocConverted = 0;
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
   return true;

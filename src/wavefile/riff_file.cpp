@@ -1,10 +1,14 @@
 #include "wavefile/riff_file.h"
 
-#include <sys/stat.h>
+#include "wavefile/regular_file.h"
+
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -24,15 +28,8 @@ TRiffFile::~TRiffFile() {
 }
 
 bool TRiffFile::OpenRead(const std::string& path) {
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
-  if (!stream) return false;
-  // A directory or a device opens, but is no wave file to read.
-  struct stat info {};
-  if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(stream);
-    return false;
-  }
-  return AttachRead(stream);
+  std::FILE* stream = OpenRegularFile(path);
+  return stream && AttachRead(stream);
 }
 
 bool TRiffFile::AttachRead(std::FILE* stream) {
@@ -46,6 +43,16 @@ bool TRiffFile::AttachRead(std::FILE* stream) {
   FileLength = static_cast<uint64_t>(length);
   Offset = 0;
   return true;
+}
+
+std::FILE* TRiffFile::ReleaseStream() {
+  std::FILE* stream = Stream;
+  Stream = nullptr;
+  if (stream && fseeko(stream, 0, SEEK_SET) != 0) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  return stream;
 }
 
 bool TRiffFile::AttachWrite(std::FILE* stream) {
@@ -102,9 +109,42 @@ bool TRiffFile::Descend(TRiffChunk& chunk, const TRiffChunk* parent, TRiffSearch
         return true;
       }
     }
+    // A header of eight zero bytes is an empty chunk, and so is every one
+    // behind it while the zeros last: one jump past the run instead of a step
+    // per eight bytes keeps a file of zeros from taking minutes.
+    if (found.Id == 0 && found.Size == 0) {
+      uint64_t nonZero = FirstNonZeroByte(position + 8, limit);
+      position += (nonZero - position) / 8 * 8;
+      continue;
+    }
     position = found.EndOffset() + (found.Size & 1);
   }
   return false;
+}
+
+uint64_t TRiffFile::FirstNonZeroByte(uint64_t from, uint64_t limit) {
+  std::vector<uint8_t> block(64 * 1024);
+  int fd = fileno(Stream);
+  while (from < limit) {
+    // A hole of a sparse file reads as zeros: ask where the data goes on.
+    if (fd >= 0) {
+      off_t data = lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+      if (data < 0 && errno == ENXIO) return limit;  // only a hole up to the end
+      if (data < 0) data = static_cast<off_t>(from);  // no answer: scan
+      if (static_cast<uint64_t>(data) > from) from = std::min<uint64_t>(static_cast<uint64_t>(data), limit);
+      // lseek moved the descriptor under the stream: put the stream back in step.
+      if (fseeko(Stream, static_cast<off_t>(from), SEEK_SET) != 0) return limit;
+      Offset = from;
+      if (from >= limit) return limit;
+    }
+    if (!Seek(from)) return limit;
+    size_t got = Read(block.data(), static_cast<size_t>(std::min<uint64_t>(block.size(), limit - from)));
+    if (got == 0) return limit;
+    auto hit = std::find_if(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got), [](uint8_t b) { return b != 0; });
+    if (hit != block.begin() + static_cast<std::ptrdiff_t>(got)) return from + static_cast<uint64_t>(hit - block.begin());
+    from += got;
+  }
+  return limit;
 }
 
 size_t TRiffFile::Read(void* dest, size_t bytes) {

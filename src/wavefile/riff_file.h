@@ -54,6 +54,8 @@ class TRiffFile {
   // Writes to an already open, empty stream; the object owns it from now on.
   bool AttachWrite(std::FILE* stream);
   bool IsOpen() const { return Stream != nullptr; }
+  // Hands the read stream, rewound to its start, to another reader; the object is closed after it.
+  std::FILE* ReleaseStream();
 
   // Reading. Searches from the current position through the chunks inside
   // `parent` (the whole file when null) for the first match of `search` with
@@ -82,6 +84,8 @@ class TRiffFile {
  private:
   bool Seek(uint64_t offset);
   bool ReadHeader(TRiffChunk& chunk, uint64_t limit);
+  // Offset of the first byte in [from, limit) that is not zero; `limit` when there is none.
+  uint64_t FirstNonZeroByte(uint64_t from, uint64_t limit);
 
   std::FILE* Stream = nullptr;
   bool Writing = false;

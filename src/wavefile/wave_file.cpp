@@ -1,5 +1,6 @@
 #include "wavefile/wave_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,8 +10,14 @@ constexpr uint32_t FourCCWave = MakeFourCC('W', 'A', 'V', 'E');
 constexpr uint32_t FourCCFmt = MakeFourCC('f', 'm', 't', ' ');
 constexpr uint32_t FourCCData = MakeFourCC('d', 'a', 't', 'a');
 
-// The three fields read end at byte 14 of the format body.
+// The three fields the layout needs end at byte 14 of the format body.
 constexpr uint32_t FormatFieldsEnd = 14;
+// WAVE_FORMAT_EXTENSIBLE: the subformat GUID at byte 24 starts with the
+// format tag it stands for; the other 14 bytes are the same for every tag.
+constexpr uint32_t SubFormatOffset = 24;
+constexpr uint32_t ExtensibleEnd = 40;
+constexpr std::array<uint8_t, 14> ExtensibleGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 uint16_t LE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t LE32(const uint8_t* p) {
@@ -25,18 +32,19 @@ void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// A chunk whose body the file cannot hold is as broken as a missing one; checking
-// first keeps a forged size from turning into a huge allocation.
+// A format chunk whose body the file cannot hold is as broken as a missing one;
+// checking first keeps a forged size from turning into a huge allocation.
 bool FileHoldsBody(const TRiffFile& file, const TRiffChunk& chunk) {
   return file.BytesFrom(chunk.BodyOffset()) >= chunk.Size;
 }
 
 }  // namespace
 
-TWaveReadResult ReadWave(TRiffFile& file, TWaveContents& wave, const TByteAllocator& allocate) {
+TWaveReadResult ReadWaveLayout(TRiffFile& file, TWaveContents& wave, const TByteAllocator& allocate) {
   TRiffChunk riff;
   riff.FormType = FourCCWave;
-  if (!file.Descend(riff, nullptr, TRiffSearch::Riff)) return TWaveReadResult::Invalid;
+  // Another container (RF64, W64, AIFF, FLAC, Ogg, MP3...) is the decoder's.
+  if (!file.Descend(riff, nullptr, TRiffSearch::Riff)) return TWaveReadResult::NotMonoPcm;
 
   TRiffChunk format;
   format.Id = FourCCFmt;
@@ -47,28 +55,58 @@ TWaveReadResult ReadWave(TRiffFile& file, TWaveContents& wave, const TByteAlloca
   if (file.Read(body.data(), format.Size) != format.Size) return TWaveReadResult::Invalid;
   if (format.Size < FormatFieldsEnd) return TWaveReadResult::Invalid;
 
+  wave.FoundFormat = true;
+  wave.FormatTag = LE16(body.data());
   wave.Channels = LE16(body.data() + 2);
   wave.SamplesPerSec = LE32(body.data() + 4);
   wave.BlockAlign = LE16(body.data() + 12);
-  if (wave.Channels == 2) return TWaveReadResult::Stereo;
-  // No channels would divide by zero; another width per sample, or a rate of
-  // zero or beyond what the analyzer's signed rate holds, cannot be analysed.
+  if (format.Size >= 16) wave.BitsField = LE16(body.data() + 14);
+  if (wave.FormatTag == WaveFormatExtensible && format.Size >= ExtensibleEnd &&
+      std::equal(ExtensibleGuidTail.begin(), ExtensibleGuidTail.end(), body.begin() + SubFormatOffset + 2))
+    wave.FormatTag = LE16(body.data() + SubFormatOffset);
+  // No channels would divide by zero.
   if (wave.Channels == 0) return TWaveReadResult::Invalid;
   wave.BytesPerSample = static_cast<uint16_t>(wave.BlockAlign / wave.Channels);
-  if (wave.BytesPerSample != 1 && wave.BytesPerSample != 2) return TWaveReadResult::Invalid;
-  if (wave.SamplesPerSec == 0 || wave.SamplesPerSec > static_cast<uint32_t>(INT32_MAX))
+  // Other encodings, more channels or wider samples are never read as mono
+  // PCM bytes: the decoder converts them.
+  const bool monoPcm = wave.FormatTag == WaveFormatPcm && wave.Channels == 1 &&
+                       (wave.BytesPerSample == 1 || wave.BytesPerSample == 2);
+  // Wider mono PCM is the decoder's only when the bits field agrees with the
+  // alignment; otherwise the header contradicts itself and stays refused.
+  if (wave.FormatTag == WaveFormatPcm && wave.Channels == 1 && !monoPcm &&
+      (wave.BitsField + 7) / 8 != wave.BytesPerSample)
     return TWaveReadResult::Invalid;
+  // A rate of zero or beyond what the analyzer's signed rate holds cannot be analysed.
+  if (monoPcm && (wave.SamplesPerSec == 0 || wave.SamplesPerSec > static_cast<uint32_t>(INT32_MAX)))
+    return TWaveReadResult::Invalid;
+  const TWaveReadResult broken = monoPcm ? TWaveReadResult::Invalid : TWaveReadResult::NotMonoPcm;
 
   // The data chunk counts only behind the format chunk.
-  if (!file.Ascend(format)) return TWaveReadResult::Invalid;
+  if (!file.Ascend(format)) return broken;
   TRiffChunk data;
   data.Id = FourCCData;
-  if (!file.Descend(data, &riff, TRiffSearch::Chunk)) return TWaveReadResult::Invalid;
+  if (!file.Descend(data, &riff, TRiffSearch::Chunk)) return broken;
   wave.DataLength = data.Size;
-  if (data.Size == 0 || !FileHoldsBody(file, data)) return TWaveReadResult::Invalid;
+  wave.DataOffset = data.BodyOffset();
+  if (data.Size == 0) return broken;
+  // A streaming writer leaves 0xFFFFFFFF or 0x7FFFF000 here, a cut file less
+  // than it says: read what is there, whole samples only.
+  uint64_t held = file.BytesFrom(data.BodyOffset());
+  if (held < data.Size) {
+    wave.Truncated = true;
+    uint16_t unit = std::max<uint16_t>(wave.BytesPerSample, 1);
+    wave.DataLength = static_cast<uint32_t>(held / unit * unit);
+    if (wave.DataLength == 0) return broken;
+  }
+  return monoPcm ? TWaveReadResult::Ok : TWaveReadResult::NotMonoPcm;
+}
+
+TWaveReadResult ReadWave(TRiffFile& file, TWaveContents& wave, const TByteAllocator& allocate) {
+  TWaveReadResult result = ReadWaveLayout(file, wave, allocate);
+  if (result != TWaveReadResult::Ok) return result;
   std::vector<uint8_t> samples;
-  if (!allocate(samples, data.Size)) return TWaveReadResult::NoDataMemory;
-  if (file.Read(samples.data(), data.Size) != data.Size) return TWaveReadResult::Invalid;
+  if (!allocate(samples, wave.DataLength)) return TWaveReadResult::NoDataMemory;
+  if (file.Read(samples.data(), wave.DataLength) != wave.DataLength) return TWaveReadResult::Invalid;
   wave.Samples = std::move(samples);
   return TWaveReadResult::Ok;
 }

@@ -190,7 +190,9 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
   };
   const TCase cases[] = {
       {Dir / "missing.wav", 1, "Failure Opening file: " + (Dir / "missing.wav"), ""},
-      {stereo, 1, "Stereo files are not supported.", ""},
+      {"--channel 3 " + stereo, 1, "Channel 3 is not in the file; it has 2 channel(s).", ""},
+      {"--channel 2 " + good, 1, "Channel 2 is not in the file; it has 1 channel(s).", ""},
+      {"--channel 0 " + good, 2, "--channel must be mix or a channel number", ""},
       {empty, 1, "The wave file format is invalid", ""},
       {"--trigger 200 " + good, 2, "-127 to 127", ""},
       {"--fft 100 " + good, 2, "--fft must be", ""},
@@ -202,7 +204,7 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       {"--json --blocks " + good, 2, "exclude each other", ""},
       {"--loud " + good, 2, "unknown option --loud", ""},
       {good + " " + good, 2, "only one file", ""},
-      {"", 2, "no wave file given", ""},
+      {"", 2, "no sound file given", ""},
       {"--help", 0, "", "Usage: velkor-analyze"},
       {"--version", 0, "", "velkor-analyze (Velkor) "},
       {"--fft=128 --average=inf " + good, 0, "", "128 points"},

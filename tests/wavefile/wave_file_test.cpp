@@ -70,8 +70,9 @@ TEST(WaveRead, FilesSoxWroteLoadWithTheirRateWidthAndBytes) {
   }
 }
 
-// Formats the reader accepts although they are not what it writes.
-TEST(WaveRead, OnlyChannelsRateAndAlignmentMatter) {
+// Mono PCM formats the reader accepts although they are not what it writes:
+// the layout comes from the channels, the rate and the alignment.
+TEST(WaveRead, OnlyChannelsRateAndAlignmentShapeMonoPcm) {
   TScratchDir dir;
   TBytes base = ReadBytes(SoxTone(dir, "base.wav", 8000, 16, 100));
   struct TCase {
@@ -80,7 +81,6 @@ TEST(WaveRead, OnlyChannelsRateAndAlignmentMatter) {
     int ExpectBits;
   };
   const TCase cases[] = {
-      {"format tag 3", 3, 16, 16},
       {"bits field says 12", 1, 12, 16},
       {"alignment 1 with 16 in the bits field", 1, 16, 8},
   };
@@ -146,7 +146,6 @@ TEST(WaveWrite, SoxReadsOurFilesAndWeReadThemBackByteExact) {
 TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
   TScratchDir dir;
   TBytes good = ReadBytes(SoxTone(dir, "good.wav", 8000, 8, 1000));
-  TBytes stereo = ReadBytes(SoxTone(dir, "stereo.wav", 8000, 8, 1000, 440.0, 2));
   auto edit = [&good](auto change) {
     TBytes b = good;
     change(b);
@@ -168,8 +167,6 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
   TBytes noRiff = edit([](TBytes& b) { b[0] = 'X'; });
   TBytes notWave = edit([](TBytes& b) { b[8] = 'A'; });
   TBytes noData = edit([](TBytes& b) { b[36] = 'x'; });
-  TBytes truncated(good.begin(), good.end() - 1);
-  TBytes hugeData = edit([](TBytes& b) { PutLE32(b, 40, 0xFFFFFFF0u); });
   TBytes hugeFmt = edit([](TBytes& b) { PutLE32(b, 16, 0x7FFFFFF0u); });
   TBytes noChannels = edit([](TBytes& b) { PutLE16(b, 22, 0); });
   TBytes threeBytes = edit([](TBytes& b) { PutLE16(b, 32, 3); });
@@ -188,11 +185,8 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
   };
   const std::string invalid = "The wave file format is invalid";
   const TCase cases[] = {
-      {"stereo", &stereo, "", "Stereo files are not supported.", MB_ICONEXCLAMATION},
       {"data before fmt", &dataFirst, "", invalid, MB_ICONHAND},
       {"empty data", &emptyData, "", invalid, MB_ICONHAND},
-      {"truncated data", &truncated, "", invalid, MB_ICONHAND},
-      {"data claims 4 GB", &hugeData, "", invalid, MB_ICONHAND},
       {"fmt claims 2 GB", &hugeFmt, "", invalid, MB_ICONHAND},
       {"fmt of 12 bytes", &shortFmt, "", invalid, MB_ICONHAND},
       {"no RIFF", &noRiff, "", invalid, MB_ICONHAND},

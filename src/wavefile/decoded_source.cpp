@@ -1,0 +1,219 @@
+// The decoder: libsndfile reads the file (through our own stream, so that a
+// memory stream works as well as a file) and the source converts to the
+// engine's form block by block.
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "wavefile/source_kinds.h"
+
+namespace {
+
+// Source sample widths and the names reports use, by libsndfile subtype.
+struct TEncodingName {
+  int Subtype;
+  const char* Name;
+  uint16_t Bits;  // 0: a compressed format with no sample width
+};
+constexpr TEncodingName EncodingNames[] = {
+    {SF_FORMAT_PCM_S8, "pcm", 8},          {SF_FORMAT_PCM_U8, "pcm", 8},
+    {SF_FORMAT_PCM_16, "pcm", 16},         {SF_FORMAT_PCM_24, "pcm", 24},
+    {SF_FORMAT_PCM_32, "pcm", 32},         {SF_FORMAT_FLOAT, "float", 32},
+    {SF_FORMAT_DOUBLE, "float", 64},       {SF_FORMAT_ULAW, "ulaw", 8},
+    {SF_FORMAT_ALAW, "alaw", 8},           {SF_FORMAT_IMA_ADPCM, "ima-adpcm", 4},
+    {SF_FORMAT_MS_ADPCM, "ms-adpcm", 4},   {SF_FORMAT_GSM610, "gsm", 0},
+    {SF_FORMAT_VOX_ADPCM, "vox-adpcm", 4}, {SF_FORMAT_G721_32, "g721", 4},
+    {SF_FORMAT_G723_24, "g723", 3},        {SF_FORMAT_G723_40, "g723", 5},
+    {SF_FORMAT_DWVW_12, "dwvw", 12},       {SF_FORMAT_DWVW_16, "dwvw", 16},
+    {SF_FORMAT_DWVW_24, "dwvw", 24},       {SF_FORMAT_DPCM_8, "dpcm", 8},
+    {SF_FORMAT_DPCM_16, "dpcm", 16},       {SF_FORMAT_VORBIS, "vorbis", 0},
+    {SF_FORMAT_OPUS, "opus", 0},           {SF_FORMAT_ALAC_16, "alac", 16},
+    {SF_FORMAT_ALAC_20, "alac", 20},       {SF_FORMAT_ALAC_24, "alac", 24},
+    {SF_FORMAT_ALAC_32, "alac", 32},       {SF_FORMAT_MPEG_LAYER_I, "mp1", 0},
+    {SF_FORMAT_MPEG_LAYER_II, "mp2", 0},   {SF_FORMAT_MPEG_LAYER_III, "mp3", 0},
+};
+
+// Containers whose name says more than the encoding inside.
+constexpr struct {
+  int Major;
+  const char* Name;
+} ContainerNames[] = {{SF_FORMAT_FLAC, "flac"}};
+
+// libsndfile's view of our stream.
+sf_count_t StreamLength(void* user) {
+  std::FILE* s = static_cast<std::FILE*>(user);
+  off_t here = ftello(s);
+  if (here < 0 || fseeko(s, 0, SEEK_END) != 0) return -1;
+  off_t end = ftello(s);
+  fseeko(s, here, SEEK_SET);
+  return end;
+}
+sf_count_t StreamSeek(sf_count_t offset, int whence, void* user) {
+  std::FILE* s = static_cast<std::FILE*>(user);
+  if (fseeko(s, static_cast<off_t>(offset), whence) != 0) return -1;
+  return ftello(s);
+}
+sf_count_t StreamRead(void* dest, sf_count_t bytes, void* user) {
+  return static_cast<sf_count_t>(std::fread(dest, 1, static_cast<size_t>(bytes), static_cast<std::FILE*>(user)));
+}
+sf_count_t StreamWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t StreamTell(void* user) { return ftello(static_cast<std::FILE*>(user)); }
+
+SF_VIRTUAL_IO StreamIo = {StreamLength, StreamSeek, StreamRead, StreamWrite, StreamTell};
+
+// Samples per libsndfile call, over all channels: the bounded buffer.
+constexpr size_t BlockSamples = 16384;
+
+class TDecodedSource : public TSampleSource {
+ public:
+  TDecodedSource(std::FILE* stream, SNDFILE* file, const SF_INFO& info, const TEncodingName& encoding,
+                 const char* name, bool cutWave)
+      : Stream(stream), File(file), ChannelCount(info.channels),
+        FramesClaimed(info.frames), Block(std::max<size_t>(1, BlockSamples / static_cast<size_t>(info.channels)) *
+                                          static_cast<size_t>(info.channels)) {
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    Details.SamplesPerSec = static_cast<uint32_t>(info.samplerate);
+    // 8-bit PCM loses nothing at 8 bits; everything else is at home in 16.
+    Details.BytesPerSample = subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8 ? 1 : 2;
+    Details.Channels = static_cast<uint16_t>(info.channels);
+    Details.Channel = info.channels == 1 ? 1 : ChannelMix;
+    Details.SourceBits = encoding.Bits;
+    Details.SourceFormat = name;
+    Details.Converted = true;
+    Details.Truncated = cutWave;
+    Details.LengthKnown = info.frames >= 0 && info.frames < SF_COUNT_MAX;
+    Details.DataBytes = Details.LengthKnown ? static_cast<uint64_t>(info.frames) * Details.BytesPerSample : 0;
+  }
+  ~TDecodedSource() override {
+    sf_close(File);
+    std::fclose(Stream);
+  }
+
+  bool SelectChannel(int channel) override {
+    if (channel < 0 || channel > ChannelCount) return false;
+    Details.Channel = ChannelCount == 1 ? 1 : channel;
+    return true;
+  }
+
+  size_t Read(uint8_t* dest, size_t bytes) override {
+    const size_t width = Details.BytesPerSample;
+    const size_t channels = static_cast<size_t>(ChannelCount);
+    size_t wanted = bytes / width, done = 0;
+    while (done < wanted && !AtEnd) {
+      size_t frames = std::min(wanted - done, Block.size() / channels);
+      sf_count_t got = sf_readf_double(File, Block.data(), static_cast<sf_count_t>(frames));
+      if (got <= 0) {
+        FinishAtEnd();
+        break;
+      }
+      for (sf_count_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[static_cast<size_t>(f) * channels]), dest + (done + f) * width);
+      done += static_cast<size_t>(got);
+      FramesRead += static_cast<uint64_t>(got);
+      if (static_cast<size_t>(got) < frames) FinishAtEnd();
+    }
+    return done * width;
+  }
+
+ private:
+  // The chosen channel, or the mean of all, in libsndfile's -1..1 scale.
+  double ChannelValue(const double* frame) const {
+    if (Details.Channel != ChannelMix) return frame[Details.Channel - 1];
+    double sum = 0;
+    for (int c = 0; c < ChannelCount; ++c) sum += frame[c];
+    return sum / ChannelCount;
+  }
+
+  // Full scale maps to the engine's full scale, rounded to the nearest step and
+  // clipped; a float file's NaN, which has no level, is silence.
+  void StoreSample(double value, uint8_t* out) const {
+    if (std::isnan(value)) value = 0;
+    if (Details.BytesPerSample == 1) {
+      double v = std::clamp(std::floor(value * 128.0 + 0.5), -128.0, 127.0);
+      out[0] = static_cast<uint8_t>(static_cast<int>(v) + 128);
+      return;
+    }
+    double v = std::clamp(std::floor(value * 32768.0 + 0.5), -32768.0, 32767.0);
+    auto s = static_cast<uint16_t>(static_cast<int16_t>(v));
+    out[0] = static_cast<uint8_t>(s);
+    out[1] = static_cast<uint8_t>(s >> 8);
+  }
+
+  // Fewer frames than the header promised: the file was cut short. The
+  // length now is what was read.
+  void FinishAtEnd() {
+    AtEnd = true;
+    if (std::ferror(Stream)) ReadFailed = true;
+    if (Details.LengthKnown && FramesRead < static_cast<uint64_t>(FramesClaimed)) Details.Truncated = true;
+    Details.LengthKnown = true;
+    Details.DataBytes = FramesRead * Details.BytesPerSample;
+  }
+
+  std::FILE* Stream;
+  SNDFILE* File;
+  int ChannelCount;
+  sf_count_t FramesClaimed;
+  std::vector<double> Block;
+  uint64_t FramesRead = 0;
+  bool AtEnd = false;
+};
+
+const TEncodingName* FindEncoding(int subtype) {
+  for (const TEncodingName& e : EncodingNames)
+    if (e.Subtype == subtype) return &e;
+  return nullptr;
+}
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
+  return text;
+}
+
+// What the message names when the decoder refuses a file the wave reader found a format in.
+std::string WaveRefusal(const TWaveContents& layout) {
+  return "format tag " + Hex4(layout.FormatTag) + ", " + std::to_string(layout.Channels) + " channels, " +
+         std::to_string(layout.BitsField) + " bits";
+}
+
+}  // namespace
+
+TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
+  TSourceOpen result;
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&StreamIo, SFM_READ, &info, stream);
+  if (!file) {
+    std::fclose(stream);
+    // A wave file with a format the decoder does not know: name it. Anything
+    // else is no sound file either reader knows.
+    if (layout.FoundFormat) {
+      result.Status = TSourceStatus::Unsupported;
+      result.Detail = WaveRefusal(layout);
+    } else {
+      result.Status = TSourceStatus::Invalid;
+    }
+    return result;
+  }
+  const int subtype = info.format & SF_FORMAT_SUBMASK;
+  const TEncodingName* encoding = FindEncoding(subtype);
+  const bool plausible = info.channels >= 1 && info.channels <= UINT16_MAX && info.samplerate > 0;
+  if (!encoding || !plausible) {
+    sf_close(file);
+    std::fclose(stream);
+    result.Status = TSourceStatus::Unsupported;
+    result.Detail = layout.FoundFormat ? WaveRefusal(layout) : "encoding " + Hex4(static_cast<unsigned>(subtype));
+    return result;
+  }
+  const char* name = encoding->Name;
+  for (const auto& c : ContainerNames)
+    if ((info.format & SF_FORMAT_TYPEMASK) == c.Major) name = c.Name;
+  // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
+  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  result.Status = TSourceStatus::Ok;
+  result.Source = std::make_unique<TDecodedSource>(stream, file, info, *encoding, name, layout.Truncated);
+  return result;
+}
