@@ -101,6 +101,28 @@ constexpr TControlTemplate TriggerControls[] = {
     {K::PushButton, IdHelp, "&Help", 124, 72, 40, 14},
 };
 
+// Ours: how the frequency views draw (off by default).
+constexpr TControlTemplate DisplayControls[] = {
+    {K::GroupBox, -1, "Frequency Axis", 8, 5, 138, 62},
+    {K::AutoCheck, 1755, "&Logarithmic", 15, 17, 120, 12},
+    {K::AutoCheck, 1756, "&Fit all bins to the window", 15, 31, 120, 12},
+    {K::Static, -1, "&Band:", 15, 49, 24, 8},
+    {K::RightEdit, 1757, "", 40, 47, 38, 12},
+    {K::Static, -1, "to", 81, 49, 10, 8},
+    {K::RightEdit, 1758, "", 92, 47, 38, 12},
+    {K::Static, -1, "Hz", 133, 49, 11, 8},
+    {K::GroupBox, -1, "Spectrum", 8, 71, 138, 54},
+    {K::AutoCheck, 1759, "Marker le&vels", 15, 83, 120, 12},
+    {K::AutoCheck, 1760, "Cursor reads the ba&r", 15, 97, 120, 12},
+    {K::AutoCheck, 1761, "&Peak hold", 15, 111, 120, 12},
+    {K::GroupBox, -1, "Spectrogram", 8, 129, 138, 28},
+    {K::AutoCheck, 1762, "Co&ntinuous colour map", 15, 141, 120, 12},
+    {K::PushButton, IdOk, "&Ok", 154, 10, 40, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 154, 28, 40, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 154, 52, 40, 14},
+    {K::PushButton, IdHelp, "&Help", 154, 72, 40, 14},
+};
+
 constexpr TControlTemplate DeviceControls[] = {
     {K::DropDownList, 179, "", 11, 10, 115, 49},
     {K::GroupBox, 210, "Sampling Precision", 11, 31, 115, 52},
@@ -121,6 +143,7 @@ constexpr TDialogTemplate Templates[] = {
     {"DIALOG_MARKERS", "Markers", 27, 21, 144, 97, 39, VELKOR_CONTROLS(MarkersControls)},
     {"DIALOG_TRIGGER", "Trigger Setup", 66, 31, 175, 93, 40, VELKOR_CONTROLS(TriggerControls)},
     {"DIALOG_DEVICE", "Device Selection", 54, 54, 187, 88, 41, VELKOR_CONTROLS(DeviceControls)},
+    {"DIALOG_DISPLAY", "Display Options", 40, 20, 202, 164, 285, VELKOR_CONTROLS(DisplayControls)},
 };
 
 #undef VELKOR_CONTROLS

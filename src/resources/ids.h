@@ -89,6 +89,7 @@ enum TStringId : int {
   // -- 250..269: overview --
   // -- 270..284: measurements, engine --
   // -- 285..299: measurements, views --
+  StrDisplayOptions = 285,      // "Display Options" (its dialog's help keyword)
   // -- 300..309: desktop fixes --
   // -- 310..319: structure --
 };
@@ -134,6 +135,11 @@ enum TCommandId : int {
   // -- 1600..1649: overview --
   // -- 1700..1749: measurements, engine --
   // -- 1750..1799: measurements, views --
+  CM_DISPLAY = 1750,
+  CM_RESETPEAKHOLD = 1751,
+  CM_ZOOMIN = 1752,
+  CM_ZOOMOUT = 1753,
+  CM_WHOLEBAND = 1754,
   // -- 2000..2049: sound --
   // -- 2200..2299: files --
 };
@@ -246,3 +252,15 @@ enum TToolbarControlId : int {
 
 // DIALOG_CHANNEL
 enum TChannelControlId : int { IdChannelPrompt = 2200, IdChannelList = 2201 };
+
+// DIALOG_DISPLAY (measurements, views)
+enum TDisplayControlId : int {
+  IdDisplayLog = 1755,
+  IdDisplayFit = 1756,
+  IdDisplayBandLow = 1757,
+  IdDisplayBandHigh = 1758,
+  IdDisplayMarkerLevels = 1759,
+  IdDisplayBarReadout = 1760,
+  IdDisplayPeakHold = 1761,
+  IdDisplayColourMap = 1762,
+};

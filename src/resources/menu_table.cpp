@@ -32,6 +32,11 @@ const TMenuEntry MenuTable[] = {
     Item("3&D Surface", CM_SURFACE),
     Separator(),
     Item("&Clear All", CM_CLEARALL),
+    Separator(),
+    Item("Zoom &In", CM_ZOOMIN),
+    Item("Zoom &Out", CM_ZOOMOUT),
+    Item("&Whole Band", CM_WHOLEBAND),
+    Item("Reset &Peak Hold", CM_RESETPEAKHOLD),
 
     Popup("&Options"),
     Item("&Settings...", CM_SETTINGS),
@@ -40,6 +45,7 @@ const TMenuEntry MenuTable[] = {
     Item("&Overlap...", CM_OVERLAP),
     Item("&Trigger...", CM_TRIGGER),
     Item("&Device...", CM_DEVICE),
+    Item("Dis&play...", CM_DISPLAY),
 
     Popup("&Window"),
     Item("&Cascade", CM_CASCADECHILDREN),

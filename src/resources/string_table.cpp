@@ -84,6 +84,8 @@ const TStringEntry StringTable[] = {
     {226, "Mix of all channels"},
     {227, "Channel %d"},
     {228, "cut short"},
+    // The display options, beyond the original texts.
+    {285, "Display Options"},
 };
 
 char SharedBuffer[256];

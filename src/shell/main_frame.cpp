@@ -19,6 +19,7 @@
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
+#include "settings/display_dialog.h"
 #include "settings/help_link.h"
 #include "settings/options_commands.h"
 #include "shell/about_dialog.h"
@@ -78,6 +79,17 @@ const TKeyEntry KeyTable[] = {
     {CM_KEYPLAY, {0, 0, ToolPlay}, {nullptr, nullptr, &TAnalyzer::ActionPlay}},
     {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {nullptr, &TAnalyzer::ActionRewind, &TAnalyzer::ActionRewind}},
     {CM_KEYFORWARD, {0, 0, ToolFwd}, {nullptr, nullptr, &TAnalyzer::ActionForward}},
+};
+
+// Keys of our own menu items, as desktop programs zoom.
+struct TMenuKey {
+  int Command;
+  QKeySequence Keys[2];
+};
+const TMenuKey MenuKeys[] = {
+    {CM_ZOOMIN, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+    {CM_ZOOMOUT, {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence()}},
+    {CM_WHOLEBAND, {QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence()}},
 };
 
 TMainFrame* StringErrorFrame = nullptr;
@@ -143,6 +155,11 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_KEYPLAY, &TMainFrame::CMKey},
     {CM_KEYREWIND, &TMainFrame::CMKey},
     {CM_KEYFORWARD, &TMainFrame::CMKey},
+    {CM_DISPLAY, &TMainFrame::CMDisplay},
+    {CM_RESETPEAKHOLD, &TMainFrame::CMDisplay},
+    {CM_ZOOMIN, &TMainFrame::CMDisplay},
+    {CM_ZOOMOUT, &TMainFrame::CMDisplay},
+    {CM_WHOLEBAND, &TMainFrame::CMDisplay},
 };
 
 // ---------------------------------------------------------------------------
@@ -165,6 +182,7 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   ::BuildAccelerators(this, [this](int command) { Command(command); });
 
   Analyzer.Construct(fileName);
+  Display = LoadDisplayOptions();
   move(Analyzer.MainX, Analyzer.MainY);
   resize(Analyzer.MainW, Analyzer.MainH);
 
@@ -226,6 +244,12 @@ void TMainFrame::BuildMenus() {
   Actions = BuildMainMenu(menuBar(), [this](int command) { Command(command); }, &menus);
   for (int command : {CM_REALTIME, CM_RECORDER, CM_POSTPROCESS, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE})
     Actions[command]->setCheckable(true);
+  for (const TMenuKey& entry : MenuKeys) {
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key : entry.Keys)
+      if (!key.isEmpty()) keys.push_back(key);
+    Actions[entry.Command]->setShortcuts(keys);
+  }
   if (static_cast<int>(menus.size()) > WindowMenuIndex) {
     WindowMenu = menus[WindowMenuIndex];
     connect(WindowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
@@ -373,6 +397,34 @@ void TMainFrame::CMKey(int command) {
   }
 }
 
+void TMainFrame::CMDisplay(int command) {
+  const int bins = Analyzer.FFTSize / 2;
+  const double binHz = Analyzer.FFTSize > 0 ? static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize : 0.0;
+  const bool logarithmic = Display.LogFrequency != 0;
+  switch (command) {
+    case CM_DISPLAY: {
+      Analyzer.StopIfRunning();
+      TDisplayDialog dialog(this, Analyzer, Display);
+      if (dialog.Execute() != 1) return;
+      break;
+    }
+    case CM_ZOOMIN: Display.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 2.0, bins, binHz, logarithmic)); break;
+    case CM_ZOOMOUT: Display.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 0.5, bins, binHz, logarithmic)); break;
+    case CM_WHOLEBAND: Display.SetBand({}); break;
+    case CM_RESETPEAKHOLD:
+      if (SpectrumView) SpectrumView->ResetPeakHold();
+      return;
+    default: return;
+  }
+  DisplayOptionsChanged();
+}
+
+void TMainFrame::DisplayOptionsChanged() {
+  SaveDisplayOptions(Display);
+  for (int kind : {ViewSpectrum, ViewSpectrogram, ViewSurface})
+    if (TPlotBase* view = View(kind)) view->RefreshDisplay();
+}
+
 bool TMainFrame::CanClose() { return Analyzer.CanClose(); }
 
 // ---------------------------------------------------------------------------
@@ -406,6 +458,8 @@ TPlotBase* TMainFrame::InitChild() {
                            QMetaObject::invokeMethod(this, [this, command = e->Command] { Command(command); },
                                                      Qt::QueuedConnection);
                        }};
+  context.Display = &Display;
+  context.DisplayChanged = [this] { DisplayOptionsChanged(); };
   TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
   if (!view) return nullptr;
   this->*entry->Pointer = view;
@@ -535,6 +589,8 @@ std::string TMainFrame::GetCaption() const { return windowTitle().toStdString();
 
 void TMainFrame::UpdateStatus(int kind) {
   if (StatusBar) StatusBar->UpdateStatus(kind);
+  // The run state line changes as a run starts: the held peaks begin anew.
+  if (kind == 1 && Analyzer.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
 }
 
 void TMainFrame::UpdatePosition(bool positionText, bool lengthText) {

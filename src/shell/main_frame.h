@@ -13,6 +13,7 @@
 #include "acquisition/analyzer.h"
 #include "platform/analyzer_shell.h"
 #include "platform/sound_system.h"
+#include "views/display_options.h"
 #include "views/drawing_objects.h"
 
 class QAction;
@@ -91,6 +92,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   std::unique_ptr<TSoundSystem> Sound;
   TAnalyzer Analyzer;
   TDrawingObjects Drawing;
+  // How the frequency views draw ([Display] of the settings file).
+  TDisplayOptions Display;
 
   // The open views (null while closed); each is the widget of its MDI sub-window.
   TPlotBase* TimeSeriesView = nullptr;
@@ -144,6 +147,9 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void CMHelpContents(int command);
   void CMAbout(int command);
   void CMKey(int command);
+  void CMDisplay(int command);
+  // Stores the display options and lays every frequency view out again.
+  void DisplayOptionsChanged();
 
   TUserPrompts* Prompts;  // not owned
   TFrameClient* Client = nullptr;

@@ -18,15 +18,6 @@ namespace {
 constexpr int BoxWidth = 36;
 constexpr int BoxHeight = 16;
 
-// A painter on the screen image whose lines invert what they cross.
-class TInvertingPainter : public QPainter {
- public:
-  explicit TInvertingPainter(QImage& screen) : QPainter(&screen) {
-    setCompositionMode(QPainter::RasterOp_NotDestination);
-    setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  }
-};
-
 }  // namespace
 
 const char* TPlotBase::FormatValue(char (&text)[10], float value, int code) const {
@@ -114,21 +105,26 @@ void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Plot
 
 void TPlotBase::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) LeftButtonDown(p);
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && SelectsBand()) BandButtonDown(p);
+  else if (event->button() == Qt::LeftButton) LeftButtonDown(p);
   else if (event->button() == Qt::RightButton) RightButtonDown(p);
 }
 
 void TPlotBase::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) LeftButtonUp();
+  if (event->button() == Qt::LeftButton && BandActive) BandButtonUp();
+  else if (event->button() == Qt::LeftButton) LeftButtonUp();
   else if (event->button() == Qt::RightButton) RightButtonUp();
 }
 
-void TPlotBase::mouseMoveEvent(QMouseEvent* event) { MouseMove(event->position().toPoint()); }
+void TPlotBase::mouseMoveEvent(QMouseEvent* event) {
+  if (BandActive) BandMove(event->position().toPoint());
+  else MouseMove(event->position().toPoint());
+}
 
 void TPlotBase::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void TPlotBase::LeftButtonDown(QPoint p) {
-  if (Screen.isNull() || !PlotContains(p) || DeltaActive || TrackActive) return;
+  if (Screen.isNull() || !PlotContains(p) || DeltaActive || TrackActive || BandActive) return;
   setCursor(Drawing.BlankCursor);
   {
     TInvertingPainter dc(Screen);
@@ -157,7 +153,7 @@ void TPlotBase::LeftButtonUp() {
 }
 
 void TPlotBase::RightButtonDown(QPoint p) {
-  if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive) return;
+  if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
   setCursor(Drawing.BlankCursor);
   {
     TInvertingPainter dc(Screen);

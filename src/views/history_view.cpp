@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
@@ -47,6 +48,14 @@ float THistoryPlot::BinFrequency(int bin) const {
 }
 
 void THistoryPlot::CalcViewRange() {
+  ConfigureFreqAxis();
+  if (FreqAxis.Columns() > 0) {
+    FirstIndex = FreqAxis.FirstBin(0);
+    LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
+    FirstFreq = static_cast<int>(FreqAxis.LowHz());
+    LastFreq = static_cast<int>(FreqAxis.HighHz());
+    return;
+  }
   FirstIndex = ScrollPosition();
   LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.FFTSize / 2);
   FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
@@ -55,11 +64,35 @@ void THistoryPlot::CalcViewRange() {
 
 void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
 
-int THistoryPlot::GetPlotExtent() const { return Analyzer.FFTSize / 2 * PixelsPerBin; }
+int THistoryPlot::GetPlotExtent() const {
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.FFTSize / 2 * PixelsPerBin;
+}
+
+double THistoryPlot::FrequencyAtColumn(int x) const {
+  if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
+  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  return (FirstIndex + static_cast<double>(x - PlotRect.L) / PixelsPerBin) * binHz;
+}
+
+int THistoryPlot::PictureWidth() const {
+  if (MapsFrequencies()) return std::max(PlotRect.R - PlotRect.L, 1);
+  return PixelsPerBin * Analyzer.FFTSize / 2;
+}
+
+void THistoryPlot::resizeEvent(QResizeEvent* event) {
+  TPlotBase::resizeEvent(event);
+  // The fitted picture is as wide as the plot: a new width starts a new picture.
+  if (!MapsFrequencies() || Image.IsNull() || ImageWidth == PictureWidth()) return;
+  FirstLineTime = LastLineTime = 0;
+  LineCount = 0;
+  CreateImage();
+  InvalidateAll(true);
+  UpdateWindow();
+}
 
 void THistoryPlot::CreateImage() {
   Image.Reset();
-  ImageWidth = PixelsPerBin * Analyzer.FFTSize / 2;
+  ImageWidth = PictureWidth();
   ImageHeight = std::max(DesktopBottom() - 140, 1);
   const int dx = RowsPerLine > 1 ? 1 : 0;
   bool made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
@@ -68,6 +101,8 @@ void THistoryPlot::CreateImage() {
 }
 
 void THistoryPlot::Refresh() {
+  // The fitted picture takes the plot's width, which the layout may change.
+  if (MapsFrequencies()) CalcPlotRect();
   CalcPixelsPerBin();
   CalcScrollRange();
   CalcViewRange();
@@ -123,6 +158,7 @@ void THistoryPlot::RedrawPlot(int kind) {
 }
 
 float THistoryPlot::XValueAt(QPoint p) const {
+  if (FreqAxis.Columns() > 0) return static_cast<float>(FreqAxis.FrequencyAt(p.x() - PlotRect.L));
   const int bin = (p.x() - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
   return BinFrequency(bin);
 }
@@ -166,7 +202,9 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
+  DrawFreqTicks(dc, paintRect);
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R,
+                  FreqTitleOffset());
 }
 
 bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
@@ -175,7 +213,7 @@ bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
   const int h = r.B - r.T;
   if (w <= 0 || h <= 0 || Image.IsNull()) return false;
   // The newest h lines, from the first visible bin on; parts outside the picture stay black.
-  QRect wanted(FirstIndex * PixelsPerBin, ImageHeight - h, w, h);
+  QRect wanted(FreqAxis.Columns() > 0 ? 0 : FirstIndex * PixelsPerBin, ImageHeight - h, w, h);
   const QRect inside = wanted & QRect(0, 0, ImageWidth, ImageHeight);
   if (inside.isEmpty()) return false;
   target = QRect(r.L + inside.x() - wanted.x(), r.T + inside.y() - wanted.y(), inside.width(), inside.height());

@@ -47,6 +47,13 @@ class THistoryPlot : public TPlotBase {
   // Printing: what a view draws besides axes and picture.
   virtual void PrintExtras(QPainter&) {}
 
+  bool ShowsScrollBar() const override { return !MapsFrequencies(); }
+  bool SelectsBand() const override { return true; }
+  double FrequencyAtColumn(int x) const override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  // Picture columns: one per plot column in the fitted layout, else PixelsPerBin per bin.
+  int PictureWidth() const;
   void CreateImage();
   void DrawTimeAxis(QPainter& dc, const QRect& paintRect);
   void DrawFreqAxis(QPainter& dc, const QRect& paintRect);

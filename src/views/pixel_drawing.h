@@ -5,6 +5,8 @@
 // placed by its top edge with left, centred or right alignment.
 
 #include <QColor>
+#include <QImage>
+#include <QPen>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -31,3 +33,13 @@ void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QStrin
 QString ResText(int id);
 // An axis title: text `word` and a blank, then text `unit` ("Time (secs)").
 QString AxisTitle(int word, int unit);
+
+// A painter on an image whose lines invert what they cross, so that drawing
+// a line twice removes it (the readout's crosshair, a band being dragged).
+class TInvertingPainter : public QPainter {
+ public:
+  explicit TInvertingPainter(QImage& screen) : QPainter(&screen) {
+    setCompositionMode(QPainter::RasterOp_NotDestination);
+    setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
+  }
+};

@@ -111,6 +111,7 @@ void TPlotBase::LayoutPlot() {
   }
   ScrollBar->SetRangeQuietly(ScrollMax, ScrollMax / 8);
   ScrollBar->SetPositionQuietly(ScrollPos);
+  ScrollBar->setVisible(ShowsScrollBar());
 }
 
 int TPlotBase::ScrollPosition() const { return ScrollBar ? ScrollBar->value() : 0; }
@@ -189,11 +190,11 @@ int TPlotBase::UseLabelFont(QPainter& dc) const {
 }
 
 void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
-                                const QString& last, int lastX) {
+                                const QString& last, int lastX, int rowOffset) {
   const TPlotRect& r = PlotRect;
   if (paintRect.bottom() < r.B) return;
   // On screen the scroll bar sits between the plot and its labels.
-  const int y = r.B + (IsPrinting ? 0 : 16) + 3;
+  const int y = r.B + (IsPrinting ? 0 : 16) + 3 + rowOffset;
   dc.save();
   UseLabelFont(dc);
   dc.setPen(Qt::black);

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "views/frequency_axis.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
@@ -22,6 +23,8 @@ class QPainter;
 struct TPlotRect {
   int L = 0, T = 0, R = 0, B = 0;
 };
+
+struct TDisplayOptions;
 
 // Readout number formats (FormatValue codes).
 enum : int { FormatInteger = 0, FormatFixed1 = 1, FormatFixed2 = 2, FormatFixed3 = 3, FormatAuto = 4 };
@@ -51,6 +54,13 @@ class TPlotBase : public QWidget {
   virtual void ViewRangeChanged();
   // One analysed block for the history views; the others ignore it.
   virtual void AddSpectrum();
+  // After the display options changed: like Refresh, but what a view gathered
+  // that the options do not touch (the held peaks) stays.
+  virtual void RefreshDisplay() { Refresh(); }
+  // A run has started; the spectrum forgets its held peaks.
+  virtual void RunStarted() {}
+  // Forgets the held peaks and redraws (the spectrum; others ignore it).
+  virtual void ResetPeakHold() {}
   // Draws the view's client area mapped onto `pageArea` of any painter
   // (printer, PDF, image) in printer colours: black on white (PrintContents,
   // with IsPrinting set and the client area mapped).
@@ -71,6 +81,10 @@ class TPlotBase : public QWidget {
   int YFormat = FormatAuto;
   bool IsPrinting = false;  // while PrintPlot draws: small font, black on white, no screen-only parts
 
+  // The axis of the fitted frequency layout (spectrum, spectrogram, surface),
+  // laid out by ConfigureFreqAxis; no columns in the one-bar-per-bin layout.
+  TFrequencyAxis FreqAxis;
+
   // ---- Mouse readout state ----
   bool DeltaActive = false;
   bool TrackActive = false;
@@ -84,6 +98,16 @@ class TPlotBase : public QWidget {
   virtual float XValueAt(QPoint point) const;
   virtual float YValueAt(QPoint point) const;
 
+  // A band being dragged out with Shift and the left button: its two columns.
+  bool BandActive = false;
+  int BandAnchorX = 0;
+  int BandLastX = 0;
+
+  // The display options in use (all off without a frame's options).
+  const TDisplayOptions& Display() const;
+  // The frequency views fit a band into the plot instead of one bar per bin.
+  bool MapsFrequencies() const;
+
   // Lays the plot out for the current client size (plot rectangle, scroll bar).
   void CalcPlotRect();
   void LayoutPlot();
@@ -94,6 +118,27 @@ class TPlotBase : public QWidget {
   virtual void CalcViewRange();
   virtual void CalcScrollRange();
   virtual int GetPlotExtent() const;
+  // False hides the scroll bar (a fitted frequency layout has nothing to scroll).
+  virtual bool ShowsScrollBar() const { return true; }
+
+  // ---- The fitted frequency layout (frequency_layout.cpp) ----
+  // Frequency views say yes: Shift and the left button drag out a band to zoom into.
+  virtual bool SelectsBand() const { return false; }
+  // The frequency at the left edge of client column x.
+  virtual double FrequencyAtColumn(int x) const;
+  // Lays FreqAxis out over the plot width for the current band, or empties
+  // it when the views draw one bar per bin.
+  void ConfigureFreqAxis();
+  // The largest of values[FirstBin .. EndBin) of plot column `column`.
+  uint32_t ColumnMax(const uint32_t* values, int column) const;
+  // The bin whose value ColumnMax picked (the first of equal ones).
+  int ColumnMaxBin(const uint32_t* values, int column) const;
+  // Tick marks and round-frequency labels under the fitted plot.
+  void DrawFreqTicks(QPainter& dc, const QRect& paintRect);
+  // The band from client column x0 to x1 (either order) becomes the zoomed band.
+  void ZoomToColumns(int x0, int x1);
+  // How far the axis title row moves down for the tick labels (printing).
+  int FreqTitleOffset() const;
 
   // Paints the invalid part of the client area; `paintRect` bounds it.
   virtual void Paint(QPainter& dc, const QRect& paintRect);
@@ -108,7 +153,7 @@ class TPlotBase : public QWidget {
   // The labels under the plot: `title` centred, `first` under the left edge
   // and `last` centred on `lastX`; nothing when `paintRect` ends above the plot's bottom.
   void DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
-                       const QString& last, int lastX);
+                       const QString& last, int lastX, int rowOffset = 0);
 
   // Readout drawing on the screen image (the painter is set up by the caller).
   virtual void DrawCrosshair(QPainter& dc, QPoint point);
@@ -152,6 +197,10 @@ class TPlotBase : public QWidget {
   void RightButtonDown(QPoint point);
   void RightButtonUp();
   void MouseMove(QPoint point);
+  void BandButtonDown(QPoint point);
+  void BandMove(QPoint point);
+  void BandButtonUp();
+  void DrawBandEdges(QPainter& dc, int x0, int x1);
   // Paints the pending invalid areas into the screen image; returns them.
   QRegion PaintPending();
 

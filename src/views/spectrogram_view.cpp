@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "acquisition/analyzer.h"
+#include "views/colour_map.h"
+#include "views/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
@@ -29,12 +31,29 @@ int TSpectrogramPlot::Level(uint32_t p, const TScaleReference& ref) {
   return std::clamp(level, 0, 7);
 }
 
+int TSpectrogramPlot::MapStep(uint32_t p, const TScaleReference& ref) {
+  int step = 0;
+  if (ref.Logarithmic) step = (p == 0 || ref.TopDB <= 0.0f) ? 0 : ref.DecibelUnits(p, ColourMapSteps);
+  else step = ref.LinearUnits(p, ColourMapSteps);
+  return std::clamp(step, 0, ColourMapSteps - 1);
+}
+
+QRgb TSpectrogramPlot::LevelColour(uint32_t p, const TScaleReference& ref) const {
+  if (Display().ColourMap) return PerceptualColourTable()[MapStep(p, ref)];
+  return LevelColors[Level(p, ref)].rgb();
+}
+
 void TSpectrogramPlot::DrawLine(const TScaleReference& ref) {
   Image.Shift();
   QRgb* row = Image.Row(ImageHeight - 1);
+  if (FreqAxis.Columns() > 0) {
+    const int columns = std::min(FreqAxis.Columns(), ImageWidth);
+    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(Analyzer.AvgSpectrum.data(), c), ref);
+    return;
+  }
   const int bins = Analyzer.FFTSize / 2;
   for (int i = 0; i < bins; ++i) {
-    const QRgb colour = LevelColors[Level(Analyzer.AvgSpectrum[i], ref)].rgb();
+    const QRgb colour = LevelColour(Analyzer.AvgSpectrum[i], ref);
     std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);
   }
 }
@@ -60,7 +79,13 @@ void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
   for (int k = 0; k < 3; ++k) {
     const int bin = Analyzer.MarkerBin[k];
     if (!Analyzer.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
-    const int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
+    int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
+    if (FreqAxis.Columns() > 0) {
+      int first = 0, end = 0;
+      FreqAxis.ColumnsOfBin(bin, &first, &end);
+      if (first >= end) continue;
+      x = PlotRect.L + (first + end - 1) / 2;
+    }
     DrawEdgeLine(dc, x, PlotRect.B + 18, x, PlotRect.B + 22);
   }
   dc.restore();
@@ -74,8 +99,15 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int h = UseLabelFont(dc);
   dc.setPen(Qt::black);
+  if (Display().ColourMap) {
+    // The continuous map as a gradient over the eight bands' height.
+    const int height = 8 * band;
+    for (int y = 0; y < height; ++y)
+      dc.fillRect(EdgeRect(x0, r.B - y - 1, x0 + 8, r.B - y),
+                  QColor(PerceptualColour((y + 0.5) / std::max(height, 1))));
+  }
   for (int i = 0; i < 8; ++i) {
-    dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
+    if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
     double label = 0.0;
     if (Analyzer.ScaleType == ScaleLogarithmic) label = -(Analyzer.PlotRangeDB / 8.0) * (8 - i);
     else label = i == 0 ? -48.0 * Analyzer.BytesPerSample : 20.0 * std::log10(i / 8.0);

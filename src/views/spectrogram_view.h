@@ -1,7 +1,8 @@
 #pragma once
 // The history of the spectrum as a scrolling picture: one row per analysed
 // block, the newest at the bottom, each bin in one of eight level colours,
-// with marker ticks under the plot and a colour legend beside it.
+// with marker ticks under the plot and a colour legend beside it. The
+// display options may colour it with a continuous map instead.
 
 #include <QColor>
 
@@ -15,6 +16,11 @@ class TSpectrogramPlot : public THistoryPlot {
   void RedrawPlot(int kind) override;
   // The colour level 0..7 of a bin magnitude.
   static int Level(uint32_t magnitude, const TScaleReference& ref);
+
+  // Step 0..ColourMapSteps-1 of the continuous map for a bin magnitude.
+  static int MapStep(uint32_t magnitude, const TScaleReference& ref);
+  // The picture colour of a magnitude in the colours chosen.
+  QRgb LevelColour(uint32_t magnitude, const TScaleReference& ref) const;
 
   QColor LevelColors[8];
 

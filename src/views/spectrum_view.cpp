@@ -1,10 +1,12 @@
 #include "views/spectrum_view.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "views/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
@@ -17,6 +19,9 @@ struct TBarSize {
 constexpr TBarSize BarSizes[] = {{128, 4, 4}, {256, 3, 3}, {512, 2, 2}, {1024, 1, 1}, {2048, 1, 0}};
 
 const QColor BarGreen(0, 255, 0);
+const QColor HeldYellow(255, 255, 0);
+// Marker labels: the markers' red, light enough to read on black.
+const QColor MarkerLabelRed(255, 128, 128);
 
 // Ticks of the linear axis that carry a label (-3 dB each).
 constexpr bool LinearTickLabelled[17] = {true, true, true, true, true, false, true, false, false,
@@ -46,6 +51,14 @@ float TSpectrumPlot::BinFrequency(int bin) const {
 }
 
 void TSpectrumPlot::CalcViewRange() {
+  ConfigureFreqAxis();
+  if (FreqAxis.Columns() > 0) {
+    FirstIndex = FreqAxis.FirstBin(0);
+    LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
+    FirstFreq = static_cast<int>(FreqAxis.LowHz());
+    LastFreq = static_cast<int>(FreqAxis.HighHz());
+    return;
+  }
   FirstIndex = ScrollPosition();
   LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
   if (LastIndex > Analyzer.FFTSize / 2) LastIndex = Analyzer.FFTSize / 2;
@@ -55,13 +68,48 @@ void TSpectrumPlot::CalcViewRange() {
 
 void TSpectrumPlot::CalcScrollRange() { ScrollMax = Analyzer.FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
 
-int TSpectrumPlot::GetPlotExtent() const { return Analyzer.FFTSize / 2 * Pitch(); }
+int TSpectrumPlot::GetPlotExtent() const {
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.FFTSize / 2 * Pitch();
+}
+
+double TSpectrumPlot::FrequencyAtColumn(int x) const {
+  if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
+  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  return (FirstIndex + static_cast<double>(x - PlotRect.L) / Pitch()) * binHz;
+}
 
 void TSpectrumPlot::Refresh() {
+  if (!KeepHeldPeaks) HeldSpectrum.clear();
   CalcBarSize();
   CalcScrollRange();
   CalcViewRange();
   TPlotBase::Refresh();
+}
+
+void TSpectrumPlot::RefreshDisplay() {
+  KeepHeldPeaks = true;
+  Refresh();
+  KeepHeldPeaks = false;
+}
+
+void TSpectrumPlot::RedrawPlot(int kind) {
+  UpdatePeakHold();
+  TPlotBase::RedrawPlot(kind);
+}
+
+void TSpectrumPlot::UpdatePeakHold() {
+  if (!Display().PeakHold) {
+    HeldSpectrum.clear();
+    return;
+  }
+  const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.FFTSize / 2, 0, MaxFFTSize));
+  if (HeldSpectrum.size() != bins) HeldSpectrum.assign(bins, 0);
+  for (size_t i = 0; i < bins; ++i) HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.AvgSpectrum[i]);
+}
+
+void TSpectrumPlot::ResetPeakHold() {
+  std::fill(HeldSpectrum.begin(), HeldSpectrum.end(), 0u);
+  RedrawPlot(1);
 }
 
 int TSpectrumPlot::BarHeight(uint32_t v, int plotHeight, const TScaleReference& ref, bool marker) const {
@@ -90,18 +138,110 @@ void TSpectrumPlot::DrawBar(QPainter& dc, int bin, int height, const QColor& col
   if (!bar.isEmpty()) dc.fillRect(bar, colour);
 }
 
+void TSpectrumPlot::DrawColumn(QPainter& dc, int column, int height, const QColor& colour) {
+  const QRect bar = QRect(PlotRect.L + column, PlotRect.B - height + 1, 1, height) & PlotRegion;
+  if (!bar.isEmpty()) dc.fillRect(bar, colour);
+}
+
+void TSpectrumPlot::BarColumns(int bin, int* left, int* right) const {
+  if (FreqAxis.Columns() > 0) {
+    FreqAxis.ColumnsOfBin(bin, left, right);
+    *left += PlotRect.L;
+    *right += PlotRect.L;
+    return;
+  }
+  *left = (bin - FirstIndex) * Pitch() + PlotRect.L;
+  *right = *left + BarWidth;
+}
+
 void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
   if (!paintRect.intersects(EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B))) return;
   const int plotHeight = PlotRect.B - PlotRect.T + 1;
   const TScaleReference ref = ComputeScaleReference(Analyzer);
-  for (int i = FirstIndex; i < LastIndex; ++i) DrawBar(dc, i, BarHeight(Analyzer.AvgSpectrum[i], plotHeight, ref, false), BarGreen);
+  if (FreqAxis.Columns() > 0) {
+    for (int c = 0; c < FreqAxis.Columns(); ++c)
+      DrawColumn(dc, c, BarHeight(ColumnMax(Analyzer.AvgSpectrum.data(), c), plotHeight, ref, false), BarGreen);
+  } else {
+    for (int i = FirstIndex; i < LastIndex; ++i)
+      DrawBar(dc, i, BarHeight(Analyzer.AvgSpectrum[i], plotHeight, ref, false), BarGreen);
+  }
+  DrawPeakHold(dc, plotHeight, ref);
+  DrawMarkers(dc, plotHeight, ref);
+}
+
+void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleReference& ref) {
+  if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Analyzer.FFTSize / 2)) return;
+  // One row at the top of each held bar: the trace of the highest levels.
+  auto cap = [&](int left, int width, uint32_t held) {
+    const int h = BarHeight(held, plotHeight, ref, false);
+    if (h <= 0) return;
+    const QRect row = QRect(left, PlotRect.B - h + 1, width, 1) & PlotRegion;
+    if (!row.isEmpty()) dc.fillRect(row, HeldYellow);
+  };
+  if (FreqAxis.Columns() > 0) {
+    for (int c = 0; c < FreqAxis.Columns(); ++c) cap(PlotRect.L + c, 1, ColumnMax(HeldSpectrum.data(), c));
+  } else {
+    for (int i = FirstIndex; i < LastIndex; ++i) cap((i - FirstIndex) * Pitch() + PlotRect.L, BarWidth, HeldSpectrum[i]);
+  }
+}
+
+void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleReference& ref) {
   const QColor markerColour = Drawing.DarkRedPen.color();
   for (int k = 0; k < 3; ++k) {
     const int bin = Analyzer.MarkerBin[k];
-    if (!Analyzer.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
-    const uint32_t v = bin < MaxFFTSize ? Analyzer.AvgSpectrum[bin] : 0;
-    DrawBar(dc, bin, BarHeight(v, plotHeight, ref, true), markerColour);
+    if (!Analyzer.MarkerEnable[k]) continue;
+    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Analyzer.AvgSpectrum[bin] : 0;
+    const int h = BarHeight(v, plotHeight, ref, true);
+    int left = 0, right = 0;
+    if (FreqAxis.Columns() > 0) {
+      if (bin < 0) continue;
+      BarColumns(bin, &left, &right);
+      if (left >= right) continue;
+      const QRect bar = EdgeRect(left, PlotRect.B - h + 1, right, PlotRect.B + 1) & PlotRegion;
+      if (!bar.isEmpty()) dc.fillRect(bar, markerColour);
+    } else {
+      if (bin < FirstIndex || bin > LastIndex) continue;
+      DrawBar(dc, bin, h, markerColour);
+      BarColumns(bin, &left, &right);
+    }
+    if (!Display().MarkerLevels) continue;
+    // Beside the bar's top, to its right unless that runs out of the plot.
+    dc.save();
+    dc.setClipRect(PlotRegion);
+    const int fh = UseLabelFont(dc);
+    const QString text = MarkerLevelText(v);
+    const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
+    int x = right + 2;
+    if (x + width > PlotRect.R) x = left - 2 - width;
+    const int y = std::clamp(PlotRect.B - h + 1 - fh, PlotRect.T, std::max(PlotRect.T, PlotRect.B - fh));
+    dc.setPen(MarkerLabelRed);
+    DrawTopText(dc, x, y, TTextAlign::Left, text);
+    dc.restore();
   }
+}
+
+float TSpectrumPlot::LevelDB(uint32_t v) const {
+  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  if (ref.Logarithmic) {
+    if (v == 0) return static_cast<float>(-Analyzer.PlotRangeDB);
+    return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
+  }
+  if (v == 0) return static_cast<float>(-48 * Analyzer.BytesPerSample);
+  return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
+}
+
+QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
+  if (Analyzer.ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
+  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  return QString::asprintf("%.3f", static_cast<double>(v) / ref.Divisor);
+}
+
+int TSpectrumPlot::BinUnder(int x) const {
+  if (x < PlotRect.L || x >= PlotRect.R) return -1;
+  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Analyzer.AvgSpectrum.data(), x - PlotRect.L);
+  // A gap belongs to the bar on its left.
+  const int bin = (x - PlotRect.L) / Pitch() + FirstIndex;
+  return bin < LastIndex ? bin : -1;
 }
 
 void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
@@ -133,15 +273,26 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R);
+  DrawFreqTicks(dc, paintRect);
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R,
+                  FreqTitleOffset());
 }
 
 float TSpectrumPlot::XValueAt(QPoint p) const {
+  if (Display().BarReadout) {
+    const int bin = BinUnder(p.x());
+    if (bin >= 0) return BinFrequency(bin);
+  }
+  if (FreqAxis.Columns() > 0) return static_cast<float>(FreqAxis.FrequencyAt(p.x() - PlotRect.L));
   const int bin = (p.x() - PlotRect.L + Pitch() / 2) / Pitch() + FirstIndex;
   return BinFrequency(bin);
 }
 
 float TSpectrumPlot::YValueAt(QPoint p) const {
+  if (Display().BarReadout) {
+    const int bin = BinUnder(p.x());
+    if (bin >= 0) return LevelDB(Analyzer.AvgSpectrum[bin]);
+  }
   const TPlotRect& r = PlotRect;
   if (r.B == r.T) return 0.0f;
   if (Analyzer.ScaleType == ScaleLinear) {
@@ -160,6 +311,14 @@ void TSpectrumPlot::PrintContents(QPainter& painter) {
   DrawFreqAxis(painter, rect());
   const int plotHeight = r.B - r.T + 1;
   const TScaleReference ref = ComputeScaleReference(Analyzer);
+  if (FreqAxis.Columns() > 0) {
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
+    for (int c = 0; c < FreqAxis.Columns(); ++c) {
+      const int h = BarHeight(ColumnMax(Analyzer.AvgSpectrum.data(), c), plotHeight, ref, false);
+      DrawEdgeLine(painter, r.L + c, r.B, r.L + c, r.B - h);
+    }
+    return;
+  }
   painter.setPen(QPen(Qt::black, BarWidth, Qt::SolidLine, Qt::FlatCap));
   for (int i = FirstIndex; i < LastIndex; ++i) {
     const int h = BarHeight(Analyzer.AvgSpectrum[i], plotHeight, ref, false);

@@ -1,6 +1,11 @@
 #pragma once
 // The averaged spectrum as green bars, one per bin, on a linear or decibel
-// amplitude axis, with the enabled frequency markers as dark-red bars.
+// amplitude axis, with the enabled frequency markers as dark-red bars. With
+// the display options: the band fitted into the plot (linear or logarithmic,
+// zoomed), marker levels, a readout of the bar under the pointer, and a
+// max-hold trace over the bars.
+
+#include <vector>
 
 #include "views/plot_base.h"
 
@@ -10,6 +15,10 @@ class TSpectrumPlot : public TPlotBase {
   TSpectrumPlot(const TViewContext& context, QWidget* parent = nullptr);
 
   void Refresh() override;
+  void RefreshDisplay() override;
+  void RedrawPlot(int kind) override;
+  void RunStarted() override { ResetPeakHold(); }
+  void ResetPeakHold() override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -26,10 +35,25 @@ class TSpectrumPlot : public TPlotBase {
 
   int Pitch() const { return BarWidth + BarGap; }
 
+  // The level of a magnitude as the amplitude axis reads it: dB below the
+  // top of the plot (0 at the top); the axis's bottom for a magnitude of 0.
+  float LevelDB(uint32_t magnitude) const;
+  // A marker's level as its label shows it: dB on the decibel scale, the
+  // fraction of the plot's top on the linear one.
+  QString MarkerLevelText(uint32_t magnitude) const;
+  // The bin whose bar lies under client column x; -1 where there is none.
+  int BinUnder(int x) const;
+
+  // The largest magnitude of each bin since the last reset (empty while peak hold is off).
+  std::vector<uint32_t> HeldSpectrum;
+
  protected:
   void CalcViewRange() override;
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
+  bool ShowsScrollBar() const override { return !MapsFrequencies(); }
+  bool SelectsBand() const override { return true; }
+  double FrequencyAtColumn(int x) const override;
   void Paint(QPainter& dc, const QRect& paintRect) override;
   void PrintContents(QPainter& painter) override;
 
@@ -39,4 +63,12 @@ class TSpectrumPlot : public TPlotBase {
   void DrawFreqAxis(QPainter& dc, const QRect& paintRect);
   void DrawSpectrum(QPainter& dc, const QRect& paintRect);
   void DrawBar(QPainter& dc, int bin, int height, const QColor& colour);
+  void DrawFittedSpectrum(QPainter& dc);
+  void DrawColumn(QPainter& dc, int column, int height, const QColor& colour);
+  void DrawPeakHold(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
+  // The client columns [*left, *right) of a bin's bar; empty outside the plot.
+  void BarColumns(int bin, int* left, int* right) const;
+  void DrawMarkers(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
+  void UpdatePeakHold();
+  bool KeepHeldPeaks = false;
 };

@@ -39,30 +39,40 @@ int TSurfacePlot::TraceHeight(uint32_t p, const TScaleReference& ref) {
 }
 
 void TSurfacePlot::DrawLine(const TScaleReference& ref) {
-  if (TracePoints.size() != TracePointCount) return;
+  // Fitted: one outline point per plot column, each the largest of its bins.
+  const bool fitted = FreqAxis.Columns() > 0;
   const int w = ImageWidth;
   const int h = ImageHeight;
+  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Analyzer.FFTSize / 2;
+  if (fitted) TracePoints.resize(points + 3);
+  else if (TracePoints.size() != TracePointCount) return;
   Image.Shift();
   QPainter dc(&Image.Pixels());
   dc.translate(Image.Origin());
   dc.setClipRect(QRect(0, 0, w, h));
   dc.fillRect(EdgeRect(0, 0, 1, h), Drawing.BlackBrush);
   dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
-  const int bins = Analyzer.FFTSize / 2;
   TracePoints[0] = QPoint(0, h + 1);
-  for (int i = 0; i < bins; ++i)
-    TracePoints[i + 1] = QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.AvgSpectrum[i], ref));
-  TracePoints[bins + 1] = QPoint(w, h + 1);
-  TracePoints[bins + 2] = QPoint(0, h + 1);
+  for (int i = 0; i < points; ++i)
+    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(Analyzer.AvgSpectrum.data(), i), ref))
+                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.AvgSpectrum[i], ref));
+  TracePoints[points + 1] = QPoint(w, h + 1);
+  TracePoints[points + 2] = QPoint(0, h + 1);
   dc.setBrush(Drawing.BlackBrush);
   dc.setPen(QPen(OutlineCyan, 0));
-  dc.drawPolygon(TracePoints.constData(), TracePointCount, Qt::WindingFill);
+  dc.drawPolygon(TracePoints.constData(), points + 3, Qt::WindingFill);
   dc.end();
   for (int k = 0; k < 3; ++k) {
     if (!Analyzer.MarkerEnable[k]) continue;
     const int b = Analyzer.MarkerBin[k];
     const uint32_t v = b >= 0 && b < MaxFFTSize ? Analyzer.AvgSpectrum[b] : 0;
-    const int x = b * PixelsPerBin - PixelsPerBin / 2;
+    int x = b * PixelsPerBin - PixelsPerBin / 2;
+    if (fitted) {
+      int first = 0, end = 0;
+      FreqAxis.ColumnsOfBin(b, &first, &end);
+      if (b < 0 || first >= end) continue;
+      x = (first + end - 1) / 2;
+    }
     const int y = h - TraceHeight(v, ref);
     for (const QPoint dot : {QPoint(x, y), QPoint(x - 1, y + 1)})
       if (dot.x() >= 0 && dot.x() < w && dot.y() >= 0 && dot.y() < h) Image.Row(dot.y())[dot.x()] = MarkerRed;
@@ -78,6 +88,7 @@ void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
 
 float TSurfacePlot::XValueAt(QPoint p) const {
   const int x = p.x() - (PlotRect.B - p.y()) / 3;
+  if (FreqAxis.Columns() > 0) return static_cast<float>(std::max(FreqAxis.FrequencyAt(x - PlotRect.L), 0.0));
   const int bin = (x - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
   return std::max(BinFrequency(bin), 0.0f);
 }

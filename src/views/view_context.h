@@ -4,6 +4,7 @@
 #include <functional>
 
 class TAnalyzer;
+struct TDisplayOptions;
 struct TDrawingObjects;
 
 struct TViewContext {
@@ -12,4 +13,11 @@ struct TViewContext {
   // Sent when a view is closed through its own window controls: the frame runs
   // the View command of that kind (so closing and unchecking are one thing).
   std::function<void(int viewKind)> SendViewCommand;
+  // The frequency views' drawing options, shared by all views of one frame;
+  // null draws every view in its original layout.
+  TDisplayOptions* Display = nullptr;
+  // Sent after a view changed the options (a band dragged out): the frame
+  // stores them and lays out every frequency view again. Without it the view
+  // refreshes itself alone.
+  std::function<void()> DisplayChanged;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// Display Options: how the spectrum, spectrogram and surface draw their
+// frequency axis, readouts, peak hold and colours. Everything it offers is
+// off by default.
+
+#include "settings/dialog_builder.h"
+
+struct TDisplayOptions;
+
+class TDisplayDialog : public TTemplateDialog {
+ public:
+  // OK writes into `options`, which outlives the dialog.
+  TDisplayDialog(QWidget* parent, TAnalyzer& analyzer, TDisplayOptions& options);
+
+  void SetupWindow() override;
+
+  QAbstractButton* LogCheck;
+  QAbstractButton* FitCheck;
+  QLineEdit* BandLowField;
+  QLineEdit* BandHighField;
+  QAbstractButton* MarkerLevelsCheck;
+  QAbstractButton* BarReadoutCheck;
+  QAbstractButton* PeakHoldCheck;
+  QAbstractButton* ColourMapCheck;
+
+ protected:
+  void Ok() override;
+  void HandleDefaults() override;
+
+ private:
+  TDisplayOptions& Options;
+};

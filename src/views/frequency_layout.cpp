@@ -1,0 +1,124 @@
+// The fitted frequency layout shared by the spectrum, spectrogram and surface:
+// the axis over the plot width, columns merged by their largest bin, the
+// round-frequency ticks under the plot, and zooming into a dragged band.
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "acquisition/analyzer.h"
+#include "views/display_options.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/plot_base.h"
+
+namespace {
+
+const TDisplayOptions NoOptions;
+
+// Labels closer than this (in client columns) would run into each other.
+constexpr int TickLabelSpacing = 36;
+constexpr int TickLength = 3;
+
+}  // namespace
+
+const TDisplayOptions& TPlotBase::Display() const { return Context.Display ? *Context.Display : NoOptions; }
+
+bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
+
+double TPlotBase::FrequencyAtColumn(int x) const { return FreqAxis.FrequencyAt(x - PlotRect.L); }
+
+void TPlotBase::ConfigureFreqAxis() {
+  if (!MapsFrequencies() || Analyzer.FFTSize <= 0) {
+    FreqAxis.Configure(0, 0.0, 0, false, {});
+    return;
+  }
+  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  FreqAxis.Configure(Analyzer.FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
+}
+
+uint32_t TPlotBase::ColumnMax(const uint32_t* values, int column) const {
+  return values[ColumnMaxBin(values, column)];
+}
+
+int TPlotBase::ColumnMaxBin(const uint32_t* values, int column) const {
+  const int first = FreqAxis.FirstBin(column);
+  return static_cast<int>(std::max_element(values + first, values + FreqAxis.EndBin(column)) - values);
+}
+
+int TPlotBase::FreqTitleOffset() const {
+  // On screen the ticks fill the scroll bar's strip; on paper they need a row of their own.
+  return IsPrinting && FreqAxis.Columns() > 0 ? Drawing.SmallFontHeight + 2 : 0;
+}
+
+void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
+  const TPlotRect& r = PlotRect;
+  if (FreqAxis.Columns() == 0 || paintRect.bottom() < r.B) return;
+  dc.save();
+  UseLabelFont(dc);
+  dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
+  for (const TAxisTick& tick : FreqAxis.Ticks(TickLabelSpacing)) {
+    const int x = r.L + tick.Column;
+    DrawEdgeLine(dc, x, r.B, x, r.B + TickLength);
+    if (!tick.Label.empty())
+      DrawTopText(dc, x, r.B + TickLength - 1, TTextAlign::Center, QString::fromStdString(tick.Label));
+  }
+  dc.restore();
+}
+
+void TPlotBase::ZoomToColumns(int x0, int x1) {
+  if (!Context.Display || Analyzer.FFTSize <= 0) return;
+  const int left = std::clamp(std::min(x0, x1), PlotRect.L, PlotRect.R);
+  const int right = std::clamp(std::max(x0, x1) + 1, PlotRect.L, PlotRect.R);
+  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  const TFrequencyBand band{FrequencyAtColumn(left), FrequencyAtColumn(right)};
+  Context.Display->SetBand(
+      TFrequencyAxis::LimitBand(band, Analyzer.FFTSize / 2, binHz, Context.Display->LogFrequency != 0));
+  if (Context.DisplayChanged) Context.DisplayChanged();
+  else RefreshDisplay();
+}
+
+// ---- Dragging out a band: two inverted lines at its edges ----
+
+void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
+  dc.save();
+  dc.setClipRect(PlotRegion);
+  DrawEdgeLine(dc, x0, PlotRect.T, x0, PlotRect.B);
+  if (x1 != x0) DrawEdgeLine(dc, x1, PlotRect.T, x1, PlotRect.B);
+  dc.restore();
+}
+
+void TPlotBase::BandButtonDown(QPoint p) {
+  if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
+  BandActive = true;
+  BandAnchorX = BandLastX = p.x();
+  {
+    TInvertingPainter dc(Screen);
+    DrawBandEdges(dc, BandAnchorX, BandLastX);
+  }
+  update();
+}
+
+void TPlotBase::BandMove(QPoint p) {
+  const int x = std::clamp(p.x(), PlotRect.L, std::max(PlotRect.L, PlotRect.R - 1));
+  if (Screen.isNull() || x == BandLastX) return;
+  {
+    TInvertingPainter dc(Screen);
+    if (BandLastX != BandAnchorX) DrawBandEdges(dc, BandLastX, BandLastX);
+    if (x != BandAnchorX) DrawBandEdges(dc, x, x);
+  }
+  BandLastX = x;
+  update();
+}
+
+void TPlotBase::BandButtonUp() {
+  if (!BandActive) return;
+  BandActive = false;
+  if (!Screen.isNull()) {
+    TInvertingPainter dc(Screen);
+    DrawBandEdges(dc, BandAnchorX, BandLastX);
+  }
+  update();
+  // A click without a drag zooms nothing.
+  if (std::abs(BandLastX - BandAnchorX) >= 2) ZoomToColumns(BandAnchorX, BandLastX);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile_file.h"
+#include "support/scratch_dir.h"
+#include "views/colour_map.h"
+#include "views/display_options.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DisplayOptions, MissingFileGivesEverythingOff) {
+  TScratchDir dir;
+  const TDisplayOptions options = LoadDisplayOptions(dir / "none.ini");
+  EXPECT_FALSE(options.MapsFrequencies());
+  for (int16_t flag : {options.LogFrequency, options.FitToWindow, options.MarkerLevels, options.BarReadout,
+                       options.PeakHold, options.ColourMap})
+    EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(options.Band().Whole());
+}
+
+TEST(DisplayOptions, KeptInTheirOwnSectionBesideTheOthers) {
+  TScratchDir dir;
+  const std::string path = dir / "velkor.ini";
+  WriteProfileString("Settings", "fft_size", "1024", path);
+  TDisplayOptions options;
+  options.LogFrequency = 1;
+  options.PeakHold = 1;
+  options.ColourMap = 1;
+  options.BandLowHz = 100;
+  options.BandHighHz = 4000;
+  ASSERT_TRUE(SaveDisplayOptions(options, path));
+  const TDisplayOptions back = LoadDisplayOptions(path);
+  EXPECT_EQ(back.LogFrequency, 1);
+  EXPECT_EQ(back.FitToWindow, 0);
+  EXPECT_EQ(back.PeakHold, 1);
+  EXPECT_EQ(back.ColourMap, 1);
+  EXPECT_EQ(back.BandLowHz, 100);
+  EXPECT_EQ(back.BandHighHz, 4000);
+  const std::string text = ReadAll(path);
+  EXPECT_NE(text.find("[Display]"), std::string::npos);
+  EXPECT_NE(text.find("LogFrequency=1"), std::string::npos);
+  EXPECT_EQ(ReadProfileString("Settings", "fft_size", "", 10, path), "1024");
+}
+
+TEST(DisplayOptions, HandEditedValuesAreBroughtIntoRange) {
+  TScratchDir dir;
+  const std::string path = dir / "velkor.ini";
+  const struct {
+    const char* Key;
+    const char* Text;
+  } keys[] = {{"LogFrequency", "7"}, {"PeakHold", "-1"}, {"BandLowHz", "-40"}, {"BandHighHz", "9999999"}, {"ColourMap", "x"}};
+  for (const auto& k : keys) WriteProfileString(DisplaySection, k.Key, k.Text, path);
+  const TDisplayOptions options = LoadDisplayOptions(path);
+  EXPECT_EQ(options.LogFrequency, 1);
+  EXPECT_EQ(options.PeakHold, 0);
+  EXPECT_EQ(options.BandLowHz, 0);
+  EXPECT_EQ(options.BandHighHz, 500000);
+  EXPECT_EQ(options.ColourMap, 0);
+}
+
+TEST(DisplayOptions, BandIsStoredInWholeHertzAroundIt) {
+  TDisplayOptions options;
+  options.SetBand({99.6, 1000.2});
+  EXPECT_EQ(options.BandLowHz, 99);
+  EXPECT_EQ(options.BandHighHz, 1001);
+  EXPECT_TRUE(options.MapsFrequencies());
+  options.SetBand({});
+  EXPECT_FALSE(options.MapsFrequencies());
+}
+
+// Relative luminance of a 0xFFRRGGBB colour, 0 .. 1.
+double Luminance(uint32_t rgb) {
+  auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+TEST(ColourMap, LightnessRisesWithTheLevelFromDarkBlueToYellow) {
+  const auto& table = PerceptualColourTable();
+  // Rising steadily: never back by more than the 8-bit rounding, always up over eight steps.
+  for (int i = 1; i < ColourMapSteps; ++i) EXPECT_GT(Luminance(table[i]), Luminance(table[i - 1]) - 1e-3) << i;
+  for (int i = 8; i < ColourMapSteps; ++i) EXPECT_GT(Luminance(table[i]), Luminance(table[i - 8])) << i;
+  const uint32_t low = table.front(), high = table.back();
+  EXPECT_GT(low & 0xFF, (low >> 16) & 0xFF) << "the bottom is blue rather than red";
+  EXPECT_LT(Luminance(low), 0.05);
+  EXPECT_GT((high >> 16) & 0xFF, 200u);
+  EXPECT_GT((high >> 8) & 0xFF, 200u);
+  EXPECT_LT(high & 0xFF, 100u) << "the top is yellow";
+  for (uint32_t colour : table) EXPECT_EQ(colour >> 24, 0xFFu);
+}
+
+TEST(ColourMap, LevelsOutsideTheRangeTakeTheEnds) {
+  EXPECT_EQ(PerceptualColour(-3.0), PerceptualColour(0.0));
+  EXPECT_EQ(PerceptualColour(7.0), PerceptualColour(1.0));
+  EXPECT_EQ(PerceptualColour(NAN), PerceptualColour(0.0));
+}
+
+}  // namespace

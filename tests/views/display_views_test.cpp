@@ -1,0 +1,290 @@
+// The frequency views with the display options: off they draw as without
+// them; on, the fitted and logarithmic axis, band zoom, peak hold, marker
+// levels, the bar readout and the continuous colour map.
+
+#include "view_fixture.h"
+#include "views/colour_map.h"
+#include "views/display_options.h"
+#include "views/plot_scroll_bar.h"
+#include "views/scale_reference.h"
+#include "views/spectrogram_view.h"
+#include "views/spectrum_view.h"
+#include "views/surface_view.h"
+
+namespace {
+
+// 288 x 252 client: plot (44, 18, 244, 218); fitted, the plot keeps all 200 columns.
+constexpr int L = 44, T = 18, B = 218;
+constexpr QRgb HeldYellow = 0xFFFF00;
+
+class DisplayViewTest : public ViewTest {
+ protected:
+  DisplayViewTest() {
+    Context.Display = &Options;
+    Analyzer.AutoScale = 1;
+    Analyzer.PeakValue = 1000;
+  }
+
+  static void ShiftMouse(QWidget& view, QEvent::Type type, QPoint p) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::LeftButton, held, Qt::ShiftModifier);
+    QApplication::sendEvent(&view, &event);
+  }
+
+  template <class Match>
+  static int CountPixelsWhere(const TPlotBase& view, QRect area, Match match) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += match(Pixel(view, x, y));
+    return count;
+  }
+  static int CountPixels(const TPlotBase& view, QRect area, QRgb colour) {
+    return CountPixelsWhere(view, area, [colour](QRgb p) { return p == colour; });
+  }
+  // Pixels of the marker labels' light red, blended into black at the glyphs' edges.
+  static int CountLabelPixels(const TPlotBase& view, QRect area) {
+    return CountPixelsWhere(view, area, [](QRgb p) { return qRed(p) >= 0x80 && qRed(p) > qGreen(p) + 0x30 && qGreen(p) > 0; });
+  }
+
+  // The picture a view of this kind shows after three blocks of the current spectrum.
+  template <class View>
+  QImage Picture() {
+    auto view = Open<View>(288, 252);
+    for (int i = 0; i < 3; ++i) view->AddSpectrum();
+    view->RedrawPlot(1);
+    return view->ScreenImage().copy();
+  }
+
+  TDisplayOptions Options;
+};
+
+TEST_F(DisplayViewTest, OptionsOffDrawExactlyAsWithoutThem) {
+  Analyzer.FFTSize = 512;
+  Analyzer.MarkerEnable[0] = 1;
+  Analyzer.MarkerBin[0] = 12;
+  for (int i = 0; i < 256; ++i) Analyzer.AvgSpectrum[i] = (i * 37) % 1000;
+  for (int16_t scale : {ScaleLinear, ScaleLogarithmic}) {
+    Analyzer.ScaleType = scale;
+    Context.Display = nullptr;
+    const QImage plain[3] = {Picture<TSpectrumPlot>(), Picture<TSpectrogramPlot>(), Picture<TSurfacePlot>()};
+    Context.Display = &Options;
+    const QImage off[3] = {Picture<TSpectrumPlot>(), Picture<TSpectrogramPlot>(), Picture<TSurfacePlot>()};
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(plain[k] == off[k]) << "view " << k << " scale " << scale;
+  }
+}
+
+TEST_F(DisplayViewTest, FittedSpectrumShowsAllBinsEachColumnItsLargest) {
+  Analyzer.FFTSize = 2048;  // 1024 bins into 200 columns
+  Options.FitToWindow = 1;
+  Analyzer.AvgSpectrum[100] = 500;
+  Analyzer.AvgSpectrum[101] = 1000;
+  Analyzer.AvgSpectrum[900] = 250;
+  auto view = Open<TSpectrumPlot>(288, 252);
+  EXPECT_EQ(view->PlotRect.R - view->PlotRect.L, 200);
+  EXPECT_FALSE(view->ScrollBar->isVisible()) << "nothing to scroll";
+  EXPECT_EQ(view->FirstIndex, 0);
+  EXPECT_EQ(view->LastIndex, 1024);
+  EXPECT_EQ(view->LastFreq, 5512);
+  int first = 0, end = 0;
+  view->FreqAxis.ColumnsOfBin(100, &first, &end);
+  ASSERT_EQ(end - first, 1);
+  int other = 0;
+  view->FreqAxis.ColumnsOfBin(101, &other, &end);
+  ASSERT_EQ(other, first) << "both bins share a column";
+  EXPECT_EQ(Pixel(*view, L + first, T), Green) << "the larger bin fills the plot";
+  EXPECT_EQ(Pixel(*view, L + first - 1, B - 1), Black);
+  EXPECT_EQ(Pixel(*view, L + first + 1, B - 1), Black);
+  view->FreqAxis.ColumnsOfBin(900, &first, &end);
+  EXPECT_EQ(Pixel(*view, L + first, B - 40), Green) << "a bin beyond the old window width shows too";
+  EXPECT_EQ(Pixel(*view, L + first, B - 60), Black);
+}
+
+TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades) {
+  Analyzer.FFTSize = 512;
+  Analyzer.SamplingRate = 44100;
+  Options.LogFrequency = 1;
+  Analyzer.AvgSpectrum[0] = 1000;  // DC: no place on a logarithmic axis
+  auto view = Open<TSpectrumPlot>(288, 252);
+  EXPECT_EQ(view->FirstIndex, 1);
+  EXPECT_EQ(view->FirstFreq, 86);
+  EXPECT_EQ(CountPixels(*view, QRect(L, T, 200, B - T), Green), 0);
+  for (double hz : {100.0, 1000.0, 10000.0}) {
+    const int x = L + static_cast<int>(std::lround(view->FreqAxis.ColumnOf(hz)));
+    EXPECT_EQ(Pixel(*view, x, B + 1), Black) << hz << " Hz tick";
+  }
+  // A tone's bar stands where its frequency lies on the axis.
+  Analyzer.AvgSpectrum[0] = 0;
+  const int bin = 1000 * 512 / 44100;
+  Analyzer.AvgSpectrum[bin] = 1000;
+  view->RedrawPlot(1);
+  int first = 0, end = 0;
+  view->FreqAxis.ColumnsOfBin(bin, &first, &end);
+  ASSERT_LT(first, end);
+  EXPECT_EQ(Pixel(*view, L + first, B - 1), Green);
+  EXPECT_NEAR(view->FreqAxis.FrequencyAt(first), bin * 44100.0 / 512, 44100.0 / 512);
+}
+
+TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
+  Analyzer.FFTSize = 512;  // one bar every 4 columns, 21.53 Hz per bin
+  auto view = Open<TSpectrumPlot>(288, 252);
+  // A click without a drag zooms nothing.
+  ShiftMouse(*view, QEvent::MouseButtonPress, QPoint(L + 40, 100));
+  ShiftMouse(*view, QEvent::MouseButtonRelease, QPoint(L + 40, 100));
+  EXPECT_TRUE(Options.Band().Whole());
+  EXPECT_TRUE(view->ScrollBar->isVisible());
+
+  ShiftMouse(*view, QEvent::MouseButtonPress, QPoint(L + 40, 100));
+  ShiftMouse(*view, QEvent::MouseMove, QPoint(L + 60, 100));
+  EXPECT_EQ(Pixel(*view, L + 60, 60), 0xFFFFFFu) << "the band's edge shows while dragging";
+  ShiftMouse(*view, QEvent::MouseMove, QPoint(L + 80, 100));
+  EXPECT_EQ(Pixel(*view, L + 60, 60), Black) << "and leaves the old place";
+  ShiftMouse(*view, QEvent::MouseButtonRelease, QPoint(L + 80, 100));
+  const double binHz = 11025.0 / 512;
+  EXPECT_EQ(Options.BandLowHz, static_cast<int>(10 * binHz));
+  EXPECT_EQ(Options.BandHighHz, static_cast<int>(std::ceil(81 / 4.0 * binHz)));
+  EXPECT_FALSE(view->ScrollBar->isVisible());
+  EXPECT_EQ(view->FirstFreq, Options.BandLowHz);
+  EXPECT_EQ(view->LastFreq, Options.BandHighHz);
+  // The narrowest band is four bins.
+  for (int i = 0; i < 6; ++i) {
+    ShiftMouse(*view, QEvent::MouseButtonPress, QPoint(L + 100, 100));
+    ShiftMouse(*view, QEvent::MouseMove, QPoint(L + 102, 100));
+    ShiftMouse(*view, QEvent::MouseButtonRelease, QPoint(L + 102, 100));
+  }
+  EXPECT_NEAR(Options.BandHighHz - Options.BandLowHz, 4 * binHz, 2.0);
+  EXPECT_EQ(CountPixels(*view, QRect(L, T, 200, B - T), 0xFFFFFF), 0) << "no band edge left behind";
+}
+
+TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {
+  Analyzer.FFTSize = 512;
+  Options.PeakHold = 1;
+  const int x = L + 10 * 4;
+  Analyzer.AvgSpectrum[10] = 1000;
+  auto view = Open<TSpectrumPlot>(288, 252);
+  view->RedrawPlot(1);
+  Analyzer.AvgSpectrum[10] = 500;  // 100 rows
+  view->RedrawPlot(1);
+  EXPECT_EQ(Pixel(*view, x, T), HeldYellow) << "the held peak at the top";
+  EXPECT_EQ(Pixel(*view, x + 1, T), HeldYellow);
+  EXPECT_EQ(Pixel(*view, x, T + 1), Black);
+  EXPECT_EQ(Pixel(*view, x, B - 1), Green);
+  EXPECT_EQ(Pixel(*view, x, B - 99), Green);
+  // Changing how the views draw keeps what is held.
+  view->RefreshDisplay();
+  EXPECT_EQ(Pixel(*view, x, T), HeldYellow);
+
+  for (auto reset : {&TPlotBase::ResetPeakHold, &TPlotBase::RunStarted}) {
+    Analyzer.AvgSpectrum[10] = 1000;
+    view->RedrawPlot(1);
+    Analyzer.AvgSpectrum[10] = 500;
+    (view.get()->*reset)();
+    view->RedrawPlot(1);
+    EXPECT_EQ(Pixel(*view, x, T), Black);
+    EXPECT_EQ(Pixel(*view, x, B - 99), HeldYellow);
+  }
+  Options.PeakHold = 0;
+  view->RedrawPlot(1);
+  EXPECT_EQ(CountPixels(*view, QRect(L, T, 200, B - T), HeldYellow), 0);
+}
+
+TEST_F(DisplayViewTest, MarkersShowTheirLevelBesideTheBar) {
+  Analyzer.FFTSize = 512;
+  Analyzer.MarkerEnable[0] = 1;
+  Analyzer.MarkerBin[0] = 20;
+  Analyzer.AvgSpectrum[20] = 100;
+  const struct {
+    int16_t Scale;
+    const char* Text;
+  } cases[] = {{ScaleLogarithmic, "-20.0 dB"}, {ScaleLinear, "0.100"}};
+  for (const auto& c : cases) {
+    Analyzer.ScaleType = c.Scale;
+    Options.MarkerLevels = 0;
+    auto view = Open<TSpectrumPlot>(288, 252);
+    const QRect beside(L + 20 * 4 + 2, T, 70, B - T);
+    EXPECT_EQ(CountLabelPixels(*view, beside), 0);
+    EXPECT_EQ(view->MarkerLevelText(100), c.Text);
+    Options.MarkerLevels = 1;
+    view->RefreshDisplay();
+    EXPECT_GT(CountLabelPixels(*view, beside), 20) << c.Text;
+    EXPECT_EQ(Pixel(*view, L + 20 * 4, B - 1), DarkRed);
+  }
+  // Near the right edge the label goes to the bar's left.
+  Analyzer.MarkerBin[0] = 48;
+  Analyzer.AvgSpectrum[48] = 100;
+  auto view = Open<TSpectrumPlot>(288, 252);
+  EXPECT_GT(CountLabelPixels(*view, QRect(L + 48 * 4 - 70, T, 68, B - T)), 20);
+}
+
+TEST_F(DisplayViewTest, BarReadoutGivesTheBarUnderThePointer) {
+  Analyzer.FFTSize = 512;
+  Analyzer.ScaleType = ScaleLogarithmic;
+  Analyzer.AvgSpectrum[10] = 100;
+  Options.BarReadout = 1;
+  auto view = Open<TSpectrumPlot>(288, 252);
+  for (int column : {40, 41, 42, 43}) {  // bar 10 and the gap after it
+    const QPoint p(L + column, 30);
+    EXPECT_FLOAT_EQ(view->XValueAt(p), view->BinFrequency(10)) << column;
+    EXPECT_NEAR(view->YValueAt(p), -20.0f, 1e-3) << column;
+  }
+  EXPECT_FLOAT_EQ(view->YValueAt(QPoint(L + 44, 30)), -48.0f) << "an empty bin reads the axis bottom";
+  Options.BarReadout = 0;
+  EXPECT_NEAR(view->YValueAt(QPoint(L + 40, T)), 0.0f, 1e-3) << "the pointer's height again";
+
+  // Fitted, the column's largest bin and its frequency.
+  Options.BarReadout = 1;
+  Options.FitToWindow = 1;
+  Analyzer.FFTSize = 2048;
+  Analyzer.AvgSpectrum.fill(0);
+  Analyzer.AvgSpectrum[301] = 1000;
+  view->RefreshDisplay();
+  int first = 0, end = 0;
+  view->FreqAxis.ColumnsOfBin(301, &first, &end);
+  EXPECT_FLOAT_EQ(view->XValueAt(QPoint(L + first, 30)), view->BinFrequency(301));
+  EXPECT_NEAR(view->YValueAt(QPoint(L + first, 30)), 0.0f, 1e-3);
+}
+
+TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
+  Analyzer.FFTSize = 2048;
+  Options.FitToWindow = 1;
+  Options.ColourMap = 1;
+  Analyzer.AvgSpectrum[500] = 1000;
+  Analyzer.AvgSpectrum[800] = 500;
+  auto view = Open<TSpectrogramPlot>(288, 252);
+  EXPECT_EQ(view->ImageWidth, 200);
+  view->AddSpectrum();
+  view->RedrawPlot(1);
+  const auto& colours = PerceptualColourTable();
+  int first = 0, end = 0;
+  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
+  view->FreqAxis.ColumnsOfBin(800, &first, &end);
+  EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[128] & 0xFFFFFF);
+  EXPECT_EQ(Pixel(*view, L + 2, B - 1), colours[0] & 0xFFFFFF);
+  // The legend is the map from bottom to top.
+  const int x0 = view->PlotRect.R + 4, height = 8 * ((B - T) / 8);
+  EXPECT_EQ(Pixel(*view, x0 + 3, B - 1), PerceptualColour(0.5 / height) & 0xFFFFFF);
+  EXPECT_EQ(Pixel(*view, x0 + 3, B - height), PerceptualColour((height - 0.5) / height) & 0xFFFFFF);
+
+  // Another width starts a picture of that width.
+  view->resize(388, 252);
+  QApplication::processEvents();
+  EXPECT_EQ(view->ImageWidth, 300);
+  EXPECT_EQ(view->LineCount, 0);
+}
+
+TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
+  Analyzer.FFTSize = 2048;
+  Options.LogFrequency = 1;
+  Analyzer.AvgSpectrum[400] = 1000;
+  auto view = Open<TSurfacePlot>(288, 252);
+  EXPECT_EQ(view->ImageWidth, 200);
+  view->AddSpectrum();
+  view->RedrawPlot(1);
+  EXPECT_FLOAT_EQ(view->XValueAt(QPoint(L + 100, B - 1)), static_cast<float>(view->FreqAxis.FrequencyAt(100)));
+  int first = 0, end = 0;
+  view->FreqAxis.ColumnsOfBin(400, &first, &end);
+  // The trace rises to 60 rows over the bin (3 rows of floor under it).
+  EXPECT_EQ(CountPixels(*view, QRect(L + first - 1, B - 64, end - first + 3, 6), Cyan) > 0, true);
+}
+
+}  // namespace
