@@ -106,7 +106,7 @@ constexpr TControlTemplate DisplayControls[] = {
     {K::GroupBox, -1, "Frequency Axis", 8, 5, 138, 62},
     {K::AutoCheck, 1755, "&Logarithmic", 15, 17, 120, 12},
     {K::AutoCheck, 1756, "&Fit all bins to the window", 15, 31, 120, 12},
-    {K::Static, -1, "&Band:", 15, 49, 24, 8},
+    {K::Static, -1, "Band:", 15, 49, 24, 8},
     {K::RightEdit, 1757, "", 40, 47, 38, 12},
     {K::Static, -1, "to", 81, 49, 10, 8},
     {K::RightEdit, 1758, "", 92, 47, 38, 12},

@@ -2,12 +2,16 @@
 // What every plot view gets from the frame that owns it.
 
 #include <functional>
+#include <utility>
 
 class TAnalyzer;
 struct TDisplayOptions;
 struct TDrawingObjects;
 
 struct TViewContext {
+  TViewContext(TAnalyzer& analyzer, const TDrawingObjects& drawing, std::function<void(int viewKind)> sendViewCommand = {})
+      : Analyzer(analyzer), Drawing(drawing), SendViewCommand(std::move(sendViewCommand)) {}
+
   TAnalyzer& Analyzer;
   const TDrawingObjects& Drawing;
   // Sent when a view is closed through its own window controls: the frame runs

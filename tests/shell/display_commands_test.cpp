@@ -1,0 +1,108 @@
+// The display options from the frame: the dialog, the zoom commands and their
+// keys, peak hold reset by Run and by its command, and [Display] in the settings file.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "frame_fixture.h"
+#include "resources/dialog_templates.h"
+#include "resources/menu_table.h"
+#include "settings/display_dialog.h"
+#include "views/plot_scroll_bar.h"
+#include "views/spectrum_view.h"
+
+namespace {
+
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+using DisplayCommandsTest = TFrameTest;
+
+TEST_F(DisplayCommandsTest, ZoomCommandsNarrowAndWidenTheBandOfEveryFrequencyView) {
+  WriteSettings("[ViewStatus]\nVelkorPlot=1\nSpectrogram=1\n[Settings]\nfft_size=1024\nSamplingRate=11025\n");
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  EXPECT_EQ(Setting("Display", "BandHighHz"), "<missing>") << "nothing stored until something changes";
+  EXPECT_TRUE(frame.SpectrumView->ScrollBar->isVisible());
+
+  frame.Command(CM_ZOOMIN);
+  // 0 .. 5512.5 Hz halved about its centre.
+  EXPECT_EQ(frame.Display.BandLowHz, 1378);
+  EXPECT_EQ(frame.Display.BandHighHz, 4135);
+  EXPECT_EQ(Setting("Display", "BandLowHz"), "1378");
+  for (TPlotBase* view : {frame.SpectrumView, frame.SpectrogramView}) {
+    EXPECT_FALSE(view->ScrollBar->isVisible());
+    EXPECT_EQ(view->FreqAxis.LowHz(), 1378);
+  }
+  frame.Command(CM_ZOOMOUT);
+  frame.Command(CM_ZOOMOUT);
+  EXPECT_TRUE(frame.Display.Band().Whole());
+  frame.Command(CM_ZOOMIN);
+  frame.Command(CM_WHOLEBAND);
+  EXPECT_TRUE(frame.Display.Band().Whole());
+  EXPECT_EQ(Setting("Display", "BandHighHz"), "0");
+  EXPECT_TRUE(frame.SpectrumView->ScrollBar->isVisible()) << "back to one bar per bin";
+
+  const struct {
+    int Command;
+    QKeySequence Key;
+  } keys[] = {{CM_ZOOMIN, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+              {CM_ZOOMOUT, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+              {CM_WHOLEBAND, QKeySequence(Qt::CTRL | Qt::Key_0)}};
+  for (const auto& k : keys) EXPECT_TRUE(frame.Action(k.Command)->shortcuts().contains(k.Key)) << k.Command;
+}
+
+TEST_F(DisplayCommandsTest, StoredOptionsAreReadAtStartAndTheDialogChangesThem) {
+  WriteSettings("[ViewStatus]\nVelkorPlot=1\n[Display]\nFitToWindow=1\nPeakHold=1\n");
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  EXPECT_EQ(frame.Display.FitToWindow, 1);
+  EXPECT_EQ(frame.Display.PeakHold, 1);
+  EXPECT_FALSE(frame.SpectrumView->ScrollBar->isVisible());
+  EXPECT_EQ(frame.SpectrumView->LastIndex, frame.Analyzer.FFTSize / 2);
+
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* dialog = dynamic_cast<TDisplayDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    dialog->LogCheck->click();
+    dialog->Button(IdOk)->click();
+  });
+  frame.Command(CM_DISPLAY);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(frame.Display.LogFrequency, 1);
+  EXPECT_EQ(Setting("Display", "LogFrequency"), "1");
+  EXPECT_EQ(frame.SpectrumView->FreqAxis.Logarithmic(), true);
+  EXPECT_EQ(frame.SpectrumView->FirstIndex, 1);
+}
+
+TEST_F(DisplayCommandsTest, PeakHoldStartsAgainWithEachRunAndOnItsCommand) {
+  const std::string wave = MakeWave("tone.wav", "-r 11025 -b 8", "synth 0.5 sine 2000");
+  WriteSettings("[ViewStatus]\nVelkorPlot=1\n[Display]\nPeakHold=1\n");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  auto* spectrum = dynamic_cast<TSpectrumPlot*>(frame.SpectrumView);
+  ASSERT_NE(spectrum, nullptr);
+  frame.Command(CM_POSTPROCESS);
+  spectrum->HeldSpectrum.assign(frame.Analyzer.FFTSize / 2, 0xFFFFFFF);  // left from an earlier run
+  frame.Command(CM_KEYRUN);
+  for (int i = 0; i < 400 && frame.Analyzer.RunState != StateStopped; ++i) Wait(10);
+  ASSERT_EQ(frame.Analyzer.RunState, StateStopped);
+  const int tone = 2000 * frame.Analyzer.FFTSize / 11025;
+  ASSERT_EQ(spectrum->HeldSpectrum.size(), static_cast<size_t>(frame.Analyzer.FFTSize / 2));
+  EXPECT_LT(spectrum->HeldSpectrum[10], 0xFFFFFFFu) << "the run started the hold again";
+  EXPECT_GE(spectrum->HeldSpectrum[tone], frame.Analyzer.AvgSpectrum[tone]);
+  EXPECT_GT(spectrum->HeldSpectrum[tone], 10 * spectrum->HeldSpectrum[10]);
+
+  frame.Analyzer.AvgSpectrum.fill(0);
+  frame.Command(CM_RESETPEAKHOLD);
+  for (uint32_t held : spectrum->HeldSpectrum) ASSERT_EQ(held, 0u);
+}
+
+}  // namespace
