@@ -24,25 +24,25 @@ constexpr int Sizes[] = {512, 2048};
 // A loaded document of a minute of a 16-bit tone at 44100 Hz, ready to run.
 struct TTickSetup {
   explicit TTickSetup(int n) : Board(std::make_shared<TManualClock>()), Analyzer(Shell, Board) {
-    Analyzer.OpMode = ModePostProcess;
-    Analyzer.FFTSize = static_cast<int16_t>(n);
-    Analyzer.SamplingRate = 44100;
-    Analyzer.SampleSize = 16;
-    Analyzer.ApplySampleSize(16);
-    Analyzer.SmoothingWindow = 2;  // Hanning
-    Analyzer.OverlapPercent = 50;
-    Analyzer.ShowSpectrum = 1;
+    Analyzer.Settings.OpMode = ModePostProcess;
+    Analyzer.Settings.FFTSize = static_cast<int16_t>(n);
+    Analyzer.Settings.SamplingRate = 44100;
+    Analyzer.Settings.SampleSize = 16;
+    Analyzer.Settings.ApplySampleSize(16);
+    Analyzer.Settings.SmoothingWindow = 2;  // Hanning
+    Analyzer.Settings.OverlapPercent = 50;
+    Analyzer.Settings.ShowSpectrum = 1;
     const uint32_t samples = 44100 * 60;
-    Analyzer.Data.resize(samples * 2);
+    Analyzer.Document.Data.resize(samples * 2);
     for (uint32_t i = 0; i < samples; ++i) {
       auto v = static_cast<int16_t>(20000 * std::sin(2 * M_PI * 1000.0 * i / 44100));
-      Analyzer.Data[2 * i] = static_cast<uint8_t>(v & 0xFF);
-      Analyzer.Data[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+      Analyzer.Document.Data[2 * i] = static_cast<uint8_t>(v & 0xFF);
+      Analyzer.Document.Data[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
     }
-    Analyzer.DataLength = Analyzer.BufferSize = samples * 2;
-    Analyzer.DocLoaded = 1;
+    Analyzer.Document.DataLength = Analyzer.Document.BufferSize = samples * 2;
+    Analyzer.Document.DocLoaded = 1;
     Analyzer.ApplySettings();
-    Analyzer.StartRun();
+    Analyzer.Run.StartRun();
   }
   TQuietShell Shell;
   TSimSoundSystem Board;
@@ -52,14 +52,14 @@ struct TTickSetup {
 void Tick(benchmark::State& state) {
   TTickSetup s(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    s.Analyzer.OnTimer();
-    if (s.Analyzer.RunState != StateRunning) {  // the end of the data: start over, untimed
+    s.Analyzer.Run.OnTimer();
+    if (s.Analyzer.Run.RunState != StateRunning) {  // the end of the data: start over, untimed
       state.PauseTiming();
-      s.Analyzer.StartRun();
+      s.Analyzer.Run.StartRun();
       state.ResumeTiming();
     }
   }
-  benchmark::DoNotOptimize(s.Analyzer.PeakBin);
+  benchmark::DoNotOptimize(s.Analyzer.Pipeline.PeakBin);
 }
 
 void FFTW(benchmark::State& state) {

@@ -36,11 +36,11 @@ class TViewShell : public TQuietShell {
 
 struct TDesk {
   explicit TDesk(int fftSize) {
-    Analyzer.OpMode = ModeRealTime;
-    Analyzer.FFTSize = static_cast<int16_t>(fftSize);
-    Analyzer.ScaleType = ScaleLogarithmic;
-    Analyzer.AutoScale = 1;
-    Analyzer.ShowTimeSeries = Analyzer.ShowSpectrum = Analyzer.ShowSpectrogram = Analyzer.ShowSurface = 1;
+    Analyzer.Settings.OpMode = ModeRealTime;
+    Analyzer.Settings.FFTSize = static_cast<int16_t>(fftSize);
+    Analyzer.Settings.ScaleType = ScaleLogarithmic;
+    Analyzer.Settings.AutoScale = 1;
+    Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
     Area.resize(1280, 800);
     for (int kind = ViewTimeSeries; kind <= ViewSurface; ++kind) {
       TPlotBase* view = CreatePlotView(kind, Context);
@@ -57,7 +57,7 @@ struct TDesk {
   // harmonics over a sloping noise floor.
   void NextBlock() {
     ++Tick;
-    const int bins = Analyzer.FFTSize / 2;
+    const int bins = Analyzer.Settings.FFTSize / 2;
     const double tone = bins * (0.05 + 0.04 * std::sin(Tick * 0.02));
     uint32_t peak = 1;
     for (int i = 0; i < bins; ++i) {
@@ -66,13 +66,13 @@ struct TDesk {
         const double d = (i - k * tone) / (1.0 + bins / 512.0);
         v += 2.0e6 / (k * k) / (1.0 + d * d);
       }
-      Analyzer.AvgSpectrum[i] = static_cast<uint32_t>(v);
-      peak = std::max(peak, Analyzer.AvgSpectrum[i]);
+      Analyzer.Pipeline.AvgSpectrum[i] = static_cast<uint32_t>(v);
+      peak = std::max(peak, Analyzer.Pipeline.AvgSpectrum[i]);
     }
-    Analyzer.PeakValue = peak;
-    for (int i = 0; i < Analyzer.FFTSize; ++i)
-      Analyzer.SampleBlock[i] = static_cast<int16_t>(128 + 60 * std::sin((i + Tick) * 2 * M_PI * tone / Analyzer.FFTSize) +
-                                                     20 * std::sin((i + Tick) * 4 * M_PI * tone / Analyzer.FFTSize));
+    Analyzer.Pipeline.PeakValue = peak;
+    for (int i = 0; i < Analyzer.Settings.FFTSize; ++i)
+      Analyzer.Pipeline.SampleBlock[i] = static_cast<int16_t>(128 + 60 * std::sin((i + Tick) * 2 * M_PI * tone / Analyzer.Settings.FFTSize) +
+                                                     20 * std::sin((i + Tick) * 4 * M_PI * tone / Analyzer.Settings.FFTSize));
   }
 
   void RunTick() {

@@ -41,7 +41,7 @@ std::string ChannelText(const TSourceInfo& source, bool json) {
 }  // namespace
 
 int64_t PeakHz(const TAnalyzer& a) {
-  return a.FFTSize > 0 ? static_cast<int64_t>(a.PeakBin) * a.SamplingRate / a.FFTSize : 0;
+  return a.Settings.FFTSize > 0 ? static_cast<int64_t>(a.Pipeline.PeakBin) * a.Settings.SamplingRate / a.Settings.FFTSize : 0;
 }
 
 void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
@@ -52,19 +52,19 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_value\": %" PRIu32
                ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d, \"source_format\": %s"
                ", \"converted\": %s, \"truncated\": %s}\n",
-               JsonString(file).c_str(), a.SamplingRate, a.BitsPerSample, a.DataLength, a.FFTSize,
-               WindowName(a.SmoothingWindow), a.AverageBlocks, a.OverlapPercent, a.HopSamples,
-               a.TriggerEnable ? "true" : "false", a.TriggerThreshold, a.TriggerAutoReset ? "true" : "false", blocks,
-               a.PeakBin, PeakHz(a), a.PeakValue, a.DocSource.Channels, ChannelText(a.DocSource, true).c_str(),
-               a.DocSource.SourceBits, JsonString(a.DocSource.SourceFormat).c_str(),
-               a.DocSource.Converted ? "true" : "false", a.DocSource.Truncated ? "true" : "false");
+               JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample, a.Document.DataLength, a.Settings.FFTSize,
+               WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples,
+               a.Settings.TriggerEnable ? "true" : "false", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? "true" : "false", blocks,
+               a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue, a.Document.DocSource.Channels, ChannelText(a.Document.DocSource, true).c_str(),
+               a.Document.DocSource.SourceBits, JsonString(a.Document.DocSource.SourceFormat).c_str(),
+               a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false");
 }
 
 void PrintSpectrum(std::FILE* out, const TAnalyzer& a) {
   std::fprintf(out, "bin,hz,magnitude\n");
-  for (int bin = 0; bin < a.FFTSize / 2; ++bin)
-    std::fprintf(out, "%d,%.2f,%" PRIu32 "\n", bin, static_cast<double>(bin) * a.SamplingRate / a.FFTSize,
-                 a.AvgSpectrum[bin]);
+  for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin)
+    std::fprintf(out, "%d,%.2f,%" PRIu32 "\n", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize,
+                 a.Pipeline.AvgSpectrum[bin]);
 }
 
 void PrintBlocks(std::FILE* out, const std::vector<TBlockRecord>& blocks) {
@@ -75,12 +75,12 @@ void PrintBlocks(std::FILE* out, const std::vector<TBlockRecord>& blocks) {
 }
 
 void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
-  double seconds = static_cast<double>(a.DataLength) / a.BytesPerSample / a.SamplingRate;
+  double seconds = static_cast<double>(a.Document.DataLength) / a.Settings.BytesPerSample / a.Settings.SamplingRate;
   std::fprintf(out, "%s\n", file.c_str());
-  std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.SamplingRate,
-               a.BitsPerSample, a.DataLength, seconds);
+  std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.Settings.SamplingRate,
+               a.Settings.BitsPerSample, a.Document.DataLength, seconds);
   // Where the samples came from, only when that is more than the format line says.
-  const TSourceInfo& source = a.DocSource;
+  const TSourceInfo& source = a.Document.DocSource;
   if (source.Converted || source.Truncated) {
     std::fprintf(out, "  source:   %s", source.SourceFormat.c_str());
     if (source.SourceBits) std::fprintf(out, " %d-bit", source.SourceBits);
@@ -88,11 +88,11 @@ void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, l
     if (source.Channels > 1) std::fprintf(out, ", channel %s", ChannelText(source, false).c_str());
     std::fprintf(out, "%s%s\n", source.Converted ? ", converted" : "", source.Truncated ? ", cut short" : "");
   }
-  std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.FFTSize,
-               WindowName(a.SmoothingWindow), AverageText(a.AverageBlocks).c_str(), a.OverlapPercent);
-  if (a.TriggerEnable)
-    std::fprintf(out, ", trigger at %" PRId32 "%s", a.TriggerThreshold, a.TriggerAutoReset ? " re-armed" : "");
+  std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.Settings.FFTSize,
+               WindowName(a.Settings.SmoothingWindow), AverageText(a.Settings.AverageBlocks).c_str(), a.Settings.OverlapPercent);
+  if (a.Settings.TriggerEnable)
+    std::fprintf(out, ", trigger at %" PRId32 "%s", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? " re-armed" : "");
   std::fprintf(out, "\n  blocks:   %ld analysed\n", blocks);
-  std::fprintf(out, "  peak:     %" PRId64 " Hz (bin %" PRId32 "), magnitude %" PRIu32 "\n", PeakHz(a), a.PeakBin,
-               a.PeakValue);
+  std::fprintf(out, "  peak:     %" PRId64 " Hz (bin %" PRId32 "), magnitude %" PRIu32 "\n", PeakHz(a), a.Pipeline.PeakBin,
+               a.Pipeline.PeakValue);
 }

@@ -24,19 +24,19 @@ int UsageError(const std::string& error) {
 }
 
 void ApplyOptions(const TAnalyzeOptions& o, TAnalyzer& a) {
-  if (o.FFTSize) a.FFTSize = *o.FFTSize;
-  if (o.SmoothingWindow) a.SmoothingWindow = *o.SmoothingWindow;
-  if (o.AverageBlocks) a.AverageBlocks = *o.AverageBlocks;
-  if (o.OverlapPercent) a.OverlapPercent = *o.OverlapPercent;
+  if (o.FFTSize) a.Settings.FFTSize = *o.FFTSize;
+  if (o.SmoothingWindow) a.Settings.SmoothingWindow = *o.SmoothingWindow;
+  if (o.AverageBlocks) a.Settings.AverageBlocks = *o.AverageBlocks;
+  if (o.OverlapPercent) a.Settings.OverlapPercent = *o.OverlapPercent;
   if (o.TriggerThreshold) {
-    a.TriggerEnable = 1;
-    a.TriggerThreshold = *o.TriggerThreshold;
+    a.Settings.TriggerEnable = 1;
+    a.Settings.TriggerThreshold = *o.TriggerThreshold;
   }
-  if (o.Rearm) a.TriggerAutoReset = 1;
+  if (o.Rearm) a.Settings.TriggerAutoReset = 1;
   // The spectrum view is what makes a tick transform its block; the others draw nothing here.
-  a.ShowSpectrum = 1;
-  a.ShowTimeSeries = a.ShowSpectrogram = a.ShowSurface = 0;
-  a.OpMode = ModePostProcess;
+  a.Settings.ShowSpectrum = 1;
+  a.Settings.ShowTimeSeries = a.Settings.ShowSpectrogram = a.Settings.ShowSurface = 0;
+  a.Settings.OpMode = ModePostProcess;
 }
 
 }  // namespace
@@ -61,38 +61,38 @@ int main(int argc, char** argv) {
   analyzer.Construct("");
   ApplyOptions(options, analyzer);
 
-  analyzer.FileName = options.File;
-  analyzer.LoadWaveFile();
-  if (!analyzer.DocLoaded) return ExitRefused;
+  analyzer.Document.FileName = options.File;
+  analyzer.Document.LoadWaveFile();
+  if (!analyzer.Document.DocLoaded) return ExitRefused;
   // A mono file is never asked for a channel; only its first one exists.
-  if (options.Channel > analyzer.DocSource.Channels) {
-    shell.MessageBox(FormatText(LoadResString(StrNoSuchChannel), options.Channel, analyzer.DocSource.Channels), "",
+  if (options.Channel > analyzer.Document.DocSource.Channels) {
+    shell.MessageBox(FormatText(LoadResString(StrNoSuchChannel), options.Channel, analyzer.Document.DocSource.Channels), "",
                      MB_OK | MB_ICONHAND);
     return ExitRefused;
   }
   // The trigger dialog allows only levels an 8-bit sample can reach.
-  if (analyzer.TriggerEnable && analyzer.BitsPerSample == 8 &&
-      (analyzer.TriggerThreshold < -127 || analyzer.TriggerThreshold > 127))
+  if (analyzer.Settings.TriggerEnable && analyzer.Settings.BitsPerSample == 8 &&
+      (analyzer.Settings.TriggerThreshold < -127 || analyzer.Settings.TriggerThreshold > 127))
     return UsageError("--trigger must be from -127 to 127 for an 8-bit file");
   analyzer.ApplySettings();
 
   std::vector<TBlockRecord> blocks;
-  analyzer.StartRun();
-  if (analyzer.RunState == StateStopped && shell.MessagesShown > 0) return ExitRefused;
+  analyzer.Run.StartRun();
+  if (analyzer.Run.RunState == StateStopped && shell.MessagesShown > 0) return ExitRefused;
   // Every tick advances by at least one sample, so a run ends within this many;
   // the bound only keeps a fault in the loop from hanging a script.
-  uint64_t tickLimit = analyzer.DataLength / analyzer.BytesPerSample + 2;
-  for (uint64_t tick = 0; analyzer.RunState != StateStopped; ++tick) {
+  uint64_t tickLimit = analyzer.Document.DataLength / analyzer.Settings.BytesPerSample + 2;
+  for (uint64_t tick = 0; analyzer.Run.RunState != StateStopped; ++tick) {
     if (tick > tickLimit) {
-      analyzer.StopRun();
+      analyzer.Run.StopRun();
       std::fprintf(stderr, "%s: the run did not end\n", Program);
       return ExitRefused;
     }
-    uint32_t blockStart = analyzer.Position;
+    uint32_t blockStart = analyzer.Document.Position;
     long before = shell.AnalysedBlocks;
-    analyzer.OnTimer(RunTimerId);
+    analyzer.Run.OnTimer(RunTimerId);
     if (shell.AnalysedBlocks != before && options.Output == TOutputKind::Blocks)
-      blocks.push_back({before, blockStart, analyzer.PeakBin, PeakHz(analyzer), analyzer.PeakValue});
+      blocks.push_back({before, blockStart, analyzer.Pipeline.PeakBin, PeakHz(analyzer), analyzer.Pipeline.PeakValue});
   }
 
   switch (options.Output) {

@@ -1,63 +1,66 @@
 #include "acquisition/analyzer.h"
 
-#include <cmath>
 #include <new>
+#include <utility>
+
+#include "analysis/smoothing_window.h"
 
 TAnalyzer::TAnalyzer(TAnalyzerShell& shell, TSoundSystem& sound) : Shell(shell), Sound(sound) {}
 
-// Devices close before the buffers they write into go away.
-TAnalyzer::~TAnalyzer() {
-  CloseCapture();
-  ClosePlayback();
-}
-
 void TAnalyzer::Construct(const std::string& commandLineFile) {
   // Kept whole: a path cut short would open (or later overwrite) another file.
-  FileName = commandLineFile;
-  LoadSettings();
-  CalcMarkerBins();
-  CalcHop();
-  SavedSamplingRate = SamplingRate;
-  SavedBytesPerSample = 1;
-  Position = DataLength = BufferSize = CaptureBase = 0;
-  DocLoaded = DocUntitled = DocModified = 0;
-  RunState = StateStopped;
-  StandardRatesOnly = IsSB16 = 0;
-  WaveInActive = WaveOutActive = 0;
-  TriggerArmed = 0;
-  ApplySampleSize(SampleSize);
-  YieldInFFT = 0;
-  Twiddles.clear();
-  StartTime = StopTime = 0;
-  PeakBin = 0;
-  SavedTitle.clear();
+  Document.FileName = commandLineFile;
+  Settings.LoadSettings();
+  Document.SavedSamplingRate = Settings.SamplingRate;
+  Document.SavedBytesPerSample = 1;
+  Document.Position = Document.DataLength = Document.BufferSize = Document.CaptureBase = 0;
+  Document.DocLoaded = Document.DocUntitled = Document.DocModified = 0;
+  Run.RunState = StateStopped;
+  Run.StandardRatesOnly = Run.IsSB16 = 0;
+  Run.WaveInActive = Run.WaveOutActive = 0;
+  Run.TriggerArmed = 0;
+  Settings.ApplySampleSize(Settings.SampleSize);
+  Pipeline.YieldInFFT = 0;
+  Pipeline.Twiddles.clear();
+  Run.StartTime = Run.StopTime = 0;
+  Pipeline.PeakBin = 0;
+  Run.SavedTitle.clear();
 }
 
-void TAnalyzer::CalcHop() {
-  int hop = static_cast<int>((100 - OverlapPercent) * FFTSize / 100.0);
-  HopSamples = static_cast<int16_t>(hop <= 0 ? 1 : hop);
+void TAnalyzer::ApplySettings() {
+  Pipeline.ResetAverages();
+  Pipeline.ClearSampleBlock();
+  const std::pair<int16_t, int16_t> views[] = {{Settings.ShowTimeSeries, ViewTimeSeries},
+                                               {Settings.ShowSpectrum, ViewSpectrum},
+                                               {Settings.ShowSpectrogram, ViewSpectrogram},
+                                               {Settings.ShowSurface, ViewSurface}};
+  for (auto [shown, kind] : views)
+    if (shown) Shell.ViewRefresh(kind);
+  Pipeline.PeakValue = 1;
+  Settings.DeriveValues();
+  BuildWindowTable();
+  Shell.UpdateStatus(3);
+  Shell.RedrawFrame();
 }
 
-void TAnalyzer::CalcMarkerBins() {
-  float resolution = static_cast<float>(SamplingRate) / FFTSize;
-  for (int k = 0; k < 3; ++k)
-    MarkerBin[k] = static_cast<int16_t>(static_cast<int32_t>(MarkerFreq[k] / resolution + 0.5));
-}
-
-void TAnalyzer::CalcGainFactor() { GainFactor = static_cast<float>(std::pow(10.0, GainDB / 20.0)); }
-
-void TAnalyzer::ApplySampleSize(int bits) {
-  if (bits == 8) {
-    BitsPerSample = 8;
-    BytesPerSample = 1;
-    FullScale = 255;
-    if (PlotRangeDB > 48) PlotRangeDB = 48;
-  } else if (bits == 16) {
-    BitsPerSample = 16;
-    BytesPerSample = 2;
-    FullScale = 65535;
-    if (PlotRangeDB <= 48) PlotRangeDB = 96;
+void TAnalyzer::RefreshViews(int kind) {
+  const TAnalyzerSettings& s = Settings;
+  if (s.ShowTimeSeries) {
+    if (s.OpMode == ModeRealTime)
+      Shell.ViewRedrawPlot(ViewTimeSeries, kind);
+    else
+      Shell.ViewRangeChanged(ViewTimeSeries);
   }
+  if (s.ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, kind);
+  if (s.ShowSpectrogram) Shell.ViewRedrawPlot(ViewSpectrogram, kind);
+  if (s.ShowSurface) Shell.ViewRedrawPlot(ViewSurface, kind);
+}
+
+void TAnalyzer::BuildWindowTable() {
+  if (!WindowIsApplied(Settings.SmoothingWindow) || Pipeline.BlockLength() == 0) return;
+  Shell.BeginBusy();
+  Pipeline.BuildWindowTable();
+  Shell.EndBusy();
 }
 
 bool TAnalyzer::AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes) {

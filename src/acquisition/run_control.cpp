@@ -8,18 +8,13 @@
 
 namespace {
 
-// Device positions of 16-bit data stay on a sample boundary.
-uint32_t SampleAligned(uint32_t bytes, int bytesPerSample) {
-  return bytesPerSample == 2 ? bytes & ~uint32_t{1} : bytes;
-}
-
 // Queues the capture header for the next Real Time block. A device that
 // refuses mid-run ends the run with a message rather than a silent stall.
 bool RequeueCapture(TAnalyzer& a) {
-  if (a.WaveIn && a.WaveHeader && a.WaveIn->AddBuffer(a.WaveHeader.get()) == TWaveResult::Ok &&
-      a.WaveIn->Start() == TWaveResult::Ok)
+  if (a.Run.WaveIn && a.Run.WaveHeader && a.Run.WaveIn->AddBuffer(a.Run.WaveHeader.get()) == TWaveResult::Ok &&
+      a.Run.WaveIn->Start() == TWaveResult::Ok)
     return true;
-  a.StopRun();
+  a.Run.StopRun();
   a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
   return false;
 }
@@ -27,14 +22,15 @@ bool RequeueCapture(TAnalyzer& a) {
 // Recorder: Position (and, while recording, DataLength) follow the bytes the
 // device has moved. False when no device of the run is open.
 bool FollowRecorderPosition(TAnalyzer& a) {
-  bool recording = a.RunState == StateRecording;
-  if (recording ? !a.WaveIn : !a.WaveOut) return false;
-  uint32_t base = recording ? a.CaptureBase : a.PlayBase;
-  uint32_t moved = recording ? a.WaveIn->GetPosition() : a.WaveOut->GetPosition();
+  bool recording = a.Run.RunState == StateRecording;
+  if (recording ? !a.Run.WaveIn : !a.Run.WaveOut) return false;
+  uint32_t base = recording ? a.Document.CaptureBase : a.Document.PlayBase;
+  uint32_t moved = recording ? a.Run.WaveIn->GetPosition() : a.Run.WaveOut->GetPosition();
   // The device never reports more than its header holds; keep Position inside the buffer regardless.
-  uint32_t limit = a.WaveHeader ? a.WaveHeader->BufferLength : 0;
-  a.Position = SampleAligned(base + std::min(moved, limit), a.BytesPerSample);
-  if (recording && a.Position > a.DataLength) a.DataLength = a.Position;
+  uint32_t limit = a.Run.WaveHeader ? a.Run.WaveHeader->BufferLength : 0;
+  // Device positions of 16-bit data stay on a sample boundary.
+  a.Document.Position = WholeSamples(base + std::min(moved, limit), a.Settings.BytesPerSample);
+  if (recording && a.Document.Position > a.Document.DataLength) a.Document.DataLength = a.Document.Position;
   a.Shell.UpdatePosition(true, true);
   return true;
 }
@@ -43,52 +39,52 @@ bool FollowRecorderPosition(TAnalyzer& a) {
 // this tick: a recording keeps every sample that arrived before, and the user
 // hears of it once. The dead device is closed here and never touched again.
 bool EndRunOnLostDevice(TAnalyzer& a) {
-  const bool lostIn = a.WaveInActive && a.WaveIn && a.WaveIn->Lost();
-  const bool lostOut = a.WaveOutActive && a.WaveOut && a.WaveOut->Lost();
+  const bool lostIn = a.Run.WaveInActive && a.Run.WaveIn && a.Run.WaveIn->Lost();
+  const bool lostOut = a.Run.WaveOutActive && a.Run.WaveOut && a.Run.WaveOut->Lost();
   if (!lostIn && !lostOut) return false;
-  if (a.OpMode == ModeRecorder) FollowRecorderPosition(a);
-  a.StopRun();
-  a.Shell.MessageBox(LoadResString(51), "", MB_ICONHAND);
+  if (a.Settings.OpMode == ModeRecorder) FollowRecorderPosition(a);
+  a.Run.StopRun();
+  a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
   return true;
 }
 
 // The mode part of a tick: true when a block was fetched into SampleBlock.
 bool FetchNextBlock(TAnalyzer& a) {
-  const uint32_t blockBytes = static_cast<uint32_t>(a.FFTSize) * a.BytesPerSample;
-  const uint32_t hopBytes = static_cast<uint32_t>(a.HopSamples) * a.BytesPerSample;
+  const uint32_t blockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
+  const uint32_t hopBytes = static_cast<uint32_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
 
-  switch (a.OpMode) {
+  switch (a.Settings.OpMode) {
     case ModeRealTime:
-      if (!a.WaveHeader || !(a.WaveHeader->Flags & WHDR_DONE)) return false;
-      if (a.TriggerEnable && a.TriggerTest() == 0 && a.TriggerArmed) {
+      if (!a.Run.WaveHeader || !(a.Run.WaveHeader->Flags & WHDR_DONE)) return false;
+      if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
         RequeueCapture(a);
         return false;
       }
-      a.FetchBlock(a.SampleBlock.data());
+      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
       return true;
 
     case ModePostProcess:
-      if (static_cast<uint64_t>(a.Position) + blockBytes >= a.DataLength) {
-        a.StopRun();
-        a.Position = 0;
+      if (static_cast<uint64_t>(a.Document.Position) + blockBytes >= a.Document.DataLength) {
+        a.Run.StopRun();
+        a.Document.Position = 0;
         a.Shell.UpdatePosition(true, false);
         return false;
       }
-      if (a.TriggerEnable && a.TriggerTest() == 0 && a.TriggerArmed) {
-        a.Position += hopBytes;
+      if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
+        a.Document.Position += hopBytes;
         a.Shell.UpdatePosition(true, false);
         return false;
       }
-      a.FetchBlock(a.SampleBlock.data());
-      a.Position += hopBytes;
+      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
+      a.Document.Position += hopBytes;
       a.Shell.UpdatePosition(true, false);
       return true;
 
     case ModeRecorder: {
       if (!FollowRecorderPosition(a)) return false;
-      if (a.WaveHeader && (a.WaveHeader->Flags & WHDR_DONE)) a.StopRun();
-      if (blockBytes >= a.Position) return false;
-      a.FetchBlock(a.SampleBlock.data());
+      if (a.Run.WaveHeader && (a.Run.WaveHeader->Flags & WHDR_DONE)) a.Run.StopRun();
+      if (blockBytes >= a.Document.Position) return false;
+      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
       return true;
     }
     default:
@@ -98,8 +94,13 @@ bool FetchNextBlock(TAnalyzer& a) {
 
 }  // namespace
 
-void TAnalyzer::StartRun() {
-  switch (OpMode) {
+TRunControl::~TRunControl() {
+  CloseCapture();
+  ClosePlayback();
+}
+
+void TRunControl::StartRun() {
+  switch (A.Settings.OpMode) {
     case ModeRealTime:
       CloseCapture();
       OpenCapture();
@@ -110,8 +111,8 @@ void TAnalyzer::StartRun() {
       RunState = StateRunning;
       break;
     case ModePostProcess:
-      if (DataLength == 0) {
-        Shell.MessageBox(LoadResString(StrOpenWaveFile), "", MB_ICONASTERISK);
+      if (A.Document.DataLength == 0) {
+        A.Shell.MessageBox(LoadResString(StrOpenWaveFile), "", MB_ICONASTERISK);
         RunState = StateStopped;
         return;
       }
@@ -122,13 +123,13 @@ void TAnalyzer::StartRun() {
         CloseCapture();
         {
           // Samples recorded into an open document take its width: mixed widths would garble it.
-          const int16_t bits = BitsPerSample, bytes = BytesPerSample;
-          const int32_t fullScale = FullScale;
+          const int16_t bits = A.Settings.BitsPerSample, bytes = A.Settings.BytesPerSample;
+          const int32_t fullScale = A.Settings.FullScale;
           ProbeDevice();
-          if (DocLoaded) {
-            BitsPerSample = bits;
-            BytesPerSample = bytes;
-            FullScale = fullScale;
+          if (A.Document.DocLoaded) {
+            A.Settings.BitsPerSample = bits;
+            A.Settings.BytesPerSample = bytes;
+            A.Settings.FullScale = fullScale;
           }
         }
         OpenCapture();
@@ -137,7 +138,7 @@ void TAnalyzer::StartRun() {
           return;
         }
       } else if (RunState == StatePlaying) {
-        if (Position == DataLength) Position = 0;
+        if (A.Document.Position == A.Document.DataLength) A.Document.Position = 0;
         ClosePlayback();
         OpenPlayback();
         if (!WaveOutActive) {
@@ -152,145 +153,114 @@ void TAnalyzer::StartRun() {
       return;
   }
 
-  StartTime = TimeSource();
-  if (TriggerEnable) TriggerArmed = 1;
-  ResetAverages();
-  PeakValue = 1;
+  StartTime = A.TimeSource();
+  if (A.Settings.TriggerEnable) TriggerArmed = 1;
+  A.Pipeline.ResetAverages();
+  A.Pipeline.PeakValue = 1;
   // Without a table nothing can be analysed: undo the start so no device stays open.
-  if (!BuildTwiddles(FFTSize)) {
+  if (!A.Pipeline.BuildTwiddles(A.Settings.FFTSize)) {
+    if (A.Pipeline.BlockLength() != 0) A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
     StopRun();
     return;
   }
-  Shell.UpdateStatus(1);
-  if (!Shell.SetRunTimer()) {
-    Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
+  A.Shell.UpdateStatus(1);
+  if (!A.Shell.SetRunTimer()) {
+    A.Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
     // A run without its timer would hold the device and never advance.
     StopRun();
   }
 }
 
-void TAnalyzer::StopRun() {
+void TRunControl::StopRun() {
   if (WaveInActive) CloseCapture();
   if (WaveOutActive) ClosePlayback();
-  Shell.KillRunTimer();
-  if (RunState == StateRecording) Shell.SetCaption(SavedTitle);
+  A.Shell.KillRunTimer();
+  if (RunState == StateRecording) A.Shell.SetCaption(SavedTitle);
   RunState = StateStopped;
-  StopTime = TimeSource();
-  Shell.UpdateStatus(1);
+  StopTime = A.TimeSource();
+  A.Shell.UpdateStatus(1);
 }
 
-void TAnalyzer::OnTimer(int timerId) {
+void TRunControl::OnTimer(int timerId) {
   if (timerId != RunTimerId) return;
-  Sound.Poll();
+  A.Sound.Poll();
   if (RunState == StateStopped) return;
-  if (EndRunOnLostDevice(*this)) return;
+  if (EndRunOnLostDevice(A)) return;
 
-  if (!FetchNextBlock(*this)) return;
+  if (!FetchNextBlock(A)) return;
 
-  if (TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
-  if (OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(*this)) return;
+  if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
+  if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return;
 
-  bool frequencyView = FrequencyViewShown();
-  if (frequencyView) {
-    if (SmoothingWindow != 0) ApplyWindowToBlock();
-    ComputeFFT();
-    AverageSpectrum();
-  }
-  if (ShowSpectrogram) Shell.ViewAddSpectrum(ViewSpectrogram);
-  if (ShowSurface) Shell.ViewAddSpectrum(ViewSurface);
-  RefreshViews(1);
-  if (frequencyView) Shell.UpdateStatus(2);
+  bool frequencyView = A.Settings.FrequencyViewShown();
+  if (frequencyView) A.Pipeline.AnalyseLoadedBlock();
+  if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
+  if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
+  A.RefreshViews(1);
+  if (frequencyView) A.Shell.UpdateStatus(2);
 }
 
-void TAnalyzer::RefreshViews(int kind) {
-  if (ShowTimeSeries) {
-    if (OpMode == ModeRealTime)
-      Shell.ViewRedrawPlot(ViewTimeSeries, kind);
-    else
-      Shell.ViewRangeChanged(ViewTimeSeries);
-  }
-  if (ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, kind);
-  if (ShowSpectrogram) Shell.ViewRedrawPlot(ViewSpectrogram, kind);
-  if (ShowSurface) Shell.ViewRedrawPlot(ViewSurface, kind);
-}
-
-void TAnalyzer::ApplySettings() {
-  ResetAverages();
-  ClearSampleBlock();
-  const std::pair<int16_t, int16_t> views[] = {
-      {ShowTimeSeries, ViewTimeSeries}, {ShowSpectrum, ViewSpectrum},
-      {ShowSpectrogram, ViewSpectrogram}, {ShowSurface, ViewSurface}};
-  for (auto [shown, kind] : views)
-    if (shown) Shell.ViewRefresh(kind);
-  PeakValue = 1;
-  CalcMarkerBins();
-  CalcHop();
-  BuildWindowTable();
-  Shell.UpdateStatus(3);
-  Shell.RedrawFrame();
-}
-
-void TAnalyzer::CMRealTime() {
+void TRunControl::CMRealTime() {
   StopIfRunning();
-  CloseDocument();
+  A.Document.CloseDocument();
   // Cancel in the save prompt keeps the document, and so the mode it lives in
   // (the menu puts its check mark back).
-  if (DocLoaded) {
-    Shell.UpdateModeMenu();
+  if (A.Document.DocLoaded) {
+    A.Shell.UpdateModeMenu();
     return;
   }
-  OpMode = ModeRealTime;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  A.Settings.OpMode = ModeRealTime;
+  A.Shell.UpdateModeMenu();
+  A.Shell.RebuildToolbar();
 }
 
-void TAnalyzer::CMPostProcess() {
+void TRunControl::CMPostProcess() {
   StopIfRunning();
-  OpMode = ModePostProcess;
+  A.Settings.OpMode = ModePostProcess;
   // A recording's spare room goes back; the data itself stays.
-  if (BufferSize > DataLength && !AllocateBytes(Data, DataLength))
-    Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
-  BufferSize = DataLength;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  if (A.Document.BufferSize > A.Document.DataLength && !A.AllocateBytes(A.Document.Data, A.Document.DataLength))
+    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
+  A.Document.BufferSize = A.Document.DataLength;
+  A.Shell.UpdateModeMenu();
+  A.Shell.RebuildToolbar();
 }
 
-void TAnalyzer::CMRecorder() {
+void TRunControl::CMRecorder() {
   StopIfRunning();
-  OpMode = ModeRecorder;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  A.Settings.OpMode = ModeRecorder;
+  A.Shell.UpdateModeMenu();
+  A.Shell.RebuildToolbar();
 }
 
-void TAnalyzer::ActionRun() { StartRun(); }
+void TRunControl::ActionRun() { StartRun(); }
 
-void TAnalyzer::ActionStop() { StopRun(); }
+void TRunControl::ActionStop() { StopRun(); }
 
-void TAnalyzer::ActionRec() {
+void TRunControl::ActionRec() {
   if (RunState == StateRecording) return;
   if (RunState == StatePlaying) StopRun();
-  if (!DocLoaded) CMFileNew();
+  if (!A.Document.DocLoaded) A.Document.CMFileNew();
   RunState = StateRecording;
   StartRun();
 }
 
-void TAnalyzer::ActionPlay() {
+void TRunControl::ActionPlay() {
   if (RunState == StatePlaying) return;
   if (RunState == StateRecording) StopRun();
   RunState = StatePlaying;
   StartRun();
 }
 
-void TAnalyzer::ActionRewind() {
+void TRunControl::ActionRewind() {
   StopIfRunning();
-  Position = 0;
-  Shell.UpdatePosition(true, false);
-  if (ShowTimeSeries) Shell.ViewRangeChanged(ViewTimeSeries);  // the time series follows the position
+  A.Document.Position = 0;
+  A.Shell.UpdatePosition(true, false);
+  if (A.Settings.ShowTimeSeries) A.Shell.ViewRangeChanged(ViewTimeSeries);  // the time series follows the position
 }
 
-void TAnalyzer::ActionForward() {
+void TRunControl::ActionForward() {
   StopIfRunning();
-  Position = SampleAligned(DataLength, BytesPerSample);
-  Shell.UpdatePosition(true, false);
-  if (ShowTimeSeries) Shell.ViewRangeChanged(ViewTimeSeries);
+  A.Document.Position = A.Document.End();
+  A.Shell.UpdatePosition(true, false);
+  if (A.Settings.ShowTimeSeries) A.Shell.ViewRangeChanged(ViewTimeSeries);
 }

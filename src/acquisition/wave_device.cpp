@@ -25,16 +25,16 @@ bool ChooseWaveDevice(TAnalyzer& a, int devices) {
     a.Shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
     return false;
   }
-  if (devices == 1) a.DeviceID = 0;
+  if (devices == 1) a.Settings.DeviceID = 0;
   return true;
 }
 
 void ReportOpenFailure(TAnalyzer& a, TWaveResult result) {
-  a.Shell.MessageBox(WaveOpenFailureText(result, a.MinRate, a.MaxRate), "", MB_ICONHAND);
+  a.Shell.MessageBox(WaveOpenFailureText(result, a.Run.MinRate, a.Run.MaxRate), "", MB_ICONHAND);
 }
 
 bool AllocateWaveHeader(TAnalyzer& a) {
   if (WaveHeaderBytes > a.AllocationLimit) return false;
-  a.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
-  return a.WaveHeader != nullptr;
+  a.Run.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
+  return a.Run.WaveHeader != nullptr;
 }

@@ -30,7 +30,7 @@ bool WaveDeviceOpened(TAnalyzer& a, TWaveResult result, std::unique_ptr<Device>&
 
 // The header counts as a 32-byte block against TAnalyzer::AllocationLimit.
 constexpr uint32_t WaveHeaderBytes = 32;
-// A fresh header in a.WaveHeader; false when memory ran out.
+// A fresh header in a.Run.WaveHeader; false when memory ran out.
 bool AllocateWaveHeader(TAnalyzer& a);
 
 // Stops a device (a queued header comes back done), takes the header back and closes the device.

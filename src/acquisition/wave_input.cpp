@@ -37,35 +37,32 @@ constexpr int BufferGrowthAttempts = 11;
 
 }  // namespace
 
-TWaveFormat TAnalyzer::CurrentWaveFormat() const {
+TWaveFormat TRunControl::CurrentWaveFormat() const {
   TWaveFormat f;
-  f.SamplesPerSec = static_cast<uint32_t>(SamplingRate);
-  f.AvgBytesPerSec = static_cast<uint32_t>(BytesPerSample * SamplingRate);
-  f.BlockAlign = static_cast<uint16_t>(BytesPerSample);
-  f.BitsPerSample = static_cast<uint16_t>(BitsPerSample);
+  f.SamplesPerSec = static_cast<uint32_t>(A.Settings.SamplingRate);
+  f.AvgBytesPerSec = static_cast<uint32_t>(A.Settings.BytesPerSample * A.Settings.SamplingRate);
+  f.BlockAlign = static_cast<uint16_t>(A.Settings.BytesPerSample);
+  f.BitsPerSample = static_cast<uint16_t>(A.Settings.BitsPerSample);
   return f;
 }
 
-void TAnalyzer::ProbeDevice() {
+void TRunControl::ProbeDevice() {
   MaxRate = MinRate = 11025;
   IsSB16 = 0;
   StandardRatesOnly = 0;
 
-  int devices = Sound.WaveInGetNumDevs();
+  int devices = A.Sound.WaveInGetNumDevs();
   if (devices == 0) return;
-  if (devices == 1) DeviceID = 0;
+  if (devices == 1) A.Settings.DeviceID = 0;
 
   TWaveCaps caps;
-  if (!Sound.WaveInGetDevCaps(DeviceID, caps)) {
-    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
+  if (!A.Sound.WaveInGetDevCaps(A.Settings.DeviceID, caps)) {
+    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
     return;
   }
   DeviceMaxBits = (caps.Formats & AnyFormat16Bit) ? 16 : 8;
-  if (DeviceMaxBits < SampleSize) SampleSize = DeviceMaxBits;
-  bool wide = SampleSize == 16;
-  BitsPerSample = wide ? 16 : 8;
-  BytesPerSample = wide ? 2 : 1;
-  FullScale = wide ? 65535 : 255;
+  if (DeviceMaxBits < A.Settings.SampleSize) A.Settings.SampleSize = DeviceMaxBits;
+  A.Settings.SetSampleWidth(A.Settings.SampleSize == 16 ? 16 : 8);
 
   if (caps.Name == "SB16 Wave In") {
     IsSB16 = 1;
@@ -79,7 +76,7 @@ void TAnalyzer::ProbeDevice() {
     TWaveFormat f = CurrentWaveFormat();
     f.SamplesPerSec = static_cast<uint32_t>(rate);
     f.AvgBytesPerSec = static_cast<uint32_t>(rate);  // the query form carries the rate here
-    return Sound.WaveInQuery(DeviceID, f) == TWaveResult::Ok;
+    return A.Sound.WaveInQuery(A.Settings.DeviceID, f) == TWaveResult::Ok;
   };
   for (int32_t r = 11025; r <= ProbeCeiling && accepts(r); r += ProbeStep) MaxRate = r;
   for (int32_t r = 11025; r >= 0 && accepts(r); r -= ProbeStep) MinRate = r;
@@ -93,7 +90,7 @@ void TAnalyzer::ProbeDevice() {
   if (accepts(44100)) MaxRate = 44100;
 }
 
-int32_t TAnalyzer::NearestSB16Rate(int32_t rate) {
+int32_t TRunControl::NearestSB16Rate(int32_t rate) {
   if (rate <= SB16Rates[0]) return SB16Rates[0];
   if (rate >= std::end(SB16Rates)[-1]) return std::end(SB16Rates)[-1];
   for (size_t i = 0; i + 1 < std::size(SB16Rates); ++i) {
@@ -103,10 +100,10 @@ int32_t TAnalyzer::NearestSB16Rate(int32_t rate) {
   return rate;  // not reached: the table covers 5000 .. 45000
 }
 
-bool TAnalyzer::OpenWaveIn() {
+bool TRunControl::OpenWaveIn() {
   WaveIn.reset();
-  const TWaveResult result = Sound.WaveInOpen(DeviceID, CurrentWaveFormat(), WaveIn);
-  return WaveDeviceOpened(*this, result, WaveIn);
+  const TWaveResult result = A.Sound.WaveInOpen(A.Settings.DeviceID, CurrentWaveFormat(), WaveIn);
+  return WaveDeviceOpened(A, result, WaveIn);
 }
 
 namespace {
@@ -114,44 +111,44 @@ namespace {
 // Grows or creates the document buffer for a recording. False when memory ran
 // out: the message is shown and the existing data is kept.
 bool PrepareRecordingBuffer(TAnalyzer& a) {
-  uint32_t second = static_cast<uint32_t>(a.BytesPerSample * a.SamplingRate);
+  uint32_t second = static_cast<uint32_t>(a.Settings.BytesPerSample * a.Settings.SamplingRate);
   uint32_t chunk = second * 60;
   auto evenFor16 = [&](uint64_t size) {
-    if (a.BytesPerSample == 2 && size % 2 != 0) --size;
+    if (a.Settings.BytesPerSample == 2 && size % 2 != 0) --size;
     return size;
   };
 
-  if (a.DocLoaded) {
+  if (a.Document.DocLoaded) {
     // The header may only ever cover memory the buffer really has.
-    if (a.Data.size() < a.BufferSize) a.BufferSize = static_cast<uint32_t>(a.Data.size());
-    if (a.BufferSize < a.Position || a.BufferSize - a.Position < second) {
+    if (a.Document.Data.size() < a.Document.BufferSize) a.Document.BufferSize = static_cast<uint32_t>(a.Document.Data.size());
+    if (a.Document.BufferSize < a.Document.Position || a.Document.BufferSize - a.Document.Position < second) {
       bool grown = false;
       for (int attempt = 0; attempt < BufferGrowthAttempts && !grown; ++attempt) {
-        uint64_t size = evenFor16(static_cast<uint64_t>(a.DataLength) + chunk);
-        if (size <= UINT32_MAX && a.AllocateBytes(a.Data, size)) {
-          a.BufferSize = static_cast<uint32_t>(size);
+        uint64_t size = evenFor16(static_cast<uint64_t>(a.Document.DataLength) + chunk);
+        if (size <= UINT32_MAX && a.AllocateBytes(a.Document.Data, size)) {
+          a.Document.BufferSize = static_cast<uint32_t>(size);
           grown = true;
         } else {
           chunk -= chunk / 2;
         }
       }
       if (!grown) {
-        a.BufferSize = a.DataLength;
+        a.Document.BufferSize = a.Document.DataLength;
         a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
         return false;
       }
     }
-    a.DocModified = 1;
-    a.CaptureBase = a.Position;
-    a.WaveHeader->Data = a.Data.data() + a.Position;
-    a.WaveHeader->BufferLength = a.BufferSize - a.CaptureBase;
+    a.Document.DocModified = 1;
+    a.Document.CaptureBase = a.Document.Position;
+    a.Run.WaveHeader->Data = a.Document.Data.data() + a.Document.Position;
+    a.Run.WaveHeader->BufferLength = a.Document.BufferSize - a.Document.CaptureBase;
   } else {
     bool allocated = false;
     for (int attempt = 0; attempt < BufferGrowthAttempts && !allocated; ++attempt) {
       uint64_t size = evenFor16(chunk);
-      a.Data.clear();
-      if (a.AllocateBytes(a.Data, size)) {
-        a.BufferSize = static_cast<uint32_t>(size);
+      a.Document.Data.clear();
+      if (a.AllocateBytes(a.Document.Data, size)) {
+        a.Document.BufferSize = static_cast<uint32_t>(size);
         allocated = true;
       } else {
         chunk -= chunk / 2;
@@ -159,36 +156,36 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     }
     if (!allocated) {
       a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
-      a.BufferSize = 0;
+      a.Document.BufferSize = 0;
       return false;
     }
-    std::fill(a.Data.begin(), a.Data.end(), uint8_t{0});
-    a.DocLoaded = a.DocModified = a.DocUntitled = 1;
+    std::fill(a.Document.Data.begin(), a.Document.Data.end(), uint8_t{0});
+    a.Document.DocLoaded = a.Document.DocModified = a.Document.DocUntitled = 1;
     // A recording is made in the format in force, so closing it has nothing to
     // restore (and must not cap a 16-bit plot range as if leaving 8-bit data).
-    a.SavedSamplingRate = a.SamplingRate;
-    a.SavedBytesPerSample = a.BytesPerSample;
+    a.Document.SavedSamplingRate = a.Settings.SamplingRate;
+    a.Document.SavedBytesPerSample = a.Settings.BytesPerSample;
     a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
-    a.Position = 0;
-    a.DataLength = 0;
-    a.WaveHeader->Data = a.Data.data();
-    a.WaveHeader->BufferLength = a.BufferSize;
-    a.WaveHeader->BytesRecorded = 0;
+    a.Document.Position = 0;
+    a.Document.DataLength = 0;
+    a.Run.WaveHeader->Data = a.Document.Data.data();
+    a.Run.WaveHeader->BufferLength = a.Document.BufferSize;
+    a.Run.WaveHeader->BytesRecorded = 0;
   }
-  a.WaveHeader->Flags = 0;
-  a.WaveHeader->Loops = 0;
+  a.Run.WaveHeader->Flags = 0;
+  a.Run.WaveHeader->Loops = 0;
 
   // The whole caption is kept, however long the document's path.
-  a.SavedTitle = a.Shell.GetCaption();
-  a.Shell.SetCaption(FormatText(LoadResString(StrMaxRecordingLength), static_cast<int>(a.BufferSize / second)));
+  a.Run.SavedTitle = a.Shell.GetCaption();
+  a.Shell.SetCaption(FormatText(LoadResString(StrMaxRecordingLength), static_cast<int>(a.Document.BufferSize / second)));
   return true;
 }
 
 }  // namespace
 
-void TAnalyzer::OpenCapture() {
+void TRunControl::OpenCapture() {
   WaveInActive = 0;
-  if (!ChooseWaveDevice(*this, Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
+  if (!ChooseWaveDevice(A, A.Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
 
   bool captionChanged = false;
   auto abandon = [&] {
@@ -197,19 +194,19 @@ void TAnalyzer::OpenCapture() {
     CaptureBuffer.shrink_to_fit();
     WaveHeader.reset();
     // A recording that never started must not leave its length in the title bar.
-    if (captionChanged) Shell.SetCaption(SavedTitle);
+    if (captionChanged) A.Shell.SetCaption(SavedTitle);
   };
 
-  if (!AllocateWaveHeader(*this)) {
-    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (!AllocateWaveHeader(A)) {
+    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     abandon();
     return;
   }
 
-  if (OpMode == ModeRealTime) {
-    size_t bytes = static_cast<size_t>(FFTSize + CaptureLeadSamples) * BytesPerSample;
-    if (!AllocateBytes(CaptureBuffer, bytes)) {
-      Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (A.Settings.OpMode == ModeRealTime) {
+    size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample;
+    if (!A.AllocateBytes(CaptureBuffer, bytes)) {
+      A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
       abandon();
       return;
     }
@@ -217,8 +214,8 @@ void TAnalyzer::OpenCapture() {
     WaveHeader->BufferLength = static_cast<uint32_t>(bytes);
     WaveHeader->Flags = 0;
     WaveHeader->Loops = 0;
-  } else if (OpMode == ModeRecorder) {
-    if (!PrepareRecordingBuffer(*this)) {
+  } else if (A.Settings.OpMode == ModeRecorder) {
+    if (!PrepareRecordingBuffer(A)) {
       abandon();
       return;
     }
@@ -230,14 +227,14 @@ void TAnalyzer::OpenCapture() {
 
   if (WaveIn->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveIn->AddBuffer(WaveHeader.get()) != TWaveResult::Ok || WaveIn->Start() != TWaveResult::Ok) {
-    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     abandon();
     return;
   }
   WaveInActive = 1;
 }
 
-void TAnalyzer::CloseCapture() {
+void TRunControl::CloseCapture() {
   if (!WaveInActive) return;
   CloseWaveDevice(WaveIn, WaveHeader.get());
   CaptureBuffer.clear();

@@ -7,34 +7,34 @@
 #include "acquisition/wave_device.h"
 #include "resources/string_table.h"
 
-bool TAnalyzer::OpenWaveOut() {
+bool TRunControl::OpenWaveOut() {
   WaveOut.reset();
-  const TWaveResult result = Sound.WaveOutOpen(DeviceID, CurrentWaveFormat(), WaveOut);
-  return WaveDeviceOpened(*this, result, WaveOut);
+  const TWaveResult result = A.Sound.WaveOutOpen(A.Settings.DeviceID, CurrentWaveFormat(), WaveOut);
+  return WaveDeviceOpened(A, result, WaveOut);
 }
 
-void TAnalyzer::OpenPlayback() {
+void TRunControl::OpenPlayback() {
   WaveOutActive = 0;
   // Never hand the device more than the buffer holds.
-  uint32_t end = static_cast<uint32_t>(std::min<size_t>(DataLength, Data.size()));
-  if (Position >= end) return;
+  uint32_t end = static_cast<uint32_t>(std::min<size_t>(A.Document.DataLength, A.Document.Data.size()));
+  if (A.Document.Position >= end) return;
 
-  if (!ChooseWaveDevice(*this, Sound.WaveOutGetNumDevs()) || !OpenWaveOut()) return;
+  if (!ChooseWaveDevice(A, A.Sound.WaveOutGetNumDevs()) || !OpenWaveOut()) return;
 
-  if (!AllocateWaveHeader(*this)) {
-    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (!AllocateWaveHeader(A)) {
+    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     WaveOut.reset();
     return;
   }
-  PlayBase = Position;
-  WaveHeader->Data = Data.data() + PlayBase;
-  WaveHeader->BufferLength = end - PlayBase;
+  A.Document.PlayBase = A.Document.Position;
+  WaveHeader->Data = A.Document.Data.data() + A.Document.PlayBase;
+  WaveHeader->BufferLength = end - A.Document.PlayBase;
   WaveHeader->Flags = 0;
   WaveHeader->Loops = 0;
 
   if (WaveOut->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveOut->Write(WaveHeader.get()) != TWaveResult::Ok) {
-    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     WaveOut.reset();
     WaveHeader.reset();
     return;
@@ -42,7 +42,7 @@ void TAnalyzer::OpenPlayback() {
   WaveOutActive = 1;
 }
 
-void TAnalyzer::ClosePlayback() {
+void TRunControl::ClosePlayback() {
   if (!WaveOutActive) return;
   CloseWaveDevice(WaveOut, WaveHeader.get());
   WaveHeader.reset();

@@ -81,12 +81,12 @@ QString TPrintController::HeaderText() {
 }
 
 void TPrintController::CMPrinterSetup() {
-  Analyzer.StopIfRunning();
+  Analyzer.Run.StopIfRunning();
   RunSetupDialog();
 }
 
 void TPrintController::CMPrint(TPlotBase* activeView) {
-  Analyzer.StopIfRunning();
+  Analyzer.Run.StopIfRunning();
   if (Printing) return;
   // The print dialog suggests a file name made from the document's name.
   if (activeView) KeptPrinter->setDocName(ViewTitle(activeView->ViewKind()));

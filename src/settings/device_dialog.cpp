@@ -24,7 +24,7 @@ void TDeviceDialog::SetupWindow() {
   TSoundSystem& sound = Analyzer.Sound;
   int count = sound.WaveInGetNumDevs();
   if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(StrNoSoundDriver)), QString(), MB_OK | MB_ICONHAND);
-  if (count == 1) Analyzer.DeviceID = 0;
+  if (count == 1) Analyzer.Settings.DeviceID = 0;
   if (count > MaxListedDevices) count = MaxListedDevices;
 
   // Filling the list must not look like the user choosing a device.
@@ -39,9 +39,9 @@ void TDeviceDialog::SetupWindow() {
     DeviceBits[i] = (caps.Formats & SixteenBitFormats) ? 16 : 8;
     ++ListedDevices;
   }
-  DeviceCombo->setCurrentIndex(Analyzer.DeviceID >= 0 && Analyzer.DeviceID < ListedDevices ? Analyzer.DeviceID : -1);
+  DeviceCombo->setCurrentIndex(Analyzer.Settings.DeviceID >= 0 && Analyzer.Settings.DeviceID < ListedDevices ? Analyzer.Settings.DeviceID : -1);
 
-  SetChecked(Analyzer.SampleSize == 16 ? Bits16Button : Bits8Button, true);
+  SetChecked(Analyzer.Settings.SampleSize == 16 ? Bits16Button : Bits8Button, true);
   int selected = DeviceCombo->currentIndex();
   if (selected >= 0 && DeviceBits[selected] < 16) {
     SetChecked(Bits8Button, true);
@@ -62,8 +62,8 @@ void TDeviceDialog::HandleDeviceList(int entry) {
 }
 
 void TDeviceDialog::Ok() {
-  Analyzer.SampleSize = Bits16Button->isChecked() ? 16 : 8;
+  Analyzer.Settings.SampleSize = Bits16Button->isChecked() ? 16 : 8;
   // With nothing selected (no device listed) the previous device number stays.
-  if (DeviceCombo->currentIndex() >= 0) Analyzer.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
+  if (DeviceCombo->currentIndex() >= 0) Analyzer.Settings.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
   accept();
 }

@@ -29,9 +29,9 @@ TMarkersDialog::TMarkersDialog(QWidget* parent, TAnalyzer& analyzer)
 
 void TMarkersDialog::SetupWindow() {
   for (int k = 0; k < 3; ++k) {
-    MarkerChecks[k]->setChecked(Analyzer.MarkerEnable[k] != 0);
+    MarkerChecks[k]->setChecked(Analyzer.Settings.MarkerEnable[k] != 0);
     HandleMarkerCheck(k);
-    MarkerFields[k]->setText(QString::number(Analyzer.MarkerFreq[k]));
+    MarkerFields[k]->setText(QString::number(Analyzer.Settings.MarkerFreq[k]));
   }
 }
 
@@ -41,11 +41,11 @@ void TMarkersDialog::HandleMarkerCheck(int marker) {
 
 void TMarkersDialog::Ok() {
   for (int k = 0; k < 3; ++k) {
-    Analyzer.MarkerEnable[k] = MarkerChecks[k]->isChecked() ? 1 : 0;
+    Analyzer.Settings.MarkerEnable[k] = MarkerChecks[k]->isChecked() ? 1 : 0;
     // Any typed frequency is taken, but one the member cannot hold would come
     // back as a different (even negative) frequency; keep it within 0 .. 32767.
     int32_t freq = std::clamp(ReadFieldNumber(MarkerFields[k]), int32_t{0}, MaxMarkerFreq);
-    Analyzer.MarkerFreq[k] = static_cast<int16_t>(freq);
+    Analyzer.Settings.MarkerFreq[k] = static_cast<int16_t>(freq);
   }
   accept();
 }

@@ -17,12 +17,12 @@ bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
 }
 
 void CMSettingsCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& controlsChanged) {
-  const int16_t fftSize = a.FFTSize;
-  a.SavedSamplingRate = a.SamplingRate;
+  const int16_t fftSize = a.Settings.FFTSize;
+  a.Document.SavedSamplingRate = a.Settings.SamplingRate;
   if (!RunDialog<TSettingsDialog>(a, parent)) return;
   if (controlsChanged) controlsChanged();
-  if (a.FFTSize != fftSize || a.SamplingRate != a.SavedSamplingRate) {
-    a.SavedSamplingRate = a.SamplingRate;
+  if (a.Settings.FFTSize != fftSize || a.Settings.SamplingRate != a.Document.SavedSamplingRate) {
+    a.Document.SavedSamplingRate = a.Settings.SamplingRate;
     a.ApplySettings();
   }
 }
@@ -35,24 +35,23 @@ void CMScalingCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& con
 
 void CMMarkersCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
   if (!RunDialog<TMarkersDialog>(a, parent)) return;
-  a.CalcMarkerBins();
+  a.Settings.CalcMarkerBins();
   a.RefreshViews(3);
 }
 
 void CMOverlapCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
-  if (RunDialog<TOverlapDialog>(a, parent)) a.CalcHop();
+  if (RunDialog<TOverlapDialog>(a, parent)) a.Settings.CalcHop();
 }
 
 void CMTriggerCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) { RunDialog<TTriggerDialog>(a, parent); }
 
 void CMDeviceCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
-  const int16_t deviceId = a.DeviceID;
-  const int16_t sampleSize = a.SampleSize;
+  const int16_t deviceId = a.Settings.DeviceID;
+  const int16_t sampleSize = a.Settings.SampleSize;
   if (!RunDialog<TDeviceDialog>(a, parent)) return;
-  if (a.SampleSize == sampleSize && a.DeviceID == deviceId) return;
-  if (a.SampleSize == 8 && a.PlotRangeDB > 48) a.PlotRangeDB = 48;
-  if (a.SampleSize == 16 && a.PlotRangeDB <= 48) a.PlotRangeDB = 96;
-  a.ProbeDevice();
+  if (a.Settings.SampleSize == sampleSize && a.Settings.DeviceID == deviceId) return;
+  a.Settings.FitPlotRange(a.Settings.SampleSize);
+  a.Run.ProbeDevice();
   a.ApplySettings();
 }
 
@@ -71,7 +70,7 @@ constexpr TOptionsCommand Commands[] = {
 void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, const TControlsChanged& controlsChanged) {
   for (const TOptionsCommand& entry : Commands) {
     if (entry.Command != command) continue;
-    analyzer.StopIfRunning();
+    analyzer.Run.StopIfRunning();
     entry.Run(analyzer, parent, controlsChanged);
     return;
   }

@@ -18,34 +18,34 @@ TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
 }
 
 void TOverlapDialog::SetupWindow() {
-  OverlapEdit->setText(QString::number(Analyzer.OverlapPercent));
+  OverlapEdit->setText(QString::number(Analyzer.Settings.OverlapPercent));
   // Overlap applies to Post Process only, as the dialog says.
-  if (Analyzer.OpMode != ModePostProcess) EnableAll({OverlapEdit, OverlapSpin}, false);
+  if (Analyzer.Settings.OpMode != ModePostProcess) EnableAll({OverlapEdit, OverlapSpin}, false);
   UpdateTimeResolution();
 }
 
 void TOverlapDialog::UpdateTimeResolution() {
   int32_t v = ReadFieldNumber(OverlapEdit, 19);
-  if (Analyzer.SamplingRate == 0) return;
-  float t = static_cast<float>((100.0 - v) * 1000 / 100 * Analyzer.FFTSize / Analyzer.SamplingRate);
+  if (Analyzer.Settings.SamplingRate == 0) return;
+  float t = static_cast<float>((100.0 - v) * 1000 / 100 * Analyzer.Settings.FFTSize / Analyzer.Settings.SamplingRate);
   TimeText->setText(QString::fromStdString(FormatText("%5.2f %s", t, LoadResString(StrMillisecondsWord))));
 }
 
 void TOverlapDialog::Ok() {
-  if (Analyzer.OpMode == ModePostProcess) {
+  if (Analyzer.Settings.OpMode == ModePostProcess) {
     int32_t v = ReadFieldNumber(OverlapEdit);
     if (v < 0 || v > 99) {
       ShowValidationError(this, QString::fromUtf8(LoadResString(StrOverlapRange)));
       OverlapEdit->setText(QStringLiteral("50"));
       return;
     }
-    Analyzer.OverlapPercent = static_cast<int16_t>(v);
+    Analyzer.Settings.OverlapPercent = static_cast<int16_t>(v);
   }
   accept();
 }
 
 void TOverlapDialog::HandleDefaults() {
-  if (Analyzer.OpMode != ModePostProcess) return;
+  if (Analyzer.Settings.OpMode != ModePostProcess) return;
   OverlapEdit->setText(QStringLiteral("50"));
   UpdateTimeResolution();
 }

@@ -23,7 +23,7 @@ TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
       RangeField(Edit(IdScalingRangeEdit)),
       RangeSpin(Spin(IdScalingRangeSpin)),
       RangeLabel(Label(IdScalingRangeLabel)) {
-  const int bytes = analyzer.BytesPerSample;
+  const int bytes = analyzer.Settings.BytesPerSample;
   GainFieldSpin->Attach(GainField, bytes * 48, 0, 1);
   RangeSpin->Attach(RangeField, bytes * 48, bytes * 6, 1);
   connect(AutoButton, &QAbstractButton::clicked, this, [this] { HandleAuto(); });
@@ -36,36 +36,36 @@ void TScalingDialog::EnableGainControls(bool enabled) { EnableAll({GainField, Ga
 void TScalingDialog::EnableRangeControls(bool enabled) { EnableAll({RangeField, RangeSpin, RangeLabel}, enabled); }
 
 void TScalingDialog::SetupWindow() {
-  const bool autoScale = Analyzer.AutoScale == 1;
+  const bool autoScale = Analyzer.Settings.AutoScale == 1;
   SetChecked(autoScale ? AutoButton : ManualButton, true);
   EnableGainControls(!autoScale);
-  GainField->setText(QString::number(Analyzer.GainDB));
-  const bool logarithmic = Analyzer.ScaleType != ScaleLinear;
+  GainField->setText(QString::number(Analyzer.Settings.GainDB));
+  const bool logarithmic = Analyzer.Settings.ScaleType != ScaleLinear;
   SetChecked(logarithmic ? LogButton : LinearButton, true);
   EnableRangeControls(logarithmic);
-  RangeField->setText(QString::number(Analyzer.PlotRangeDB));
+  RangeField->setText(QString::number(Analyzer.Settings.PlotRangeDB));
 }
 
 // Each step writes as it goes: a refused range keeps the gain settings already written.
 void TScalingDialog::Ok() {
   TAnalyzer& a = Analyzer;
-  const int maxDB = a.BytesPerSample * 48;
-  a.AutoScale = AutoButton->isChecked() ? 1 : 0;
-  a.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
+  const int maxDB = a.Settings.MaxGainDB();
+  a.Settings.AutoScale = AutoButton->isChecked() ? 1 : 0;
+  a.Settings.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
   int32_t gain = ReadFieldNumber(GainField);
   if (gain < 0 || gain > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
-  a.GainDB = static_cast<int16_t>(gain);
-  a.GainFactor = static_cast<float>(std::pow(10.0, gain / 20.0));
+  a.Settings.GainDB = static_cast<int16_t>(gain);
+  a.Settings.CalcGainFactor();
   int32_t range = ReadFieldNumber(RangeField);
-  const int minRange = a.BytesPerSample * 6;
+  const int minRange = a.Settings.BytesPerSample * 6;
   if (range < minRange || range > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrPlotRangeRange), minRange, maxDB)));
     return;
   }
-  a.PlotRangeDB = static_cast<int16_t>(range);
+  a.Settings.PlotRangeDB = static_cast<int16_t>(range);
   accept();
 }
 
@@ -73,7 +73,7 @@ void TScalingDialog::HandleDefaults() {
   SetChecked(ManualButton, true);
   GainField->setText(QStringLiteral("20"));
   EnableGainControls(true);
-  const bool logarithmic = Analyzer.BytesPerSample == 2;
+  const bool logarithmic = Analyzer.Settings.BytesPerSample == 2;
   SetChecked(logarithmic ? LogButton : LinearButton, true);
   EnableRangeControls(logarithmic);
 }

@@ -45,7 +45,7 @@ TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
     FFTSizeButtons[i] = Button(FFTSizeIds[i]);
     connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
   }
-  RateSpin->Attach(RateEdit, analyzer.MaxRate, analyzer.MinRate, 100);
+  RateSpin->Attach(RateEdit, analyzer.Run.MaxRate, analyzer.Run.MinRate, 100);
   connect(RateEdit, &QLineEdit::textChanged, this, [this] { UpdateResolution(); });
   connect(Button(IdSettingsSmoothing), &QAbstractButton::clicked, this, [this] { HandleSmoothing(); });
 }
@@ -53,13 +53,13 @@ TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
 void TSettingsDialog::SetupWindow() {
   int entry = DefaultSizeEntry;
   for (int i = 0; i < 5; ++i)
-    if (Analyzer.FFTSize == FFTSizes[i]) entry = i;
+    if (Analyzer.Settings.FFTSize == FFTSizes[i]) entry = i;
   SetChecked(FFTSizeButtons[entry], true);
-  RateEdit->setText(RateText(Analyzer.SamplingRate));
+  RateEdit->setText(RateText(Analyzer.Settings.SamplingRate));
   // A loaded document fixes the rate.
-  if (Analyzer.DocLoaded) EnableAll({RateEdit, RateSpin}, false);
+  if (Analyzer.Document.DocLoaded) EnableAll({RateEdit, RateSpin}, false);
   UpdateResolution();
-  FillAverageEntries(AverageCombo, Analyzer.AverageBlocks);
+  FillAverageEntries(AverageCombo, Analyzer.Settings.AverageBlocks);
 }
 
 int TSettingsDialog::CheckedFFTSize() const {
@@ -83,7 +83,7 @@ void TSettingsDialog::HandleSmoothing() {
 
 void TSettingsDialog::HandleDefaults() {
   SetChecked(FFTSizeButtons[DefaultSizeEntry], true);
-  if (!Analyzer.DocLoaded) RateEdit->setText(QStringLiteral("11025"));
+  if (!Analyzer.Document.DocLoaded) RateEdit->setText(QStringLiteral("11025"));
   AverageCombo->setCurrentIndex(DefaultAverageEntry);
   UpdateResolution();
 }
@@ -93,20 +93,20 @@ void TSettingsDialog::HandleDefaults() {
 bool TSettingsDialog::AcceptRate() {
   const TAnalyzer& a = Analyzer;
   int32_t rate = ReadFieldNumber(RateEdit);
-  if (!a.StandardRatesOnly && (rate < a.MinRate || rate > a.MaxRate || rate <= 0)) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrRateRange), static_cast<long>(a.MinRate),
-                                                                static_cast<long>(a.MaxRate))));
-    RateEdit->setText(RateText(a.MaxRate));
+  if (!a.Run.StandardRatesOnly && (rate < a.Run.MinRate || rate > a.Run.MaxRate || rate <= 0)) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrRateRange), static_cast<long>(a.Run.MinRate),
+                                                                static_cast<long>(a.Run.MaxRate))));
+    RateEdit->setText(RateText(a.Run.MaxRate));
     return false;
   }
-  if (a.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
-    int text = a.MaxRate == 22050 ? StrRateUpTo22050 : a.MaxRate == 44100 ? StrRateUpTo44100 : StrRateOnly11025;
+  if (a.Run.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
+    int text = a.Run.MaxRate == 22050 ? StrRateUpTo22050 : a.Run.MaxRate == 44100 ? StrRateUpTo44100 : StrRateOnly11025;
     ShowValidationError(this, QString::fromUtf8(LoadResString(text)));
-    RateEdit->setText(RateText(a.MinRate));
+    RateEdit->setText(RateText(a.Run.MinRate));
     return false;
   }
-  if (a.IsSB16) {
-    int32_t nearest = TAnalyzer::NearestSB16Rate(rate);
+  if (a.Run.IsSB16) {
+    int32_t nearest = TRunControl::NearestSB16Rate(rate);
     if (nearest != rate) {
       ShowMessageBox(this,
                      QString::fromStdString(
@@ -116,13 +116,13 @@ bool TSettingsDialog::AcceptRate() {
       return false;
     }
   }
-  Analyzer.SamplingRate = rate;
+  Analyzer.Settings.SamplingRate = rate;
   return true;
 }
 
 void TSettingsDialog::Ok() {
-  if (!Analyzer.DocLoaded && !AcceptRate()) return;
-  if (int size = CheckedFFTSize()) Analyzer.FFTSize = static_cast<int16_t>(size);
-  if (AverageCombo->currentIndex() >= 0) Analyzer.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
+  if (!Analyzer.Document.DocLoaded && !AcceptRate()) return;
+  if (int size = CheckedFFTSize()) Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
+  if (AverageCombo->currentIndex() >= 0) Analyzer.Settings.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
   accept();
 }

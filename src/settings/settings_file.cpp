@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "acquisition/analyzer.h"
+#include "settings/analyzer_settings.h"
 #include "platform/profile_file.h"
 
 namespace {
 
 template <auto Member>
-int16_t* Field16(TAnalyzer& a) { return &(a.*Member); }
+int16_t* Field16(TAnalyzerSettings& a) { return &(a.*Member); }
 template <auto Member>
-int32_t* Field32(TAnalyzer& a) { return &(a.*Member); }
+int32_t* Field32(TAnalyzerSettings& a) { return &(a.*Member); }
 template <auto Member, int Index>
-int16_t* Element16(TAnalyzer& a) { return &(a.*Member)[Index]; }
+int16_t* Element16(TAnalyzerSettings& a) { return &(a.*Member)[Index]; }
 
 constexpr int32_t SampleSizes[] = {8, 16};
 constexpr int32_t OpModes[] = {ModeRealTime, ModePostProcess, ModeRecorder};
@@ -29,35 +29,35 @@ using R = TSettingRule;
 // enforce, so a hand-edited file can never make the analysis divide by zero
 // or index out of range.
 const TSettingKey SettingKeys[] = {
-    {"Device", "DeviceID", "0", Field16<&TAnalyzer::DeviceID>, nullptr, R::Clamp, 0, 255, nullptr, 0},
-    {"Device", "SampleSize", "8", Field16<&TAnalyzer::SampleSize>, nullptr, R::Choice, 0, 0, CHOICES(SampleSizes)},
-    {"Mode", "OpMode", "3", Field16<&TAnalyzer::OpMode>, nullptr, R::Choice, 0, 0, CHOICES(OpModes)},
-    {"Settings", "fft_size", "512", Field16<&TAnalyzer::FFTSize>, nullptr, R::Choice, 0, 0, CHOICES(FFTSizes)},
-    {"Settings", "SamplingRate", "11025", nullptr, Field32<&TAnalyzer::SamplingRate>, R::Rate, 1, 1000000, nullptr, 0},
-    {"Settings", "AverageBlocks", "4", Field16<&TAnalyzer::AverageBlocks>, nullptr, R::Average, 1, 1000, nullptr, 0},
-    {"Settings", "OverlapPercent", "0", Field16<&TAnalyzer::OverlapPercent>, nullptr, R::Clamp, 0, 99, nullptr, 0},
-    {"Settings", "SmoothingWindow", "0", Field16<&TAnalyzer::SmoothingWindow>, nullptr, R::Choice, 0, 0, CHOICES(Windows)},
-    {"Scaling", "AutoScale", "0", Field16<&TAnalyzer::AutoScale>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Scaling", "GainDB", "20", Field16<&TAnalyzer::GainDB>, nullptr, R::Absolute, 0, 96, nullptr, 0},
-    {"Scaling", "ScaleType", "0", Field16<&TAnalyzer::ScaleType>, nullptr, R::Choice, 0, 0, CHOICES(ScaleTypes)},
-    {"Scaling", "PlotRangeDB", "48", Field16<&TAnalyzer::PlotRangeDB>, nullptr, R::Absolute, 6, 96, nullptr, 0},
-    {"Markers", "MarkerEnable1", "0", Element16<&TAnalyzer::MarkerEnable, 0>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Markers", "MarkerFreq1", "1000", Element16<&TAnalyzer::MarkerFreq, 0>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Markers", "MarkerEnable2", "0", Element16<&TAnalyzer::MarkerEnable, 1>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Markers", "MarkerFreq2", "2000", Element16<&TAnalyzer::MarkerFreq, 1>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Markers", "MarkerEnable3", "0", Element16<&TAnalyzer::MarkerEnable, 2>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Markers", "MarkerFreq3", "3000", Element16<&TAnalyzer::MarkerFreq, 2>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Trigger", "Enable", "0", Field16<&TAnalyzer::TriggerEnable>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Trigger", "AutoReset", "0", Field16<&TAnalyzer::TriggerAutoReset>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Trigger", "Threshold", "0", nullptr, Field32<&TAnalyzer::TriggerThreshold>, R::Clamp, -32767, 32767, nullptr, 0},
-    {"Position", "MainX", "20", Field16<&TAnalyzer::MainX>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Position", "MainY", "20", Field16<&TAnalyzer::MainY>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Position", "MainW", "500", Field16<&TAnalyzer::MainW>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"Position", "MainH", "400", Field16<&TAnalyzer::MainH>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"ViewStatus", "TimeSeries", "0", Field16<&TAnalyzer::ShowTimeSeries>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"ViewStatus", "VelkorPlot", "1", Field16<&TAnalyzer::ShowSpectrum>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"ViewStatus", "Spectrogram", "0", Field16<&TAnalyzer::ShowSpectrogram>, nullptr, R::AsRead, 0, 0, nullptr, 0},
-    {"ViewStatus", "SurfacePlot", "0", Field16<&TAnalyzer::ShowSurface>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Device", "DeviceID", "0", Field16<&TAnalyzerSettings::DeviceID>, nullptr, R::Clamp, 0, 255, nullptr, 0},
+    {"Device", "SampleSize", "8", Field16<&TAnalyzerSettings::SampleSize>, nullptr, R::Choice, 0, 0, CHOICES(SampleSizes)},
+    {"Mode", "OpMode", "3", Field16<&TAnalyzerSettings::OpMode>, nullptr, R::Choice, 0, 0, CHOICES(OpModes)},
+    {"Settings", "fft_size", "512", Field16<&TAnalyzerSettings::FFTSize>, nullptr, R::Choice, 0, 0, CHOICES(FFTSizes)},
+    {"Settings", "SamplingRate", "11025", nullptr, Field32<&TAnalyzerSettings::SamplingRate>, R::Rate, 1, 1000000, nullptr, 0},
+    {"Settings", "AverageBlocks", "4", Field16<&TAnalyzerSettings::AverageBlocks>, nullptr, R::Average, 1, 1000, nullptr, 0},
+    {"Settings", "OverlapPercent", "0", Field16<&TAnalyzerSettings::OverlapPercent>, nullptr, R::Clamp, 0, 99, nullptr, 0},
+    {"Settings", "SmoothingWindow", "0", Field16<&TAnalyzerSettings::SmoothingWindow>, nullptr, R::Choice, 0, 0, CHOICES(Windows)},
+    {"Scaling", "AutoScale", "0", Field16<&TAnalyzerSettings::AutoScale>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Scaling", "GainDB", "20", Field16<&TAnalyzerSettings::GainDB>, nullptr, R::Absolute, 0, 96, nullptr, 0},
+    {"Scaling", "ScaleType", "0", Field16<&TAnalyzerSettings::ScaleType>, nullptr, R::Choice, 0, 0, CHOICES(ScaleTypes)},
+    {"Scaling", "PlotRangeDB", "48", Field16<&TAnalyzerSettings::PlotRangeDB>, nullptr, R::Absolute, 6, 96, nullptr, 0},
+    {"Markers", "MarkerEnable1", "0", Element16<&TAnalyzerSettings::MarkerEnable, 0>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq1", "1000", Element16<&TAnalyzerSettings::MarkerFreq, 0>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Markers", "MarkerEnable2", "0", Element16<&TAnalyzerSettings::MarkerEnable, 1>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq2", "2000", Element16<&TAnalyzerSettings::MarkerFreq, 1>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Markers", "MarkerEnable3", "0", Element16<&TAnalyzerSettings::MarkerEnable, 2>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Markers", "MarkerFreq3", "3000", Element16<&TAnalyzerSettings::MarkerFreq, 2>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Trigger", "Enable", "0", Field16<&TAnalyzerSettings::TriggerEnable>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Trigger", "AutoReset", "0", Field16<&TAnalyzerSettings::TriggerAutoReset>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Trigger", "Threshold", "0", nullptr, Field32<&TAnalyzerSettings::TriggerThreshold>, R::Clamp, -32767, 32767, nullptr, 0},
+    {"Position", "MainX", "20", Field16<&TAnalyzerSettings::MainX>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainY", "20", Field16<&TAnalyzerSettings::MainY>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainW", "500", Field16<&TAnalyzerSettings::MainW>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Position", "MainH", "400", Field16<&TAnalyzerSettings::MainH>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "TimeSeries", "0", Field16<&TAnalyzerSettings::ShowTimeSeries>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "VelkorPlot", "1", Field16<&TAnalyzerSettings::ShowSpectrum>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "Spectrogram", "0", Field16<&TAnalyzerSettings::ShowSpectrogram>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"ViewStatus", "SurfacePlot", "0", Field16<&TAnalyzerSettings::ShowSurface>, nullptr, R::AsRead, 0, 0, nullptr, 0},
 };
 #undef CHOICES
 
@@ -92,7 +92,7 @@ int32_t ApplyRule(const TSettingKey& key, int32_t value) {
 const TSettingKey* SettingKeysBegin() { return std::begin(SettingKeys); }
 const TSettingKey* SettingKeysEnd() { return std::end(SettingKeys); }
 
-void TAnalyzer::LoadSettings() {
+void TAnalyzerSettings::LoadSettings() {
   const std::string path = SettingsFilePath();
   for (const TSettingKey& key : SettingKeys) {
     int32_t raw = ReadProfileInt(key.Section, key.Key, key.Default, FrameBufferChars, path);
@@ -103,10 +103,10 @@ void TAnalyzer::LoadSettings() {
       *key.Field32(*this) = ApplyRule(key, raw);
     }
   }
-  CalcGainFactor();
+  DeriveValues();
 }
 
-void TAnalyzer::SaveSettings() {
+void TAnalyzerSettings::SaveSettings() {
   // A window placed far off the screen comes back at the corner next time.
   if (MainX < 0 || MainX > 1000) MainX = 0;
   if (MainY < 0 || MainY > 1000) MainY = 0;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class TAnalyzer;
+struct TAnalyzerSettings;
 
 // What loading does with a stored value beyond keeping its low 16 bits.
 enum class TSettingRule {
@@ -21,8 +21,8 @@ struct TSettingKey {
   const char* Section;
   const char* Key;
   const char* Default;
-  int16_t* (*Field16)(TAnalyzer&);  // one of the two is set
-  int32_t* (*Field32)(TAnalyzer&);
+  int16_t* (*Field16)(TAnalyzerSettings&);  // one of the two is set
+  int32_t* (*Field32)(TAnalyzerSettings&);
   TSettingRule Rule;
   int32_t Min;
   int32_t Max;

@@ -19,13 +19,13 @@ TSmoothingDialog::TSmoothingDialog(QWidget* parent, TAnalyzer& analyzer)
 void TSmoothingDialog::SetupWindow() {
   int entry = UniformEntry;
   for (int i = 0; i < 4; ++i)
-    if (Analyzer.SmoothingWindow == WindowValues[i]) entry = i;
+    if (Analyzer.Settings.SmoothingWindow == WindowValues[i]) entry = i;
   SetChecked(WindowButtons[entry], true);
 }
 
 void TSmoothingDialog::Ok() {
   for (int i = 0; i < 4; ++i)
-    if (WindowButtons[i]->isChecked()) Analyzer.SmoothingWindow = WindowValues[i];
+    if (WindowButtons[i]->isChecked()) Analyzer.Settings.SmoothingWindow = WindowValues[i];
   Analyzer.BuildWindowTable();
   accept();
 }
@@ -33,5 +33,5 @@ void TSmoothingDialog::Ok() {
 void TSmoothingDialog::HandleDefaults() {
   for (QAbstractButton* button : WindowButtons) SetChecked(button, false);
   // A logarithmic amplitude scale shows the leakage of the uniform window.
-  SetChecked(WindowButtons[Analyzer.ScaleType != ScaleLinear ? HanningEntry : UniformEntry], true);
+  SetChecked(WindowButtons[Analyzer.Settings.ScaleType != ScaleLinear ? HanningEntry : UniformEntry], true);
 }

@@ -15,33 +15,33 @@ TTriggerDialog::TTriggerDialog(QWidget* parent, TAnalyzer& analyzer)
       ThresholdField(Edit(IdTriggerEdit)),
       ThresholdSpin(Spin(IdTriggerSpin)) {
   // The spin runs over the full sample range; OK accepts only half of it.
-  ThresholdSpin->Attach(ThresholdField, analyzer.FullScale, -analyzer.FullScale, 10);
+  ThresholdSpin->Attach(ThresholdField, analyzer.Settings.FullScale, -analyzer.Settings.FullScale, 10);
 }
 
 void TTriggerDialog::SetupWindow() {
-  EnableCheck->setChecked(Analyzer.TriggerEnable != 0);
-  ReArmCheck->setChecked(Analyzer.TriggerAutoReset != 0);
-  ThresholdField->setText(QString::number(Analyzer.TriggerThreshold));
+  EnableCheck->setChecked(Analyzer.Settings.TriggerEnable != 0);
+  ReArmCheck->setChecked(Analyzer.Settings.TriggerAutoReset != 0);
+  ThresholdField->setText(QString::number(Analyzer.Settings.TriggerThreshold));
 }
 
 void TTriggerDialog::Ok() {
   TAnalyzer& a = Analyzer;
-  a.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
-  a.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
+  a.Settings.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
+  a.Settings.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
   int32_t threshold = ReadFieldNumber(ThresholdField);
-  int32_t half = a.FullScale / 2;
+  int32_t half = a.Settings.FullScale / 2;
   if (threshold < -half || threshold > half) {
     ShowValidationError(this, QString::fromStdString(
                                   FormatText(LoadResString(StrThresholdRange), static_cast<long>(-half), static_cast<long>(half))));
     return;
   }
-  a.TriggerThreshold = threshold;
+  a.Settings.TriggerThreshold = threshold;
   accept();
 }
 
 void TTriggerDialog::HandleDefaults() {
   EnableCheck->setChecked(true);
   ReArmCheck->setChecked(true);
-  if (Analyzer.BytesPerSample == 1) ThresholdField->setText(QStringLiteral("60"));
-  else if (Analyzer.BytesPerSample == 2) ThresholdField->setText(QStringLiteral("20000"));
+  if (Analyzer.Settings.BytesPerSample == 1) ThresholdField->setText(QStringLiteral("60"));
+  else if (Analyzer.Settings.BytesPerSample == 2) ThresholdField->setText(QStringLiteral("20000"));
 }

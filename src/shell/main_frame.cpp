@@ -42,16 +42,16 @@ struct TViewKindEntry {
   int Kind;
   int Command;
   TPlotBase* TMainFrame::*Pointer;
-  int16_t TAnalyzer::*Flag;
+  int16_t TAnalyzerSettings::*Flag;
   const char* Icon;
 };
 
 const TViewKindEntry ViewKinds[] = {
-    {ViewTimeSeries, CM_TIMESERIES, &TMainFrame::TimeSeriesView, &TAnalyzer::ShowTimeSeries, ":/icons/tseries.png"},
-    {ViewSpectrum, CM_SPECTRUM, &TMainFrame::SpectrumView, &TAnalyzer::ShowSpectrum, ":/icons/velkor.png"},
-    {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, &TAnalyzer::ShowSpectrogram,
+    {ViewTimeSeries, CM_TIMESERIES, &TMainFrame::TimeSeriesView, &TAnalyzerSettings::ShowTimeSeries, ":/icons/tseries.png"},
+    {ViewSpectrum, CM_SPECTRUM, &TMainFrame::SpectrumView, &TAnalyzerSettings::ShowSpectrum, ":/icons/velkor.png"},
+    {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, &TAnalyzerSettings::ShowSpectrogram,
      ":/icons/spectrogram.png"},
-    {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, &TAnalyzer::ShowSurface, ":/icons/surface.png"},
+    {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, &TAnalyzerSettings::ShowSurface, ":/icons/surface.png"},
 };
 
 const TViewKindEntry* KindEntry(int kind) {
@@ -70,15 +70,15 @@ const TViewKindEntry* KindForCommand(int command) {
 struct TKeyEntry {
   int Command;
   int Button[3];  // Real Time, Post Process, Recorder
-  void (TAnalyzer::*Action[3])();
+  void (TRunControl::*Action[3])();
 };
 
 const TKeyEntry KeyTable[] = {
-    {CM_KEYRUN, {ToolRun, ToolRun, ToolRec}, {&TAnalyzer::ActionRun, &TAnalyzer::ActionRun, &TAnalyzer::ActionRec}},
-    {CM_KEYSTOP, {ToolStop, ToolStop, ToolStop}, {&TAnalyzer::ActionStop, &TAnalyzer::ActionStop, &TAnalyzer::ActionStop}},
-    {CM_KEYPLAY, {0, 0, ToolPlay}, {nullptr, nullptr, &TAnalyzer::ActionPlay}},
-    {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {nullptr, &TAnalyzer::ActionRewind, &TAnalyzer::ActionRewind}},
-    {CM_KEYFORWARD, {0, 0, ToolFwd}, {nullptr, nullptr, &TAnalyzer::ActionForward}},
+    {CM_KEYRUN, {ToolRun, ToolRun, ToolRec}, {&TRunControl::ActionRun, &TRunControl::ActionRun, &TRunControl::ActionRec}},
+    {CM_KEYSTOP, {ToolStop, ToolStop, ToolStop}, {&TRunControl::ActionStop, &TRunControl::ActionStop, &TRunControl::ActionStop}},
+    {CM_KEYPLAY, {0, 0, ToolPlay}, {nullptr, nullptr, &TRunControl::ActionPlay}},
+    {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {nullptr, &TRunControl::ActionRewind, &TRunControl::ActionRewind}},
+    {CM_KEYFORWARD, {0, 0, ToolFwd}, {nullptr, nullptr, &TRunControl::ActionForward}},
 };
 
 // Keys of our own menu items, as desktop programs zoom.
@@ -183,8 +183,8 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
   Analyzer.Construct(fileName);
   Display = LoadDisplayOptions();
-  move(Analyzer.MainX, Analyzer.MainY);
-  resize(Analyzer.MainW, Analyzer.MainH);
+  move(Analyzer.Settings.MainX, Analyzer.Settings.MainY);
+  resize(Analyzer.Settings.MainW, Analyzer.Settings.MainH);
 
   Client = new TFrameClient(*this);
   setCentralWidget(Client);
@@ -195,24 +195,24 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
   RunTimer.setTimerType(Qt::PreciseTimer);
   RunTimer.setInterval(RunTimerPeriodMs);
-  connect(&RunTimer, &QTimer::timeout, this, [this] { Analyzer.OnTimer(RunTimerId); });
+  connect(&RunTimer, &QTimer::timeout, this, [this] { Analyzer.Run.OnTimer(RunTimerId); });
   Printing = std::make_unique<TPrintController>(this, Analyzer);
 }
 
 void TMainFrame::SetupWindow() {
   Client->LayoutChildren();
-  if (!Analyzer.ShowTimeSeries && !Analyzer.ShowSpectrum && !Analyzer.ShowSpectrogram && !Analyzer.ShowSurface)
-    Analyzer.ShowSpectrum = 1;
+  if (!Analyzer.Settings.ShowTimeSeries && !Analyzer.Settings.ShowSpectrum && !Analyzer.Settings.ShowSpectrogram && !Analyzer.Settings.ShowSurface)
+    Analyzer.Settings.ShowSpectrum = 1;
   for (const TViewKindEntry& entry : ViewKinds) {
     Analyzer.NextViewKind = static_cast<int16_t>(entry.Kind);
-    if (Analyzer.*entry.Flag) CreateChild();
+    if (Analyzer.Settings.*entry.Flag) CreateChild();
   }
   Analyzer.BuildWindowTable();
-  Analyzer.ProbeDevice();
+  Analyzer.Run.ProbeDevice();
   Analyzer.ApplySettings();
   UpdateViewMenu();
   for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EnableMenuItem(command, false);
-  if (!Analyzer.FileName.empty()) Analyzer.LoadWaveFile();
+  if (!Analyzer.Document.FileName.empty()) Analyzer.Document.LoadWaveFile();
   UpdateModeMenu();
   RebuildToolbar();
   setAcceptDrops(true);
@@ -223,7 +223,7 @@ TMainFrame::~TMainFrame() {
   KillRunTimer();
   DestroyViews();
   RememberFramePlacement();
-  Analyzer.SaveSettings();
+  Analyzer.Settings.SaveSettings();
   // Everything below reads the analyzer and the drawing objects: it goes
   // before they do.
   Printing.reset();
@@ -293,11 +293,11 @@ void TMainFrame::Command(int command) {
 
 void TMainFrame::CMFile(int command) {
   switch (command) {
-    case CM_FILENEW: Analyzer.CMFileNew(); break;
-    case CM_FILEOPEN: Analyzer.CMFileOpen(); break;
-    case CM_FILECLOSE: Analyzer.CMFileClose(); break;
-    case CM_FILESAVE: Analyzer.CMFileSave(); break;
-    case CM_FILESAVEAS: Analyzer.CMFileSaveAs(); break;
+    case CM_FILENEW: Analyzer.Document.CMFileNew(); break;
+    case CM_FILEOPEN: Analyzer.Document.CMFileOpen(); break;
+    case CM_FILECLOSE: Analyzer.Document.CMFileClose(); break;
+    case CM_FILESAVE: Analyzer.Document.CMFileSave(); break;
+    case CM_FILESAVEAS: Analyzer.Document.CMFileSaveAs(); break;
     default: break;
   }
 }
@@ -313,9 +313,9 @@ void TMainFrame::CMPrintCommand(int command) {
 
 void TMainFrame::CMMode(int command) {
   switch (command) {
-    case CM_REALTIME: Analyzer.CMRealTime(); break;
-    case CM_POSTPROCESS: Analyzer.CMPostProcess(); break;
-    case CM_RECORDER: Analyzer.CMRecorder(); break;
+    case CM_REALTIME: Analyzer.Run.CMRealTime(); break;
+    case CM_POSTPROCESS: Analyzer.Run.CMPostProcess(); break;
+    case CM_RECORDER: Analyzer.Run.CMRecorder(); break;
     default: break;
   }
 }
@@ -325,7 +325,7 @@ void TMainFrame::CMMode(int command) {
 void TMainFrame::CMView(int command) {
   const TViewKindEntry* entry = KindForCommand(command);
   if (!entry) return;
-  int16_t& flag = Analyzer.*entry->Flag;
+  int16_t& flag = Analyzer.Settings.*entry->Flag;
   flag = flag == 1 ? 0 : 1;
   UpdateViewMenu();
   if (flag == 1) {
@@ -372,18 +372,18 @@ void TMainFrame::CMCloseChildren(int) {
 void TMainFrame::CMCreateChild(int) { CreateChild(); }
 
 void TMainFrame::CMHelpContents(int) {
-  Analyzer.StopIfRunning();
+  Analyzer.Run.StopIfRunning();
   ShowHelpTopic(this, QString());
 }
 
 void TMainFrame::CMAbout(int) {
-  Analyzer.StopIfRunning();
+  Analyzer.Run.StopIfRunning();
   TAboutDialog about(this);
   about.exec();
 }
 
 void TMainFrame::CMKey(int command) {
-  const int mode = Analyzer.OpMode;
+  const int mode = Analyzer.Settings.OpMode;
   if (mode < ModeRealTime || mode > ModeRecorder) return;
   for (const TKeyEntry& entry : KeyTable) {
     if (entry.Command != command) continue;
@@ -392,18 +392,18 @@ void TMainFrame::CMKey(int command) {
     if (Toolbar)
       Toolbar->PressButton(button);
     else
-      (Analyzer.*entry.Action[mode - 1])();
+      (Analyzer.Run.*entry.Action[mode - 1])();
     return;
   }
 }
 
 void TMainFrame::CMDisplay(int command) {
-  const int bins = Analyzer.FFTSize / 2;
-  const double binHz = Analyzer.FFTSize > 0 ? static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize : 0.0;
+  const int bins = Analyzer.Settings.FFTSize / 2;
+  const double binHz = Analyzer.Settings.FFTSize > 0 ? static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0.0;
   const bool logarithmic = Display.LogFrequency != 0;
   switch (command) {
     case CM_DISPLAY: {
-      Analyzer.StopIfRunning();
+      Analyzer.Run.StopIfRunning();
       TDisplayDialog dialog(this, Analyzer, Display);
       if (dialog.Execute() != 1) return;
       break;
@@ -425,13 +425,13 @@ void TMainFrame::DisplayOptionsChanged() {
     if (TPlotBase* view = View(kind)) view->RefreshDisplay();
 }
 
-bool TMainFrame::CanClose() { return Analyzer.CanClose(); }
+bool TMainFrame::CanClose() { return Analyzer.Document.CanClose(); }
 
 // ---------------------------------------------------------------------------
 // Views
 
 TPlotBase*& TMainFrame::ViewPointer(int viewKind) { return this->*KindEntry(viewKind)->Pointer; }
-int16_t& TMainFrame::ShownFlag(int viewKind) { return Analyzer.*KindEntry(viewKind)->Flag; }
+int16_t& TMainFrame::ShownFlag(int viewKind) { return Analyzer.Settings.*KindEntry(viewKind)->Flag; }
 
 TPlotBase* TMainFrame::View(int viewKind) const {
   const TViewKindEntry* entry = KindEntry(viewKind);
@@ -463,7 +463,7 @@ TPlotBase* TMainFrame::InitChild() {
   TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
   if (!view) return nullptr;
   this->*entry->Pointer = view;
-  Analyzer.*entry->Flag = 1;
+  Analyzer.Settings.*entry->Flag = 1;
   return view;
 }
 
@@ -502,9 +502,9 @@ void TMainFrame::ShutDownView(int viewKind) {
 void TMainFrame::DestroyViews() {
   for (const TViewKindEntry& entry : ViewKinds) {
     // Shut-down keeps the shown flags: they record what was open at exit.
-    const int16_t flag = Analyzer.*entry.Flag;
+    const int16_t flag = Analyzer.Settings.*entry.Flag;
     ShutDownView(entry.Kind);
-    Analyzer.*entry.Flag = flag;
+    Analyzer.Settings.*entry.Flag = flag;
   }
 }
 
@@ -542,7 +542,7 @@ QAction* TMainFrame::Action(int command) const {
 void TMainFrame::UpdateViewMenu() {
   bool anyShown = false;
   for (const TViewKindEntry& entry : ViewKinds) {
-    const bool shown = Analyzer.*entry.Flag != 0;
+    const bool shown = Analyzer.Settings.*entry.Flag != 0;
     anyShown = anyShown || shown;
     if (QAction* action = Action(entry.Command)) action->setChecked(shown);
   }
@@ -550,7 +550,7 @@ void TMainFrame::UpdateViewMenu() {
 }
 
 void TMainFrame::UpdateModeMenu() {
-  const int mode = Analyzer.OpMode;
+  const int mode = Analyzer.Settings.OpMode;
   if (mode < ModeRealTime || mode > ModeRecorder) {
     for (int command : {CM_REALTIME, CM_POSTPROCESS, CM_RECORDER}) Action(command)->setChecked(false);
     return;
@@ -567,14 +567,14 @@ void TMainFrame::EnableMenuItem(int command, bool enabled) {
 
 void TMainFrame::RebuildToolbar() {
   delete ToolbarWidget;
-  Toolbar = new TToolbar(Analyzer, Drawing, Analyzer.OpMode, Client);
+  Toolbar = new TToolbar(Analyzer, Drawing, Analyzer.Settings.OpMode, Client);
   ToolbarWidget = Toolbar;
   ToolbarWidget->setObjectName("ToolbarClass");
   ToolbarWidget->setGeometry(0, 0, ToolbarStartWidth, ToolbarHeight);
   ToolbarWidget->show();
   Client->LayoutChildren();
   ToolbarWidget->repaint();
-  if (Analyzer.ShowTimeSeries) ViewRefresh(ViewTimeSeries);
+  if (Analyzer.Settings.ShowTimeSeries) ViewRefresh(ViewTimeSeries);
 }
 
 // ---------------------------------------------------------------------------
@@ -590,7 +590,7 @@ std::string TMainFrame::GetCaption() const { return windowTitle().toStdString();
 void TMainFrame::UpdateStatus(int kind) {
   if (StatusBar) StatusBar->UpdateStatus(kind);
   // The run state line changes as a run starts: the held peaks begin anew.
-  if (kind == 1 && Analyzer.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
+  if (kind == 1 && Analyzer.Run.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
 }
 
 void TMainFrame::UpdatePosition(bool positionText, bool lengthText) {
@@ -636,7 +636,7 @@ void TMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Analyzer.StopIfRunning();
+  Analyzer.Run.StopIfRunning();
   CloseHelpWindow();
   DestroyViews();
   event->accept();
@@ -644,17 +644,17 @@ void TMainFrame::closeEvent(QCloseEvent* event) {
 
 void TMainFrame::changeEvent(QEvent* event) {
   // While another program has the focus the FFT gives it a turn between stages.
-  if (event->type() == QEvent::ActivationChange) Analyzer.YieldInFFT = isActiveWindow() ? 0 : 1;
+  if (event->type() == QEvent::ActivationChange) Analyzer.Pipeline.YieldInFFT = isActiveWindow() ? 0 : 1;
   QMainWindow::changeEvent(event);
 }
 
 // The placement remembered is the last one of the restored window.
 void TMainFrame::RememberFramePlacement() {
   if (isMinimized() || isMaximized() || isFullScreen()) return;
-  Analyzer.MainX = static_cast<int16_t>(pos().x());
-  Analyzer.MainY = static_cast<int16_t>(pos().y());
-  Analyzer.MainW = static_cast<int16_t>(width());
-  Analyzer.MainH = static_cast<int16_t>(height());
+  Analyzer.Settings.MainX = static_cast<int16_t>(pos().x());
+  Analyzer.Settings.MainY = static_cast<int16_t>(pos().y());
+  Analyzer.Settings.MainW = static_cast<int16_t>(width());
+  Analyzer.Settings.MainH = static_cast<int16_t>(height());
 }
 
 void TMainFrame::moveEvent(QMoveEvent* event) {
@@ -678,6 +678,6 @@ void TMainFrame::dropEvent(QDropEvent* event) {
   if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
   event->acceptProposedAction();
   const std::string fileName = urls.constFirst().toLocalFile().toStdString();
-  Analyzer.StopIfRunning();
-  Analyzer.OpenDroppedFile(fileName);
+  Analyzer.Run.StopIfRunning();
+  Analyzer.Document.OpenDroppedFile(fileName);
 }

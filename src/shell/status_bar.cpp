@@ -57,20 +57,20 @@ QRect TStatusBar::ToWidget(const QRect& client) { return client.translated(Borde
 QString TStatusBar::FieldText(int field) const {
   switch (field) {
     case 0:
-      switch (Analyzer.RunState) {
+      switch (Analyzer.Run.RunState) {
         case StateRunning:
-          return LoadResString(Analyzer.TriggerEnable && Analyzer.TriggerArmed ? StrWaitingForTrigger : StrRunning);
+          return LoadResString(Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed ? StrWaitingForTrigger : StrRunning);
         case StateStopped: return LoadResString(StrStopped);
         case StateRecording: return LoadResString(StrRecording);
         case StatePlaying: return LoadResString(StrPlaying);
         default: return QString();
       }
-    case 1: return Format(StrFFTPoints, Analyzer.FFTSize);
-    case 2: return FormatLong(StrSamplingHz, Analyzer.SamplingRate);
+    case 1: return Format(StrFFTPoints, Analyzer.Settings.FFTSize);
+    case 2: return FormatLong(StrSamplingHz, Analyzer.Settings.SamplingRate);
     case 3: {
-      if (!Analyzer.FrequencyViewShown()) return LoadResString(StrPeakNotAvailable);
+      if (!Analyzer.Settings.FrequencyViewShown()) return LoadResString(StrPeakNotAvailable);
       // 32-bit signed arithmetic, truncating, as the readout always did.
-      int32_t hz = Analyzer.FFTSize ? static_cast<int32_t>(Analyzer.PeakBin * Analyzer.SamplingRate) / Analyzer.FFTSize : 0;
+      int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
       return FormatLong(StrPeakHz, hz);
     }
     default: return QString();
@@ -114,7 +114,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
 
   painter.setFont(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
   for (int field = 0; field < 4; ++field) {
-    const bool waiting = field == 0 && Analyzer.RunState == StateRunning && Analyzer.TriggerEnable && Analyzer.TriggerArmed;
+    const bool waiting = field == 0 && Analyzer.Run.RunState == StateRunning && Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed;
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
     painter.drawText(QRect(Fields[field][0] + 4, 3, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      FieldText(field));

@@ -188,7 +188,7 @@ void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
 
   // The bounds are taken now; a later change of precision rebuilds nothing.
   GainSpin = new TSpinScrollBar(this, ToolGainSpin, spinX + BorderWidth, 6 + BorderWidth, 12, 24, GainEdit,
-                                Analyzer.BytesPerSample * 48, 0, 1);
+                                Analyzer.Settings.MaxGainDB(), 0, 1);
 }
 
 void TToolbar::AddPositionBar(int x) {
@@ -218,23 +218,23 @@ void TToolbar::UpdateControls() {
 
 void TToolbar::FillAverageList() {
   FillingControls = true;
-  FillAverageEntries(AverageList, Analyzer.AverageBlocks);
+  FillAverageEntries(AverageList, Analyzer.Settings.AverageBlocks);
   FillingControls = false;
 }
 
 void TToolbar::UpdateGainField() {
-  const bool automatic = Analyzer.AutoScale != 0;
+  const bool automatic = Analyzer.Settings.AutoScale != 0;
   // Writing "Auto" reaches HandleGainEdit, which ignores it.
-  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(StrAuto)) : QString::number(Analyzer.GainDB));
+  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(StrAuto)) : QString::number(Analyzer.Settings.GainDB));
   GainEdit->setEnabled(!automatic);
   GainSpin->setEnabled(!automatic);
 }
 
 void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
   if (PositionBar) {
-    uint64_t value = Analyzer.DataLength == 0
+    uint64_t value = Analyzer.Document.DataLength == 0
                          ? 0
-                         : static_cast<uint64_t>(Analyzer.Position) * PositionRange / Analyzer.DataLength;
+                         : static_cast<uint64_t>(Analyzer.Document.Position) * PositionRange / Analyzer.Document.DataLength;
     PositionBar->setValue(static_cast<int>(std::min<uint64_t>(value, PositionRange)));
   }
   const TLayoutText& texts = TextsOf(LayoutMode);
@@ -266,10 +266,10 @@ void TToolbar::paintEvent(QPaintEvent*) {
   if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(StrGainLabel)));
   if (!texts.PositionX) return;
   const TAnalyzer& a = Analyzer;
-  const float rate = static_cast<float>(a.SamplingRate);
-  const int bytes = a.BytesPerSample > 0 ? a.BytesPerSample : 1;
-  int32_t positionSamples = static_cast<int32_t>(a.Position) / bytes;
-  uint32_t lengthSamples = a.DataLength / static_cast<uint32_t>(bytes);
+  const float rate = static_cast<float>(a.Settings.SamplingRate);
+  const int bytes = a.Settings.BytesPerSample > 0 ? a.Settings.BytesPerSample : 1;
+  int32_t positionSamples = static_cast<int32_t>(a.Document.Position) / bytes;
+  uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
   drawRight(texts.PositionX, SecondsText(rate > 0 ? positionSamples / rate : 0.0f));
   drawLeft(texts.LengthX, SecondsText(rate > 0 ? lengthSamples / rate : 0.0f));
 }
@@ -279,20 +279,20 @@ void TToolbar::PressButton(int controlId) {
   if (button) button->click();
 }
 
-void TToolbar::HandleRun() { Analyzer.ActionRun(); }
-void TToolbar::HandleStop() { Analyzer.ActionStop(); }
-void TToolbar::HandleRecord() { Analyzer.ActionRec(); }
-void TToolbar::HandleRewind() { Analyzer.ActionRewind(); }
-void TToolbar::HandlePlay() { Analyzer.ActionPlay(); }
-void TToolbar::HandleForward() { Analyzer.ActionForward(); }
+void TToolbar::HandleRun() { Analyzer.Run.ActionRun(); }
+void TToolbar::HandleStop() { Analyzer.Run.ActionStop(); }
+void TToolbar::HandleRecord() { Analyzer.Run.ActionRec(); }
+void TToolbar::HandleRewind() { Analyzer.Run.ActionRewind(); }
+void TToolbar::HandlePlay() { Analyzer.Run.ActionPlay(); }
+void TToolbar::HandleForward() { Analyzer.Run.ActionForward(); }
 
 void TToolbar::HandlePositionBar() {
   TAnalyzer& a = Analyzer;
   const uint32_t p = static_cast<uint32_t>(PositionBar->value());
-  a.Position = p == 0 ? 0 : static_cast<uint32_t>(static_cast<uint64_t>(p) * a.DataLength / PositionRange);
-  if (a.BytesPerSample == 2 && (a.Position & 1)) a.Position -= 1;
+  a.Document.Position = p == 0 ? 0 : static_cast<uint32_t>(static_cast<uint64_t>(p) * a.Document.DataLength / PositionRange);
+  if (a.Settings.BytesPerSample == 2 && (a.Document.Position & 1)) a.Document.Position -= 1;
   UpdatePosition(true, false);
-  if (a.ShowTimeSeries) a.Shell.ViewRangeChanged(ViewTimeSeries);
+  if (a.Settings.ShowTimeSeries) a.Shell.ViewRangeChanged(ViewTimeSeries);
 }
 
 void TToolbar::HandleGainEdit() {
@@ -300,18 +300,18 @@ void TToolbar::HandleGainEdit() {
   const QString text = GainEdit->text().left(9);
   if (text == QString::fromUtf8(LoadResString(StrAuto))) return;
   const int32_t value = ReadFieldNumber(GainEdit, 9);
-  const int maxDB = a.BytesPerSample * 48;
+  const int maxDB = a.Settings.MaxGainDB();
   if (value < 0 || value > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
-  if (value == a.GainDB) return;
-  a.GainDB = static_cast<int16_t>(value);
-  a.CalcGainFactor();
-  if (a.ShowSpectrum) a.Shell.ViewRedrawPlot(ViewSpectrum, 3);
+  if (value == a.Settings.GainDB) return;
+  a.Settings.GainDB = static_cast<int16_t>(value);
+  a.Settings.CalcGainFactor();
+  if (a.Settings.ShowSpectrum) a.Shell.ViewRedrawPlot(ViewSpectrum, 3);
 }
 
 void TToolbar::HandleAverageList(int index) {
   if (FillingControls || index < 0) return;
-  Analyzer.AverageBlocks = AverageBlocksOfEntry(index);
+  Analyzer.Settings.AverageBlocks = AverageBlocksOfEntry(index);
 }

@@ -29,12 +29,12 @@ bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
 double TPlotBase::FrequencyAtColumn(int x) const { return FreqAxis.FrequencyAt(x - PlotRect.L); }
 
 void TPlotBase::ConfigureFreqAxis() {
-  if (!MapsFrequencies() || Analyzer.FFTSize <= 0) {
+  if (!MapsFrequencies() || Analyzer.Settings.FFTSize <= 0) {
     FreqAxis.Configure(0, 0.0, 0, false, {});
     return;
   }
-  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
-  FreqAxis.Configure(Analyzer.FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
+  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  FreqAxis.Configure(Analyzer.Settings.FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
 }
 
 uint32_t TPlotBase::ColumnMax(const uint32_t* values, int column) const {
@@ -67,13 +67,13 @@ void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
 }
 
 void TPlotBase::ZoomToColumns(int x0, int x1) {
-  if (!Context.Display || Analyzer.FFTSize <= 0) return;
+  if (!Context.Display || Analyzer.Settings.FFTSize <= 0) return;
   const int left = std::clamp(std::min(x0, x1), PlotRect.L, PlotRect.R);
   const int right = std::clamp(std::max(x0, x1) + 1, PlotRect.L, PlotRect.R);
-  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
   const TFrequencyBand band{FrequencyAtColumn(left), FrequencyAtColumn(right)};
   Context.Display->SetBand(
-      TFrequencyAxis::LimitBand(band, Analyzer.FFTSize / 2, binHz, Context.Display->LogFrequency != 0));
+      TFrequencyAxis::LimitBand(band, Analyzer.Settings.FFTSize / 2, binHz, Context.Display->LogFrequency != 0));
   if (Context.DisplayChanged) Context.DisplayChanged();
   else RefreshDisplay();
 }

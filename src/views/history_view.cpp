@@ -39,11 +39,11 @@ THistoryPlot::THistoryPlot(const TViewContext& context, int viewKind, int rowsPe
 void THistoryPlot::CalcPixelsPerBin() {
   PixelsPerBin = 1;
   for (const TBinColumns& entry : BinColumns)
-    if (entry.FFTSize == Analyzer.FFTSize) PixelsPerBin = entry.Pixels;
+    if (entry.FFTSize == Analyzer.Settings.FFTSize) PixelsPerBin = entry.Pixels;
 }
 
 float THistoryPlot::BinFrequency(int bin) const {
-  const float resolution = static_cast<float>(Analyzer.SamplingRate) / static_cast<float>(Analyzer.FFTSize);
+  const float resolution = static_cast<float>(Analyzer.Settings.SamplingRate) / static_cast<float>(Analyzer.Settings.FFTSize);
   return static_cast<float>(bin) * resolution;
 }
 
@@ -57,26 +57,26 @@ void THistoryPlot::CalcViewRange() {
     return;
   }
   FirstIndex = ScrollPosition();
-  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.FFTSize / 2);
+  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.Settings.FFTSize / 2);
   FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
   LastFreq = static_cast<int16_t>(BinFrequency(LastIndex));
 }
 
-void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
+void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
 
 int THistoryPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.FFTSize / 2 * PixelsPerBin;
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.Settings.FFTSize / 2 * PixelsPerBin;
 }
 
 double THistoryPlot::FrequencyAtColumn(int x) const {
   if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
-  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
   return (FirstIndex + static_cast<double>(x - PlotRect.L) / PixelsPerBin) * binHz;
 }
 
 int THistoryPlot::PictureWidth() const {
   if (MapsFrequencies()) return std::max(PlotRect.R - PlotRect.L, 1);
-  return PixelsPerBin * Analyzer.FFTSize / 2;
+  return PixelsPerBin * Analyzer.Settings.FFTSize / 2;
 }
 
 void THistoryPlot::resizeEvent(QResizeEvent* event) {
@@ -118,13 +118,13 @@ void THistoryPlot::CountLine() {
   if (LineCount == 0) {
     FirstLineTime = now;
     PausedTime = 0;
-    CountedStartTime = Analyzer.StartTime;
+    CountedStartTime = Analyzer.Run.StartTime;
   }
   // A run started again since the last line: leave the stopped interval out.
   // Each view keeps its own mark, so every shown view leaves out every pause.
-  if (Analyzer.StartTime != CountedStartTime) {
-    if (Analyzer.StartTime > Analyzer.StopTime) PausedTime += Analyzer.StartTime - Analyzer.StopTime;
-    CountedStartTime = Analyzer.StartTime;
+  if (Analyzer.Run.StartTime != CountedStartTime) {
+    if (Analyzer.Run.StartTime > Analyzer.Run.StopTime) PausedTime += Analyzer.Run.StartTime - Analyzer.Run.StopTime;
+    CountedStartTime = Analyzer.Run.StartTime;
   }
   LastLineTime = now - PausedTime;
   ++LineCount;
@@ -166,9 +166,9 @@ float THistoryPlot::XValueAt(QPoint p) const {
 float THistoryPlot::YValueAt(QPoint p) const {
   const int n = (PlotRect.B - p.y()) / RowsPerLine;
   if (n > LineCount) return 0.0f;
-  if (Analyzer.DocLoaded)
-    return static_cast<float>(Analyzer.HopSamples) * static_cast<float>(LineCount - n) /
-           static_cast<float>(Analyzer.SamplingRate);
+  if (Analyzer.Document.DocLoaded)
+    return static_cast<float>(Analyzer.Settings.HopSamples) * static_cast<float>(LineCount - n) /
+           static_cast<float>(Analyzer.Settings.SamplingRate);
   if (LineCount == 0) return 0.0f;
   return static_cast<float>(LastLineTime - FirstLineTime) * static_cast<float>(LineCount - n) /
          static_cast<float>(LineCount);

@@ -48,12 +48,12 @@ void TSpectrogramPlot::DrawLine(const TScaleReference& ref) {
   QRgb* row = Image.Row(ImageHeight - 1);
   if (FreqAxis.Columns() > 0) {
     const int columns = std::min(FreqAxis.Columns(), ImageWidth);
-    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(Analyzer.AvgSpectrum.data(), c), ref);
+    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), ref);
     return;
   }
-  const int bins = Analyzer.FFTSize / 2;
+  const int bins = Analyzer.Settings.FFTSize / 2;
   for (int i = 0; i < bins; ++i) {
-    const QRgb colour = LevelColour(Analyzer.AvgSpectrum[i], ref);
+    const QRgb colour = LevelColour(Analyzer.Pipeline.AvgSpectrum[i], ref);
     std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);
   }
 }
@@ -77,8 +77,8 @@ void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setPen(Drawing.DarkRedPen);
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.MarkerBin[k];
-    if (!Analyzer.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
+    const int bin = Analyzer.Settings.MarkerBin[k];
+    if (!Analyzer.Settings.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
     int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
     if (FreqAxis.Columns() > 0) {
       int first = 0, end = 0;
@@ -109,8 +109,8 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   for (int i = 0; i < 8; ++i) {
     if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
     double label = 0.0;
-    if (Analyzer.ScaleType == ScaleLogarithmic) label = -(Analyzer.PlotRangeDB / 8.0) * (8 - i);
-    else label = i == 0 ? -48.0 * Analyzer.BytesPerSample : 20.0 * std::log10(i / 8.0);
+    if (Analyzer.Settings.ScaleType == ScaleLogarithmic) label = -(Analyzer.Settings.PlotRangeDB / 8.0) * (8 - i);
+    else label = i == 0 ? -48.0 * Analyzer.Settings.BytesPerSample : 20.0 * std::log10(i / 8.0);
     DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, QString::asprintf("%2.1f", label));
   }
   DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, QStringLiteral("-0"));

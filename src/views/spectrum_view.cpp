@@ -39,14 +39,14 @@ void TSpectrumPlot::CalcBarSize() {
   BarWidth = 1;
   BarGap = 0;
   for (const TBarSize& size : BarSizes) {
-    if (size.FFTSize != Analyzer.FFTSize) continue;
+    if (size.FFTSize != Analyzer.Settings.FFTSize) continue;
     BarWidth = size.Width;
     BarGap = size.Gap;
   }
 }
 
 float TSpectrumPlot::BinFrequency(int bin) const {
-  const float resolution = static_cast<float>(static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize);
+  const float resolution = static_cast<float>(static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize);
   return static_cast<float>(bin * resolution);
 }
 
@@ -61,20 +61,20 @@ void TSpectrumPlot::CalcViewRange() {
   }
   FirstIndex = ScrollPosition();
   LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
-  if (LastIndex > Analyzer.FFTSize / 2) LastIndex = Analyzer.FFTSize / 2;
+  if (LastIndex > Analyzer.Settings.FFTSize / 2) LastIndex = Analyzer.Settings.FFTSize / 2;
   FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
   LastFreq = static_cast<int16_t>(BinFrequency(LastIndex));
 }
 
-void TSpectrumPlot::CalcScrollRange() { ScrollMax = Analyzer.FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
+void TSpectrumPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
 
 int TSpectrumPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.FFTSize / 2 * Pitch();
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.Settings.FFTSize / 2 * Pitch();
 }
 
 double TSpectrumPlot::FrequencyAtColumn(int x) const {
   if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
-  const double binHz = static_cast<double>(Analyzer.SamplingRate) / Analyzer.FFTSize;
+  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
   return (FirstIndex + static_cast<double>(x - PlotRect.L) / Pitch()) * binHz;
 }
 
@@ -102,9 +102,9 @@ void TSpectrumPlot::UpdatePeakHold() {
     HeldSpectrum.clear();
     return;
   }
-  const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.FFTSize / 2, 0, MaxFFTSize));
+  const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize));
   if (HeldSpectrum.size() != bins) HeldSpectrum.assign(bins, 0);
-  for (size_t i = 0; i < bins; ++i) HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.AvgSpectrum[i]);
+  for (size_t i = 0; i < bins; ++i) HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.Pipeline.AvgSpectrum[i]);
 }
 
 void TSpectrumPlot::ResetPeakHold() {
@@ -160,17 +160,17 @@ void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
   const TScaleReference ref = ComputeScaleReference(Analyzer);
   if (FreqAxis.Columns() > 0) {
     for (int c = 0; c < FreqAxis.Columns(); ++c)
-      DrawColumn(dc, c, BarHeight(ColumnMax(Analyzer.AvgSpectrum.data(), c), plotHeight, ref, false), BarGreen);
+      DrawColumn(dc, c, BarHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), plotHeight, ref, false), BarGreen);
   } else {
     for (int i = FirstIndex; i < LastIndex; ++i)
-      DrawBar(dc, i, BarHeight(Analyzer.AvgSpectrum[i], plotHeight, ref, false), BarGreen);
+      DrawBar(dc, i, BarHeight(Analyzer.Pipeline.AvgSpectrum[i], plotHeight, ref, false), BarGreen);
   }
   DrawPeakHold(dc, plotHeight, ref);
   DrawMarkers(dc, plotHeight, ref);
 }
 
 void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleReference& ref) {
-  if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Analyzer.FFTSize / 2)) return;
+  if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Analyzer.Settings.FFTSize / 2)) return;
   // One row at the top of each held bar: the trace of the highest levels.
   auto cap = [&](int left, int width, uint32_t held) {
     const int h = BarHeight(held, plotHeight, ref, false);
@@ -188,9 +188,9 @@ void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleRefer
 void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleReference& ref) {
   const QColor markerColour = Drawing.DarkRedPen.color();
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.MarkerBin[k];
-    if (!Analyzer.MarkerEnable[k]) continue;
-    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Analyzer.AvgSpectrum[bin] : 0;
+    const int bin = Analyzer.Settings.MarkerBin[k];
+    if (!Analyzer.Settings.MarkerEnable[k]) continue;
+    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Analyzer.Pipeline.AvgSpectrum[bin] : 0;
     const int h = BarHeight(v, plotHeight, ref, true);
     int left = 0, right = 0;
     if (FreqAxis.Columns() > 0) {
@@ -223,22 +223,22 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
 float TSpectrumPlot::LevelDB(uint32_t v) const {
   const TScaleReference ref = ComputeScaleReference(Analyzer);
   if (ref.Logarithmic) {
-    if (v == 0) return static_cast<float>(-Analyzer.PlotRangeDB);
+    if (v == 0) return static_cast<float>(-Analyzer.Settings.PlotRangeDB);
     return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
   }
-  if (v == 0) return static_cast<float>(-48 * Analyzer.BytesPerSample);
+  if (v == 0) return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample);
   return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
 }
 
 QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
-  if (Analyzer.ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
+  if (Analyzer.Settings.ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
   const TScaleReference ref = ComputeScaleReference(Analyzer);
   return QString::asprintf("%.3f", static_cast<double>(v) / ref.Divisor);
 }
 
 int TSpectrumPlot::BinUnder(int x) const {
   if (x < PlotRect.L || x >= PlotRect.R) return -1;
-  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Analyzer.AvgSpectrum.data(), x - PlotRect.L);
+  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Analyzer.Pipeline.AvgSpectrum.data(), x - PlotRect.L);
   // A gap belongs to the bar on its left.
   const int bin = (x - PlotRect.L) / Pitch() + FirstIndex;
   return bin < LastIndex ? bin : -1;
@@ -252,21 +252,21 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   const int fh = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromLatin1(LoadResString(StrDecibels)));
-  if (Analyzer.ScaleType == ScaleLinear) {
+  if (Analyzer.Settings.ScaleType == ScaleLinear) {
     int level = plotHeight;
     for (int k = 0; k <= 16; ++k) {
       const int y = r.B - level;
       level = static_cast<int>(level * 0.7071);
       DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
       if (!LinearTickLabelled[k]) continue;
-      const int db = (k == 16 && Analyzer.BitsPerSample == 16) ? 48 * Analyzer.BytesPerSample : 3 * k;
+      const int db = (k == 16 && Analyzer.Settings.BitsPerSample == 16) ? 48 * Analyzer.Settings.BytesPerSample : 3 * k;
       DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("-%d", db));
     }
-  } else if (Analyzer.ScaleType == ScaleLogarithmic) {
+  } else if (Analyzer.Settings.ScaleType == ScaleLogarithmic) {
     for (int i = 0; i <= 8; ++i) {
       const int y = r.T + (i * plotHeight) / 8;
       DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
-      DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("%d", (-Analyzer.PlotRangeDB * i) / 8));
+      DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("%d", (-Analyzer.Settings.PlotRangeDB * i) / 8));
     }
   }
   dc.restore();
@@ -291,16 +291,16 @@ float TSpectrumPlot::XValueAt(QPoint p) const {
 float TSpectrumPlot::YValueAt(QPoint p) const {
   if (Display().BarReadout) {
     const int bin = BinUnder(p.x());
-    if (bin >= 0) return LevelDB(Analyzer.AvgSpectrum[bin]);
+    if (bin >= 0) return LevelDB(Analyzer.Pipeline.AvgSpectrum[bin]);
   }
   const TPlotRect& r = PlotRect;
   if (r.B == r.T) return 0.0f;
-  if (Analyzer.ScaleType == ScaleLinear) {
+  if (Analyzer.Settings.ScaleType == ScaleLinear) {
     if (p.y() < r.B - 2) return static_cast<float>(20.0 * std::log10(static_cast<double>(r.B - p.y()) / (r.B - r.T)));
-    return static_cast<float>(-48 * Analyzer.BytesPerSample);
+    return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample);
   }
-  if (Analyzer.ScaleType == ScaleLogarithmic)
-    return static_cast<float>(-Analyzer.PlotRangeDB * (p.y() - r.T)) / (r.B - r.T);
+  if (Analyzer.Settings.ScaleType == ScaleLogarithmic)
+    return static_cast<float>(-Analyzer.Settings.PlotRangeDB * (p.y() - r.T)) / (r.B - r.T);
   return 0.0f;
 }
 
@@ -314,14 +314,14 @@ void TSpectrumPlot::PrintContents(QPainter& painter) {
   if (FreqAxis.Columns() > 0) {
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
     for (int c = 0; c < FreqAxis.Columns(); ++c) {
-      const int h = BarHeight(ColumnMax(Analyzer.AvgSpectrum.data(), c), plotHeight, ref, false);
+      const int h = BarHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), plotHeight, ref, false);
       DrawEdgeLine(painter, r.L + c, r.B, r.L + c, r.B - h);
     }
     return;
   }
   painter.setPen(QPen(Qt::black, BarWidth, Qt::SolidLine, Qt::FlatCap));
   for (int i = FirstIndex; i < LastIndex; ++i) {
-    const int h = BarHeight(Analyzer.AvgSpectrum[i], plotHeight, ref, false);
+    const int h = BarHeight(Analyzer.Pipeline.AvgSpectrum[i], plotHeight, ref, false);
     const int x = BarGap / 2 + (i - FirstIndex) * Pitch() + r.L;
     DrawEdgeLine(painter, x, r.B, x, r.B - h);
   }

@@ -22,7 +22,7 @@ TSurfacePlot::TSurfacePlot(const TViewContext& context, QWidget* parent)
 }
 
 void TSurfacePlot::AllocTracePoints() {
-  TracePointCount = Analyzer.FFTSize / 2 + 3;
+  TracePointCount = Analyzer.Settings.FFTSize / 2 + 3;
   TracePoints.resize(TracePointCount);
 }
 
@@ -43,7 +43,7 @@ void TSurfacePlot::DrawLine(const TScaleReference& ref) {
   const bool fitted = FreqAxis.Columns() > 0;
   const int w = ImageWidth;
   const int h = ImageHeight;
-  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Analyzer.FFTSize / 2;
+  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Analyzer.Settings.FFTSize / 2;
   if (fitted) TracePoints.resize(points + 3);
   else if (TracePoints.size() != TracePointCount) return;
   Image.Shift();
@@ -54,8 +54,8 @@ void TSurfacePlot::DrawLine(const TScaleReference& ref) {
   dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
   TracePoints[0] = QPoint(0, h + 1);
   for (int i = 0; i < points; ++i)
-    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(Analyzer.AvgSpectrum.data(), i), ref))
-                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.AvgSpectrum[i], ref));
+    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), i), ref))
+                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.Pipeline.AvgSpectrum[i], ref));
   TracePoints[points + 1] = QPoint(w, h + 1);
   TracePoints[points + 2] = QPoint(0, h + 1);
   dc.setBrush(Drawing.BlackBrush);
@@ -63,9 +63,9 @@ void TSurfacePlot::DrawLine(const TScaleReference& ref) {
   dc.drawPolygon(TracePoints.constData(), points + 3, Qt::WindingFill);
   dc.end();
   for (int k = 0; k < 3; ++k) {
-    if (!Analyzer.MarkerEnable[k]) continue;
-    const int b = Analyzer.MarkerBin[k];
-    const uint32_t v = b >= 0 && b < MaxFFTSize ? Analyzer.AvgSpectrum[b] : 0;
+    if (!Analyzer.Settings.MarkerEnable[k]) continue;
+    const int b = Analyzer.Settings.MarkerBin[k];
+    const uint32_t v = b >= 0 && b < MaxFFTSize ? Analyzer.Pipeline.AvgSpectrum[b] : 0;
     int x = b * PixelsPerBin - PixelsPerBin / 2;
     if (fitted) {
       int first = 0, end = 0;

@@ -29,40 +29,40 @@ TTimeSeriesPlot::TTimeSeriesPlot(const TViewContext& context, QWidget* parent)
   YFormat = FormatInteger;
 }
 
-bool TTimeSeriesPlot::RealTime() const { return Analyzer.OpMode == ModeRealTime; }
+bool TTimeSeriesPlot::RealTime() const { return Analyzer.Settings.OpMode == ModeRealTime; }
 
 void TTimeSeriesPlot::CalcPixelsPerSample() {
   PixelsPerSample = 2;
   for (const TColumnsPerSample& entry : ColumnsPerSample)
-    if (entry.FFTSize == Analyzer.FFTSize) PixelsPerSample = entry.Pixels;
+    if (entry.FFTSize == Analyzer.Settings.FFTSize) PixelsPerSample = entry.Pixels;
 }
 
 float TTimeSeriesPlot::Duration() const {
-  const uint32_t samples = Analyzer.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.BytesPerSample, 1));
-  return static_cast<float>(static_cast<double>(samples) / Analyzer.SamplingRate);
+  const uint32_t samples = Analyzer.Document.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.Settings.BytesPerSample, 1));
+  return static_cast<float>(static_cast<double>(samples) / Analyzer.Settings.SamplingRate);
 }
 
 void TTimeSeriesPlot::CalcViewRange() {
   FirstIndex = ScrollPosition();
   const int w = PlotWidth();
   if (RealTime()) {
-    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Analyzer.FFTSize));
-    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Analyzer.SamplingRate);
-    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Analyzer.SamplingRate);
+    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Analyzer.Settings.FFTSize));
+    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Analyzer.Settings.SamplingRate);
+    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Analyzer.Settings.SamplingRate);
   } else if (ZoomedOut) {
     AxisStart = 0.0f;
     AxisEnd = Duration();
   } else {
     AxisStart = static_cast<float>((FirstIndex / 1000.0) * Duration());
-    AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Analyzer.SamplingRate);
+    AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Analyzer.Settings.SamplingRate);
   }
 }
 
 void TTimeSeriesPlot::CalcScrollRange() {
-  ScrollMax = RealTime() ? Analyzer.FFTSize - PlotWidth() / PixelsPerSample : 1000;
+  ScrollMax = RealTime() ? Analyzer.Settings.FFTSize - PlotWidth() / PixelsPerSample : 1000;
 }
 
-int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Analyzer.FFTSize * PixelsPerSample : 1000; }
+int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Analyzer.Settings.FFTSize * PixelsPerSample : 1000; }
 
 void TTimeSeriesPlot::Refresh() {
   CalcPixelsPerSample();
@@ -112,42 +112,42 @@ void TTimeSeriesPlot::HandleZoomButton() {
 }
 
 int TTimeSeriesPlot::ScrollForPosition() const {
-  if (Analyzer.DataLength == 0) return 0;
-  return static_cast<int>(std::trunc(Analyzer.Position * 1000.0 / Analyzer.DataLength + 0.5));
+  if (Analyzer.Document.DataLength == 0) return 0;
+  return static_cast<int>(std::trunc(Analyzer.Document.Position * 1000.0 / Analyzer.Document.DataLength + 0.5));
 }
 
 void TTimeSeriesPlot::FollowPosition() {
-  if (RealTime() || !Analyzer.DocLoaded || !ScrollBar) return;
+  if (RealTime() || !Analyzer.Document.DocLoaded || !ScrollBar) return;
   ScrollBar->SetPositionQuietly(ScrollForPosition());
   ViewRangeChanged();
 }
 
 void TTimeSeriesPlot::ViewRangeChanged() {
-  if (!RealTime() && Analyzer.RunState == StateStopped && ScrollBar) {
+  if (!RealTime() && Analyzer.Run.RunState == StateStopped && ScrollBar) {
     const uint64_t p = static_cast<uint64_t>(std::max(ScrollBar->value(), 0));
-    uint32_t position = static_cast<uint32_t>(p * Analyzer.DataLength / 1000);
-    if (Analyzer.BytesPerSample == 2 && (position & 1)) --position;
-    Analyzer.Position = position;
+    uint32_t position = static_cast<uint32_t>(p * Analyzer.Document.DataLength / 1000);
+    if (Analyzer.Settings.BytesPerSample == 2 && (position & 1)) --position;
+    Analyzer.Document.Position = position;
     Analyzer.Shell.UpdatePosition(true, false);
   }
   TPlotBase::ViewRangeChanged();
 }
 
 int TTimeSeriesPlot::CursorColumn() const {
-  if (Analyzer.DataLength == 0) return 0;
+  if (Analyzer.Document.DataLength == 0) return 0;
   const uint64_t w = static_cast<uint64_t>(std::max(PlotWidth(), 0));
-  return PlotRect.L + static_cast<int>(w * Analyzer.Position / Analyzer.DataLength);
+  return PlotRect.L + static_cast<int>(w * Analyzer.Document.Position / Analyzer.Document.DataLength);
 }
 
 void TTimeSeriesPlot::RedrawPlot(int kind) {
-  if (RealTime() || Analyzer.RunState == StateRecording || !ZoomedOut || kind == 3) {
+  if (RealTime() || Analyzer.Run.RunState == StateRecording || !ZoomedOut || kind == 3) {
     TPlotBase::RedrawPlot(kind);
     return;
   }
   // Zoomed out only the cursor moves: repaint the strips it leaves and enters.
   const TPlotRect& r = PlotRect;
   Invalidate(EdgeRect(PositionX - 2, r.T, PositionX + 2, r.B), false);
-  const int x = Analyzer.DataLength == 0 ? 0 : CursorColumn();
+  const int x = Analyzer.Document.DataLength == 0 ? 0 : CursorColumn();
   Invalidate(EdgeRect(x - 2, r.T, x + 2, r.B), false);
   PositionX = x;
   UpdateWindow();
@@ -160,7 +160,7 @@ void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
   DrawValueAxis(dc, paintRect);
   DrawWaveform(dc, paintRect);
   if (!RealTime()) DrawZoomLabel(dc, paintRect);
-  if (!RealTime() && Analyzer.DocLoaded && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
+  if (!RealTime() && Analyzer.Document.DocLoaded && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
   DrawTimeLabels(dc, paintRect);
 }
 
@@ -168,7 +168,7 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
-  const int half = Analyzer.FullScale / 2;
+  const int half = Analyzer.Settings.FullScale / 2;
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
@@ -196,8 +196,8 @@ void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
 
 int TTimeSeriesPlot::SampleY(int32_t s) const {
   const int plotHeight = PlotRect.B - PlotRect.T + 1;
-  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.FullScale, 1);
-  if (Analyzer.BitsPerSample == 16) y -= plotHeight / 2;
+  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.Settings.FullScale, 1);
+  if (Analyzer.Settings.BitsPerSample == 16) y -= plotHeight / 2;
   return y;
 }
 
@@ -212,37 +212,37 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
   Points.clear();
   if (RealTime()) {
     for (int i = FirstIndex; i < LastIndex; ++i)
-      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(Analyzer.SampleBlock[i])));
-  } else if (Analyzer.DocLoaded && w > 0) {
-    const uint32_t bytes = static_cast<uint32_t>(Analyzer.BytesPerSample);
-    const uint32_t block = static_cast<uint32_t>(Analyzer.FFTSize) * bytes;
+      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(Analyzer.Pipeline.SampleBlock[i])));
+  } else if (Analyzer.Document.DocLoaded && w > 0) {
+    const uint32_t bytes = static_cast<uint32_t>(Analyzer.Settings.BytesPerSample);
+    const uint32_t block = static_cast<uint32_t>(Analyzer.Settings.FFTSize) * bytes;
     uint32_t start = 0;
     if (ZoomedOut) {
-      SamplesPerPixel = static_cast<int32_t>((Analyzer.DataLength / bytes) / static_cast<uint32_t>(w));
+      SamplesPerPixel = static_cast<int32_t>((Analyzer.Document.DataLength / bytes) / static_cast<uint32_t>(w));
     } else {
       SamplesPerPixel = 1;
-      start = Analyzer.Position;
-      if (Analyzer.RunState == StateRecording || Analyzer.RunState == StatePlaying) start = Analyzer.Position - block;
-      if (start >= Analyzer.DataLength - block) start -= block;
+      start = Analyzer.Document.Position;
+      if (Analyzer.Run.RunState == StateRecording || Analyzer.Run.RunState == StatePlaying) start = Analyzer.Document.Position - block;
+      if (start >= Analyzer.Document.DataLength - block) start -= block;
     }
     PixelsPerSample = 1;
-    const uint32_t valid = std::min<uint64_t>(Analyzer.DataLength, Analyzer.Data.size());
+    const uint32_t valid = std::min<uint64_t>(Analyzer.Document.DataLength, Analyzer.Document.Data.size());
     const uint32_t step = static_cast<uint32_t>(SamplesPerPixel) * bytes;
     for (int k = 0; k < w; ++k) {
       const uint32_t pos = start + static_cast<uint32_t>(k) * step;
       int y = r.T + plotHeight / 2;
-      if (pos < Analyzer.DataLength && pos + bytes <= valid) {
-        const int32_t v = bytes == 2 ? static_cast<int16_t>(Analyzer.Data[pos] | (Analyzer.Data[pos + 1] << 8))
-                                     : Analyzer.Data[pos];
+      if (pos < Analyzer.Document.DataLength && pos + bytes <= valid) {
+        const int32_t v = bytes == 2 ? static_cast<int16_t>(Analyzer.Document.Data[pos] | (Analyzer.Document.Data[pos + 1] << 8))
+                                     : Analyzer.Document.Data[pos];
         y = SampleY(v);
       }
       Points.append(QPoint(r.L + k, y));
     }
   }
   if (Points.size() > 1) dc.drawPolyline(Points.constData(), static_cast<int>(Points.size()));
-  if (!RealTime() && Analyzer.DocLoaded && ZoomedOut) {
+  if (!RealTime() && Analyzer.Document.DocLoaded && ZoomedOut) {
     dc.setPen(Drawing.DarkRedPen);
-    PositionX = Analyzer.DataLength == 0 ? 0 : CursorColumn();
+    PositionX = Analyzer.Document.DataLength == 0 ? 0 : CursorColumn();
     for (int x = PositionX - 1; x <= PositionX + 1; ++x) DrawEdgeLine(dc, x, r.T, x, r.B);
   }
   dc.restore();
@@ -252,19 +252,19 @@ float TTimeSeriesPlot::XValueAt(QPoint p) const {
   const int w = PlotWidth();
   if (RealTime()) {
     const int i = (p.x() - PlotRect.L + PixelsPerSample / 2) / PixelsPerSample + FirstIndex;
-    return static_cast<float>(i * 1000.0 / Analyzer.SamplingRate);
+    return static_cast<float>(i * 1000.0 / Analyzer.Settings.SamplingRate);
   }
   if (w <= 0) return 0.0f;
   if (ZoomedOut) return static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / w) * Duration();
   return static_cast<float>((FirstIndex / 1000.0) * Duration()) +
-         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Analyzer.SamplingRate);
+         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Analyzer.Settings.SamplingRate);
 }
 
 float TTimeSeriesPlot::YValueAt(QPoint p) const {
   const int span = PlotRect.B - PlotRect.T;
   if (span == 0) return 0.0f;
-  return static_cast<float>(Analyzer.FullScale / 2 -
-                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.FullScale / span);
+  return static_cast<float>(Analyzer.Settings.FullScale / 2 -
+                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.Settings.FullScale / span);
 }
 
 void TTimeSeriesPlot::SeekToColumn(QPoint p) {
@@ -272,10 +272,10 @@ void TTimeSeriesPlot::SeekToColumn(QPoint p) {
   const int w = PlotWidth();
   if (w <= 0) return;
   // A click beside the plot's columns seeks to the nearer end of the document.
-  const double target = std::trunc(static_cast<double>(Analyzer.DataLength) * (p.x() - PlotRect.L) / w + 0.5);
-  uint32_t position = static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.DataLength)));
-  if (Analyzer.BytesPerSample == 2 && (position & 1)) --position;
-  Analyzer.Position = position;
+  const double target = std::trunc(static_cast<double>(Analyzer.Document.DataLength) * (p.x() - PlotRect.L) / w + 0.5);
+  uint32_t position = static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.Document.DataLength)));
+  if (Analyzer.Settings.BytesPerSample == 2 && (position & 1)) --position;
+  Analyzer.Document.Position = position;
   Analyzer.Shell.UpdatePosition(true, false);
   RedrawPlot(2);
   FollowPosition();

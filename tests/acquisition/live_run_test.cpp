@@ -19,10 +19,10 @@ class LiveRunTest : public ::testing::Test {
     Analyzer = std::make_unique<TAnalyzer>(Shell, *Sound);
     for (int id = 0; id < Sound->WaveInGetNumDevs(); ++id) {
       TWaveCaps caps;
-      if (Sound->WaveInGetDevCaps(id, caps) && caps.Name == "Velkor-Null-Input") Analyzer->DeviceID = static_cast<int16_t>(id);
+      if (Sound->WaveInGetDevCaps(id, caps) && caps.Name == "Velkor-Null-Input") Analyzer->Settings.DeviceID = static_cast<int16_t>(id);
     }
-    Analyzer->ShowSpectrum = 1;
-    Analyzer->AverageBlocks = 4;
+    Analyzer->Settings.ShowSpectrum = 1;
+    Analyzer->Settings.AverageBlocks = 4;
     Analyzer->TimeSource = [] { return int32_t{0}; };
   }
   void TearDown() override {
@@ -31,17 +31,17 @@ class LiveRunTest : public ::testing::Test {
   }
 
   void UseFormat(int bits) {
-    Analyzer->SamplingRate = 11025;
-    Analyzer->SampleSize = static_cast<int16_t>(bits);
-    Analyzer->ProbeDevice();
+    Analyzer->Settings.SamplingRate = 11025;
+    Analyzer->Settings.SampleSize = static_cast<int16_t>(bits);
+    Analyzer->Run.ProbeDevice();
     Analyzer->ApplySettings();
   }
 
   void Run(int ms, const std::function<bool()>& done = {}) {
-    PumpEvents(ms, [this] { Analyzer->OnTimer(); }, done);
+    PumpEvents(ms, [this] { Analyzer->Run.OnTimer(); }, done);
   }
 
-  int32_t PeakHz() const { return Analyzer->PeakBin * Analyzer->SamplingRate / Analyzer->FFTSize; }
+  int32_t PeakHz() const { return Analyzer->Pipeline.PeakBin * Analyzer->Settings.SamplingRate / Analyzer->Settings.FFTSize; }
 
   TRecordingShell Shell;
   std::unique_ptr<TQtSoundSystem> Sound;
@@ -54,15 +54,15 @@ TEST_F(LiveRunTest, RealTimeFindsTheToneIn8And16Bit) {
   for (int bits : {8, 16}) {
     SCOPED_TRACE(bits);
     UseFormat(bits);
-    ASSERT_EQ(Analyzer->BitsPerSample, bits);
-    Analyzer->OpMode = ModeRealTime;
-    Analyzer->ActionRun();
-    ASSERT_EQ(Analyzer->RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
+    ASSERT_EQ(Analyzer->Settings.BitsPerSample, bits);
+    Analyzer->Settings.OpMode = ModeRealTime;
+    Analyzer->Run.ActionRun();
+    ASSERT_EQ(Analyzer->Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
     // Wait for the tone to reach the analysis, then for the average to settle on it.
-    Run(4000, [&] { return Analyzer->AvgCount >= 4 && std::abs(Analyzer->PeakBin - 46) <= 1; });
-    EXPECT_GE(Analyzer->AvgCount, 1);
-    EXPECT_NEAR(Analyzer->PeakBin, 46, 1) << PeakHz() << " Hz";  // 1000 Hz at 21.5 Hz per bin
-    Analyzer->ActionStop();
+    Run(4000, [&] { return Analyzer->Pipeline.AvgCount >= 4 && std::abs(Analyzer->Pipeline.PeakBin - 46) <= 1; });
+    EXPECT_GE(Analyzer->Pipeline.AvgCount, 1);
+    EXPECT_NEAR(Analyzer->Pipeline.PeakBin, 46, 1) << PeakHz() << " Hz";  // 1000 Hz at 21.5 Hz per bin
+    Analyzer->Run.ActionStop();
     EXPECT_EQ(Sound->LiveStreams(), 0);
   }
 }
@@ -71,39 +71,39 @@ TEST_F(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   TTonePlayer tone(1000);
   ASSERT_TRUE(tone.Started());
   UseFormat(16);
-  Analyzer->OpMode = ModeRecorder;
-  Analyzer->ActionRec();
-  ASSERT_EQ(Analyzer->RunState, StateRecording) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
+  Analyzer->Settings.OpMode = ModeRecorder;
+  Analyzer->Run.ActionRec();
+  ASSERT_EQ(Analyzer->Run.RunState, StateRecording) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
   EXPECT_EQ(Shell.Caption, "Max recording length = 60 seconds...");
   // The server takes a moment to open a stream; then a second of 16-bit data is 22050 bytes.
   uint32_t first = 0;
   Run(8000, [&] {
-    if (first == 0) first = Analyzer->DataLength;
-    return Analyzer->DataLength >= 22050;
+    if (first == 0) first = Analyzer->Document.DataLength;
+    return Analyzer->Document.DataLength >= 22050;
   });
-  uint32_t recorded = Analyzer->DataLength;
-  Analyzer->ActionStop();
+  uint32_t recorded = Analyzer->Document.DataLength;
+  Analyzer->Run.ActionStop();
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
   EXPECT_GE(recorded, 22050u) << "about a second of 16-bit data";
   EXPECT_LT(recorded, 4u * 22050u);
   EXPECT_GT(recorded, first) << "the length grew while recording";
   EXPECT_EQ(recorded % 2, 0u);
-  EXPECT_NEAR(Analyzer->PeakBin, 46, 1) << "the recording was analysed as it came in";
+  EXPECT_NEAR(Analyzer->Pipeline.PeakBin, 46, 1) << "the recording was analysed as it came in";
 
-  Analyzer->ActionPlay();  // at the end: starts over
-  ASSERT_EQ(Analyzer->RunState, StatePlaying) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
-  EXPECT_EQ(Analyzer->PlayBase, 0u);
+  Analyzer->Run.ActionPlay();  // at the end: starts over
+  ASSERT_EQ(Analyzer->Run.RunState, StatePlaying) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
+  EXPECT_EQ(Analyzer->Document.PlayBase, 0u);
   uint32_t seen = 0;
   bool advanced = false;
   Run(8000, [&] {
-    if (Analyzer->Position > seen) advanced = seen > 0 || Analyzer->Position < recorded;
-    seen = std::max(seen, Analyzer->Position);
-    return Analyzer->RunState == StateStopped;
+    if (Analyzer->Document.Position > seen) advanced = seen > 0 || Analyzer->Document.Position < recorded;
+    seen = std::max(seen, Analyzer->Document.Position);
+    return Analyzer->Run.RunState == StateStopped;
   });
   EXPECT_TRUE(advanced) << "the position moved through the data";
-  EXPECT_EQ(Analyzer->RunState, StateStopped);
-  EXPECT_EQ(Analyzer->Position, Analyzer->DataLength);
-  EXPECT_EQ(Analyzer->DataLength, recorded);
+  EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer->Document.Position, Analyzer->Document.DataLength);
+  EXPECT_EQ(Analyzer->Document.DataLength, recorded);
   EXPECT_EQ(Sound->LiveStreams(), 0);
 }
 

@@ -17,10 +17,10 @@ int Count(const std::vector<std::string>& calls, const std::string& call) {
 }
 
 TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
-  Analyzer.ActionRun();
-  ASSERT_EQ(Analyzer.RunState, StateRunning);
+  Analyzer.Run.ActionRun();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
   EXPECT_TRUE(Shell.TimerSet);
-  EXPECT_EQ(Analyzer.StartTime, 1000);
+  EXPECT_EQ(Analyzer.Run.StartTime, 1000);
   EXPECT_EQ(Board.OpenInputs(), 1);
   EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{1});
 
@@ -30,88 +30,88 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
   for (int i = 0; i < 60; ++i) Tick();
   EXPECT_GE(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 5);
   EXPECT_NEAR(PeakHz(), 1000, 22);
-  EXPECT_EQ(Analyzer.MarkerBin[0], 46);
-  EXPECT_EQ(Analyzer.PeakBin, 46);
+  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);
+  EXPECT_EQ(Analyzer.Pipeline.PeakBin, 46);
 
-  Analyzer.ActionStop();
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Run.ActionStop();
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
   EXPECT_TRUE(NothingOpen());
   EXPECT_EQ(Shell.StatusUpdates.back(), 1);
-  Analyzer.ActionStop();  // safe in any state
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Run.ActionStop();  // safe in any state
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
 }
 
 TEST_F(RunControlTest, TicksWhileStoppedOrFromOtherTimersDoNothing) {
   Tick();
   EXPECT_TRUE(Shell.ViewCalls.empty());
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   for (int i = 0; i < 20; ++i) {
     Clock->Advance(10000);
-    Analyzer.OnTimer(RunTimerId + 1);
+    Analyzer.Run.OnTimer(RunTimerId + 1);
   }
   EXPECT_TRUE(Shell.ViewCalls.empty());
 }
 
 TEST_F(RunControlTest, RealTimeAnalysesOneBlockPerCompletedCapture) {
-  Analyzer.ShowTimeSeries = 1;
-  Analyzer.ActionRun();
+  Analyzer.Settings.ShowTimeSeries = 1;
+  Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick(60);  // more than one capture's worth of time, but only one header
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"RedrawPlot 1 1", "RedrawPlot 2 1"}));
   EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{2});
-  EXPECT_EQ(Analyzer.WaveHeader->Flags & WHDR_DONE, 0u) << "the next capture is queued at once";
+  EXPECT_EQ(Analyzer.Run.WaveHeader->Flags & WHDR_DONE, 0u) << "the next capture is queued at once";
   Tick(10);
   EXPECT_EQ(Shell.ViewCalls.size(), 2u) << "a fresh capture is not complete yet";
 }
 
 TEST_F(RunControlTest, PostProcessWithoutDataAsksForAFile) {
-  Analyzer.OpMode = ModePostProcess;
-  Analyzer.ActionRun();
+  Analyzer.Settings.OpMode = ModePostProcess;
+  Analyzer.Run.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, "Please Open a .WAV file for processing");
   EXPECT_EQ(Shell.Messages[0].Caption, "");
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONASTERISK);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
 }
 
 TEST_F(RunControlTest, PostProcessOverExactlyOneBlockAnalysesNothing) {
-  Analyzer.OpMode = ModePostProcess;
+  Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(512, [](uint32_t) { return uint8_t{200}; });
-  Analyzer.Position = 0;
-  Analyzer.ActionRun();
-  ASSERT_EQ(Analyzer.RunState, StateRunning);
+  Analyzer.Document.Position = 0;
+  Analyzer.Run.ActionRun();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
   Tick();
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.Position, 0u);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.Position, 0u);
   EXPECT_EQ(Shell.PositionUpdates, std::vector<int>{1});
   EXPECT_TRUE(Shell.ViewCalls.empty());
-  EXPECT_EQ(Analyzer.AvgCount, 0);
-  EXPECT_EQ(Analyzer.SampleBlock[0], 0) << "nothing was fetched";
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
+  EXPECT_EQ(Analyzer.Pipeline.SampleBlock[0], 0) << "nothing was fetched";
 }
 
 TEST_F(RunControlTest, PostProcessWithOverlapStepsByTheHopToTheLastWholeBlock) {
   // 16-bit samples numbered by their index, so a block's first slot tells where it started.
   UseFormat(11025, 16);
-  Analyzer.OverlapPercent = 50;
-  Analyzer.CalcHop();
-  ASSERT_EQ(Analyzer.HopSamples, 256);
+  Analyzer.Settings.OverlapPercent = 50;
+  Analyzer.Settings.CalcHop();
+  ASSERT_EQ(Analyzer.Settings.HopSamples, 256);
   std::vector<int16_t> samples(1800);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i);
   LoadSamples16(samples);
-  Analyzer.OpMode = ModePostProcess;
-  Analyzer.ActionRun();
+  Analyzer.Settings.OpMode = ModePostProcess;
+  Analyzer.Run.ActionRun();
 
   std::vector<int> starts;
-  while (Analyzer.RunState == StateRunning) {
+  while (Analyzer.Run.RunState == StateRunning) {
     size_t before = Shell.ViewCalls.size();
     Tick();
-    if (Shell.ViewCalls.size() > before) starts.push_back(Analyzer.SampleBlock[0]);
+    if (Shell.ViewCalls.size() > before) starts.push_back(Analyzer.Pipeline.SampleBlock[0]);
   }
   // The last start p has p + 512 < 1800 samples.
   EXPECT_EQ(starts, (std::vector<int>{0, 256, 512, 768, 1024, 1280}));
-  EXPECT_EQ(Analyzer.Position, 0u) << "the position returns to the start";
+  EXPECT_EQ(Analyzer.Document.Position, 0u) << "the position returns to the start";
   EXPECT_FALSE(Shell.TimerSet);
 }
 
@@ -125,99 +125,99 @@ std::vector<int16_t> Spikes(size_t length, std::initializer_list<size_t> at) {
 TEST_F(RunControlTest, PostProcessTriggerSkipsHopByHopAndStopsAfterTheFiringBlock) {
   UseFormat(11025, 16);
   LoadSamples16(Spikes(8192, {3000, 6000}));
-  Analyzer.OpMode = ModePostProcess;
-  Analyzer.TriggerEnable = 1;
-  Analyzer.TriggerThreshold = 10000;
-  Analyzer.ActionRun();
-  EXPECT_EQ(Analyzer.TriggerArmed, 1);
+  Analyzer.Settings.OpMode = ModePostProcess;
+  Analyzer.Settings.TriggerEnable = 1;
+  Analyzer.Settings.TriggerThreshold = 10000;
+  Analyzer.Run.ActionRun();
+  EXPECT_EQ(Analyzer.Run.TriggerArmed, 1);
   TickUntilStopped(100);
   // Blocks start at 0, 512, ... ; the one from 2560 holds the spike at 3000.
   EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 1);
-  EXPECT_EQ(Analyzer.SampleBlock[3000 - 2560], 20000);
-  EXPECT_EQ(Analyzer.Position, 2u * (2560 + 512)) << "stopped right after the block, not at the end of the data";
-  EXPECT_EQ(Analyzer.TriggerArmed, 0);
+  EXPECT_EQ(Analyzer.Pipeline.SampleBlock[3000 - 2560], 20000);
+  EXPECT_EQ(Analyzer.Document.Position, 2u * (2560 + 512)) << "stopped right after the block, not at the end of the data";
+  EXPECT_EQ(Analyzer.Run.TriggerArmed, 0);
 }
 
 TEST_F(RunControlTest, PostProcessTriggerWithReArmAnalysesEveryFiringBlock) {
   UseFormat(11025, 16);
   LoadSamples16(Spikes(8192, {3000, 6000}));
-  Analyzer.OpMode = ModePostProcess;
-  Analyzer.TriggerEnable = 1;
-  Analyzer.TriggerAutoReset = 1;
-  Analyzer.TriggerThreshold = 10000;
-  Analyzer.ActionRun();
+  Analyzer.Settings.OpMode = ModePostProcess;
+  Analyzer.Settings.TriggerEnable = 1;
+  Analyzer.Settings.TriggerAutoReset = 1;
+  Analyzer.Settings.TriggerThreshold = 10000;
+  Analyzer.Run.ActionRun();
   TickUntilStopped(100);
   EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 2);
-  EXPECT_EQ(Analyzer.Position, 0u) << "ran to the end of the data";
-  EXPECT_EQ(Analyzer.TriggerArmed, 1);
+  EXPECT_EQ(Analyzer.Document.Position, 0u) << "ran to the end of the data";
+  EXPECT_EQ(Analyzer.Run.TriggerArmed, 1);
 }
 
 TEST_F(RunControlTest, RealTimeTriggerWaitsThenStopsOrKeepsGoing) {
   UseFormat(11025, 16);
-  Analyzer.TriggerEnable = 1;
-  Analyzer.TriggerThreshold = 30000;  // above the tone's level: never fires
-  Analyzer.ActionRun();
+  Analyzer.Settings.TriggerEnable = 1;
+  Analyzer.Settings.TriggerThreshold = 30000;  // above the tone's level: never fires
+  Analyzer.Run.ActionRun();
   for (int i = 0; i < 50; ++i) Tick();
-  EXPECT_EQ(Analyzer.RunState, StateRunning);
+  EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
   EXPECT_TRUE(Shell.ViewCalls.empty());
   EXPECT_EQ(Board.OpenInputs(), 1) << "the capture goes on while waiting";
-  Analyzer.ActionStop();
+  Analyzer.Run.ActionStop();
 
   for (int16_t reArm : {0, 1}) {
     SCOPED_TRACE(reArm);
     Shell.Clear();
-    Analyzer.TriggerAutoReset = reArm;
-    Analyzer.TriggerThreshold = 10000;  // the tone reaches 16383
-    Analyzer.ActionRun();
-    for (int i = 0; i < 50 && Analyzer.RunState == StateRunning; ++i) Tick();
+    Analyzer.Settings.TriggerAutoReset = reArm;
+    Analyzer.Settings.TriggerThreshold = 10000;  // the tone reaches 16383
+    Analyzer.Run.ActionRun();
+    for (int i = 0; i < 50 && Analyzer.Run.RunState == StateRunning; ++i) Tick();
     if (reArm) {
-      EXPECT_EQ(Analyzer.RunState, StateRunning);
+      EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
       EXPECT_GE(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 5);
     } else {
-      EXPECT_EQ(Analyzer.RunState, StateStopped);
+      EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
       EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 1) << "the firing block is shown, then the run ends";
       EXPECT_TRUE(NothingOpen());
     }
-    Analyzer.ActionStop();
+    Analyzer.Run.ActionStop();
   }
 }
 
 TEST_F(RunControlTest, WithoutAFrequencyViewNoTransformRuns) {
-  Analyzer.ShowSpectrum = 0;
-  Analyzer.ShowTimeSeries = 1;
-  Analyzer.OpMode = ModePostProcess;
+  Analyzer.Settings.ShowSpectrum = 0;
+  Analyzer.Settings.ShowTimeSeries = 1;
+  Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(4000, [](uint32_t i) { return static_cast<uint8_t>(SimSampleValue({}, i, 11025, 8)); });
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick();
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"ViewRangeChanged 1"});
   EXPECT_TRUE(Shell.StatusUpdates.empty()) << "the peak field is not refreshed";
-  EXPECT_EQ(Analyzer.AvgCount, 0);
-  EXPECT_EQ(Analyzer.FFTBuffer[100].im, 0) << "the buffer holds the raw block, untransformed";
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
+  EXPECT_EQ(Analyzer.Pipeline.FFTBuffer[100].im, 0) << "the buffer holds the raw block, untransformed";
 }
 
 TEST_F(RunControlTest, EveryFrequencyViewIsFedAndRedrawnInOrder) {
-  Analyzer.ShowTimeSeries = Analyzer.ShowSpectrum = Analyzer.ShowSpectrogram = Analyzer.ShowSurface = 1;
-  Analyzer.OpMode = ModePostProcess;
+  Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
+  Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(4000, [](uint32_t i) { return static_cast<uint8_t>(SimSampleValue({}, i, 11025, 8)); });
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick();
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"AddSpectrum 3", "AddSpectrum 4", "ViewRangeChanged 1",
                                                         "RedrawPlot 2 1", "RedrawPlot 3 1", "RedrawPlot 4 1"}));
   EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{2});
-  EXPECT_EQ(Analyzer.AvgCount, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
   EXPECT_NEAR(PeakHz(), 1000, 22);
 }
 
 TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
-  Analyzer.OpMode = ModeRecorder;
-  Analyzer.ActionRec();
-  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  Analyzer.Settings.OpMode = ModeRecorder;
+  Analyzer.Run.ActionRec();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   Shell.Clear();
   Tick(40);  // 441 samples: less than a block
-  EXPECT_EQ(Analyzer.Position, 441u);
-  EXPECT_EQ(Analyzer.DataLength, 441u);
+  EXPECT_EQ(Analyzer.Document.Position, 441u);
+  EXPECT_EQ(Analyzer.Document.DataLength, 441u);
   EXPECT_TRUE(Shell.ViewCalls.empty());
   Tick(10);  // 551 samples
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 1"});
@@ -225,36 +225,36 @@ TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
 }
 
 TEST_F(RunControlTest, TransportMovesBetweenRecordingAndPlaying) {
-  Analyzer.OpMode = ModeRecorder;
+  Analyzer.Settings.OpMode = ModeRecorder;
   Shell.Caption = "Velkor";
-  Analyzer.ActionRec();
+  Analyzer.Run.ActionRec();
   for (int i = 0; i < 50; ++i) Tick();
-  Analyzer.ActionRec();  // already recording: nothing happens
-  EXPECT_EQ(Analyzer.RunState, StateRecording);
-  uint32_t recorded = Analyzer.DataLength;
+  Analyzer.Run.ActionRec();  // already recording: nothing happens
+  EXPECT_EQ(Analyzer.Run.RunState, StateRecording);
+  uint32_t recorded = Analyzer.Document.DataLength;
   EXPECT_GT(recorded, 5000u);
 
-  Analyzer.ActionPlay();  // stops the recording first
-  EXPECT_EQ(Analyzer.RunState, StatePlaying);
+  Analyzer.Run.ActionPlay();  // stops the recording first
+  EXPECT_EQ(Analyzer.Run.RunState, StatePlaying);
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
-  EXPECT_EQ(Analyzer.PlayBase, 0u) << "at the end of the data, playback starts over";
+  EXPECT_EQ(Analyzer.Document.PlayBase, 0u) << "at the end of the data, playback starts over";
   EXPECT_EQ(Board.OpenInputs(), 0);
   EXPECT_EQ(Board.OpenOutputs(), 1);
   Tick();
-  Analyzer.ActionPlay();  // already playing: nothing happens
-  EXPECT_EQ(Analyzer.RunState, StatePlaying);
+  Analyzer.Run.ActionPlay();  // already playing: nothing happens
+  EXPECT_EQ(Analyzer.Run.RunState, StatePlaying);
 
-  Analyzer.ActionRec();  // stops the playback, records from where it got to
-  EXPECT_EQ(Analyzer.RunState, StateRecording);
+  Analyzer.Run.ActionRec();  // stops the playback, records from where it got to
+  EXPECT_EQ(Analyzer.Run.RunState, StateRecording);
   EXPECT_EQ(Board.OpenOutputs(), 0);
-  EXPECT_EQ(Analyzer.CaptureBase, Analyzer.Position);
-  EXPECT_GT(Analyzer.CaptureBase, 0u);
+  EXPECT_EQ(Analyzer.Document.CaptureBase, Analyzer.Document.Position);
+  EXPECT_GT(Analyzer.Document.CaptureBase, 0u);
 
-  Analyzer.CMPostProcess();  // a mode command stops the run
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.OpMode, ModePostProcess);
-  EXPECT_EQ(Analyzer.BufferSize, Analyzer.DataLength) << "the recording's spare room is given back";
-  EXPECT_EQ(Analyzer.Data.size(), Analyzer.DataLength);
+  Analyzer.Run.CMPostProcess();  // a mode command stops the run
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModePostProcess);
+  EXPECT_EQ(Analyzer.Document.BufferSize, Analyzer.Document.DataLength) << "the recording's spare room is given back";
+  EXPECT_EQ(Analyzer.Document.Data.size(), Analyzer.Document.DataLength);
   EXPECT_TRUE(NothingOpen());
   EXPECT_EQ(Shell.ModeMenuUpdates, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
@@ -262,118 +262,118 @@ TEST_F(RunControlTest, TransportMovesBetweenRecordingAndPlaying) {
 
 TEST_F(RunControlTest, PostProcessModeKeepsTheBlockWhenItCannotShrink) {
   LoadDocument(1000, [](uint32_t) { return uint8_t{1}; });
-  Analyzer.Data.resize(5000);
-  Analyzer.BufferSize = 5000;
+  Analyzer.Document.Data.resize(5000);
+  Analyzer.Document.BufferSize = 5000;
   Analyzer.AllocationLimit = 999;
-  Analyzer.CMPostProcess();
+  Analyzer.Run.CMPostProcess();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Shell.Messages[0].Caption, "Stop");
   EXPECT_EQ(Shell.Messages[0].Flags, MB_OK);
-  EXPECT_EQ(Analyzer.BufferSize, 1000u);
-  EXPECT_EQ(Analyzer.Data.size(), 5000u);
+  EXPECT_EQ(Analyzer.Document.BufferSize, 1000u);
+  EXPECT_EQ(Analyzer.Document.Data.size(), 5000u);
 }
 
 TEST_F(RunControlTest, ModeCommandsStopAndSwitch) {
-  Analyzer.ActionRun();
-  Analyzer.CMRecorder();
-  EXPECT_EQ(Analyzer.OpMode, ModeRecorder);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Run.ActionRun();
+  Analyzer.Run.CMRecorder();
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModeRecorder);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_TRUE(NothingOpen());
-  Analyzer.ActionRun();  // Recorder has no Run: nothing starts
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Run.ActionRun();  // Recorder has no Run: nothing starts
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
-  Analyzer.CMRealTime();
-  EXPECT_EQ(Analyzer.OpMode, ModeRealTime);
+  Analyzer.Run.CMRealTime();
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
   EXPECT_EQ(Shell.ModeMenuUpdates, 2);
   EXPECT_EQ(Shell.ToolbarRebuilds, 2);
 }
 
 TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
-  Analyzer.OpMode = ModeRecorder;
+  Analyzer.Settings.OpMode = ModeRecorder;
   LoadDocument(1000, [](uint32_t) { return uint8_t{128}; });
-  Analyzer.DocModified = 1;
+  Analyzer.Document.DocModified = 1;
   Shell.Answers = {IDCANCEL};
-  Analyzer.CMRealTime();
-  EXPECT_EQ(Analyzer.OpMode, ModeRecorder) << "Cancel keeps the recording and its mode";
-  EXPECT_EQ(Analyzer.DocLoaded, 1);
+  Analyzer.Run.CMRealTime();
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModeRecorder) << "Cancel keeps the recording and its mode";
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 0);
   EXPECT_EQ(Shell.ModeMenuUpdates, 1) << "the clicked item's check mark goes back";
   Shell.Answers = {IDNO};
-  Analyzer.CMRealTime();
-  EXPECT_EQ(Analyzer.OpMode, ModeRealTime);
-  EXPECT_EQ(Analyzer.DocLoaded, 0);
+  Analyzer.Run.CMRealTime();
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 0);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
 }
 
 TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndTheTimeSeriesFollows) {
   UseFormat(11025, 16);
   LoadDocument(1001, [](uint32_t) { return uint8_t{0}; });
-  Analyzer.OpMode = ModeRecorder;
-  Analyzer.ShowTimeSeries = 1;
-  Analyzer.Position = 400;
-  Analyzer.ActionForward();
-  EXPECT_EQ(Analyzer.Position, 1000u) << "lowered to a sample boundary";
-  Analyzer.ActionRewind();
-  EXPECT_EQ(Analyzer.Position, 0u);
+  Analyzer.Settings.OpMode = ModeRecorder;
+  Analyzer.Settings.ShowTimeSeries = 1;
+  Analyzer.Document.Position = 400;
+  Analyzer.Run.ActionForward();
+  EXPECT_EQ(Analyzer.Document.Position, 1000u) << "lowered to a sample boundary";
+  Analyzer.Run.ActionRewind();
+  EXPECT_EQ(Analyzer.Document.Position, 0u);
   EXPECT_EQ(Shell.PositionUpdates, (std::vector<int>{1, 1}));
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"ViewRangeChanged 1", "ViewRangeChanged 1"}));
 
-  Analyzer.ActionPlay();
-  Analyzer.ActionForward();  // stops the playback first
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Run.ActionPlay();
+  Analyzer.Run.ActionForward();  // stops the playback first
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_TRUE(NothingOpen());
 }
 
 TEST_F(RunControlTest, ApplySettingsResetsAndRedrawsEverything) {
-  Analyzer.ShowTimeSeries = Analyzer.ShowSurface = 1;
-  Analyzer.FFTSize = 256;
-  Analyzer.OverlapPercent = 75;
-  Analyzer.SampleBlock.fill(7);
-  Analyzer.AvgSpectrum.fill(9);
-  Analyzer.AvgCount = 3;
-  Analyzer.PeakValue = 99;
+  Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSurface = 1;
+  Analyzer.Settings.FFTSize = 256;
+  Analyzer.Settings.OverlapPercent = 75;
+  Analyzer.Pipeline.SampleBlock.fill(7);
+  Analyzer.Pipeline.AvgSpectrum.fill(9);
+  Analyzer.Pipeline.AvgCount = 3;
+  Analyzer.Pipeline.PeakValue = 99;
   Analyzer.ApplySettings();
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"Refresh 1", "Refresh 2", "Refresh 4"}));
   EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{3});
   EXPECT_EQ(Shell.FrameRedraws, 1);
-  EXPECT_EQ(Analyzer.HopSamples, 64);
-  EXPECT_EQ(Analyzer.MarkerBin[0], 23);  // 1000 Hz at 43.07 Hz per bin
-  EXPECT_EQ(Analyzer.PeakValue, 1u);
-  EXPECT_EQ(Analyzer.AvgCount, 0);
-  EXPECT_EQ(Analyzer.SampleBlock[255], 0);
-  EXPECT_EQ(Analyzer.SampleBlock[256], 7) << "only the block's slots are cleared";
-  EXPECT_EQ(Analyzer.AvgSpectrum[127], 0u);
+  EXPECT_EQ(Analyzer.Settings.HopSamples, 64);
+  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 23);  // 1000 Hz at 43.07 Hz per bin
+  EXPECT_EQ(Analyzer.Pipeline.PeakValue, 1u);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
+  EXPECT_EQ(Analyzer.Pipeline.SampleBlock[255], 0);
+  EXPECT_EQ(Analyzer.Pipeline.SampleBlock[256], 7) << "only the block's slots are cleared";
+  EXPECT_EQ(Analyzer.Pipeline.AvgSpectrum[127], 0u);
 }
 
 // Starts that cannot go on are undone, so no device stays open behind a stopped run.
 TEST_F(RunControlTest, StartWithoutTimerIsUndone) {
   Shell.FailTimer = true;
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrTimerFailure));
   EXPECT_EQ(Shell.Messages[0].Caption, "Stop");
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_TRUE(NothingOpen());
 }
 
 TEST_F(RunControlTest, StartWithoutTwiddleTableIsUndone) {
-  Analyzer.FFTSize = 2048;
+  Analyzer.Settings.FFTSize = 2048;
   Analyzer.AllocationLimit = 8 * 2048 - 1;  // the 2088-byte capture fits, the 16 KB table does not
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
   EXPECT_TRUE(NothingOpen());
 }
 
 TEST_F(RunControlTest, DeviceRefusingMidRunEndsTheRunWithAMessage) {
-  Analyzer.ActionRun();
+  Analyzer.Run.ActionRun();
   Board.Faults().AddBuffer = TWaveResult::Error;
   for (int i = 0; i < 10; ++i) Tick();
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   EXPECT_TRUE(NothingOpen());
@@ -385,49 +385,49 @@ TEST_F(RunControlTest, LostConnectionEndsEveryKindOfRunOnceKeepingTheRecording) 
   struct TCase {
     const char* Name;
     int16_t Mode;
-    void (TAnalyzer::*Action)();
+    void (TRunControl::*Action)();
     int16_t RunningState;
   };
   const TCase cases[] = {
-      {"real time", ModeRealTime, &TAnalyzer::ActionRun, StateRunning},
-      {"recording", ModeRecorder, &TAnalyzer::ActionRec, StateRecording},
-      {"playback", ModeRecorder, &TAnalyzer::ActionPlay, StatePlaying},
+      {"real time", ModeRealTime, &TRunControl::ActionRun, StateRunning},
+      {"recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
+      {"playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Shell.Clear();
     Shell.Messages.clear();
-    Analyzer.OpMode = c.Mode;
+    Analyzer.Settings.OpMode = c.Mode;
     if (c.RunningState == StatePlaying) LoadDocument(22050, [](uint32_t i) { return static_cast<uint8_t>(i); });
-    (Analyzer.*c.Action)();
-    ASSERT_EQ(Analyzer.RunState, c.RunningState);
+    (Analyzer.Run.*c.Action)();
+    ASSERT_EQ(Analyzer.Run.RunState, c.RunningState);
     for (int i = 0; i < 30; ++i) Tick();
-    const uint32_t before = Analyzer.DataLength;
+    const uint32_t before = Analyzer.Document.DataLength;
 
     Clock->Advance(20000);  // samples due after the loss never arrive
     Board.LoseConnection();
-    Analyzer.OnTimer();
-    EXPECT_EQ(Analyzer.RunState, StateStopped);
+    Analyzer.Run.OnTimer();
+    EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
     EXPECT_FALSE(Shell.TimerSet);
     EXPECT_TRUE(NothingOpen());
-    EXPECT_FALSE(Analyzer.WaveIn || Analyzer.WaveOut || Analyzer.WaveHeader);
+    EXPECT_FALSE(Analyzer.Run.WaveIn || Analyzer.Run.WaveOut || Analyzer.Run.WaveHeader);
     ASSERT_EQ(Shell.Messages.size(), 1u);
-    EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+    EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
     EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(Shell.Messages.size(), 1u) << "told once";
-    EXPECT_EQ(Analyzer.DataLength, before);
+    EXPECT_EQ(Analyzer.Document.DataLength, before);
     if (c.RunningState == StateRecording) {
-      EXPECT_EQ(Analyzer.DataLength, 3307u) << "every sample of the 300 ms before the loss";
-      EXPECT_EQ(Analyzer.DocModified, 1);
+      EXPECT_EQ(Analyzer.Document.DataLength, 3307u) << "every sample of the 300 ms before the loss";
+      EXPECT_EQ(Analyzer.Document.DocModified, 1);
       EXPECT_EQ(Shell.Caption, "Velkor [Untitled]") << "the recording's caption is put back";
       TScratchDir dir;
-      ASSERT_TRUE(Analyzer.WriteWaveFile(dir / "kept.wav"));
+      ASSERT_TRUE(Analyzer.Document.WriteWaveFile(dir / "kept.wav"));
       EXPECT_EQ(std::filesystem::file_size(dir / "kept.wav"), 44u + 3307u + 1u) << "header, samples, pad byte";
     }
     if (c.RunningState == StatePlaying) {
-      EXPECT_GT(Analyzer.Position, 0u);
-      EXPECT_LT(Analyzer.Position, 22050u) << "stopped where the playback got to";
+      EXPECT_GT(Analyzer.Document.Position, 0u);
+      EXPECT_LT(Analyzer.Document.Position, 22050u) << "stopped where the playback got to";
     }
   }
 }

@@ -20,12 +20,12 @@ class ServerLossTest : public ::testing::Test {
     VELKOR_REQUIRE_SOUND_SERVER();
     Sound = std::make_unique<TQtSoundSystem>(nullptr);
     Analyzer = std::make_unique<TAnalyzer>(Shell, *Sound);
-    Analyzer->DeviceID = static_cast<int16_t>(InputNamed("Velkor-Null-Input"));
-    Analyzer->ShowSpectrum = 1;
+    Analyzer->Settings.DeviceID = static_cast<int16_t>(InputNamed("Velkor-Null-Input"));
+    Analyzer->Settings.ShowSpectrum = 1;
     Analyzer->TimeSource = [] { return int32_t{0}; };
-    Analyzer->SamplingRate = 11025;
-    Analyzer->SampleSize = 16;
-    Analyzer->ProbeDevice();
+    Analyzer->Settings.SamplingRate = 11025;
+    Analyzer->Settings.SampleSize = 16;
+    Analyzer->Run.ProbeDevice();
     Analyzer->ApplySettings();
   }
   void TearDown() override {
@@ -45,7 +45,7 @@ class ServerLossTest : public ::testing::Test {
   }
 
   void Run(int ms, const std::function<bool()>& done = {}) {
-    PumpEvents(ms, [this] { Analyzer->OnTimer(); }, done);
+    PumpEvents(ms, [this] { Analyzer->Run.OnTimer(); }, done);
   }
 
   void Kill() {
@@ -64,14 +64,14 @@ class ServerLossTest : public ::testing::Test {
 struct TLossCase {
   const char* Name;
   int16_t Mode;
-  void (TAnalyzer::*Action)();
+  void (TRunControl::*Action)();
   int16_t RunningState;
 };
 
 const TLossCase LossCases[] = {
-    {"RealTime", ModeRealTime, &TAnalyzer::ActionRun, StateRunning},
-    {"Recording", ModeRecorder, &TAnalyzer::ActionRec, StateRecording},
-    {"Playback", ModeRecorder, &TAnalyzer::ActionPlay, StatePlaying},
+    {"RealTime", ModeRealTime, &TRunControl::ActionRun, StateRunning},
+    {"Recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
+    {"Playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
 };
 
 class ServerLossDuringRun : public ServerLossTest, public ::testing::WithParamInterface<TLossCase> {};
@@ -79,36 +79,36 @@ class ServerLossDuringRun : public ServerLossTest, public ::testing::WithParamIn
 TEST_P(ServerLossDuringRun, EndsOnceKeepingWhatCameBefore) {
   const TLossCase& c = GetParam();
   TTonePlayer tone(1000);
-  Analyzer->OpMode = c.Mode;
+  Analyzer->Settings.OpMode = c.Mode;
   if (c.RunningState == StatePlaying) {
     // Ten seconds to play: the server dies long before the end.
-    Analyzer->Data.assign(220500, 0);
-    Analyzer->DataLength = Analyzer->BufferSize = 220500;
-    Analyzer->Position = 0;
-    Analyzer->DocLoaded = 1;
+    Analyzer->Document.Data.assign(220500, 0);
+    Analyzer->Document.DataLength = Analyzer->Document.BufferSize = 220500;
+    Analyzer->Document.Position = 0;
+    Analyzer->Document.DocLoaded = 1;
   }
-  ((*Analyzer).*c.Action)();
-  ASSERT_EQ(Analyzer->RunState, c.RunningState) << FirstMessage();
+  (Analyzer->Run.*c.Action)();
+  ASSERT_EQ(Analyzer->Run.RunState, c.RunningState) << FirstMessage();
   // Under way: a block analysed, or a fifth of a second recorded or played.
-  Run(8000, [&] { return Analyzer->AvgCount >= 1 && Analyzer->Position >= (c.Mode == ModeRealTime ? 0u : 4410u); });
-  const uint32_t recorded = Analyzer->DataLength;
+  Run(8000, [&] { return Analyzer->Pipeline.AvgCount >= 1 && Analyzer->Document.Position >= (c.Mode == ModeRealTime ? 0u : 4410u); });
+  const uint32_t recorded = Analyzer->Document.DataLength;
   if (c.RunningState == StateRecording) {
     ASSERT_GT(recorded, 0u) << "something was recorded before the loss";
   }
 
   Kill();
-  Run(1500, [&] { return Analyzer->RunState == StateStopped; });
-  EXPECT_EQ(Analyzer->RunState, StateStopped);
+  Run(1500, [&] { return Analyzer->Run.RunState == StateStopped; });
+  EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(51));
+  EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   Run(200);
   EXPECT_EQ(Shell.Messages.size(), 1u) << "told once";
   EXPECT_EQ(Sound->LiveStreams(), 0);
   if (c.RunningState == StateRecording) {
-    EXPECT_GE(Analyzer->DataLength, recorded) << "what came before the loss is kept";
-    EXPECT_EQ(Analyzer->DocModified, 1);
+    EXPECT_GE(Analyzer->Document.DataLength, recorded) << "what came before the loss is kept";
+    EXPECT_EQ(Analyzer->Document.DocModified, 1);
     TScratchDir dir;
-    EXPECT_TRUE(Analyzer->WriteWaveFile(dir / "kept.wav"));
+    EXPECT_TRUE(Analyzer->Document.WriteWaveFile(dir / "kept.wav"));
   }
 }
 

@@ -17,30 +17,30 @@ class TSimRunTest : public ::testing::Test {
  protected:
   TSimRunTest() {
     Board.Inputs().front().Signal = {TSimWaveform::Sine, 1000.0, 0.5};
-    Analyzer.OpMode = ModeRealTime;
-    Analyzer.ShowSpectrum = 1;
+    Analyzer.Settings.OpMode = ModeRealTime;
+    Analyzer.Settings.ShowSpectrum = 1;
     Analyzer.TimeSource = [] { return int32_t{1000}; };
     UseFormat(11025, 8);
   }
 
   void UseFormat(int32_t rate, int bits) {
-    Analyzer.SamplingRate = rate;
-    Analyzer.SampleSize = static_cast<int16_t>(bits);
-    Analyzer.ApplySampleSize(bits);
-    Analyzer.CalcHop();
-    Analyzer.CalcMarkerBins();
+    Analyzer.Settings.SamplingRate = rate;
+    Analyzer.Settings.SampleSize = static_cast<int16_t>(bits);
+    Analyzer.Settings.ApplySampleSize(bits);
+    Analyzer.Settings.CalcHop();
+    Analyzer.Settings.CalcMarkerBins();
   }
 
   // Advances the clock by `ms` and runs one tick.
   void Tick(int ms = 10) {
     Clock->Advance(static_cast<uint64_t>(ms) * 1000);
-    Analyzer.OnTimer();
+    Analyzer.Run.OnTimer();
   }
 
   // Ticks until the run stops or `maxTicks` have passed; returns the ticks run.
   int TickUntilStopped(int maxTicks, int ms = 10) {
     int n = 0;
-    while (Analyzer.RunState != StateStopped && n < maxTicks) {
+    while (Analyzer.Run.RunState != StateStopped && n < maxTicks) {
       Tick(ms);
       ++n;
     }
@@ -50,11 +50,11 @@ class TSimRunTest : public ::testing::Test {
   // A loaded document of `bytes` bytes, every byte from `fill`.
   template <typename F>
   void LoadDocument(uint32_t bytes, F fill) {
-    Analyzer.Data.assign(bytes, 0);
-    for (uint32_t i = 0; i < bytes; ++i) Analyzer.Data[i] = fill(i);
-    Analyzer.DataLength = Analyzer.BufferSize = bytes;
-    Analyzer.Position = 0;
-    Analyzer.DocLoaded = 1;
+    Analyzer.Document.Data.assign(bytes, 0);
+    for (uint32_t i = 0; i < bytes; ++i) Analyzer.Document.Data[i] = fill(i);
+    Analyzer.Document.DataLength = Analyzer.Document.BufferSize = bytes;
+    Analyzer.Document.Position = 0;
+    Analyzer.Document.DocLoaded = 1;
   }
 
   // 16-bit samples, little-endian.
@@ -68,7 +68,7 @@ class TSimRunTest : public ::testing::Test {
   bool NothingOpen() const { return Board.OpenInputs() == 0 && Board.OpenOutputs() == 0; }
 
   // Peak frequency the status bar would show.
-  int32_t PeakHz() const { return Analyzer.PeakBin * Analyzer.SamplingRate / Analyzer.FFTSize; }
+  int32_t PeakHz() const { return Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate / Analyzer.Settings.FFTSize; }
 
   std::shared_ptr<TManualClock> Clock = std::make_shared<TManualClock>();
   TSimSoundSystem Board{Clock};

@@ -32,11 +32,11 @@ TEST_F(WaveInputTest, ProbeFindsTheRatesEachBoardAccepts) {
     TSimSoundSystem board(Clock);
     board.Inputs() = {c.Board};
     TAnalyzer a(Shell, board);
-    a.ProbeDevice();
-    EXPECT_EQ(a.MinRate, c.MinRate);
-    EXPECT_EQ(a.MaxRate, c.MaxRate);
-    EXPECT_EQ(a.StandardRatesOnly, c.StandardOnly);
-    EXPECT_EQ(a.IsSB16, c.SB16);
+    a.Run.ProbeDevice();
+    EXPECT_EQ(a.Run.MinRate, c.MinRate);
+    EXPECT_EQ(a.Run.MaxRate, c.MaxRate);
+    EXPECT_EQ(a.Run.StandardRatesOnly, c.StandardOnly);
+    EXPECT_EQ(a.Run.IsSB16, c.SB16);
     if (c.SB16) {
       EXPECT_EQ(board.QueryCount(), 0) << "the board is known by name; nothing is asked";
     }
@@ -46,35 +46,35 @@ TEST_F(WaveInputTest, ProbeFindsTheRatesEachBoardAccepts) {
 
 TEST_F(WaveInputTest, ProbeLowersThePrecisionToWhatTheBoardOffers) {
   Board.Inputs().front().Offers16Bit = false;
-  Analyzer.SampleSize = 16;
-  Analyzer.ApplySampleSize(16);
-  int16_t range = Analyzer.PlotRangeDB;
-  Analyzer.ProbeDevice();
-  EXPECT_EQ(Analyzer.DeviceMaxBits, 8);
-  EXPECT_EQ(Analyzer.SampleSize, 8);
-  EXPECT_EQ(Analyzer.BitsPerSample, 8);
-  EXPECT_EQ(Analyzer.BytesPerSample, 1);
-  EXPECT_EQ(Analyzer.FullScale, 255);
-  EXPECT_EQ(Analyzer.PlotRangeDB, range) << "the probe leaves the plot range alone";
+  Analyzer.Settings.SampleSize = 16;
+  Analyzer.Settings.ApplySampleSize(16);
+  int16_t range = Analyzer.Settings.PlotRangeDB;
+  Analyzer.Run.ProbeDevice();
+  EXPECT_EQ(Analyzer.Run.DeviceMaxBits, 8);
+  EXPECT_EQ(Analyzer.Settings.SampleSize, 8);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 8);
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 1);
+  EXPECT_EQ(Analyzer.Settings.FullScale, 255);
+  EXPECT_EQ(Analyzer.Settings.PlotRangeDB, range) << "the probe leaves the plot range alone";
 }
 
 TEST_F(WaveInputTest, ProbeWithoutBoardKeepsDefaultsAndUnreadableBoardSays51) {
   Board.Inputs().clear();
-  Analyzer.MinRate = 8000;
-  Analyzer.StandardRatesOnly = 1;
-  Analyzer.ProbeDevice();
-  EXPECT_EQ(Analyzer.MinRate, 11025);
-  EXPECT_EQ(Analyzer.StandardRatesOnly, 0);
+  Analyzer.Run.MinRate = 8000;
+  Analyzer.Run.StandardRatesOnly = 1;
+  Analyzer.Run.ProbeDevice();
+  EXPECT_EQ(Analyzer.Run.MinRate, 11025);
+  EXPECT_EQ(Analyzer.Run.StandardRatesOnly, 0);
   EXPECT_TRUE(Shell.Messages.empty());
 
   Board.Inputs() = {TSimInputConfig{}};
   Board.Faults().FailCaps = true;
-  Analyzer.ProbeDevice();
+  Analyzer.Run.ProbeDevice();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   EXPECT_EQ(Shell.Messages[0].Caption, "");
   EXPECT_EQ(Shell.Messages[0].Flags, MB_OK);
-  EXPECT_EQ(Analyzer.MaxRate, 11025);
+  EXPECT_EQ(Analyzer.Run.MaxRate, 11025);
 }
 
 TEST(NearestSB16Rate, PicksTheClosestTableRateAndTiesGoUp) {
@@ -83,7 +83,7 @@ TEST(NearestSB16Rate, PicksTheClosestTableRateAndTiesGoUp) {
       {45000, 45000}, {99999, 45000}, {11025, 11025}, {44200, 44100}, {44213, 44324}, {5700, 5680},
       {5858, 6036},  // midway across a gap of the table: the tie goes up
   };
-  for (auto [rate, expected] : cases) EXPECT_EQ(TAnalyzer::NearestSB16Rate(rate), expected) << rate;
+  for (auto [rate, expected] : cases) EXPECT_EQ(TRunControl::NearestSB16Rate(rate), expected) << rate;
 }
 
 // Every refused start names its reason and leaves nothing open or running.
@@ -105,7 +105,7 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
       {"bad format", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::BadFormat), 55, MB_ICONHAND},
       {"other open failure", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::Error), 51, MB_ICONHAND},
       {"rate the board refuses", ModeRealTime,
-       [](TSimSoundSystem&, TAnalyzer& a) { a.SamplingRate = 96000; }, 55, MB_ICONHAND},
+       [](TSimSoundSystem&, TAnalyzer& a) { a.Settings.SamplingRate = 96000; }, 55, MB_ICONHAND},
       {"header not allocated", ModeRealTime, [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 16; }, 1,
        MB_ICONHAND},
       {"capture buffer not allocated", ModeRealTime,
@@ -123,23 +123,23 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
     TSimSoundSystem board(Clock);
     TRecordingShell shell;
     TAnalyzer a(shell, board);
-    a.OpMode = c.Mode;
-    a.ProbeDevice();
+    a.Settings.OpMode = c.Mode;
+    a.Run.ProbeDevice();
     c.Arrange(board, a);
     if (c.Mode == ModeRecorder)
-      a.ActionRec();
+      a.Run.ActionRec();
     else
-      a.ActionRun();
+      a.Run.ActionRun();
     ASSERT_EQ(shell.Messages.size(), 1u);
     std::string expected = c.Text == 55 ? FormatText(LoadResString(StrRateNotSupported), 4000L, 48000L) : LoadResString(c.Text);
     EXPECT_EQ(shell.Messages[0].Text, expected);
     EXPECT_EQ(shell.Messages[0].Caption, "");
     EXPECT_EQ(shell.Messages[0].Icon(), c.Icon);
-    EXPECT_EQ(a.RunState, StateStopped);
-    EXPECT_EQ(a.WaveInActive, 0);
-    EXPECT_FALSE(a.WaveIn);
-    EXPECT_FALSE(a.WaveHeader);
-    EXPECT_TRUE(a.CaptureBuffer.empty());
+    EXPECT_EQ(a.Run.RunState, StateStopped);
+    EXPECT_EQ(a.Run.WaveInActive, 0);
+    EXPECT_FALSE(a.Run.WaveIn);
+    EXPECT_FALSE(a.Run.WaveHeader);
+    EXPECT_TRUE(a.Run.CaptureBuffer.empty());
     EXPECT_EQ(board.OpenInputs(), 0);
     EXPECT_FALSE(shell.TimerSet);
     EXPECT_EQ(shell.Caption.find("Max recording"), std::string::npos) << "no recording length left in the title";
@@ -148,21 +148,21 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
 
 TEST_F(WaveInputTest, RealTimeCaptureHoldsTheBlockAndFortyLeadSamples) {
   UseFormat(22050, 16);
-  Analyzer.FFTSize = 1024;
-  Analyzer.ProbeDevice();
-  Analyzer.OpenCapture();
-  ASSERT_EQ(Analyzer.WaveInActive, 1);
-  EXPECT_EQ(Analyzer.CaptureBuffer.size(), (1024u + 40u) * 2u);
-  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, (1024u + 40u) * 2u);
+  Analyzer.Settings.FFTSize = 1024;
+  Analyzer.Run.ProbeDevice();
+  Analyzer.Run.OpenCapture();
+  ASSERT_EQ(Analyzer.Run.WaveInActive, 1);
+  EXPECT_EQ(Analyzer.Run.CaptureBuffer.size(), (1024u + 40u) * 2u);
+  EXPECT_EQ(Analyzer.Run.WaveHeader->BufferLength, (1024u + 40u) * 2u);
   TWaveFormat f = Board.LastOpenFormat();
   EXPECT_EQ(f.SamplesPerSec, 22050u);
   EXPECT_EQ(f.AvgBytesPerSec, 44100u);
   EXPECT_EQ(f.BlockAlign, 2);
   EXPECT_EQ(f.BitsPerSample, 16);
-  Analyzer.CloseCapture();
+  Analyzer.Run.CloseCapture();
   EXPECT_EQ(Board.OpenInputs(), 0);
-  EXPECT_TRUE(Analyzer.CaptureBuffer.empty());
-  EXPECT_FALSE(Analyzer.WaveHeader);
+  EXPECT_TRUE(Analyzer.Run.CaptureBuffer.empty());
+  EXPECT_FALSE(Analyzer.Run.WaveHeader);
 }
 
 struct TBufferCase {
@@ -178,20 +178,20 @@ TEST_F(WaveInputTest, NewRecordingGetsOneMinuteAndSaysSo) {
     TRecordingShell shell;
     shell.Caption = "Velkor [Untitled]";
     TAnalyzer a(shell, board);
-    a.OpMode = ModeRecorder;
-    a.SamplingRate = c.Rate;
-    a.SampleSize = static_cast<int16_t>(c.Bits);
-    a.ApplySampleSize(c.Bits);
-    a.RunState = StateRecording;
-    a.StartRun();
-    ASSERT_EQ(a.WaveInActive, 1);
-    EXPECT_EQ(a.BufferSize, c.Bytes);
-    EXPECT_EQ(a.Data.size(), c.Bytes);
-    EXPECT_EQ(a.WaveHeader->BufferLength, c.Bytes);
-    EXPECT_EQ(a.DocLoaded + a.DocModified + a.DocUntitled, 3);
-    EXPECT_EQ(a.DataLength, 0u);
+    a.Settings.OpMode = ModeRecorder;
+    a.Settings.SamplingRate = c.Rate;
+    a.Settings.SampleSize = static_cast<int16_t>(c.Bits);
+    a.Settings.ApplySampleSize(c.Bits);
+    a.Run.RunState = StateRecording;
+    a.Run.StartRun();
+    ASSERT_EQ(a.Run.WaveInActive, 1);
+    EXPECT_EQ(a.Document.BufferSize, c.Bytes);
+    EXPECT_EQ(a.Document.Data.size(), c.Bytes);
+    EXPECT_EQ(a.Run.WaveHeader->BufferLength, c.Bytes);
+    EXPECT_EQ(a.Document.DocLoaded + a.Document.DocModified + a.Document.DocUntitled, 3);
+    EXPECT_EQ(a.Document.DataLength, 0u);
     EXPECT_EQ(shell.Caption, "Max recording length = 60 seconds...");
-    a.StopRun();
+    a.Run.StopRun();
     EXPECT_EQ(shell.Caption, "Velkor [Untitled]");
   }
 }
@@ -200,30 +200,30 @@ TEST_F(WaveInputTest, ClosingANewRecordingKeepsTheFormatAndPlotRange) {
   TSimSoundSystem board(Clock);
   TRecordingShell shell;
   TAnalyzer a(shell, board);
-  a.OpMode = ModeRecorder;
-  a.SamplingRate = 22050;
-  a.SampleSize = 16;
-  a.ApplySampleSize(16);
-  a.PlotRangeDB = 96;
-  a.RunState = StateRecording;
-  a.StartRun();
-  ASSERT_EQ(a.WaveInActive, 1);
-  a.StopRun();
+  a.Settings.OpMode = ModeRecorder;
+  a.Settings.SamplingRate = 22050;
+  a.Settings.SampleSize = 16;
+  a.Settings.ApplySampleSize(16);
+  a.Settings.PlotRangeDB = 96;
+  a.Run.RunState = StateRecording;
+  a.Run.StartRun();
+  ASSERT_EQ(a.Run.WaveInActive, 1);
+  a.Run.StopRun();
   shell.Answers = {IDNO};  // discard the recording
-  a.CloseDocument();
-  EXPECT_EQ(a.DocLoaded, 0);
-  EXPECT_EQ(a.SamplingRate, 22050);
-  EXPECT_EQ(a.BytesPerSample, 2);
-  EXPECT_EQ(a.PlotRangeDB, 96);
+  a.Document.CloseDocument();
+  EXPECT_EQ(a.Document.DocLoaded, 0);
+  EXPECT_EQ(a.Settings.SamplingRate, 22050);
+  EXPECT_EQ(a.Settings.BytesPerSample, 2);
+  EXPECT_EQ(a.Settings.PlotRangeDB, 96);
 }
 
 TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
   // 661500 does not fit; 330750 does: the second attempt wins.
   Analyzer.AllocationLimit = 400000;
-  Analyzer.OpMode = ModeRecorder;
-  Analyzer.ActionRec();
-  ASSERT_EQ(Analyzer.RunState, StateRecording);
-  EXPECT_EQ(Analyzer.BufferSize, 330750u);
+  Analyzer.Settings.OpMode = ModeRecorder;
+  Analyzer.Run.ActionRec();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.Document.BufferSize, 330750u);
   EXPECT_EQ(Shell.Caption, "Max recording length = 30 seconds...");
 }
 
@@ -231,10 +231,10 @@ TEST_F(WaveInputTest, SixteenBitRecordingBuffersAreEven) {
   // 44100 * 2 * 60 halved until it fits: 5292000, 2646000, 1323000, 661500, 330750, 165375 (odd).
   UseFormat(44100, 16);
   Analyzer.AllocationLimit = 200000;
-  Analyzer.OpMode = ModeRecorder;
-  Analyzer.ActionRec();
-  ASSERT_EQ(Analyzer.RunState, StateRecording);
-  EXPECT_EQ(Analyzer.BufferSize, 165374u);
+  Analyzer.Settings.OpMode = ModeRecorder;
+  Analyzer.Run.ActionRec();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.Document.BufferSize, 165374u);
 }
 
 class RecordIntoDocumentTest : public TSimRunTest {
@@ -242,64 +242,64 @@ class RecordIntoDocumentTest : public TSimRunTest {
   void SetUp() override {
     // Ten seconds of 8-bit data at 11025 Hz, the position at 9.5 s.
     LoadDocument(110250, [](uint32_t i) { return static_cast<uint8_t>(i * 7); });
-    Analyzer.Position = 104737;
-    Analyzer.OpMode = ModeRecorder;
+    Analyzer.Document.Position = 104737;
+    Analyzer.Settings.OpMode = ModeRecorder;
     Shell.Caption = "Velkor - tone.wav";
   }
 };
 
 TEST_F(RecordIntoDocumentTest, LessThanASecondOfRoomGrowsByAMinute) {
-  Analyzer.ActionRec();
-  ASSERT_EQ(Analyzer.RunState, StateRecording);
-  EXPECT_EQ(Analyzer.BufferSize, 110250u + 661500u);
-  EXPECT_EQ(Analyzer.CaptureBase, 104737u);
-  EXPECT_EQ(Analyzer.WaveHeader->Data, Analyzer.Data.data() + 104737);
-  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, Analyzer.BufferSize - 104737u);
-  EXPECT_EQ(Analyzer.DocModified, 1);
+  Analyzer.Run.ActionRec();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.Document.BufferSize, 110250u + 661500u);
+  EXPECT_EQ(Analyzer.Document.CaptureBase, 104737u);
+  EXPECT_EQ(Analyzer.Run.WaveHeader->Data, Analyzer.Document.Data.data() + 104737);
+  EXPECT_EQ(Analyzer.Run.WaveHeader->BufferLength, Analyzer.Document.BufferSize - 104737u);
+  EXPECT_EQ(Analyzer.Document.DocModified, 1);
   EXPECT_EQ(Shell.Caption, "Max recording length = 70 seconds...");
 
   for (int i = 0; i < 100; ++i) Tick();  // one second
-  EXPECT_GT(Analyzer.DataLength, 110250u) << "recording past the old end extends the data";
-  EXPECT_EQ(Analyzer.DataLength, Analyzer.Position);
-  EXPECT_EQ(Analyzer.Data[1000], static_cast<uint8_t>(1000 * 7)) << "data before the position is kept";
-  Analyzer.ActionStop();
+  EXPECT_GT(Analyzer.Document.DataLength, 110250u) << "recording past the old end extends the data";
+  EXPECT_EQ(Analyzer.Document.DataLength, Analyzer.Document.Position);
+  EXPECT_EQ(Analyzer.Document.Data[1000], static_cast<uint8_t>(1000 * 7)) << "data before the position is kept";
+  Analyzer.Run.ActionStop();
   EXPECT_EQ(Shell.Caption, "Velkor - tone.wav");
   EXPECT_EQ(Board.OpenInputs(), 0);
 }
 
 TEST_F(RecordIntoDocumentTest, EnoughRoomIsUsedAsItIs) {
-  Analyzer.Data.resize(200000);
-  Analyzer.BufferSize = 200000;
-  Analyzer.ActionRec();
-  EXPECT_EQ(Analyzer.BufferSize, 200000u);
-  EXPECT_EQ(Analyzer.WaveHeader->BufferLength, 200000u - 104737u);
+  Analyzer.Document.Data.resize(200000);
+  Analyzer.Document.BufferSize = 200000;
+  Analyzer.Run.ActionRec();
+  EXPECT_EQ(Analyzer.Document.BufferSize, 200000u);
+  EXPECT_EQ(Analyzer.Run.WaveHeader->BufferLength, 200000u - 104737u);
 }
 
 TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
   Analyzer.AllocationLimit = 110250 + 100;  // even 1/1024 of a minute is too much
-  std::vector<uint8_t> before = Analyzer.Data;
-  Analyzer.ActionRec();
+  std::vector<uint8_t> before = Analyzer.Document.Data;
+  Analyzer.Run.ActionRec();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONEXCLAMATION);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.BufferSize, Analyzer.DataLength);
-  EXPECT_EQ(Analyzer.Data, before);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.BufferSize, Analyzer.Document.DataLength);
+  EXPECT_EQ(Analyzer.Document.Data, before);
   EXPECT_TRUE(NothingOpen());
   EXPECT_EQ(Shell.Caption, "Velkor - tone.wav");
 }
 
 TEST_F(WaveInputTest, FullBufferStopsTheRecordingAndRestoresTheCaption) {
   Shell.Caption = "Velkor";
-  Analyzer.OpMode = ModeRecorder;
-  Analyzer.ActionRec();
-  ASSERT_EQ(Analyzer.RunState, StateRecording);
+  Analyzer.Settings.OpMode = ModeRecorder;
+  Analyzer.Run.ActionRec();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   Shell.PositionUpdates.clear();
   int ticks = TickUntilStopped(200, 500);
   EXPECT_LT(ticks, 200);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.DataLength, 661500u);
-  EXPECT_EQ(Analyzer.Position, 661500u);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.DataLength, 661500u);
+  EXPECT_EQ(Analyzer.Document.Position, 661500u);
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
   EXPECT_TRUE(NothingOpen());
   EXPECT_FALSE(Shell.TimerSet);
@@ -323,21 +323,21 @@ TEST_F(WaveInputTest, RecordingIntoADocumentKeepsItsSampleWidth) {
     TSimSoundSystem board(Clock);
     TRecordingShell shell;
     TAnalyzer a(shell, board);
-    a.OpMode = ModeRecorder;
-    a.SampleSize = static_cast<int16_t>(c.SettingBits);
-    a.ApplySampleSize(c.DocumentBits);
-    a.Data.assign(22050, 0);
-    a.DataLength = a.BufferSize = 22050;
-    a.Position = 22050;
-    a.DocLoaded = 1;
-    a.ActionRec();
-    ASSERT_EQ(a.RunState, StateRecording);
-    EXPECT_EQ(a.BitsPerSample, c.DocumentBits);
-    EXPECT_EQ(a.BytesPerSample, c.DocumentBits / 8);
-    EXPECT_EQ(a.FullScale, c.DocumentBits == 16 ? 65535 : 255);
+    a.Settings.OpMode = ModeRecorder;
+    a.Settings.SampleSize = static_cast<int16_t>(c.SettingBits);
+    a.Settings.ApplySampleSize(c.DocumentBits);
+    a.Document.Data.assign(22050, 0);
+    a.Document.DataLength = a.Document.BufferSize = 22050;
+    a.Document.Position = 22050;
+    a.Document.DocLoaded = 1;
+    a.Run.ActionRec();
+    ASSERT_EQ(a.Run.RunState, StateRecording);
+    EXPECT_EQ(a.Settings.BitsPerSample, c.DocumentBits);
+    EXPECT_EQ(a.Settings.BytesPerSample, c.DocumentBits / 8);
+    EXPECT_EQ(a.Settings.FullScale, c.DocumentBits == 16 ? 65535 : 255);
     EXPECT_EQ(board.LastOpenFormat().BitsPerSample, c.DocumentBits);
-    EXPECT_EQ(a.SampleSize, c.SettingBits) << "the setting itself stays";
-    a.StopRun();
+    EXPECT_EQ(a.Settings.SampleSize, c.SettingBits) << "the setting itself stays";
+    a.Run.StopRun();
   }
 }
 

@@ -9,43 +9,43 @@ class PlaybackTest : public TSimRunTest {
   void SetUp() override {
     // Two seconds of a 1000 Hz tone, 8-bit at 11025 Hz.
     LoadDocument(22050, [](uint32_t i) { return static_cast<uint8_t>(SimSampleValue({}, i, 11025, 8)); });
-    Analyzer.OpMode = ModeRecorder;
+    Analyzer.Settings.OpMode = ModeRecorder;
   }
 };
 
 TEST_F(PlaybackTest, FromTheMiddleCoversTheRestAndFollowsTheDevice) {
-  Analyzer.Position = 11025;
-  Analyzer.ActionPlay();
-  ASSERT_EQ(Analyzer.RunState, StatePlaying);
-  EXPECT_EQ(Analyzer.PlayBase, 11025u);
+  Analyzer.Document.Position = 11025;
+  Analyzer.Run.ActionPlay();
+  ASSERT_EQ(Analyzer.Run.RunState, StatePlaying);
+  EXPECT_EQ(Analyzer.Document.PlayBase, 11025u);
   EXPECT_EQ(Board.LastWriteLength(), 22050u - 11025u);
-  EXPECT_EQ(Board.LastWriteData(), Analyzer.Data.data() + 11025);
+  EXPECT_EQ(Board.LastWriteData(), Analyzer.Document.Data.data() + 11025);
   EXPECT_TRUE(Shell.TimerSet);
 
   Tick(100);  // 1102.5 samples played
-  EXPECT_EQ(Analyzer.Position, 11025u + 1102u);
+  EXPECT_EQ(Analyzer.Document.Position, 11025u + 1102u);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
-  EXPECT_EQ(Analyzer.DataLength, 22050u) << "playing never changes the length";
+  EXPECT_EQ(Analyzer.Document.DataLength, 22050u) << "playing never changes the length";
 
   TickUntilStopped(200);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.Position, 22050u) << "a finished playback leaves the position at the end";
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.Position, 22050u) << "a finished playback leaves the position at the end";
   EXPECT_TRUE(NothingOpen());
   EXPECT_FALSE(Shell.TimerSet);
   EXPECT_NEAR(PeakHz(), 1000, 22) << "the blocks played were analysed";
 }
 
 TEST_F(PlaybackTest, AtTheEndStartsOverAndWithoutDataNothingOpens) {
-  Analyzer.Position = 22050;
-  Analyzer.ActionPlay();
-  EXPECT_EQ(Analyzer.PlayBase, 0u);
+  Analyzer.Document.Position = 22050;
+  Analyzer.Run.ActionPlay();
+  EXPECT_EQ(Analyzer.Document.PlayBase, 0u);
   EXPECT_EQ(Board.LastWriteLength(), 22050u);
-  Analyzer.ActionStop();
+  Analyzer.Run.ActionStop();
 
-  Analyzer.Data.clear();
-  Analyzer.DataLength = Analyzer.BufferSize = Analyzer.Position = 0;
-  Analyzer.ActionPlay();
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  Analyzer.Document.Data.clear();
+  Analyzer.Document.DataLength = Analyzer.Document.BufferSize = Analyzer.Document.Position = 0;
+  Analyzer.Run.ActionPlay();
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_TRUE(NothingOpen());
   EXPECT_TRUE(Shell.Messages.empty());
 }
@@ -53,10 +53,10 @@ TEST_F(PlaybackTest, AtTheEndStartsOverAndWithoutDataNothingOpens) {
 TEST_F(PlaybackTest, SixteenBitPositionsStayOnSampleBoundaries) {
   UseFormat(11025, 16);
   LoadSamples16(std::vector<int16_t>(11025, 0));
-  Analyzer.ActionPlay();
+  Analyzer.Run.ActionPlay();
   for (int i = 0; i < 20; ++i) {
     Tick(3);  // 33.075 samples: odd byte counts would show up here
-    EXPECT_EQ(Analyzer.Position % 2, 0u);
+    EXPECT_EQ(Analyzer.Document.Position % 2, 0u);
   }
 }
 
@@ -82,16 +82,16 @@ TEST_F(PlaybackTest, RefusedPlaybackSaysWhyAndLeavesNothingOpen) {
     Analyzer.AllocationLimit = static_cast<size_t>(-1);
     Shell.Messages.clear();
     c.Arrange(Board, Analyzer);
-    Analyzer.ActionPlay();
+    Analyzer.Run.ActionPlay();
     ASSERT_EQ(Shell.Messages.size(), 1u);
     std::string expected = c.Text == 55 ? FormatText(LoadResString(StrRateNotSupported), 11025L, 11025L) : LoadResString(c.Text);
     EXPECT_EQ(Shell.Messages[0].Text, expected);
     EXPECT_EQ(Shell.Messages[0].Caption, "");
     EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
-    EXPECT_EQ(Analyzer.RunState, StateStopped);
-    EXPECT_EQ(Analyzer.WaveOutActive, 0);
-    EXPECT_FALSE(Analyzer.WaveOut);
-    EXPECT_FALSE(Analyzer.WaveHeader);
+    EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+    EXPECT_EQ(Analyzer.Run.WaveOutActive, 0);
+    EXPECT_FALSE(Analyzer.Run.WaveOut);
+    EXPECT_FALSE(Analyzer.Run.WaveHeader);
     EXPECT_TRUE(NothingOpen());
     EXPECT_FALSE(Shell.TimerSet);
   }

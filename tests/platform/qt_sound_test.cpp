@@ -41,14 +41,14 @@ TEST(QtSound, ProbeFindsAContinuousRangeWithoutOpeningTheDevice) {
   TQtSoundSystem sound(nullptr);
   TRecordingShell shell;
   TAnalyzer a(shell, sound);
-  a.DeviceID = static_cast<int16_t>(FindInput(sound, "Velkor-Null-Input"));
-  ASSERT_GE(a.DeviceID, 0);
-  a.SampleSize = 16;
-  a.ProbeDevice();
-  EXPECT_EQ(a.DeviceMaxBits, 16);
-  EXPECT_EQ(a.StandardRatesOnly, 0);
-  EXPECT_LE(a.MinRate, 8000);
-  EXPECT_GE(a.MaxRate, 48000);
+  a.Settings.DeviceID = static_cast<int16_t>(FindInput(sound, "Velkor-Null-Input"));
+  ASSERT_GE(a.Settings.DeviceID, 0);
+  a.Settings.SampleSize = 16;
+  a.Run.ProbeDevice();
+  EXPECT_EQ(a.Run.DeviceMaxBits, 16);
+  EXPECT_EQ(a.Run.StandardRatesOnly, 0);
+  EXPECT_LE(a.Run.MinRate, 8000);
+  EXPECT_GE(a.Run.MaxRate, 48000);
   EXPECT_EQ(sound.LiveStreams(), 0);
   EXPECT_TRUE(shell.Messages.empty());
 }

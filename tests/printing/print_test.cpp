@@ -116,7 +116,7 @@ class PrintTest : public ::testing::Test {
     // Set to look at the printed pages afterwards.
     Dir.setAutoRemove(qEnvironmentVariableIsEmpty("VELKOR_KEEP_TEST_FILES"));
     Analyzer.Construct("");
-    Analyzer.OpMode = ModeRealTime;  // the time series shows the analysed block
+    Analyzer.Settings.OpMode = ModeRealTime;  // the time series shows the analysed block
     FillSignal();
     Frame.setCentralWidget(Mdi);
     Shell.Frame = &Frame;
@@ -125,17 +125,17 @@ class PrintTest : public ::testing::Test {
   }
 
   void FillSignal() {
-    const int n = Analyzer.FFTSize;
+    const int n = Analyzer.Settings.FFTSize;
     for (int i = 0; i < n; ++i)
-      Analyzer.SampleBlock[i] = static_cast<int16_t>(128 + 100 * std::sin(2 * M_PI * 4 * i / n));
+      Analyzer.Pipeline.SampleBlock[i] = static_cast<int16_t>(128 + 100 * std::sin(2 * M_PI * 4 * i / n));
     // A broad hump of strong bins so that every frequency view has something to draw.
     for (int i = 0; i < n / 2; ++i) {
       const double d = (i - n / 8) / 12.0;
-      Analyzer.AvgSpectrum[i] = static_cast<uint32_t>(20000 * std::exp(-d * d)) + 200;
+      Analyzer.Pipeline.AvgSpectrum[i] = static_cast<uint32_t>(20000 * std::exp(-d * d)) + 200;
     }
-    Analyzer.PeakBin = n / 8;
-    Analyzer.PeakValue = Analyzer.AvgSpectrum[n / 8];
-    Analyzer.AutoScale = 1;
+    Analyzer.Pipeline.PeakBin = n / 8;
+    Analyzer.Pipeline.PeakValue = Analyzer.Pipeline.AvgSpectrum[n / 8];
+    Analyzer.Settings.AutoScale = 1;
   }
 
   TPlotBase* OpenView(int kind) {
@@ -433,14 +433,14 @@ TEST_F(PrintTest, NoViewPrintsNothing) {
 
 TEST_F(PrintTest, PrintAndSetupStopARunFirst) {
   for (int setup = 0; setup < 2; ++setup) {
-    Analyzer.RunState = StateRunning;
+    Analyzer.Run.RunState = StateRunning;
     Controller.PrintDialogHook = [&](QPrinter&) {
-      EXPECT_EQ(Analyzer.RunState, StateStopped);
+      EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
       return false;
     };
     Controller.SetupDialogHook = Controller.PrintDialogHook;
     setup ? Controller.CMPrinterSetup() : Controller.CMPrint(nullptr);
-    EXPECT_EQ(Analyzer.RunState, StateStopped);
+    EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   }
 }
 

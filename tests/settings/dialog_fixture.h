@@ -34,16 +34,16 @@ class TDialogTest : public ::testing::Test {
       Boxes.push_back({text.toStdString(), caption.toStdString(), flags});
       return IDOK;
     });
-    Analyzer.OpMode = ModePostProcess;
-    Analyzer.SamplingRate = 11025;
-    Analyzer.MinRate = 4000;
-    Analyzer.MaxRate = 48000;
+    Analyzer.Settings.OpMode = ModePostProcess;
+    Analyzer.Settings.SamplingRate = 11025;
+    Analyzer.Run.MinRate = 4000;
+    Analyzer.Run.MaxRate = 48000;
   }
   ~TDialogTest() override { SetMessageBoxHook({}); }
 
   void UseSampleSize(int bits) {
-    Analyzer.SampleSize = static_cast<int16_t>(bits);
-    Analyzer.ApplySampleSize(bits);
+    Analyzer.Settings.SampleSize = static_cast<int16_t>(bits);
+    Analyzer.Settings.ApplySampleSize(bits);
   }
 
   // Types into a field as a user would: select all, then the keys.

@@ -25,10 +25,10 @@ namespace {
 class ScalingDialogTest : public TDialogTest {};
 
 TEST_F(ScalingDialogTest, SetupAndTheRadioButtonsEnableTheirControls) {
-  Analyzer.AutoScale = 1;
-  Analyzer.ScaleType = ScaleLinear;
-  Analyzer.GainDB = 12;
-  Analyzer.PlotRangeDB = 40;
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Settings.ScaleType = ScaleLinear;
+  Analyzer.Settings.GainDB = 12;
+  Analyzer.Settings.PlotRangeDB = 40;
   TScalingDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_TRUE(dialog.AutoButton->isChecked());
@@ -68,11 +68,11 @@ TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
     SCOPED_TRACE(std::string(c.Gain) + " / " + c.Range + " at " + std::to_string(c.Bits));
     Boxes.clear();
     UseSampleSize(c.Bits);
-    Analyzer.AutoScale = 0;
-    Analyzer.ScaleType = ScaleLogarithmic;
-    Analyzer.GainDB = 3;
-    Analyzer.PlotRangeDB = static_cast<int16_t>(c.Bits == 8 ? 30 : 60);
-    const int16_t rangeBefore = Analyzer.PlotRangeDB;
+    Analyzer.Settings.AutoScale = 0;
+    Analyzer.Settings.ScaleType = ScaleLogarithmic;
+    Analyzer.Settings.GainDB = 3;
+    Analyzer.Settings.PlotRangeDB = static_cast<int16_t>(c.Bits == 8 ? 30 : 60);
+    const int16_t rangeBefore = Analyzer.Settings.PlotRangeDB;
     TScalingDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Type(dialog.GainField, c.Gain);
@@ -82,30 +82,30 @@ TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
     if (c.Message == 0) {
       EXPECT_EQ(dialog.result(), QDialog::Accepted);
       EXPECT_TRUE(Boxes.empty());
-      EXPECT_EQ(Analyzer.GainDB, std::atoi(c.Gain));
-      EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, std::atoi(c.Gain) / 20.0)));
-      EXPECT_EQ(Analyzer.PlotRangeDB, std::atoi(c.Range));
+      EXPECT_EQ(Analyzer.Settings.GainDB, std::atoi(c.Gain));
+      EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, std::atoi(c.Gain) / 20.0)));
+      EXPECT_EQ(Analyzer.Settings.PlotRangeDB, std::atoi(c.Range));
       continue;
     }
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Icon(), MB_ICONHAND);
     EXPECT_EQ(Boxes[0].Caption, DefaultMessageCaption);
-    EXPECT_EQ(Analyzer.PlotRangeDB, rangeBefore);
+    EXPECT_EQ(Analyzer.Settings.PlotRangeDB, rangeBefore);
     if (c.Message == 27) {
       EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrGainRange), maxDB));
-      EXPECT_EQ(Analyzer.GainDB, 3);
+      EXPECT_EQ(Analyzer.Settings.GainDB, 3);
     } else {
       EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrPlotRangeRange), c.Bits / 8 * 6, maxDB));
-      EXPECT_EQ(Analyzer.GainDB, std::atoi(c.Gain));
+      EXPECT_EQ(Analyzer.Settings.GainDB, std::atoi(c.Gain));
     }
   }
 }
 
 TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel) {
-  Analyzer.AutoScale = 0;
-  Analyzer.ScaleType = ScaleLinear;
-  Analyzer.GainDB = 10;
+  Analyzer.Settings.AutoScale = 0;
+  Analyzer.Settings.ScaleType = ScaleLinear;
+  Analyzer.Settings.GainDB = 10;
   TScalingDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Type(dialog.GainField, "200");
@@ -113,7 +113,7 @@ TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel)
   Click(dialog.Button(IdOk));
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrGainRange), 48));
-  EXPECT_EQ(Analyzer.AutoScale, 1);  // written before the gain was refused
+  EXPECT_EQ(Analyzer.Settings.AutoScale, 1);  // written before the gain was refused
 
   // Now a refused range: AutoScale, ScaleType and the gain stay in force after Cancel.
   dialog.GainField->setText("30");  // the field is disabled now; only the program can write it
@@ -122,18 +122,18 @@ TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel)
   Click(dialog.Button(IdOk));
   ASSERT_EQ(Boxes.size(), 2u);
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.AutoScale, 1);
-  EXPECT_EQ(Analyzer.ScaleType, ScaleLogarithmic);
-  EXPECT_EQ(Analyzer.GainDB, 30);
-  EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+  EXPECT_EQ(Analyzer.Settings.AutoScale, 1);
+  EXPECT_EQ(Analyzer.Settings.ScaleType, ScaleLogarithmic);
+  EXPECT_EQ(Analyzer.Settings.GainDB, 30);
+  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
 }
 
 TEST_F(ScalingDialogTest, DefaultsDependOnTheSampleSizeAndKeepTheRange) {
   for (int bits : {8, 16}) {
     UseSampleSize(bits);
-    Analyzer.AutoScale = 1;
-    Analyzer.ScaleType = bits == 8 ? ScaleLogarithmic : ScaleLinear;
-    Analyzer.PlotRangeDB = 42;
+    Analyzer.Settings.AutoScale = 1;
+    Analyzer.Settings.ScaleType = bits == 8 ? ScaleLogarithmic : ScaleLinear;
+    Analyzer.Settings.PlotRangeDB = 42;
     TScalingDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Click(dialog.Button(IdDefaults));
@@ -145,17 +145,17 @@ TEST_F(ScalingDialogTest, DefaultsDependOnTheSampleSizeAndKeepTheRange) {
     EXPECT_EQ(dialog.RangeField->isEnabled(), bits == 16);
     EXPECT_EQ(dialog.RangeField->text(), "42");
     Click(dialog.Button(IdCancel));
-    EXPECT_EQ(Analyzer.AutoScale, 1);
+    EXPECT_EQ(Analyzer.Settings.AutoScale, 1);
   }
 }
 
 TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
-  Analyzer.MarkerEnable[0] = 1;
-  Analyzer.MarkerEnable[1] = 0;
-  Analyzer.MarkerEnable[2] = 5;
-  Analyzer.MarkerFreq[0] = 440;
-  Analyzer.MarkerFreq[1] = 880;
-  Analyzer.MarkerFreq[2] = 1760;
+  Analyzer.Settings.MarkerEnable[0] = 1;
+  Analyzer.Settings.MarkerEnable[1] = 0;
+  Analyzer.Settings.MarkerEnable[2] = 5;
+  Analyzer.Settings.MarkerFreq[0] = 440;
+  Analyzer.Settings.MarkerFreq[1] = 880;
+  Analyzer.Settings.MarkerFreq[2] = 1760;
   TMarkersDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_TRUE(dialog.MarkerChecks[0]->isChecked());
@@ -178,12 +178,12 @@ TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
   Click(dialog.Button(IdOk));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(Boxes.empty());
-  EXPECT_EQ(Analyzer.MarkerEnable[0], 0);
-  EXPECT_EQ(Analyzer.MarkerEnable[1], 1);
-  EXPECT_EQ(Analyzer.MarkerEnable[2], 1);
-  EXPECT_EQ(Analyzer.MarkerFreq[0], 440);
-  EXPECT_EQ(Analyzer.MarkerFreq[1], 30000);
-  EXPECT_EQ(Analyzer.MarkerFreq[2], 32767);
+  EXPECT_EQ(Analyzer.Settings.MarkerEnable[0], 0);
+  EXPECT_EQ(Analyzer.Settings.MarkerEnable[1], 1);
+  EXPECT_EQ(Analyzer.Settings.MarkerEnable[2], 1);
+  EXPECT_EQ(Analyzer.Settings.MarkerFreq[0], 440);
+  EXPECT_EQ(Analyzer.Settings.MarkerFreq[1], 30000);
+  EXPECT_EQ(Analyzer.Settings.MarkerFreq[2], 32767);
 
   TMarkersDialog again(nullptr, Analyzer);
   Open(again);
@@ -198,14 +198,14 @@ TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
   EXPECT_EQ(again.MarkerFields[1]->text(), "2000");
   EXPECT_EQ(again.MarkerFields[2]->text(), "3000");
   Click(again.Button(IdCancel));
-  EXPECT_EQ(Analyzer.MarkerEnable[0], 0);
-  EXPECT_EQ(Analyzer.MarkerFreq[1], 30000);
+  EXPECT_EQ(Analyzer.Settings.MarkerEnable[0], 0);
+  EXPECT_EQ(Analyzer.Settings.MarkerFreq[1], 30000);
 
   TMarkersDialog negative(nullptr, Analyzer);
   Open(negative);
   Type(negative.MarkerFields[1], "-20");
   Click(negative.Button(IdOk));
-  EXPECT_EQ(Analyzer.MarkerFreq[1], 0);
+  EXPECT_EQ(Analyzer.Settings.MarkerFreq[1], 0);
 }
 
 class TriggerDialogTest : public TDialogTest {};
@@ -221,20 +221,20 @@ TEST_F(TriggerDialogTest, ThresholdLimitsAreHalfTheFullScale) {
     SCOPED_TRACE(c.Typed);
     Boxes.clear();
     UseSampleSize(c.Bits);
-    Analyzer.TriggerEnable = 0;
-    Analyzer.TriggerAutoReset = 0;
-    Analyzer.TriggerThreshold = 5;
+    Analyzer.Settings.TriggerEnable = 0;
+    Analyzer.Settings.TriggerAutoReset = 0;
+    Analyzer.Settings.TriggerThreshold = 5;
     TTriggerDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Click(dialog.EnableCheck);
     Type(dialog.ThresholdField, c.Typed);
     Click(dialog.Button(IdOk));
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.Accepted);
-    EXPECT_EQ(Analyzer.TriggerEnable, 1);  // written before the threshold is checked
+    EXPECT_EQ(Analyzer.Settings.TriggerEnable, 1);  // written before the threshold is checked
     if (c.Accepted) {
-      EXPECT_EQ(Analyzer.TriggerThreshold, std::atoi(c.Typed));
+      EXPECT_EQ(Analyzer.Settings.TriggerThreshold, std::atoi(c.Typed));
     } else {
-      EXPECT_EQ(Analyzer.TriggerThreshold, 5);
+      EXPECT_EQ(Analyzer.Settings.TriggerThreshold, 5);
       ASSERT_EQ(Boxes.size(), 1u);
       const long half = c.Bits == 8 ? 127 : 32767;
       EXPECT_EQ(Boxes[0].Text, FormatText(LoadResString(StrThresholdRange), -half, half));
@@ -245,9 +245,9 @@ TEST_F(TriggerDialogTest, ThresholdLimitsAreHalfTheFullScale) {
 
 TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
   UseSampleSize(8);
-  Analyzer.TriggerEnable = 1;
-  Analyzer.TriggerAutoReset = 0;
-  Analyzer.TriggerThreshold = -40;
+  Analyzer.Settings.TriggerEnable = 1;
+  Analyzer.Settings.TriggerAutoReset = 0;
+  Analyzer.Settings.TriggerThreshold = -40;
   TTriggerDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_TRUE(dialog.EnableCheck->isChecked());
@@ -265,8 +265,8 @@ TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
   EXPECT_TRUE(dialog.ReArmCheck->isChecked());
   EXPECT_EQ(dialog.ThresholdField->text(), "60");
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.TriggerAutoReset, 0);
-  EXPECT_EQ(Analyzer.TriggerThreshold, -40);
+  EXPECT_EQ(Analyzer.Settings.TriggerAutoReset, 0);
+  EXPECT_EQ(Analyzer.Settings.TriggerThreshold, -40);
 
   UseSampleSize(16);
   TTriggerDialog wide(nullptr, Analyzer);
@@ -308,8 +308,8 @@ class DeviceDialogTest : public TDialogTest {
 
 TEST_F(DeviceDialogTest, ListsTheDevicesAndFollowsTheirPrecision) {
   Listed.Devices = {{"Board A", true}, {"Old Board", false}, {"Board C", true}};
-  Device.DeviceID = 1;
-  Device.SampleSize = 16;
+  Device.Settings.DeviceID = 1;
+  Device.Settings.SampleSize = 16;
   TDeviceDialog dialog(nullptr, Device);
   Open(dialog);
   EXPECT_EQ(Names(dialog), QStringList({"Board A", "Old Board", "Board C"}));
@@ -330,22 +330,22 @@ TEST_F(DeviceDialogTest, ListsTheDevicesAndFollowsTheirPrecision) {
   Click(dialog.Bits16Button);
   Click(dialog.Button(IdOk));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(Device.DeviceID, 0);
-  EXPECT_EQ(Device.SampleSize, 16);
+  EXPECT_EQ(Device.Settings.DeviceID, 0);
+  EXPECT_EQ(Device.Settings.SampleSize, 16);
 }
 
 TEST_F(DeviceDialogTest, CancelWritesNothing) {
   Listed.Devices = {{"Board A", true}, {"Board B", true}};
-  Device.DeviceID = 1;
-  Device.SampleSize = 16;
+  Device.Settings.DeviceID = 1;
+  Device.Settings.SampleSize = 16;
   TDeviceDialog dialog(nullptr, Device);
   Open(dialog);
   EXPECT_TRUE(dialog.Bits16Button->isChecked());
   dialog.DeviceCombo->setCurrentIndex(0);
   Click(dialog.Bits8Button);
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Device.DeviceID, 1);
-  EXPECT_EQ(Device.SampleSize, 16);
+  EXPECT_EQ(Device.Settings.DeviceID, 1);
+  EXPECT_EQ(Device.Settings.SampleSize, 16);
 }
 
 TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
@@ -356,18 +356,18 @@ TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
     EXPECT_EQ(dialog.DeviceCombo->count(), 8);
   }
   Listed.Devices[3].CapsFail = true;
-  Device.DeviceID = 5;  // beyond the shortened list: nothing selected, OK keeps it
+  Device.Settings.DeviceID = 5;  // beyond the shortened list: nothing selected, OK keeps it
   TDeviceDialog dialog(nullptr, Device);
   Open(dialog);
   EXPECT_EQ(dialog.DeviceCombo->count(), 3);
   EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1);
   Click(dialog.Button(IdOk));
-  EXPECT_EQ(Device.DeviceID, 5);
+  EXPECT_EQ(Device.Settings.DeviceID, 5);
 }
 
 TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
-  Device.DeviceID = 2;
-  Device.SampleSize = 16;
+  Device.Settings.DeviceID = 2;
+  Device.Settings.SampleSize = 16;
   TDeviceDialog dialog(nullptr, Device);
   Open(dialog);
   ASSERT_EQ(Boxes.size(), 1u);
@@ -377,16 +377,16 @@ TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
   EXPECT_EQ(dialog.DeviceCombo->count(), 0);
   Click(dialog.Bits8Button);
   Click(dialog.Button(IdOk));
-  EXPECT_EQ(Device.DeviceID, 2);
-  EXPECT_EQ(Device.SampleSize, 8);
+  EXPECT_EQ(Device.Settings.DeviceID, 2);
+  EXPECT_EQ(Device.Settings.SampleSize, 8);
 }
 
 TEST_F(DeviceDialogTest, OneDeviceIsDeviceZero) {
   Listed.Devices = {{"Only Board", true}};
-  Device.DeviceID = 3;
+  Device.Settings.DeviceID = 3;
   TDeviceDialog dialog(nullptr, Device);
   Open(dialog);
-  EXPECT_EQ(Device.DeviceID, 0);
+  EXPECT_EQ(Device.Settings.DeviceID, 0);
   EXPECT_EQ(dialog.DeviceCombo->currentText(), "Only Board");
 }
 

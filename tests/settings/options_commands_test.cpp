@@ -18,9 +18,9 @@ namespace {
 class OptionsCommandTest : public TDialogTest {
  protected:
   OptionsCommandTest() {
-    Analyzer.ShowSpectrum = 1;
-    Analyzer.AverageBlocks = 4;
-    Analyzer.GainDB = 20;
+    Analyzer.Settings.ShowSpectrum = 1;
+    Analyzer.Settings.AverageBlocks = 4;
+    Analyzer.Settings.GainDB = 20;
   }
 
   // Runs `command`; `drive` works the dialog, then OK (or Cancel) closes it.
@@ -45,34 +45,34 @@ class OptionsCommandTest : public TDialogTest {
 };
 
 TEST_F(OptionsCommandTest, StopsARunFirst) {
-  Analyzer.RunState = StateRunning;
+  Analyzer.Run.RunState = StateRunning;
   Run<TTriggerDialog>(CM_TRIGGER, nullptr, false);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
 }
 
 TEST_F(OptionsCommandTest, SettingsWithoutSizeOrRateChangeKeepsTheAveragesButRefreshesTheToolbar) {
-  Analyzer.AvgCount = 3;
+  Analyzer.Pipeline.AvgCount = 3;
   Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
-  EXPECT_EQ(Analyzer.AverageBlocks, 10);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
   EXPECT_EQ(AverageList()->currentIndex(), 9);
   EXPECT_EQ(Shell.FrameRedraws, 0);  // no ApplySettings
-  EXPECT_EQ(Analyzer.AvgCount, 3);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3);
 }
 
 TEST_F(OptionsCommandTest, SettingsWithANewRateAppliesAndNotesTheRate) {
-  Analyzer.SavedSamplingRate = 8000;
+  Analyzer.Document.SavedSamplingRate = 8000;
   Run<TSettingsDialog>(CM_SETTINGS, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
-  EXPECT_EQ(Analyzer.SamplingRate, 22050);
-  EXPECT_EQ(Analyzer.SavedSamplingRate, 22050);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 22050);
+  EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 22050);
   EXPECT_EQ(Shell.FrameRedraws, 1);
 }
 
 TEST_F(OptionsCommandTest, SettingsOkWithALoadedFileNotesTheFileRate) {
-  Analyzer.DocLoaded = 1;
-  Analyzer.SamplingRate = 8000;
-  Analyzer.SavedSamplingRate = 44100;
+  Analyzer.Document.DocLoaded = 1;
+  Analyzer.Settings.SamplingRate = 8000;
+  Analyzer.Document.SavedSamplingRate = 44100;
   Run<TSettingsDialog>(CM_SETTINGS, nullptr);
-  EXPECT_EQ(Analyzer.SavedSamplingRate, 8000);
+  EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 8000);
   EXPECT_EQ(Shell.FrameRedraws, 0);
 }
 
@@ -80,7 +80,7 @@ TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
   Run<TSettingsDialog>(CM_SETTINGS, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); }, false);
   Run<TMarkersDialog>(CM_MARKERS, nullptr, false);
   Run<TScalingDialog>(CM_SCALING, nullptr, false);
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
   EXPECT_EQ(Shell.FrameRedraws, 0);
   EXPECT_TRUE(Shell.ViewCalls.empty());
 }
@@ -94,36 +94,36 @@ TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
 
 TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
   Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
-  EXPECT_EQ(Analyzer.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
+  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
 }
 
 TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {
   Run<TOverlapDialog>(CM_OVERLAP, [this](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
-  EXPECT_EQ(Analyzer.HopSamples, 256);
+  EXPECT_EQ(Analyzer.Settings.HopSamples, 256);
 }
 
 TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
   UseSampleSize(8);
-  Analyzer.PlotRangeDB = 40;
+  Analyzer.Settings.PlotRangeDB = 40;
   Run<TDeviceDialog>(CM_DEVICE, nullptr);
   EXPECT_EQ(Shell.FrameRedraws, 0);
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); });
-  EXPECT_EQ(Analyzer.SampleSize, 16);
-  EXPECT_EQ(Analyzer.BytesPerSample, 2);  // the probe applied the new precision
-  EXPECT_EQ(Analyzer.PlotRangeDB, 96);
+  EXPECT_EQ(Analyzer.Settings.SampleSize, 16);
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 2);  // the probe applied the new precision
+  EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
   EXPECT_EQ(Shell.FrameRedraws, 1);
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits8Button->click(); });
-  EXPECT_EQ(Analyzer.BytesPerSample, 1);
-  EXPECT_EQ(Analyzer.PlotRangeDB, 48);
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 1);
+  EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
 }
 
 TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {
-  Analyzer.RunState = StateRunning;
+  Analyzer.Run.RunState = StateRunning;
   RunOptionsCommand(CM_ABOUT, Analyzer, nullptr, nullptr);
-  EXPECT_EQ(Analyzer.RunState, StateRunning);
+  EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
 }
 
 }  // namespace

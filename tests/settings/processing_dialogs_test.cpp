@@ -21,8 +21,8 @@ class SettingsDialogTest : public TDialogTest {
 };
 
 TEST_F(SettingsDialogTest, SetupShowsTheStateAndTheResolution) {
-  Analyzer.FFTSize = 1024;
-  Analyzer.AverageBlocks = 1000;
+  Analyzer.Settings.FFTSize = 1024;
+  Analyzer.Settings.AverageBlocks = 1000;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_TRUE(dialog.Button(IdSettingsSize1024)->isChecked());
@@ -44,8 +44,8 @@ TEST_F(SettingsDialogTest, SetupShowsTheStateAndTheResolution) {
 }
 
 TEST_F(SettingsDialogTest, UnknownSizeChecks512AndSmallAverageSelectsItsEntry) {
-  Analyzer.FFTSize = 300;
-  Analyzer.AverageBlocks = 5;
+  Analyzer.Settings.FFTSize = 300;
+  Analyzer.Settings.AverageBlocks = 5;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
@@ -82,17 +82,17 @@ TEST_F(SettingsDialogTest, RateValidationTable) {
   for (const TRateCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Boxes.clear();
-    Analyzer.SamplingRate = 11025;
-    Analyzer.StandardRatesOnly = c.StandardOnly;
-    Analyzer.IsSB16 = c.SB16;
-    Analyzer.MinRate = c.MinRate;
-    Analyzer.MaxRate = c.MaxRate;
+    Analyzer.Settings.SamplingRate = 11025;
+    Analyzer.Run.StandardRatesOnly = c.StandardOnly;
+    Analyzer.Run.IsSB16 = c.SB16;
+    Analyzer.Run.MinRate = c.MinRate;
+    Analyzer.Run.MaxRate = c.MaxRate;
     TSettingsDialog dialog(nullptr, Analyzer);
     Open(dialog);
     const bool closed = OkWithRate(dialog, c.Typed);
     EXPECT_EQ(closed, c.Message == 0);
     EXPECT_EQ(dialog.RateEdit->text(), c.FieldAfter);
-    EXPECT_EQ(Analyzer.SamplingRate, c.RateAfter);
+    EXPECT_EQ(Analyzer.Settings.SamplingRate, c.RateAfter);
     if (c.Message == 0) {
       EXPECT_TRUE(Boxes.empty());
       continue;
@@ -117,38 +117,38 @@ TEST_F(SettingsDialogTest, RateValidationTable) {
 }
 
 TEST_F(SettingsDialogTest, CorrectedFieldIsAcceptedByTheSecondOk) {
-  Analyzer.IsSB16 = 1;
-  Analyzer.MinRate = 5000;
-  Analyzer.MaxRate = 45000;
-  Analyzer.FFTSize = 512;
+  Analyzer.Run.IsSB16 = 1;
+  Analyzer.Run.MinRate = 5000;
+  Analyzer.Run.MaxRate = 45000;
+  Analyzer.Settings.FFTSize = 512;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdSettingsSize1024));
   EXPECT_FALSE(OkWithRate(dialog, "11113"));
   // A stop leaves every setting as it was.
-  EXPECT_EQ(Analyzer.FFTSize, 512);
+  EXPECT_EQ(Analyzer.Settings.FFTSize, 512);
   Click(dialog.Button(IdOk));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(Analyzer.SamplingRate, 11201);
-  EXPECT_EQ(Analyzer.FFTSize, 1024);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11201);
+  EXPECT_EQ(Analyzer.Settings.FFTSize, 1024);
 }
 
 TEST_F(SettingsDialogTest, CancelAfterTheSB16BoxKeepsTheRate) {
-  Analyzer.IsSB16 = 1;
-  Analyzer.MinRate = 5000;
-  Analyzer.MaxRate = 45000;
+  Analyzer.Run.IsSB16 = 1;
+  Analyzer.Run.MinRate = 5000;
+  Analyzer.Run.MaxRate = 45000;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_FALSE(OkWithRate(dialog, "11113"));
   Click(dialog.Button(IdCancel));
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
 TEST_F(SettingsDialogTest, LoadedDocumentFixesTheRateButNotSizeOrAveraging) {
-  Analyzer.DocLoaded = 1;
-  Analyzer.SamplingRate = 8000;
-  Analyzer.MinRate = Analyzer.MaxRate = 11025;
+  Analyzer.Document.DocLoaded = 1;
+  Analyzer.Settings.SamplingRate = 8000;
+  Analyzer.Run.MinRate = Analyzer.Run.MaxRate = 11025;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_FALSE(dialog.RateEdit->isEnabled());
@@ -163,15 +163,15 @@ TEST_F(SettingsDialogTest, LoadedDocumentFixesTheRateButNotSizeOrAveraging) {
   Click(dialog.Button(IdOk));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(Boxes.empty());
-  EXPECT_EQ(Analyzer.SamplingRate, 8000);
-  EXPECT_EQ(Analyzer.FFTSize, 2048);
-  EXPECT_EQ(Analyzer.AverageBlocks, 10);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 8000);
+  EXPECT_EQ(Analyzer.Settings.FFTSize, 2048);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
 }
 
 TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
-  Analyzer.FFTSize = 2048;
-  Analyzer.SamplingRate = 22050;
-  Analyzer.AverageBlocks = 1000;
+  Analyzer.Settings.FFTSize = 2048;
+  Analyzer.Settings.SamplingRate = 22050;
+  Analyzer.Settings.AverageBlocks = 1000;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdDefaults));
@@ -181,9 +181,9 @@ TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
   EXPECT_EQ(dialog.AverageCombo->currentText(), "5");
   EXPECT_EQ(dialog.ResolutionText->text(), " 21.5 Hz");
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.FFTSize, 2048);
-  EXPECT_EQ(Analyzer.SamplingRate, 22050);
-  EXPECT_EQ(Analyzer.AverageBlocks, 1000);
+  EXPECT_EQ(Analyzer.Settings.FFTSize, 2048);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 22050);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 1000);
 }
 
 TEST_F(SettingsDialogTest, EnterCancels) {
@@ -194,7 +194,7 @@ TEST_F(SettingsDialogTest, EnterCancels) {
   QTest::keyClick(dialog.RateEdit, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
 TEST_F(SettingsDialogTest, InfiniteAveragingIsStoredAs1000) {
@@ -202,12 +202,12 @@ TEST_F(SettingsDialogTest, InfiniteAveragingIsStoredAs1000) {
   Open(dialog);
   dialog.AverageCombo->setCurrentIndex(20);
   Click(dialog.Button(IdOk));
-  EXPECT_EQ(Analyzer.AverageBlocks, 1000);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 1000);
 }
 
 TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelled) {
-  Analyzer.SmoothingWindow = 0;
-  Analyzer.FFTSize = 512;
+  Analyzer.Settings.SmoothingWindow = 0;
+  Analyzer.Settings.FFTSize = 512;
   TSettingsDialog dialog(nullptr, Analyzer);
   Open(dialog);
   bool sawSmoothing = false;
@@ -221,10 +221,10 @@ TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelled) {
   Click(dialog.Button(IdSettingsSmoothing));
   EXPECT_TRUE(sawSmoothing);
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.SmoothingWindow, 2);
+  EXPECT_EQ(Analyzer.Settings.SmoothingWindow, 2);
   // The window table was rebuilt for Hanning: zero at the edge, full in the middle.
-  EXPECT_EQ(Analyzer.WindowTable[0], 0);
-  EXPECT_GT(Analyzer.WindowTable[256], 1000);
+  EXPECT_EQ(Analyzer.Pipeline.WindowTable[0], 0);
+  EXPECT_GT(Analyzer.Pipeline.WindowTable[256], 1000);
 }
 
 TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
@@ -234,7 +234,7 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
   } setup[] = {{0, IdSmoothingUniform}, {1, IdSmoothingUniform}, {2, IdSmoothingHanning}, {3, IdSmoothingHamming},
                {4, IdSmoothingBlackman}, {9, IdSmoothingUniform}, {-1, IdSmoothingUniform}};
   for (auto c : setup) {
-    Analyzer.SmoothingWindow = c.Window;
+    Analyzer.Settings.SmoothingWindow = c.Window;
     TSmoothingDialog dialog(nullptr, Analyzer);
     Open(dialog);
     EXPECT_TRUE(dialog.Button(c.CheckedId)->isChecked()) << c.Window;
@@ -247,27 +247,27 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
     Open(dialog);
     Click(dialog.Button(ids[i]));
     Click(dialog.Button(IdOk));
-    EXPECT_EQ(Analyzer.SmoothingWindow, values[i]);
+    EXPECT_EQ(Analyzer.Settings.SmoothingWindow, values[i]);
   }
 
   for (int16_t scale : {ScaleLinear, ScaleLogarithmic}) {
-    Analyzer.ScaleType = scale;
-    Analyzer.SmoothingWindow = 4;
+    Analyzer.Settings.ScaleType = scale;
+    Analyzer.Settings.SmoothingWindow = 4;
     TSmoothingDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     EXPECT_TRUE(dialog.Button(scale == ScaleLinear ? IdSmoothingUniform : IdSmoothingHanning)->isChecked());
     EXPECT_FALSE(dialog.Button(IdSmoothingBlackman)->isChecked());
     Click(dialog.Button(IdCancel));
-    EXPECT_EQ(Analyzer.SmoothingWindow, 4);
+    EXPECT_EQ(Analyzer.Settings.SmoothingWindow, 4);
   }
 }
 
 class OverlapDialogTest : public TDialogTest {};
 
 TEST_F(OverlapDialogTest, TimeResolutionFollowsTheField) {
-  Analyzer.OverlapPercent = 50;
-  Analyzer.FFTSize = 1024;
+  Analyzer.Settings.OverlapPercent = 50;
+  Analyzer.Settings.FFTSize = 1024;
   TOverlapDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_EQ(dialog.OverlapEdit->text(), "50");
@@ -289,13 +289,13 @@ TEST_F(OverlapDialogTest, OkTable) {
   for (auto c : cases) {
     SCOPED_TRACE(c.Typed);
     Boxes.clear();
-    Analyzer.OverlapPercent = 25;
+    Analyzer.Settings.OverlapPercent = 25;
     TOverlapDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Type(dialog.OverlapEdit, c.Typed);
     Click(dialog.Button(IdOk));
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.Accepted);
-    EXPECT_EQ(Analyzer.OverlapPercent, c.After);
+    EXPECT_EQ(Analyzer.Settings.OverlapPercent, c.After);
     if (!c.Accepted) {
       ASSERT_EQ(Boxes.size(), 1u);
       EXPECT_EQ(Boxes[0].Text, Text(46));
@@ -307,8 +307,8 @@ TEST_F(OverlapDialogTest, OkTable) {
 
 TEST_F(OverlapDialogTest, OutsidePostProcessTheFieldIsDisabledAndOkChangesNothing) {
   for (int16_t mode : {ModeRealTime, ModeRecorder}) {
-    Analyzer.OpMode = mode;
-    Analyzer.OverlapPercent = 25;
+    Analyzer.Settings.OpMode = mode;
+    Analyzer.Settings.OverlapPercent = 25;
     TOverlapDialog dialog(nullptr, Analyzer);
     Open(dialog);
     EXPECT_FALSE(dialog.OverlapEdit->isEnabled());
@@ -319,18 +319,18 @@ TEST_F(OverlapDialogTest, OutsidePostProcessTheFieldIsDisabledAndOkChangesNothin
     Click(dialog.Button(IdOk));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(Analyzer.OverlapPercent, 25);
+    EXPECT_EQ(Analyzer.Settings.OverlapPercent, 25);
   }
 }
 
 TEST_F(OverlapDialogTest, DefaultsAndCancel) {
-  Analyzer.OverlapPercent = 10;
+  Analyzer.Settings.OverlapPercent = 10;
   TOverlapDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdDefaults));
   EXPECT_EQ(dialog.OverlapEdit->text(), "50");
   Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.OverlapPercent, 10);
+  EXPECT_EQ(Analyzer.Settings.OverlapPercent, 10);
 }
 
 }  // namespace

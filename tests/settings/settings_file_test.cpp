@@ -45,27 +45,27 @@ class SettingsFileTest : public ::testing::Test {
 TEST_F(SettingsFileTest, EmptyFileGivesTheDefaults) {
   WriteFile("");
   Load();
-  EXPECT_EQ(analyzer.FFTSize, 512);
-  EXPECT_EQ(analyzer.SamplingRate, 11025);
-  EXPECT_EQ(analyzer.AverageBlocks, 4);
-  EXPECT_EQ(analyzer.SmoothingWindow, 0);
-  EXPECT_EQ(analyzer.GainDB, 20);
-  EXPECT_FLOAT_EQ(analyzer.GainFactor, 10.0f);
-  EXPECT_EQ(analyzer.PlotRangeDB, 48);
-  EXPECT_EQ(analyzer.ShowSpectrum, 1);
-  EXPECT_EQ(analyzer.ShowTimeSeries + analyzer.ShowSpectrogram + analyzer.ShowSurface, 0);
-  EXPECT_EQ(analyzer.MainX, 20);
-  EXPECT_EQ(analyzer.MainY, 20);
-  EXPECT_EQ(analyzer.MainW, 500);
-  EXPECT_EQ(analyzer.MainH, 400);
-  EXPECT_EQ(analyzer.OpMode, ModeRecorder);
-  EXPECT_EQ(analyzer.SampleSize, 8);
-  EXPECT_EQ(analyzer.MarkerFreq[0], 1000);
-  EXPECT_EQ(analyzer.MarkerFreq[1], 2000);
-  EXPECT_EQ(analyzer.MarkerFreq[2], 3000);
-  EXPECT_EQ(analyzer.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz / 512 points
-  EXPECT_EQ(analyzer.HopSamples, 512);
-  EXPECT_EQ(analyzer.RunState, StateStopped);
+  EXPECT_EQ(analyzer.Settings.FFTSize, 512);
+  EXPECT_EQ(analyzer.Settings.SamplingRate, 11025);
+  EXPECT_EQ(analyzer.Settings.AverageBlocks, 4);
+  EXPECT_EQ(analyzer.Settings.SmoothingWindow, 0);
+  EXPECT_EQ(analyzer.Settings.GainDB, 20);
+  EXPECT_FLOAT_EQ(analyzer.Settings.GainFactor, 10.0f);
+  EXPECT_EQ(analyzer.Settings.PlotRangeDB, 48);
+  EXPECT_EQ(analyzer.Settings.ShowSpectrum, 1);
+  EXPECT_EQ(analyzer.Settings.ShowTimeSeries + analyzer.Settings.ShowSpectrogram + analyzer.Settings.ShowSurface, 0);
+  EXPECT_EQ(analyzer.Settings.MainX, 20);
+  EXPECT_EQ(analyzer.Settings.MainY, 20);
+  EXPECT_EQ(analyzer.Settings.MainW, 500);
+  EXPECT_EQ(analyzer.Settings.MainH, 400);
+  EXPECT_EQ(analyzer.Settings.OpMode, ModeRecorder);
+  EXPECT_EQ(analyzer.Settings.SampleSize, 8);
+  EXPECT_EQ(analyzer.Settings.MarkerFreq[0], 1000);
+  EXPECT_EQ(analyzer.Settings.MarkerFreq[1], 2000);
+  EXPECT_EQ(analyzer.Settings.MarkerFreq[2], 3000);
+  EXPECT_EQ(analyzer.Settings.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz / 512 points
+  EXPECT_EQ(analyzer.Settings.HopSamples, 512);
+  EXPECT_EQ(analyzer.Run.RunState, StateStopped);
 }
 
 struct StoredValueCase {
@@ -79,31 +79,31 @@ struct StoredValueCase {
 // What a hand-edited or damaged file turns into: the written rules first,
 // then the values no dialog could produce, which must never reach the analysis.
 const StoredValueCase StoredValueCases[] = {
-    {"Settings", "fft_size", "1000", [](const TAnalyzer& a) -> int32_t { return a.FFTSize; }, 512},
-    {"Settings", "fft_size", "2048", [](const TAnalyzer& a) -> int32_t { return a.FFTSize; }, 2048},
-    {"Settings", "SamplingRate", "0", [](const TAnalyzer& a) -> int32_t { return a.SamplingRate; }, 11025},
-    {"Settings", "SamplingRate", "-5", [](const TAnalyzer& a) -> int32_t { return a.SamplingRate; }, 11025},
-    {"Settings", "SamplingRate", "44100", [](const TAnalyzer& a) -> int32_t { return a.SamplingRate; }, 44100},
-    {"Scaling", "GainDB", "-30", [](const TAnalyzer& a) -> int32_t { return a.GainDB; }, 30},
-    {"Scaling", "GainDB", "-32768", [](const TAnalyzer& a) -> int32_t { return a.GainDB; }, 96},
-    {"Scaling", "PlotRangeDB", "-60", [](const TAnalyzer& a) -> int32_t { return a.PlotRangeDB; }, 48},  // 8-bit cap
-    {"Scaling", "PlotRangeDB", "0", [](const TAnalyzer& a) -> int32_t { return a.PlotRangeDB; }, 6},
-    {"Settings", "AverageBlocks", "0", [](const TAnalyzer& a) -> int32_t { return a.AverageBlocks; }, 1},
-    {"Settings", "AverageBlocks", "1000", [](const TAnalyzer& a) -> int32_t { return a.AverageBlocks; }, 1000},
-    {"Settings", "AverageBlocks", "500", [](const TAnalyzer& a) -> int32_t { return a.AverageBlocks; }, 20},
-    {"Settings", "AverageBlocks", "70000", [](const TAnalyzer& a) -> int32_t { return a.AverageBlocks; }, 1000},  // low 16 bits: 4464
-    {"Device", "SampleSize", "12", [](const TAnalyzer& a) -> int32_t { return a.SampleSize; }, 8},
-    {"Mode", "OpMode", "7", [](const TAnalyzer& a) -> int32_t { return a.OpMode; }, 3},
-    {"Settings", "OverlapPercent", "300", [](const TAnalyzer& a) -> int32_t { return a.OverlapPercent; }, 99},
-    {"Settings", "OverlapPercent", "-4", [](const TAnalyzer& a) -> int32_t { return a.OverlapPercent; }, 0},
-    {"Settings", "SmoothingWindow", "1", [](const TAnalyzer& a) -> int32_t { return a.SmoothingWindow; }, 0},
-    {"Settings", "SmoothingWindow", "3", [](const TAnalyzer& a) -> int32_t { return a.SmoothingWindow; }, 3},
-    {"Trigger", "Threshold", "-100", [](const TAnalyzer& a) -> int32_t { return a.TriggerThreshold; }, -100},
-    {"Trigger", "Threshold", "99999", [](const TAnalyzer& a) -> int32_t { return a.TriggerThreshold; }, 32767},
-    {"Device", "DeviceID", "-3", [](const TAnalyzer& a) -> int32_t { return a.DeviceID; }, 0},
-    {"Position", "MainW", "1200", [](const TAnalyzer& a) -> int32_t { return a.MainW; }, 1200},
-    {"Settings", "fft_size", "  +256xyz", [](const TAnalyzer& a) -> int32_t { return a.FFTSize; }, 256},
-    {"Settings", "fft_size", "abc", [](const TAnalyzer& a) -> int32_t { return a.FFTSize; }, 512},
+    {"Settings", "fft_size", "1000", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 512},
+    {"Settings", "fft_size", "2048", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 2048},
+    {"Settings", "SamplingRate", "0", [](const TAnalyzer& a) -> int32_t { return a.Settings.SamplingRate; }, 11025},
+    {"Settings", "SamplingRate", "-5", [](const TAnalyzer& a) -> int32_t { return a.Settings.SamplingRate; }, 11025},
+    {"Settings", "SamplingRate", "44100", [](const TAnalyzer& a) -> int32_t { return a.Settings.SamplingRate; }, 44100},
+    {"Scaling", "GainDB", "-30", [](const TAnalyzer& a) -> int32_t { return a.Settings.GainDB; }, 30},
+    {"Scaling", "GainDB", "-32768", [](const TAnalyzer& a) -> int32_t { return a.Settings.GainDB; }, 96},
+    {"Scaling", "PlotRangeDB", "-60", [](const TAnalyzer& a) -> int32_t { return a.Settings.PlotRangeDB; }, 48},  // 8-bit cap
+    {"Scaling", "PlotRangeDB", "0", [](const TAnalyzer& a) -> int32_t { return a.Settings.PlotRangeDB; }, 6},
+    {"Settings", "AverageBlocks", "0", [](const TAnalyzer& a) -> int32_t { return a.Settings.AverageBlocks; }, 1},
+    {"Settings", "AverageBlocks", "1000", [](const TAnalyzer& a) -> int32_t { return a.Settings.AverageBlocks; }, 1000},
+    {"Settings", "AverageBlocks", "500", [](const TAnalyzer& a) -> int32_t { return a.Settings.AverageBlocks; }, 20},
+    {"Settings", "AverageBlocks", "70000", [](const TAnalyzer& a) -> int32_t { return a.Settings.AverageBlocks; }, 1000},  // low 16 bits: 4464
+    {"Device", "SampleSize", "12", [](const TAnalyzer& a) -> int32_t { return a.Settings.SampleSize; }, 8},
+    {"Mode", "OpMode", "7", [](const TAnalyzer& a) -> int32_t { return a.Settings.OpMode; }, 3},
+    {"Settings", "OverlapPercent", "300", [](const TAnalyzer& a) -> int32_t { return a.Settings.OverlapPercent; }, 99},
+    {"Settings", "OverlapPercent", "-4", [](const TAnalyzer& a) -> int32_t { return a.Settings.OverlapPercent; }, 0},
+    {"Settings", "SmoothingWindow", "1", [](const TAnalyzer& a) -> int32_t { return a.Settings.SmoothingWindow; }, 0},
+    {"Settings", "SmoothingWindow", "3", [](const TAnalyzer& a) -> int32_t { return a.Settings.SmoothingWindow; }, 3},
+    {"Trigger", "Threshold", "-100", [](const TAnalyzer& a) -> int32_t { return a.Settings.TriggerThreshold; }, -100},
+    {"Trigger", "Threshold", "99999", [](const TAnalyzer& a) -> int32_t { return a.Settings.TriggerThreshold; }, 32767},
+    {"Device", "DeviceID", "-3", [](const TAnalyzer& a) -> int32_t { return a.Settings.DeviceID; }, 0},
+    {"Position", "MainW", "1200", [](const TAnalyzer& a) -> int32_t { return a.Settings.MainW; }, 1200},
+    {"Settings", "fft_size", "  +256xyz", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 256},
+    {"Settings", "fft_size", "abc", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 512},
 };
 
 TEST_F(SettingsFileTest, StoredValuesAreReadByTheirRules) {
@@ -117,24 +117,24 @@ TEST_F(SettingsFileTest, StoredValuesAreReadByTheirRules) {
 TEST_F(SettingsFileTest, NamesMatchRegardlessOfCase) {
   WriteFile("[settings]\nFFT_SIZE=256\n[SCALING]\ngaindb=6\n");
   Load();
-  EXPECT_EQ(analyzer.FFTSize, 256);
-  EXPECT_EQ(analyzer.GainDB, 6);
+  EXPECT_EQ(analyzer.Settings.FFTSize, 256);
+  EXPECT_EQ(analyzer.Settings.GainDB, 6);
 }
 
 TEST_F(SettingsFileTest, SampleSizeSetsThePlotRange) {
   WriteFile("[Device]\nSampleSize=8\n[Scaling]\nPlotRangeDB=60\n");
   Load();
-  EXPECT_EQ(analyzer.PlotRangeDB, 48);
+  EXPECT_EQ(analyzer.Settings.PlotRangeDB, 48);
   WriteFile("[Device]\nSampleSize=16\n[Scaling]\nPlotRangeDB=40\n");
   Load();
-  EXPECT_EQ(analyzer.PlotRangeDB, 96);
-  EXPECT_EQ(analyzer.BytesPerSample, 2);
-  EXPECT_EQ(analyzer.FullScale, 65535);
+  EXPECT_EQ(analyzer.Settings.PlotRangeDB, 96);
+  EXPECT_EQ(analyzer.Settings.BytesPerSample, 2);
+  EXPECT_EQ(analyzer.Settings.FullScale, 65535);
 }
 
 TEST_F(SettingsFileTest, NewFileHasSectionsAndKeysInWriteOrder) {
   Load();
-  analyzer.SaveSettings();
+  analyzer.Settings.SaveSettings();
   std::string text = ReadFile();
   const char* order[] = {"[Device]", "DeviceID=0", "SampleSize=8", "[Mode]", "OpMode=3", "[Settings]",
                          "fft_size=512", "SamplingRate=11025", "AverageBlocks=4", "OverlapPercent=0",
@@ -155,14 +155,14 @@ TEST_F(SettingsFileTest, NewFileHasSectionsAndKeysInWriteOrder) {
 TEST_F(SettingsFileTest, RoundTripKeepsValuesAndForeignLines) {
   WriteFile("; written by hand\n[Position]\nTSeriesX=33\nMainX=1200\n[Other]\nKeep=me\n");
   Load();
-  analyzer.FFTSize = 2048;
-  analyzer.SamplingRate = 44100;
-  analyzer.TriggerThreshold = -100;
-  analyzer.GainDB = 30;
-  analyzer.MarkerEnable[1] = 1;
-  analyzer.ShowSurface = 1;
-  analyzer.SaveSettings();
-  EXPECT_EQ(analyzer.MainX, 0);  // off-screen position comes back at the corner
+  analyzer.Settings.FFTSize = 2048;
+  analyzer.Settings.SamplingRate = 44100;
+  analyzer.Settings.TriggerThreshold = -100;
+  analyzer.Settings.GainDB = 30;
+  analyzer.Settings.MarkerEnable[1] = 1;
+  analyzer.Settings.ShowSurface = 1;
+  analyzer.Settings.SaveSettings();
+  EXPECT_EQ(analyzer.Settings.MainX, 0);  // off-screen position comes back at the corner
 
   std::string text = ReadFile();
   EXPECT_NE(text.find("; written by hand\n"), std::string::npos);
@@ -176,12 +176,12 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndForeignLines) {
   TNoSoundSystem otherSound;
   TAnalyzer reloaded(otherShell, otherSound);
   reloaded.Construct("");
-  EXPECT_EQ(reloaded.FFTSize, 2048);
-  EXPECT_EQ(reloaded.SamplingRate, 44100);
-  EXPECT_EQ(reloaded.TriggerThreshold, -100);
-  EXPECT_EQ(reloaded.GainDB, 30);
-  EXPECT_EQ(reloaded.MarkerEnable[1], 1);
-  EXPECT_EQ(reloaded.ShowSurface, 1);
+  EXPECT_EQ(reloaded.Settings.FFTSize, 2048);
+  EXPECT_EQ(reloaded.Settings.SamplingRate, 44100);
+  EXPECT_EQ(reloaded.Settings.TriggerThreshold, -100);
+  EXPECT_EQ(reloaded.Settings.GainDB, 30);
+  EXPECT_EQ(reloaded.Settings.MarkerEnable[1], 1);
+  EXPECT_EQ(reloaded.Settings.ShowSurface, 1);
   EXPECT_EQ(ReadProfileInt("Position", "TSeriesX", "0", 10), 33);
 }
 
@@ -191,19 +191,19 @@ TEST_F(SettingsFileTest, GarbageFilesGiveDefaultsAndAreNotOverwritten) {
   for (const std::string& content : {binary, huge}) {
     WriteFile(content);
     Load();
-    EXPECT_EQ(analyzer.FFTSize, 512);
-    analyzer.SaveSettings();
+    EXPECT_EQ(analyzer.Settings.FFTSize, 512);
+    analyzer.Settings.SaveSettings();
     EXPECT_EQ(ReadFile(), content) << "a file that is not ours must stay as it was";
   }
   // A directory where the file should be, and a line that is all noise.
   std::filesystem::create_directories(path + ".d");
   setenv("VELKOR_INI", (path + ".d").c_str(), 1);
   Load();
-  EXPECT_EQ(analyzer.FFTSize, 512);
+  EXPECT_EQ(analyzer.Settings.FFTSize, 512);
   setenv("VELKOR_INI", path.c_str(), 1);
   WriteFile("[Settings\n=\n[]\nfft_size\n==256\n[Settings]\nfft_size=1024");
   Load();
-  EXPECT_EQ(analyzer.FFTSize, 1024);
+  EXPECT_EQ(analyzer.Settings.FFTSize, 1024);
 }
 
 TEST(ProfileFile, ValuesAreCutToTheBufferAndParsedAsLeadingNumbers) {

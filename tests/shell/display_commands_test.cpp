@@ -64,7 +64,7 @@ TEST_F(DisplayCommandsTest, StoredOptionsAreReadAtStartAndTheDialogChangesThem) 
   EXPECT_EQ(frame.Display.FitToWindow, 1);
   EXPECT_EQ(frame.Display.PeakHold, 1);
   EXPECT_FALSE(frame.SpectrumView->ScrollBar->isVisible());
-  EXPECT_EQ(frame.SpectrumView->LastIndex, frame.Analyzer.FFTSize / 2);
+  EXPECT_EQ(frame.SpectrumView->LastIndex, frame.Analyzer.Settings.FFTSize / 2);
 
   bool seen = false;
   QTimer::singleShot(0, [&seen] {
@@ -90,17 +90,17 @@ TEST_F(DisplayCommandsTest, PeakHoldStartsAgainWithEachRunAndOnItsCommand) {
   auto* spectrum = dynamic_cast<TSpectrumPlot*>(frame.SpectrumView);
   ASSERT_NE(spectrum, nullptr);
   frame.Command(CM_POSTPROCESS);
-  spectrum->HeldSpectrum.assign(frame.Analyzer.FFTSize / 2, 0xFFFFFFF);  // left from an earlier run
+  spectrum->HeldSpectrum.assign(frame.Analyzer.Settings.FFTSize / 2, 0xFFFFFFF);  // left from an earlier run
   frame.Command(CM_KEYRUN);
-  for (int i = 0; i < 400 && frame.Analyzer.RunState != StateStopped; ++i) Wait(10);
-  ASSERT_EQ(frame.Analyzer.RunState, StateStopped);
-  const int tone = 2000 * frame.Analyzer.FFTSize / 11025;
-  ASSERT_EQ(spectrum->HeldSpectrum.size(), static_cast<size_t>(frame.Analyzer.FFTSize / 2));
+  for (int i = 0; i < 400 && frame.Analyzer.Run.RunState != StateStopped; ++i) Wait(10);
+  ASSERT_EQ(frame.Analyzer.Run.RunState, StateStopped);
+  const int tone = 2000 * frame.Analyzer.Settings.FFTSize / 11025;
+  ASSERT_EQ(spectrum->HeldSpectrum.size(), static_cast<size_t>(frame.Analyzer.Settings.FFTSize / 2));
   EXPECT_LT(spectrum->HeldSpectrum[10], 0xFFFFFFFu) << "the run started the hold again";
-  EXPECT_GE(spectrum->HeldSpectrum[tone], frame.Analyzer.AvgSpectrum[tone]);
+  EXPECT_GE(spectrum->HeldSpectrum[tone], frame.Analyzer.Pipeline.AvgSpectrum[tone]);
   EXPECT_GT(spectrum->HeldSpectrum[tone], 10 * spectrum->HeldSpectrum[10]);
 
-  frame.Analyzer.AvgSpectrum.fill(0);
+  frame.Analyzer.Pipeline.AvgSpectrum.fill(0);
   frame.Command(CM_RESETPEAKHOLD);
   for (uint32_t held : spectrum->HeldSpectrum) ASSERT_EQ(held, 0u);
 }

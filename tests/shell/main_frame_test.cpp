@@ -34,7 +34,7 @@ namespace {
 const int ViewCommands[5] = {0, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE};
 
 int16_t Flag(const TAnalyzer& a, int kind) {
-  const int16_t flags[5] = {0, a.ShowTimeSeries, a.ShowSpectrum, a.ShowSpectrogram, a.ShowSurface};
+  const int16_t flags[5] = {0, a.Settings.ShowTimeSeries, a.Settings.ShowSpectrum, a.Settings.ShowSpectrogram, a.Settings.ShowSurface};
   return flags[kind];
 }
 
@@ -113,16 +113,16 @@ TEST_F(MainFrameTest, CommandLineFileIsLoadedBeforeTheFirstPaint) {
     const TAnalyzer* Analyzer = nullptr;
     std::vector<int16_t> LoadedAtPaint;
     bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) LoadedAtPaint.push_back(Analyzer->DocLoaded);
+      if (event->type() == QEvent::Paint) LoadedAtPaint.push_back(Analyzer->Document.DocLoaded);
       return false;
     }
   } spy;
   Frame = std::make_unique<TMainFrame>(wave, CreateSignalGeneratorSystem(TSimSignal{}), &Prompts);
   spy.Analyzer = &Frame->Analyzer;
   Frame->SetupWindow();
-  EXPECT_EQ(Frame->Analyzer.DocLoaded, 1);
-  EXPECT_EQ(Frame->Analyzer.SamplingRate, 22050);
-  EXPECT_EQ(Frame->Analyzer.OpMode, ModeRecorder) << "a loaded file keeps Recorder mode";
+  EXPECT_EQ(Frame->Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(Frame->Analyzer.Settings.SamplingRate, 22050);
+  EXPECT_EQ(Frame->Analyzer.Settings.OpMode, ModeRecorder) << "a loaded file keeps Recorder mode";
   for (int kind : {1, 2}) Frame->View(kind)->installEventFilter(&spy);
   Frame->show();
   ProcessEvents();
@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, NoFileOnTheCommandLineOpensNoDocument) {
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Caption, "debug");
   EXPECT_EQ(Prompts.Messages[0].Text, "StringTable entry 9999 not found");
-  EXPECT_EQ(frame.Analyzer.DocLoaded, 0);
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 0);
   EXPECT_EQ(frame.GetCaption(), "Velkor");
   for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EXPECT_FALSE(frame.Action(command)->isEnabled());
   for (int command : {CM_FILEOPEN, CM_EXIT, CM_SETTINGS, CM_HELPCONTENTS}) EXPECT_TRUE(frame.Action(command)->isEnabled());
@@ -164,7 +164,7 @@ TEST_F(MainFrameTest, ModeMenuChecksAndTriggerGray) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Command);
     frame.Command(step.Command);
-    EXPECT_EQ(frame.Analyzer.OpMode, step.Mode);
+    EXPECT_EQ(frame.Analyzer.Settings.OpMode, step.Mode);
     EXPECT_EQ(frame.Action(CM_REALTIME)->isChecked(), step.Mode == ModeRealTime);
     EXPECT_EQ(frame.Action(CM_POSTPROCESS)->isChecked(), step.Mode == ModePostProcess);
     EXPECT_EQ(frame.Action(CM_RECORDER)->isChecked(), step.Mode == ModeRecorder);
@@ -173,7 +173,7 @@ TEST_F(MainFrameTest, ModeMenuChecksAndTriggerGray) {
     EXPECT_EQ(frame.Toolbar->Layout(), step.Mode) << "the toolbar is rebuilt for the mode";
   }
   // A mode outside 1..3 checks nothing and leaves Trigger as it was.
-  frame.Analyzer.OpMode = 9;
+  frame.Analyzer.Settings.OpMode = 9;
   frame.UpdateModeMenu();
   for (int command : {CM_REALTIME, CM_POSTPROCESS, CM_RECORDER}) EXPECT_FALSE(frame.Action(command)->isChecked());
   EXPECT_TRUE(frame.Action(CM_TRIGGER)->isEnabled());
@@ -182,17 +182,17 @@ TEST_F(MainFrameTest, ModeMenuChecksAndTriggerGray) {
 TEST_F(MainFrameTest, FileItemsFollowTheDocument) {
   const std::string wave = MakeWave("doc.wav");
   TMainFrame& frame = StartFrame(wave);
-  ASSERT_EQ(frame.Analyzer.DocLoaded, 1);
+  ASSERT_EQ(frame.Analyzer.Document.DocLoaded, 1);
   for (int command : {CM_FILECLOSE, CM_FILESAVEAS}) EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
   frame.Command(CM_FILECLOSE);
-  EXPECT_EQ(frame.Analyzer.DocLoaded, 0);
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 0);
   for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EXPECT_FALSE(frame.Action(command)->isEnabled()) << command;
   // Real Time with a document switches to Post Process; the mode menu follows.
   Prompts.OpenAnswers.push_back(wave);
   frame.Command(CM_REALTIME);
   frame.Command(CM_FILEOPEN);
-  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
-  EXPECT_EQ(frame.Analyzer.OpMode, ModePostProcess);
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(frame.Analyzer.Settings.OpMode, ModePostProcess);
   EXPECT_TRUE(frame.Action(CM_POSTPROCESS)->isChecked());
   EXPECT_FALSE(frame.Action(CM_REALTIME)->isChecked());
 }
@@ -216,7 +216,7 @@ TEST_F(MainFrameTest, ViewTogglesKeepPointerFlagAndMenuInStep) {
   frame.show();
   frame.ViewWindow(ViewSurface)->close();
   ProcessEvents();
-  EXPECT_EQ(frame.Analyzer.ShowSurface, 0);
+  EXPECT_EQ(frame.Analyzer.Settings.ShowSurface, 0);
   ExpectViewInvariant(frame);
 }
 
@@ -266,7 +266,7 @@ TEST_F(MainFrameTest, ClosingSavesSettingsAndViewPlacements) {
 
   // The next start opens the same views at the same places.
   TMainFrame& again = StartFrame();
-  EXPECT_EQ(again.Analyzer.OpMode, ModePostProcess);
+  EXPECT_EQ(again.Analyzer.Settings.OpMode, ModePostProcess);
   EXPECT_EQ(again.ViewWindow(ViewTimeSeries)->geometry(), QRect(12, 24, 333, 166));
   EXPECT_EQ(again.ViewWindow(ViewSpectrum)->geometry(), QRect(40, 50, 360, 190));
   EXPECT_EQ(again.View(ViewSpectrogram), nullptr);
@@ -276,7 +276,7 @@ TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheProgramOpen) {
   const std::string wave = MakeWave("changed.wav");
   TMainFrame& frame = StartFrame(wave);
   frame.show();
-  frame.Analyzer.DocModified = 1;
+  frame.Analyzer.Document.DocModified = 1;
 
   Prompts.Answers = {IDCANCEL};
   EXPECT_FALSE(frame.close());
@@ -284,7 +284,7 @@ TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheProgramOpen) {
   ASSERT_EQ(Prompts.Messages.size(), 1u);
   EXPECT_EQ(Prompts.Messages[0].Text, LoadResString(StrSaveChanges));
   EXPECT_EQ(Prompts.Messages[0].Flags & MB_BUTTONMASK, MB_YESNOCANCEL);
-  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 1);
   EXPECT_NE(frame.View(ViewSpectrum), nullptr);
   EXPECT_EQ(std::string(Setting("ViewStatus", "VelkorPlot")), "<missing>") << "nothing saved yet";
 
@@ -308,9 +308,9 @@ TEST_F(MainFrameTest, DroppedFileOpens) {
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&frame, &drop);
 
-  EXPECT_EQ(frame.Analyzer.DocLoaded, 1);
-  EXPECT_EQ(frame.Analyzer.FileName, first) << "only the first dropped file opens";
-  EXPECT_EQ(frame.Analyzer.SamplingRate, 8000);
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(frame.Analyzer.Document.FileName, first) << "only the first dropped file opens";
+  EXPECT_EQ(frame.Analyzer.Settings.SamplingRate, 8000);
 }
 
 TEST_F(MainFrameTest, AcceleratorsPressTheModesButtons) {
@@ -319,30 +319,30 @@ TEST_F(MainFrameTest, AcceleratorsPressTheModesButtons) {
   // Recorder: Alt+R records through the Rec button, Alt+S stops.
   frame.Command(CM_RECORDER);
   frame.Command(CM_KEYRUN);
-  EXPECT_EQ(frame.Analyzer.RunState, StateRecording);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateRecording);
   Wait(300);  // a few blocks of the signal generator
   frame.Command(CM_KEYSTOP);
-  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
-  ASSERT_EQ(frame.Analyzer.DocLoaded, 1);
-  ASSERT_GT(frame.Analyzer.DataLength, 2048u);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateStopped);
+  ASSERT_EQ(frame.Analyzer.Document.DocLoaded, 1);
+  ASSERT_GT(frame.Analyzer.Document.DataLength, 2048u);
 
   // Post Process: Alt+P does nothing, Alt+E rewinds, Alt+R runs the recording.
   frame.Command(CM_POSTPROCESS);
   frame.Command(CM_KEYPLAY);
-  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateStopped);
   frame.Command(CM_KEYREWIND);
-  EXPECT_EQ(frame.Analyzer.Position, 0u);
+  EXPECT_EQ(frame.Analyzer.Document.Position, 0u);
   frame.Command(CM_KEYRUN);
-  EXPECT_EQ(frame.Analyzer.RunState, StateRunning);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateRunning);
   EXPECT_EQ(frame.StatusBar->FieldText(0).toStdString(), "Running...");
   frame.Command(CM_KEYSTOP);
-  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateStopped);
 
   // Real Time: Alt+E and Alt+D are not its keys.
   frame.Command(CM_REALTIME);
   for (int key : {CM_KEYREWIND, CM_KEYFORWARD, CM_KEYPLAY}) {
     frame.Command(key);
-    EXPECT_EQ(frame.Analyzer.RunState, StateStopped) << key;
+    EXPECT_EQ(frame.Analyzer.Run.RunState, StateStopped) << key;
   }
 }
 
@@ -352,13 +352,13 @@ TEST_F(MainFrameTest, PostProcessRunCountsThroughTheTimer) {
   frame.show();
   frame.Command(CM_POSTPROCESS);
   frame.Command(CM_KEYRUN);
-  ASSERT_EQ(frame.Analyzer.RunState, StateRunning);
+  ASSERT_EQ(frame.Analyzer.Run.RunState, StateRunning);
   // The 10 ms timer drives the run to the end of the file, which stops it.
-  for (int i = 0; i < 400 && frame.Analyzer.RunState != StateStopped; ++i) Wait(10);
-  EXPECT_EQ(frame.Analyzer.RunState, StateStopped);
+  for (int i = 0; i < 400 && frame.Analyzer.Run.RunState != StateStopped; ++i) Wait(10);
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateStopped);
   EXPECT_EQ(frame.StatusBar->FieldText(0).toStdString(), "Stopped");
-  EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: " + std::to_string(frame.Analyzer.PeakBin * 11025 / 512) + " Hz");
-  EXPECT_NEAR(frame.Analyzer.PeakBin * 11025.0 / 512, 2000.0, 30.0);
+  EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: " + std::to_string(frame.Analyzer.Pipeline.PeakBin * 11025 / 512) + " Hz");
+  EXPECT_NEAR(frame.Analyzer.Pipeline.PeakBin * 11025.0 / 512, 2000.0, 30.0);
 }
 
 TEST_F(MainFrameTest, ActivationSetsYieldInFFT) {
@@ -367,15 +367,15 @@ TEST_F(MainFrameTest, ActivationSetsYieldInFFT) {
   QApplication::setActiveWindow(&frame);
   ProcessEvents();
   if (!frame.isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
-  EXPECT_EQ(frame.Analyzer.YieldInFFT, 0);
+  EXPECT_EQ(frame.Analyzer.Pipeline.YieldInFFT, 0);
   QWidget other;
   other.show();
   QApplication::setActiveWindow(&other);
   ProcessEvents();
-  EXPECT_EQ(frame.Analyzer.YieldInFFT, 1);
+  EXPECT_EQ(frame.Analyzer.Pipeline.YieldInFFT, 1);
   QApplication::setActiveWindow(&frame);
   ProcessEvents();
-  EXPECT_EQ(frame.Analyzer.YieldInFFT, 0);
+  EXPECT_EQ(frame.Analyzer.Pipeline.YieldInFFT, 0);
 }
 
 QTextBrowser* HelpBrowser() {

@@ -76,9 +76,9 @@ TEST_F(StatusBarTest, RunStateTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    Analyzer.RunState = c.State;
-    Analyzer.TriggerEnable = c.TriggerEnable;
-    Analyzer.TriggerArmed = c.TriggerArmed;
+    Analyzer.Run.RunState = c.State;
+    Analyzer.Settings.TriggerEnable = c.TriggerEnable;
+    Analyzer.Run.TriggerArmed = c.TriggerArmed;
     EXPECT_EQ(Bar->FieldText(0).toStdString(), c.Text);
     const QImage image = Paint();
     EXPECT_EQ(HasRed(image, TStatusBar::FieldRect(0).adjusted(1, 1, -1, -1)), c.Red);
@@ -104,13 +104,13 @@ TEST_F(StatusBarTest, SizeRateAndPeakTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Peak);
-    Analyzer.FFTSize = c.FFTSize;
-    Analyzer.SamplingRate = c.Rate;
-    Analyzer.PeakBin = c.PeakBin;
-    Analyzer.ShowTimeSeries = c.TimeSeries;
-    Analyzer.ShowSpectrum = c.Spectrum;
-    Analyzer.ShowSpectrogram = c.Spectrogram;
-    Analyzer.ShowSurface = c.Surface;
+    Analyzer.Settings.FFTSize = c.FFTSize;
+    Analyzer.Settings.SamplingRate = c.Rate;
+    Analyzer.Pipeline.PeakBin = c.PeakBin;
+    Analyzer.Settings.ShowTimeSeries = c.TimeSeries;
+    Analyzer.Settings.ShowSpectrum = c.Spectrum;
+    Analyzer.Settings.ShowSpectrogram = c.Spectrogram;
+    Analyzer.Settings.ShowSurface = c.Surface;
     EXPECT_EQ(Bar->FieldText(1).toStdString(), c.Size);
     EXPECT_EQ(Bar->FieldText(2).toStdString(), c.Sampling);
     EXPECT_EQ(Bar->FieldText(3).toStdString(), c.Peak);

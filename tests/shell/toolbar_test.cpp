@@ -18,10 +18,10 @@ namespace {
 
 class ToolbarTest : public TDialogTest {
  protected:
-  ToolbarTest() { Analyzer.ShowSpectrum = 1; }
+  ToolbarTest() { Analyzer.Settings.ShowSpectrum = 1; }
 
   TToolbar& Build(int mode) {
-    Analyzer.OpMode = static_cast<int16_t>(mode);
+    Analyzer.Settings.OpMode = static_cast<int16_t>(mode);
     Bar = std::make_unique<TToolbar>(Analyzer, Drawing, mode, nullptr);
     Bar->resize(700, 38);
     Bar->show();
@@ -30,9 +30,9 @@ class ToolbarTest : public TDialogTest {
   }
   void LoadDocument(uint32_t bytes, int bits) {
     UseSampleSize(bits);
-    Analyzer.Data.assign(bytes, 0x80);
-    Analyzer.DataLength = Analyzer.BufferSize = bytes;
-    Analyzer.DocLoaded = 1;
+    Analyzer.Document.Data.assign(bytes, 0x80);
+    Analyzer.Document.DataLength = Analyzer.Document.BufferSize = bytes;
+    Analyzer.Document.DocLoaded = 1;
   }
   QLineEdit* GainEdit() { return qobject_cast<QLineEdit*>(Bar->Control(ToolGainEdit)); }
   QComboBox* AverageList() { return qobject_cast<QComboBox*>(Bar->Control(ToolAverageList)); }
@@ -106,7 +106,7 @@ TEST_F(ToolbarTest, EachModeHasItsLayout) {
 
 TEST_F(ToolbarTest, LabelsAndReadoutsArePaintedWhereTheLayoutSays) {
   LoadDocument(22050, 8);
-  Analyzer.Position = 11025;
+  Analyzer.Document.Position = 11025;
   Build(ModePostProcess);
   EXPECT_TRUE(InkBetween(140, 173));   // "Avg:" ends at 173
   EXPECT_FALSE(InkBetween(174, 178));
@@ -129,56 +129,56 @@ TEST_F(ToolbarTest, LabelsAndReadoutsArePaintedWhereTheLayoutSays) {
 
 TEST_F(ToolbarTest, PostProcessButtonsRunStopAndRewind) {
   LoadDocument(11025, 8);
-  Analyzer.Position = 5000;
-  Analyzer.ShowTimeSeries = 1;
+  Analyzer.Document.Position = 5000;
+  Analyzer.Settings.ShowTimeSeries = 1;
   TToolbar& bar = Build(ModePostProcess);
   Click(qobject_cast<QAbstractButton*>(bar.Control(ToolRun)));
-  EXPECT_EQ(Analyzer.RunState, StateRunning);
+  EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
   EXPECT_TRUE(Shell.TimerSet);
   Click(qobject_cast<QAbstractButton*>(bar.Control(ToolStop)));
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
   bar.PressButton(ToolRwd);
-  EXPECT_EQ(Analyzer.Position, 0u);
+  EXPECT_EQ(Analyzer.Document.Position, 0u);
   EXPECT_EQ(Shell.ViewCalls.back(), "ViewRangeChanged 1");
   // A button the layout lacks does nothing.
   bar.PressButton(ToolRec);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.DocModified, 0);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.DocModified, 0);
 }
 
 TEST_F(ToolbarTest, RecorderButtonsRecordPlayAndWind) {
   UseSampleSize(16);
   TToolbar& bar = Build(ModeRecorder);
   bar.PressButton(ToolRec);
-  EXPECT_EQ(Analyzer.DocLoaded, 1);
-  EXPECT_EQ(Analyzer.RunState, StateRecording);
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(Analyzer.Run.RunState, StateRecording);
   bar.PressButton(ToolStop);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
 
-  Analyzer.Data.assign(1001, 0);
-  Analyzer.DataLength = Analyzer.BufferSize = 1001;  // a truncated 16-bit recording
+  Analyzer.Document.Data.assign(1001, 0);
+  Analyzer.Document.DataLength = Analyzer.Document.BufferSize = 1001;  // a truncated 16-bit recording
   bar.PressButton(ToolFwd);
-  EXPECT_EQ(Analyzer.Position, 1000u);
+  EXPECT_EQ(Analyzer.Document.Position, 1000u);
   bar.PressButton(ToolPlay);
-  EXPECT_EQ(Analyzer.RunState, StatePlaying);
+  EXPECT_EQ(Analyzer.Run.RunState, StatePlaying);
   bar.PressButton(ToolRwd);
-  EXPECT_EQ(Analyzer.RunState, StateStopped);
-  EXPECT_EQ(Analyzer.Position, 0u);
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
+  EXPECT_EQ(Analyzer.Document.Position, 0u);
 }
 
 TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
   UseSampleSize(8);
-  Analyzer.AutoScale = 0;
-  Analyzer.GainDB = 20;
+  Analyzer.Settings.AutoScale = 0;
+  Analyzer.Settings.GainDB = 20;
   Build(ModeRealTime);
   EXPECT_EQ(GainEdit()->text(), "20");
   EXPECT_EQ(GainEdit()->maxLength(), 5);
   EXPECT_EQ(GainSpin()->MaxValue, 48);
 
   Type(GainEdit(), "30");
-  EXPECT_EQ(Analyzer.GainDB, 30);
-  EXPECT_FLOAT_EQ(Analyzer.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+  EXPECT_EQ(Analyzer.Settings.GainDB, 30);
+  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
   EXPECT_EQ(Shell.ViewCalls.back(), "RedrawPlot 2 3");
   EXPECT_TRUE(Boxes.empty());
 
@@ -192,7 +192,7 @@ TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
     SCOPED_TRACE(c.Typed);
     Boxes.clear();
     GainEdit()->setText(c.Typed);
-    EXPECT_EQ(Analyzer.GainDB, c.GainAfter);
+    EXPECT_EQ(Analyzer.Settings.GainDB, c.GainAfter);
     EXPECT_EQ(GainEdit()->text(), c.Typed);  // a refused text stays in the field
     if (c.Refused) {
       ASSERT_EQ(Boxes.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
   GainSpin()->SBLineUp();
   GainSpin()->SBLineUp();
   EXPECT_EQ(GainEdit()->text(), "48");
-  EXPECT_EQ(Analyzer.GainDB, 48);
+  EXPECT_EQ(Analyzer.Settings.GainDB, 48);
   EXPECT_TRUE(Boxes.empty());
 }
 
@@ -216,43 +216,43 @@ TEST_F(ToolbarTest, SixteenBitGainGoesTo96AndAutoDisablesTheField) {
   UseSampleSize(16);
   Build(ModePostProcess);
   GainEdit()->setText("96");
-  EXPECT_EQ(Analyzer.GainDB, 96);
+  EXPECT_EQ(Analyzer.Settings.GainDB, 96);
   EXPECT_EQ(GainSpin()->MaxValue, 96);
 
-  Analyzer.AutoScale = 1;
+  Analyzer.Settings.AutoScale = 1;
   Bar->UpdateControls();
   EXPECT_EQ(GainEdit()->text(), "Auto");
   EXPECT_FALSE(GainEdit()->isEnabled());
   EXPECT_FALSE(GainSpin()->isEnabled());
   EXPECT_TRUE(Boxes.empty());
-  EXPECT_EQ(Analyzer.GainDB, 96);
+  EXPECT_EQ(Analyzer.Settings.GainDB, 96);
 }
 
 TEST_F(ToolbarTest, AveragingListSetsTheDepthWithoutResettingTheAverage) {
-  Analyzer.AverageBlocks = 1000;
+  Analyzer.Settings.AverageBlocks = 1000;
   Build(ModeRealTime);
   EXPECT_EQ(AverageList()->count(), 21);
   EXPECT_EQ(AverageList()->currentIndex(), 20);
   EXPECT_EQ(AverageList()->currentText(), "Infinite");
 
-  Analyzer.AvgCount = 7;
-  Analyzer.AvgSpectrum[3] = 1234;
+  Analyzer.Pipeline.AvgCount = 7;
+  Analyzer.Pipeline.AvgSpectrum[3] = 1234;
   AverageList()->setCurrentIndex(9);
-  EXPECT_EQ(Analyzer.AverageBlocks, 10);
-  EXPECT_EQ(Analyzer.AvgCount, 7);
-  EXPECT_EQ(Analyzer.AvgSpectrum[3], 1234u);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 7);
+  EXPECT_EQ(Analyzer.Pipeline.AvgSpectrum[3], 1234u);
   AverageList()->setCurrentIndex(20);
-  EXPECT_EQ(Analyzer.AverageBlocks, 1000);
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 1000);
 
-  Analyzer.AverageBlocks = 5;
+  Analyzer.Settings.AverageBlocks = 5;
   Bar->UpdateControls();
   EXPECT_EQ(AverageList()->currentIndex(), 4);
-  EXPECT_EQ(Analyzer.AverageBlocks, 5);  // refilling the list is not a choice
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 5);  // refilling the list is not a choice
 }
 
 TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
   LoadDocument(4400000, 16);  // long enough to overflow a 32-bit product
-  Analyzer.ShowTimeSeries = 1;
+  Analyzer.Settings.ShowTimeSeries = 1;
   Build(ModePostProcess);
   EXPECT_EQ(PositionBar()->value(), 0);
   EXPECT_EQ(PositionBar()->minimum(), 0);
@@ -263,16 +263,16 @@ TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
   // A click on the right arrow moves the bar by 10; the release seeks.
   QTest::mouseClick(PositionBar(), Qt::LeftButton, {}, QPoint(PositionBar()->width() - 4, 9));
   EXPECT_EQ(PositionBar()->value(), 10);
-  EXPECT_EQ(Analyzer.Position, 44000u);
+  EXPECT_EQ(Analyzer.Document.Position, 44000u);
   EXPECT_EQ(Shell.ViewCalls.back(), "ViewRangeChanged 1");
 
   // The program moving the bar seeks nothing; the bar follows the position back.
-  Analyzer.Position = 1465200;
+  Analyzer.Document.Position = 1465200;
   Bar->UpdatePosition(true, false);
   EXPECT_EQ(PositionBar()->value(), 333);
-  EXPECT_EQ(Analyzer.Position, 1465200u);
+  EXPECT_EQ(Analyzer.Document.Position, 1465200u);
 
-  Analyzer.Position = 4400000;
+  Analyzer.Document.Position = 4400000;
   Bar->UpdatePosition(true, true);
   EXPECT_EQ(PositionBar()->value(), 1000);
 }
@@ -282,13 +282,13 @@ TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
 TEST_F(ToolbarTest, PositionBarSeeksOnItsScrollKeysOnly) {
   LoadDocument(100000, 8);
   Build(ModePostProcess);
-  Analyzer.Position = 12345;
+  Analyzer.Document.Position = 12345;
   Bar->UpdatePosition(true, false);
   PositionBar()->setFocus();
   for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Alt, Qt::Key_Shift, Qt::Key_A}) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(PositionBar(), &release);
-    EXPECT_EQ(Analyzer.Position, 12345u) << key;
+    EXPECT_EQ(Analyzer.Document.Position, 12345u) << key;
   }
   // Right and Down step towards the end, Left and Up back; PageDown by 100.
   const std::pair<Qt::Key, int> steps[] = {
@@ -296,10 +296,10 @@ TEST_F(ToolbarTest, PositionBarSeeksOnItsScrollKeysOnly) {
   for (auto [key, value] : steps) {
     QTest::keyClick(PositionBar(), key);
     EXPECT_EQ(PositionBar()->value(), value) << key;
-    EXPECT_EQ(Analyzer.Position, static_cast<uint32_t>(value) * 100) << key;
+    EXPECT_EQ(Analyzer.Document.Position, static_cast<uint32_t>(value) * 100) << key;
   }
   QTest::keyClick(PositionBar(), Qt::Key_Home);
-  EXPECT_EQ(Analyzer.Position, 0u);
+  EXPECT_EQ(Analyzer.Document.Position, 0u);
 }
 
 // The bar moves only by its arrows, pages and thumb, each of which seeks: it
@@ -326,10 +326,10 @@ TEST_F(ToolbarTest, SixteenBitSeeksLandOnASample) {
   Build(ModeRecorder);
   PositionBar()->setValue(1);
   QTest::mouseRelease(PositionBar(), Qt::LeftButton, {}, QPoint(70, 9));
-  EXPECT_EQ(Analyzer.Position, 0u);  // 1 x 1001 / 1000 = 1, odd
+  EXPECT_EQ(Analyzer.Document.Position, 0u);  // 1 x 1001 / 1000 = 1, odd
   PositionBar()->setValue(999);
   QTest::mouseRelease(PositionBar(), Qt::LeftButton, {}, QPoint(70, 9));
-  EXPECT_EQ(Analyzer.Position, 999u - 1);
+  EXPECT_EQ(Analyzer.Document.Position, 999u - 1);
 }
 
 TEST_F(ToolbarTest, EmptyDocumentShowsZeroes) {

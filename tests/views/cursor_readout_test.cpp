@@ -27,7 +27,7 @@ TEST_F(ViewTest, FormatValueCodes) {
 }
 
 TEST_F(ViewTest, LeftButtonReadoutDrawsAndRestores) {
-  Analyzer.AvgSpectrum.fill(0);
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
   auto view = Open<TSpectrumPlot>(288, 252);
   const QImage before = view->ScreenImage().copy();
   const QPoint p(L + 50, 100);

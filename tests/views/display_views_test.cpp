@@ -21,8 +21,8 @@ class DisplayViewTest : public ViewTest {
  protected:
   DisplayViewTest() {
     Context.Display = &Options;
-    Analyzer.AutoScale = 1;
-    Analyzer.PeakValue = 1000;
+    Analyzer.Settings.AutoScale = 1;
+    Analyzer.Pipeline.PeakValue = 1000;
   }
 
   static void ShiftMouse(QWidget& view, QEvent::Type type, QPoint p) {
@@ -59,12 +59,12 @@ class DisplayViewTest : public ViewTest {
 };
 
 TEST_F(DisplayViewTest, OptionsOffDrawExactlyAsWithoutThem) {
-  Analyzer.FFTSize = 512;
-  Analyzer.MarkerEnable[0] = 1;
-  Analyzer.MarkerBin[0] = 12;
-  for (int i = 0; i < 256; ++i) Analyzer.AvgSpectrum[i] = (i * 37) % 1000;
+  Analyzer.Settings.FFTSize = 512;
+  Analyzer.Settings.MarkerEnable[0] = 1;
+  Analyzer.Settings.MarkerBin[0] = 12;
+  for (int i = 0; i < 256; ++i) Analyzer.Pipeline.AvgSpectrum[i] = (i * 37) % 1000;
   for (int16_t scale : {ScaleLinear, ScaleLogarithmic}) {
-    Analyzer.ScaleType = scale;
+    Analyzer.Settings.ScaleType = scale;
     Context.Display = nullptr;
     const QImage plain[3] = {Picture<TSpectrumPlot>(), Picture<TSpectrogramPlot>(), Picture<TSurfacePlot>()};
     Context.Display = &Options;
@@ -74,11 +74,11 @@ TEST_F(DisplayViewTest, OptionsOffDrawExactlyAsWithoutThem) {
 }
 
 TEST_F(DisplayViewTest, FittedSpectrumShowsAllBinsEachColumnItsLargest) {
-  Analyzer.FFTSize = 2048;  // 1024 bins into 200 columns
+  Analyzer.Settings.FFTSize = 2048;  // 1024 bins into 200 columns
   Options.FitToWindow = 1;
-  Analyzer.AvgSpectrum[100] = 500;
-  Analyzer.AvgSpectrum[101] = 1000;
-  Analyzer.AvgSpectrum[900] = 250;
+  Analyzer.Pipeline.AvgSpectrum[100] = 500;
+  Analyzer.Pipeline.AvgSpectrum[101] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[900] = 250;
   auto view = Open<TSpectrumPlot>(288, 252);
   EXPECT_EQ(view->PlotRect.R - view->PlotRect.L, 200);
   EXPECT_FALSE(view->ScrollBar->isVisible()) << "nothing to scroll";
@@ -100,10 +100,10 @@ TEST_F(DisplayViewTest, FittedSpectrumShowsAllBinsEachColumnItsLargest) {
 }
 
 TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades) {
-  Analyzer.FFTSize = 512;
-  Analyzer.SamplingRate = 44100;
+  Analyzer.Settings.FFTSize = 512;
+  Analyzer.Settings.SamplingRate = 44100;
   Options.LogFrequency = 1;
-  Analyzer.AvgSpectrum[0] = 1000;  // DC: no place on a logarithmic axis
+  Analyzer.Pipeline.AvgSpectrum[0] = 1000;  // DC: no place on a logarithmic axis
   auto view = Open<TSpectrumPlot>(288, 252);
   EXPECT_EQ(view->FirstIndex, 1);
   EXPECT_EQ(view->FirstFreq, 86);
@@ -113,9 +113,9 @@ TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades)
     EXPECT_EQ(Pixel(*view, x, B + 1), Black) << hz << " Hz tick";
   }
   // A tone's bar stands where its frequency lies on the axis.
-  Analyzer.AvgSpectrum[0] = 0;
+  Analyzer.Pipeline.AvgSpectrum[0] = 0;
   const int bin = 1000 * 512 / 44100;
-  Analyzer.AvgSpectrum[bin] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[bin] = 1000;
   view->RedrawPlot(1);
   int first = 0, end = 0;
   view->FreqAxis.ColumnsOfBin(bin, &first, &end);
@@ -125,7 +125,7 @@ TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades)
 }
 
 TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
-  Analyzer.FFTSize = 512;  // one bar every 4 columns, 21.53 Hz per bin
+  Analyzer.Settings.FFTSize = 512;  // one bar every 4 columns, 21.53 Hz per bin
   auto view = Open<TSpectrumPlot>(288, 252);
   // A click without a drag zooms nothing.
   ShiftMouse(*view, QEvent::MouseButtonPress, QPoint(L + 40, 100));
@@ -156,13 +156,13 @@ TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
 }
 
 TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {
-  Analyzer.FFTSize = 512;
+  Analyzer.Settings.FFTSize = 512;
   Options.PeakHold = 1;
   const int x = L + 10 * 4;
-  Analyzer.AvgSpectrum[10] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[10] = 1000;
   auto view = Open<TSpectrumPlot>(288, 252);
   view->RedrawPlot(1);
-  Analyzer.AvgSpectrum[10] = 500;  // 100 rows
+  Analyzer.Pipeline.AvgSpectrum[10] = 500;  // 100 rows
   view->RedrawPlot(1);
   EXPECT_EQ(Pixel(*view, x, T), HeldYellow) << "the held peak at the top";
   EXPECT_EQ(Pixel(*view, x + 1, T), HeldYellow);
@@ -174,9 +174,9 @@ TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {
   EXPECT_EQ(Pixel(*view, x, T), HeldYellow);
 
   for (auto reset : {&TPlotBase::ResetPeakHold, &TPlotBase::RunStarted}) {
-    Analyzer.AvgSpectrum[10] = 1000;
+    Analyzer.Pipeline.AvgSpectrum[10] = 1000;
     view->RedrawPlot(1);
-    Analyzer.AvgSpectrum[10] = 500;
+    Analyzer.Pipeline.AvgSpectrum[10] = 500;
     (view.get()->*reset)();
     view->RedrawPlot(1);
     EXPECT_EQ(Pixel(*view, x, T), Black);
@@ -188,16 +188,16 @@ TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {
 }
 
 TEST_F(DisplayViewTest, MarkersShowTheirLevelBesideTheBar) {
-  Analyzer.FFTSize = 512;
-  Analyzer.MarkerEnable[0] = 1;
-  Analyzer.MarkerBin[0] = 20;
-  Analyzer.AvgSpectrum[20] = 100;
+  Analyzer.Settings.FFTSize = 512;
+  Analyzer.Settings.MarkerEnable[0] = 1;
+  Analyzer.Settings.MarkerBin[0] = 20;
+  Analyzer.Pipeline.AvgSpectrum[20] = 100;
   const struct {
     int16_t Scale;
     const char* Text;
   } cases[] = {{ScaleLogarithmic, "-20.0 dB"}, {ScaleLinear, "0.100"}};
   for (const auto& c : cases) {
-    Analyzer.ScaleType = c.Scale;
+    Analyzer.Settings.ScaleType = c.Scale;
     Options.MarkerLevels = 0;
     auto view = Open<TSpectrumPlot>(288, 252);
     const QRect beside(L + 20 * 4 + 2, T, 70, B - T);
@@ -209,16 +209,16 @@ TEST_F(DisplayViewTest, MarkersShowTheirLevelBesideTheBar) {
     EXPECT_EQ(Pixel(*view, L + 20 * 4, B - 1), DarkRed);
   }
   // Near the right edge the label goes to the bar's left.
-  Analyzer.MarkerBin[0] = 48;
-  Analyzer.AvgSpectrum[48] = 100;
+  Analyzer.Settings.MarkerBin[0] = 48;
+  Analyzer.Pipeline.AvgSpectrum[48] = 100;
   auto view = Open<TSpectrumPlot>(288, 252);
   EXPECT_GT(CountLabelPixels(*view, QRect(L + 48 * 4 - 70, T, 68, B - T)), 20);
 }
 
 TEST_F(DisplayViewTest, BarReadoutGivesTheBarUnderThePointer) {
-  Analyzer.FFTSize = 512;
-  Analyzer.ScaleType = ScaleLogarithmic;
-  Analyzer.AvgSpectrum[10] = 100;
+  Analyzer.Settings.FFTSize = 512;
+  Analyzer.Settings.ScaleType = ScaleLogarithmic;
+  Analyzer.Pipeline.AvgSpectrum[10] = 100;
   Options.BarReadout = 1;
   auto view = Open<TSpectrumPlot>(288, 252);
   for (int column : {40, 41, 42, 43}) {  // bar 10 and the gap after it
@@ -233,9 +233,9 @@ TEST_F(DisplayViewTest, BarReadoutGivesTheBarUnderThePointer) {
   // Fitted, the column's largest bin and its frequency.
   Options.BarReadout = 1;
   Options.FitToWindow = 1;
-  Analyzer.FFTSize = 2048;
-  Analyzer.AvgSpectrum.fill(0);
-  Analyzer.AvgSpectrum[301] = 1000;
+  Analyzer.Settings.FFTSize = 2048;
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
+  Analyzer.Pipeline.AvgSpectrum[301] = 1000;
   view->RefreshDisplay();
   int first = 0, end = 0;
   view->FreqAxis.ColumnsOfBin(301, &first, &end);
@@ -244,11 +244,11 @@ TEST_F(DisplayViewTest, BarReadoutGivesTheBarUnderThePointer) {
 }
 
 TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
-  Analyzer.FFTSize = 2048;
+  Analyzer.Settings.FFTSize = 2048;
   Options.FitToWindow = 1;
   Options.ColourMap = 1;
-  Analyzer.AvgSpectrum[500] = 1000;
-  Analyzer.AvgSpectrum[800] = 500;
+  Analyzer.Pipeline.AvgSpectrum[500] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[800] = 500;
   auto view = Open<TSpectrogramPlot>(288, 252);
   EXPECT_EQ(view->ImageWidth, 200);
   view->AddSpectrum();
@@ -273,9 +273,9 @@ TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
 }
 
 TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
-  Analyzer.FFTSize = 2048;
+  Analyzer.Settings.FFTSize = 2048;
   Options.LogFrequency = 1;
-  Analyzer.AvgSpectrum[400] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[400] = 1000;
   auto view = Open<TSurfacePlot>(288, 252);
   EXPECT_EQ(view->ImageWidth, 200);
   view->AddSpectrum();

@@ -13,9 +13,9 @@ QRgb PicturePixel(THistoryPlot& view, int x, int y) { return view.Image.Row(y)[x
 }  // namespace
 
 TEST_F(ViewTest, SpectrogramRowsTakeTheEightLevelColours) {
-  Analyzer.AutoScale = 1;
-  Analyzer.PeakValue = 8000;
-  for (int i = 0; i <= 8; ++i) Analyzer.AvgSpectrum[i] = i * 1000;  // linear level i, 8 clamped to white
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 8000;
+  for (int i = 0; i <= 8; ++i) Analyzer.Pipeline.AvgSpectrum[i] = i * 1000;  // linear level i, 8 clamped to white
   auto view = Open<TSpectrogramPlot>(288, 252);
   view->AddSpectrum();
   view->RedrawPlot(1);
@@ -27,7 +27,7 @@ TEST_F(ViewTest, SpectrogramRowsTakeTheEightLevelColours) {
   EXPECT_EQ(Pixel(*view, L, B - 2), Black) << "one line so far";
 
   // Each new line enters at the bottom and pushes the older ones up a row.
-  Analyzer.AvgSpectrum.fill(0);
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
   view->AddSpectrum();
   view->AddSpectrum();
   view->RedrawPlot(1);
@@ -61,11 +61,11 @@ TEST_F(ViewTest, SpectrogramAndSurfaceLevelRules) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Analyzer.ScaleType = c.ScaleType;
-    Analyzer.AutoScale = 1;
+    Analyzer.Settings.ScaleType = c.ScaleType;
+    Analyzer.Settings.AutoScale = 1;
     if (c.Bits == 16) Use16Bit(Analyzer);
-    Analyzer.PlotRangeDB = c.RangeDB;
-    Analyzer.PeakValue = c.Peak;
+    Analyzer.Settings.PlotRangeDB = c.RangeDB;
+    Analyzer.Pipeline.PeakValue = c.Peak;
     const TScaleReference ref = ComputeScaleReference(Analyzer);
     EXPECT_EQ(TSpectrogramPlot::Level(c.Value, ref), c.Level);
     EXPECT_EQ(TSurfacePlot::TraceHeight(c.Value, ref), c.Height);
@@ -75,7 +75,7 @@ TEST_F(ViewTest, SpectrogramAndSurfaceLevelRules) {
 TEST_F(ViewTest, HistoryTimeAxisLeavesPausesOut) {
   auto gram = Open<TSpectrogramPlot>(288, 252);
   auto surface = Open<TSurfacePlot>(288, 252);
-  Analyzer.StartTime = 1000;
+  Analyzer.Run.StartTime = 1000;
   Now = 1000;
   gram->AddSpectrum();
   surface->AddSpectrum();
@@ -83,8 +83,8 @@ TEST_F(ViewTest, HistoryTimeAxisLeavesPausesOut) {
   gram->AddSpectrum();
   surface->AddSpectrum();
   // Stopped at 1010, started again at 1030: 20 s of pause in both views.
-  Analyzer.StopTime = 1010;
-  Analyzer.StartTime = 1030;
+  Analyzer.Run.StopTime = 1010;
+  Analyzer.Run.StartTime = 1030;
   Now = 1031;
   gram->AddSpectrum();
   surface->AddSpectrum();
@@ -95,24 +95,24 @@ TEST_F(ViewTest, HistoryTimeAxisLeavesPausesOut) {
     EXPECT_FLOAT_EQ(view->YValueAt(QPoint(L, B - 4 * view->RowsPerLine)), 0.0f) << "above the history";
   }
   // With a document the time is the hop count.
-  Analyzer.DocLoaded = 1;
-  Analyzer.HopSamples = 512;
+  Analyzer.Document.DocLoaded = 1;
+  Analyzer.Settings.HopSamples = 512;
   EXPECT_NEAR(gram->YValueAt(QPoint(L, B)), 512.0 * 3 / 11025, 1e-6);
   char text[10];
   EXPECT_STREQ(gram->FormatValue(text, gram->YValueAt(QPoint(L, B)), gram->YFormat), "0.139");
 }
 
 TEST_F(ViewTest, SurfaceTracesMoveUpAndRightAndHideWhatIsBehind) {
-  Analyzer.AutoScale = 1;
-  Analyzer.PeakValue = 1000;
-  Analyzer.AvgSpectrum.fill(0);
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1000;
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
   auto view = Open<TSurfacePlot>(288, 252);
   const int h = view->ImageHeight;
   const int w = view->ImageWidth;
   view->AddSpectrum();  // flat: one row high, cyan outline at h - 1
   EXPECT_EQ(PicturePixel(*view, 100, h - 1), Cyan);
   // A tall block of bins 40..60 in front of it.
-  for (int i = 40; i <= 60; ++i) Analyzer.AvgSpectrum[i] = 1000;
+  for (int i = 40; i <= 60; ++i) Analyzer.Pipeline.AvgSpectrum[i] = 1000;
   view->AddSpectrum();
   QImage before(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) std::copy_n(view->Image.Row(y), w, reinterpret_cast<QRgb*>(before.scanLine(y)));
@@ -122,7 +122,7 @@ TEST_F(ViewTest, SurfaceTracesMoveUpAndRightAndHideWhatIsBehind) {
   EXPECT_EQ(PicturePixel(*view, 50 * 4, h - 60), Cyan) << "the top of the new trace";
 
   // One more flat trace: everything above it moved exactly 3 up and 1 right.
-  Analyzer.AvgSpectrum.fill(0);
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
   view->AddSpectrum();
   int differences = 0;
   for (int y = 0; y + 3 < h - 3; ++y)
@@ -138,11 +138,11 @@ TEST_F(ViewTest, SurfaceTracesMoveUpAndRightAndHideWhatIsBehind) {
 }
 
 TEST_F(ViewTest, SurfaceMarkerDotsAndReadout) {
-  Analyzer.AutoScale = 1;
-  Analyzer.PeakValue = 1000;
-  Analyzer.AvgSpectrum.fill(500);
-  Analyzer.MarkerEnable[0] = 1;
-  Analyzer.MarkerBin[0] = 20;
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1000;
+  Analyzer.Pipeline.AvgSpectrum.fill(500);
+  Analyzer.Settings.MarkerEnable[0] = 1;
+  Analyzer.Settings.MarkerBin[0] = 20;
   auto view = Open<TSurfacePlot>(288, 252);
   view->AddSpectrum();
   const int h = view->ImageHeight;
@@ -155,8 +155,8 @@ TEST_F(ViewTest, SurfaceMarkerDotsAndReadout) {
 }
 
 TEST_F(ViewTest, SpectrogramMarkerTicksAndLegend) {
-  Analyzer.MarkerEnable[1] = 1;
-  Analyzer.MarkerBin[1] = 10;
+  Analyzer.Settings.MarkerEnable[1] = 1;
+  Analyzer.Settings.MarkerBin[1] = 10;
   auto view = Open<TSpectrogramPlot>(400, 252);  // plot 312 wide: legend right of it
   const int x = L + 10 * 4 + 2;
   EXPECT_EQ(Pixel(*view, x, B + 18), DarkRed);

@@ -126,7 +126,7 @@ TEST_F(ViewTest, ClosingTheViewWindowSendsItsViewCommand) {
 }
 
 TEST_F(ViewTest, ScrollingTellsTheViewButQuietSettersDoNot) {
-  Analyzer.FFTSize = 2048;
+  Analyzer.Settings.FFTSize = 2048;
   auto view = Open<TSpectrumPlot>(288, 252);
   ASSERT_NE(view->ScrollBar, nullptr);
   view->ScrollBar->SetPositionQuietly(40);

@@ -30,13 +30,13 @@ TEST_F(ViewTest, SpectrumBarHeightsOnBothScales) {
   };
   for (const TBarCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Analyzer.AvgSpectrum.fill(0);
-    Analyzer.ScaleType = c.ScaleType;
-    Analyzer.AutoScale = c.AutoScale;
-    Analyzer.GainDB = c.GainDB;
-    Analyzer.GainFactor = std::pow(10.0f, c.GainDB / 20.0f);
-    Analyzer.PeakValue = c.Peak;
-    Analyzer.AvgSpectrum[c.Bin] = c.Value;
+    Analyzer.Pipeline.AvgSpectrum.fill(0);
+    Analyzer.Settings.ScaleType = c.ScaleType;
+    Analyzer.Settings.AutoScale = c.AutoScale;
+    Analyzer.Settings.GainDB = c.GainDB;
+    Analyzer.Settings.GainFactor = std::pow(10.0f, c.GainDB / 20.0f);
+    Analyzer.Pipeline.PeakValue = c.Peak;
+    Analyzer.Pipeline.AvgSpectrum[c.Bin] = c.Value;
     auto view = Open<TSpectrumPlot>(288, 252);
     const int x = L + c.Bin * 4;  // 512 points: 2 columns of bar, 2 of gap
     const int top = B - c.Height + 1;
@@ -64,7 +64,7 @@ TEST_F(ViewTest, SpectrumBarSizesRangesAndLabels) {
       {512, 488, 2, 2, 1024, 156, 100, 2153},
   };
   for (const TCase& c : cases) {
-    Analyzer.FFTSize = c.FFTSize;
+    Analyzer.Settings.FFTSize = c.FFTSize;
     auto view = Open<TSpectrumPlot>(c.ClientWidth, 252);
     EXPECT_EQ(view->BarWidth, c.BarWidth);
     EXPECT_EQ(view->BarGap, c.BarGap);
@@ -77,16 +77,16 @@ TEST_F(ViewTest, SpectrumBarSizesRangesAndLabels) {
 }
 
 TEST_F(ViewTest, SpectrumMarkersAreDarkRedBarsWithinTheVisibleBins) {
-  Analyzer.FFTSize = 128;  // plot narrowed to 512 columns, region 612 wide: bin 64 shows
-  Analyzer.AutoScale = 1;
-  Analyzer.PeakValue = 1000;
-  Analyzer.AvgSpectrum.fill(500);
-  Analyzer.MarkerEnable[0] = 1;
-  Analyzer.MarkerBin[0] = 30;
-  Analyzer.MarkerEnable[1] = 1;
-  Analyzer.MarkerBin[1] = 64;  // = LastIndex: one pitch right of the last green bar
-  Analyzer.MarkerEnable[2] = 0;
-  Analyzer.MarkerBin[2] = 40;
+  Analyzer.Settings.FFTSize = 128;  // plot narrowed to 512 columns, region 612 wide: bin 64 shows
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1000;
+  Analyzer.Pipeline.AvgSpectrum.fill(500);
+  Analyzer.Settings.MarkerEnable[0] = 1;
+  Analyzer.Settings.MarkerBin[0] = 30;
+  Analyzer.Settings.MarkerEnable[1] = 1;
+  Analyzer.Settings.MarkerBin[1] = 64;  // = LastIndex: one pitch right of the last green bar
+  Analyzer.Settings.MarkerEnable[2] = 0;
+  Analyzer.Settings.MarkerBin[2] = 40;
   auto view = Open<TSpectrumPlot>(700, 252);
   EXPECT_EQ(Pixel(*view, L + 30 * 8, B - 50), DarkRed);
   EXPECT_EQ(Pixel(*view, L + 30 * 8 + 3, B - 50), DarkRed);
@@ -97,10 +97,10 @@ TEST_F(ViewTest, SpectrumMarkersAreDarkRedBarsWithinTheVisibleBins) {
 
 TEST_F(ViewTest, SpectrumSilentDecibelPlotDrawsNothing) {
   Use16Bit(Analyzer);
-  Analyzer.ScaleType = ScaleLogarithmic;
-  Analyzer.AutoScale = 1;
-  Analyzer.PeakValue = 1;
-  Analyzer.AvgSpectrum.fill(1);
+  Analyzer.Settings.ScaleType = ScaleLogarithmic;
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1;
+  Analyzer.Pipeline.AvgSpectrum.fill(1);
   auto view = Open<TSpectrumPlot>(288, 252);
   for (int x = L; x < 244; x += 7) EXPECT_EQ(Pixel(*view, x, B - 1), Black);
 }
@@ -122,7 +122,7 @@ TEST_F(ViewTest, SpectrumReadoutValues) {
       {ScaleLinear, true, QPoint(L, B - 2), 0.0f, -96.0f},
   };
   for (const TCase& c : cases) {
-    Analyzer.ScaleType = c.ScaleType;
+    Analyzer.Settings.ScaleType = c.ScaleType;
     if (c.Wide) Use16Bit(Analyzer);
     EXPECT_NEAR(view->XValueAt(c.Point), c.X, 1e-3);
     EXPECT_NEAR(view->YValueAt(c.Point), c.Y, 1e-3);

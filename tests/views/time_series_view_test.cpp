@@ -10,9 +10,9 @@ namespace {
 constexpr int L = 44, T = 18, B = 218;
 
 void LoadDocument(TAnalyzer& a, uint32_t bytes, uint8_t fill) {
-  a.Data.assign(bytes, fill);
-  a.DataLength = a.BufferSize = bytes;
-  a.DocLoaded = 1;
+  a.Document.Data.assign(bytes, fill);
+  a.Document.DataLength = a.Document.BufferSize = bytes;
+  a.Document.DocLoaded = 1;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST_F(ViewTest, TimeSeriesRealTimeBlockLayout) {
       {128, 4, 512, 100, 28, "9.070"},
   };
   for (const TCase& c : cases) {
-    Analyzer.FFTSize = c.FFTSize;
+    Analyzer.Settings.FFTSize = c.FFTSize;
     auto view = Open<TTimeSeriesPlot>(488, 252);
     EXPECT_EQ(view->PixelsPerSample, c.Pixels);
     EXPECT_EQ(view->LastIndex, c.LastIndex);
@@ -49,7 +49,7 @@ TEST_F(ViewTest, TimeSeriesPolylineForBothSampleWidths) {
   const TCase cases[] = {{false, 128, 118}, {false, 64, 168}, {true, 0, 118}, {true, 16384, 68}, {true, -16384, 168}};
   for (const TCase& c : cases) {
     if (c.Wide) Use16Bit(Analyzer);
-    Analyzer.SampleBlock.fill(c.Sample);
+    Analyzer.Pipeline.SampleBlock.fill(c.Sample);
     auto view = Open<TTimeSeriesPlot>(488, 252);
     EXPECT_EQ(Pixel(*view, L + 10, c.Y), Yellow) << c.Sample;
     EXPECT_EQ(Pixel(*view, L + 10, c.Y - 1), Black) << c.Sample;
@@ -58,12 +58,12 @@ TEST_F(ViewTest, TimeSeriesPolylineForBothSampleWidths) {
 }
 
 TEST_F(ViewTest, TimeSeriesZoomedOutShowsCursorAndSeeks) {
-  Analyzer.OpMode = ModePostProcess;
+  Analyzer.Settings.OpMode = ModePostProcess;
   Use16Bit(Analyzer);
   LoadDocument(Analyzer, 1000000, 0);
   auto view = Open<TTimeSeriesPlot>(488, 252);
-  EXPECT_EQ(Analyzer.Position, 0u) << "opening seeks to the view's saved scroll position";
-  Analyzer.Position = 500000;
+  EXPECT_EQ(Analyzer.Document.Position, 0u) << "opening seeks to the view's saved scroll position";
+  Analyzer.Document.Position = 500000;
   ASSERT_NE(view->ZoomButton, nullptr);
   EXPECT_EQ(view->ZoomButton->text(), "Out");
   EXPECT_EQ(view->ZoomButton->geometry(), QRect(444 + 6, T + 100 - 10, 32, 20));
@@ -73,7 +73,7 @@ TEST_F(ViewTest, TimeSeriesZoomedOutShowsCursorAndSeeks) {
   QApplication::processEvents();
   EXPECT_EQ(view->SamplesPerPixel, 1250);
   EXPECT_EQ(view->PositionX, L + 200);
-  EXPECT_EQ(Analyzer.Position, 500000u);
+  EXPECT_EQ(Analyzer.Document.Position, 500000u);
   for (int x : {L + 199, L + 200, L + 201}) EXPECT_EQ(Pixel(*view, x, T + 20), DarkRed);
   EXPECT_EQ(Pixel(*view, L + 198, T + 20), Black);
   EXPECT_EQ(Pixel(*view, L + 100, 118), Yellow) << "silence in the middle";
@@ -83,7 +83,7 @@ TEST_F(ViewTest, TimeSeriesZoomedOutShowsCursorAndSeeks) {
   QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(L + 100, 100), QPointF(L + 100, 100), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view.get(), &click);
-  EXPECT_EQ(Analyzer.Position, 250000u);
+  EXPECT_EQ(Analyzer.Document.Position, 250000u);
   EXPECT_EQ(view->ScrollBar->value(), 250);
   EXPECT_EQ(view->PositionX, L + 100);
   EXPECT_EQ(Pixel(*view, L + 100, T + 20), DarkRed);
@@ -93,22 +93,22 @@ TEST_F(ViewTest, TimeSeriesZoomedOutShowsCursorAndSeeks) {
 
   // Scrolling while stopped seeks, kept even for 16-bit data.
   view->ScrollBar->setValue(333);
-  EXPECT_EQ(Analyzer.Position, 333000u);
+  EXPECT_EQ(Analyzer.Document.Position, 333000u);
   view->ScrollBar->setValue(1);
-  EXPECT_EQ(Analyzer.Position, 1000u);
+  EXPECT_EQ(Analyzer.Document.Position, 1000u);
   // A double-click beside the plot stays within the document.
   QMouseEvent beside(QEvent::MouseButtonDblClick, QPointF(470, 100), QPointF(470, 100), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view.get(), &beside);
-  EXPECT_EQ(Analyzer.Position, 1000000u);
+  EXPECT_EQ(Analyzer.Document.Position, 1000000u);
 }
 
 TEST_F(ViewTest, TimeSeriesZoomedInFollowsThePosition) {
-  Analyzer.OpMode = ModePostProcess;
+  Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(Analyzer, 110250, 128);
-  for (uint32_t i = 55125; i < 55125 + 50; ++i) Analyzer.Data[i] = 254;
+  for (uint32_t i = 55125; i < 55125 + 50; ++i) Analyzer.Document.Data[i] = 254;
   auto view = Open<TTimeSeriesPlot>(488, 252);
-  Analyzer.Position = 55125;
+  Analyzer.Document.Position = 55125;
   view->FollowPosition();
   QApplication::processEvents();
   EXPECT_EQ(view->ScrollBar->value(), 500);
@@ -118,9 +118,9 @@ TEST_F(ViewTest, TimeSeriesZoomedInFollowsThePosition) {
   EXPECT_EQ(Pixel(*view, L + 10, T), Yellow);
   EXPECT_EQ(Pixel(*view, L + 60, 118), Yellow);
   // While running, scrolling only follows: the position stays.
-  Analyzer.RunState = StateRunning;
+  Analyzer.Run.RunState = StateRunning;
   view->ScrollBar->setValue(100);
-  EXPECT_EQ(Analyzer.Position, 55125u);
+  EXPECT_EQ(Analyzer.Document.Position, 55125u);
 }
 
 TEST_F(ViewTest, TimeSeriesReadoutValues) {

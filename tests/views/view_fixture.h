@@ -23,7 +23,7 @@ class ViewTest : public ::testing::Test {
   ViewTest() {
     // Views store their scroll position on closing: every test starts from the defaults.
     std::remove(SettingsFilePath().c_str());
-    Analyzer.OpMode = ModeRealTime;
+    Analyzer.Settings.OpMode = ModeRealTime;
     Analyzer.TimeSource = [] { return Now; };
     Now = 1000;
   }
@@ -48,10 +48,10 @@ class ViewTest : public ::testing::Test {
   }
 
   static void Use16Bit(TAnalyzer& a) {
-    a.BitsPerSample = 16;
-    a.BytesPerSample = 2;
-    a.FullScale = 65535;
-    a.PlotRangeDB = 96;
+    a.Settings.BitsPerSample = 16;
+    a.Settings.BytesPerSample = 2;
+    a.Settings.FullScale = 65535;
+    a.Settings.PlotRangeDB = 96;
   }
 
   static inline int32_t Now = 1000;

@@ -34,40 +34,40 @@ class DocumentTest : public ::testing::Test, public TDocumentFixture {
   }
   // A recording made into the loaded file: the samples differ from the file's.
   void ModifyLoaded() {
-    Analyzer.Data[0] ^= 0xFF;
-    Analyzer.DocModified = 1;
+    Analyzer.Document.Data[0] ^= 0xFF;
+    Analyzer.Document.DocModified = 1;
   }
 };
 
 TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
-  Analyzer.OpMode = ModeRealTime;
-  Analyzer.ShowTimeSeries = 1;
-  Analyzer.PlotRangeDB = 48;
+  Analyzer.Settings.OpMode = ModeRealTime;
+  Analyzer.Settings.ShowTimeSeries = 1;
+  Analyzer.Settings.PlotRangeDB = 48;
   Load(Tone16);
-  ASSERT_EQ(Analyzer.DocLoaded, 1);
+  ASSERT_EQ(Analyzer.Document.DocLoaded, 1);
   EXPECT_EQ(Shell.Caption, "Velkor [" + Tone16 + "]");
   ExpectMenus(true);
-  EXPECT_EQ(Analyzer.OpMode, ModePostProcess);
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModePostProcess);
   EXPECT_EQ(Shell.ModeMenuUpdates, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
   EXPECT_GT(Shell.FrameRedraws, 0) << "the new rate and width reset the analysis";
   EXPECT_EQ(Shell.ViewCalls.back(), "Refresh 1");
-  EXPECT_EQ(Analyzer.PlotRangeDB, 96);
-  EXPECT_EQ(Analyzer.SavedSamplingRate, 11025);
-  EXPECT_EQ(Analyzer.SavedBytesPerSample, 1);
+  EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
+  EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Document.SavedBytesPerSample, 1);
 
   Shell.Clear();
-  Analyzer.CMFileClose();
-  EXPECT_EQ(Analyzer.DocLoaded, 0);
-  EXPECT_TRUE(Analyzer.Data.empty());
-  EXPECT_EQ(Analyzer.DataLength + Analyzer.BufferSize + Analyzer.Position, 0u);
+  Analyzer.Document.CMFileClose();
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 0);
+  EXPECT_TRUE(Analyzer.Document.Data.empty());
+  EXPECT_EQ(Analyzer.Document.DataLength + Analyzer.Document.BufferSize + Analyzer.Document.Position, 0u);
   EXPECT_EQ(Shell.Caption, "Velkor");
   ExpectMenus(false);
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
-  EXPECT_EQ(Analyzer.BitsPerSample, 8);
-  EXPECT_EQ(Analyzer.FullScale, 255);
-  EXPECT_EQ(Analyzer.PlotRangeDB, 48);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 8);
+  EXPECT_EQ(Analyzer.Settings.FullScale, 255);
+  EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
   EXPECT_EQ(Shell.StatusUpdates.back(), 3);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
   EXPECT_TRUE(Shell.Messages.empty());
@@ -76,34 +76,34 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
 TEST_F(DocumentTest, AFileInTheFormatInForceChangesNoSettings) {
   std::string same = SoxTone(Dir, "same.wav", 11025, 8, 300);
   Load(same);
-  Analyzer.CMFileClose();
+  Analyzer.Document.CMFileClose();
   EXPECT_EQ(Shell.FrameRedraws, 0);
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
 TEST_F(DocumentTest, OpenReplacesTheDocumentAndCancelKeepsIt) {
   Shell.OpenAnswers = {Tone8};
-  Analyzer.CMFileOpen();
-  ASSERT_EQ(Analyzer.DocLoaded, 1);
-  EXPECT_EQ(Analyzer.FileName, Tone8);
+  Analyzer.Document.CMFileOpen();
+  ASSERT_EQ(Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(Analyzer.Document.FileName, Tone8);
   EXPECT_EQ(Shell.BusyCount, 1);
   EXPECT_EQ(Shell.BusyDepth, 0);
 
-  Analyzer.StartRun();
-  ASSERT_EQ(Analyzer.RunState, StateRunning);
+  Analyzer.Run.StartRun();
+  ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
   Shell.OpenAnswers = {""};  // the dialog is cancelled
-  Analyzer.CMFileOpen();
-  EXPECT_EQ(Analyzer.RunState, StateStopped) << "a File command stops the run first";
+  Analyzer.Document.CMFileOpen();
+  EXPECT_EQ(Analyzer.Run.RunState, StateStopped) << "a File command stops the run first";
   EXPECT_FALSE(Shell.TimerSet);
-  EXPECT_EQ(Analyzer.FileName, Tone8);
-  EXPECT_EQ(Analyzer.DocLoaded, 1);
+  EXPECT_EQ(Analyzer.Document.FileName, Tone8);
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
   EXPECT_EQ(Shell.Caption, "Velkor [" + Tone8 + "]");
 
   Shell.OpenAnswers = {Tone16};
-  Analyzer.CMFileOpen();
-  EXPECT_EQ(Analyzer.FileName, Tone16);
-  EXPECT_EQ(Analyzer.BitsPerSample, 16);
-  EXPECT_EQ(Analyzer.SavedSamplingRate, 11025) << "the format before the first file is what a close restores";
+  Analyzer.Document.CMFileOpen();
+  EXPECT_EQ(Analyzer.Document.FileName, Tone16);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 16);
+  EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 11025) << "the format before the first file is what a close restores";
 }
 
 // Every flow that asks first stops on Cancel, with the document untouched.
@@ -113,17 +113,17 @@ TEST_F(DocumentTest, CancelInTheSavePromptStopsEveryFlow) {
     std::function<void(TAnalyzer&)> Run;
   };
   const TFlow flows[] = {
-      {"open", [](TAnalyzer& a) { a.CMFileOpen(); }},
-      {"new", [](TAnalyzer& a) { a.CMFileNew(); }},
-      {"drop", [this](TAnalyzer& a) { a.OpenDroppedFile(Tone16); }},
-      {"close", [](TAnalyzer& a) { a.CMFileClose(); }},
-      {"exit", [](TAnalyzer& a) { EXPECT_FALSE(a.CanClose()); }},
+      {"open", [](TAnalyzer& a) { a.Document.CMFileOpen(); }},
+      {"new", [](TAnalyzer& a) { a.Document.CMFileNew(); }},
+      {"drop", [this](TAnalyzer& a) { a.Document.OpenDroppedFile(Tone16); }},
+      {"close", [](TAnalyzer& a) { a.Document.CMFileClose(); }},
+      {"exit", [](TAnalyzer& a) { EXPECT_FALSE(a.Document.CanClose()); }},
   };
   for (const TFlow& flow : flows) {
     SCOPED_TRACE(flow.Name);
     Load(Tone8);
     ModifyLoaded();
-    TBytes samples = Analyzer.Data;
+    TBytes samples = Analyzer.Document.Data;
     Shell.Clear();
     Shell.OpenAnswers = {Tone16};
     Shell.Answers = {IDCANCEL};
@@ -133,13 +133,13 @@ TEST_F(DocumentTest, CancelInTheSavePromptStopsEveryFlow) {
     EXPECT_EQ(Shell.Messages[0].Caption, "");
     EXPECT_EQ(Shell.Messages[0].Flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     EXPECT_EQ(Shell.OpenAnswers.size(), 1u) << "no Open dialog after Cancel";
-    EXPECT_EQ(Analyzer.DocLoaded, 1);
-    EXPECT_EQ(Analyzer.DocModified, 1);
-    EXPECT_EQ(Analyzer.FileName, Tone8);
-    EXPECT_EQ(Analyzer.Data, samples);
+    EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
+    EXPECT_EQ(Analyzer.Document.DocModified, 1);
+    EXPECT_EQ(Analyzer.Document.FileName, Tone8);
+    EXPECT_EQ(Analyzer.Document.Data, samples);
     EXPECT_TRUE(Shell.Captions.empty());
     EXPECT_TRUE(Shell.MenuEnabled.empty());
-    Analyzer.DocModified = 0;
+    Analyzer.Document.DocModified = 0;
   }
 }
 
@@ -171,24 +171,24 @@ TEST_F(DocumentTest, SavePromptAnswers) {
     TBytes original = ReadBytes(file);
     Load(file);
     ModifyLoaded();
-    if (c.Untitled) Analyzer.DocUntitled = 1;
-    if (c.PointNameAtFolder) Analyzer.FileName = aFolder;
-    TBytes samples = Analyzer.Data;
+    if (c.Untitled) Analyzer.Document.DocUntitled = 1;
+    if (c.PointNameAtFolder) Analyzer.Document.FileName = aFolder;
+    TBytes samples = Analyzer.Document.Data;
     Shell.Clear();
     Shell.Answers = {c.Answer};
     Shell.SaveAnswers = {c.SaveAsAnswer};
 
-    EXPECT_EQ(Analyzer.QuerySave(), c.Result);
-    EXPECT_EQ(Analyzer.DocLoaded, c.StaysOpen ? 1 : 0);
-    EXPECT_EQ(Analyzer.DocModified, c.StaysOpen ? 1 : 0);
+    EXPECT_EQ(Analyzer.Document.QuerySave(), c.Result);
+    EXPECT_EQ(Analyzer.Document.DocLoaded, c.StaysOpen ? 1 : 0);
+    EXPECT_EQ(Analyzer.Document.DocModified, c.StaysOpen ? 1 : 0);
     if (c.StaysOpen) {
-      EXPECT_EQ(Analyzer.Data, samples);
+      EXPECT_EQ(Analyzer.Document.Data, samples);
     }
     std::string written = c.WrittenTo == "file" ? file : c.WrittenTo;
     if (!written.empty()) {
       TDocumentFixture check;
       check.Load(written);
-      EXPECT_EQ(check.Analyzer.Data, samples);
+      EXPECT_EQ(check.Analyzer.Document.Data, samples);
     }
     if (written != file) {
       EXPECT_EQ(ReadBytes(file), original);
@@ -196,8 +196,8 @@ TEST_F(DocumentTest, SavePromptAnswers) {
     if (written != savedAs) {
       EXPECT_FALSE(std::filesystem::exists(savedAs));
     }
-    Analyzer.DocModified = 0;
-    Analyzer.CloseDocument();
+    Analyzer.Document.DocModified = 0;
+    Analyzer.Document.CloseDocument();
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
   rlimit small = saved;
   small.rlim_cur = 100;
   setrlimit(RLIMIT_FSIZE, &small);
-  Analyzer.CMFileSave();
+  Analyzer.Document.CMFileSave();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, SIG_DFL);
 
@@ -223,28 +223,28 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
   EXPECT_EQ(ReadBytes(Tone8), original);
   EXPECT_EQ(FolderEntries(Dir.Path), before) << "no temporary file is left behind";
-  EXPECT_EQ(Analyzer.DocModified, 1);
-  EXPECT_EQ(Analyzer.FileName, Tone8);
+  EXPECT_EQ(Analyzer.Document.DocModified, 1);
+  EXPECT_EQ(Analyzer.Document.FileName, Tone8);
   EXPECT_EQ(Shell.BusyDepth, 0);
 
   // Save As into a folder that does not exist, or onto a folder.
   for (const std::string& target : {Dir / "no/such/folder.wav", Dir.Path}) {
     Shell.Clear();
     Shell.SaveAnswers = {target};
-    EXPECT_FALSE(Analyzer.CMFileSaveAs());
+    EXPECT_FALSE(Analyzer.Document.CMFileSaveAs());
     ASSERT_EQ(Shell.Messages.size(), 1u);
     EXPECT_EQ(Shell.Messages[0].Text, "Failure Opening file: " + target);
-    EXPECT_EQ(Analyzer.FileName, Tone8);
-    EXPECT_EQ(Analyzer.DocModified, 1);
+    EXPECT_EQ(Analyzer.Document.FileName, Tone8);
+    EXPECT_EQ(Analyzer.Document.DocModified, 1);
     EXPECT_TRUE(Shell.Captions.empty());
   }
 
   // And a save that works replaces the file, keeping its permissions.
   std::filesystem::permissions(Tone8, std::filesystem::perms(0640));
   Shell.Clear();
-  Analyzer.CMFileSave();
+  Analyzer.Document.CMFileSave();
   EXPECT_TRUE(Shell.Messages.empty());
-  EXPECT_EQ(Analyzer.DocModified, 0);
+  EXPECT_EQ(Analyzer.Document.DocModified, 0);
   EXPECT_NE(ReadBytes(Tone8), original);
   EXPECT_EQ(std::filesystem::status(Tone8).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(FolderEntries(Dir.Path), before);
@@ -253,26 +253,26 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
 TEST_F(DocumentTest, NewMakesAnEmptyUntitledDocumentThatSaveDoesNotWrite) {
   Load(Tone8);
   TBytes original = ReadBytes(Tone8);
-  Analyzer.OpMode = ModeRealTime;
+  Analyzer.Settings.OpMode = ModeRealTime;
   Shell.Clear();
-  Analyzer.CMFileNew();
-  EXPECT_EQ(Analyzer.DocLoaded + Analyzer.DocUntitled + Analyzer.DocModified, 0);
-  EXPECT_EQ(Analyzer.DataLength, 0u);
+  Analyzer.Document.CMFileNew();
+  EXPECT_EQ(Analyzer.Document.DocLoaded + Analyzer.Document.DocUntitled + Analyzer.Document.DocModified, 0);
+  EXPECT_EQ(Analyzer.Document.DataLength, 0u);
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
   ExpectMenus(true);
-  EXPECT_EQ(Analyzer.OpMode, ModeRecorder);
+  EXPECT_EQ(Analyzer.Settings.OpMode, ModeRecorder);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
-  EXPECT_EQ(Analyzer.FileName, Tone8);
+  EXPECT_EQ(Analyzer.Document.FileName, Tone8);
 
   Shell.SaveAnswers = {Dir / "never.wav"};
-  Analyzer.CMFileSave();
-  EXPECT_FALSE(Analyzer.CMFileSaveAs());
+  Analyzer.Document.CMFileSave();
+  EXPECT_FALSE(Analyzer.Document.CMFileSaveAs());
   EXPECT_EQ(ReadBytes(Tone8), original) << "the last file is not replaced with nothing";
   EXPECT_FALSE(std::filesystem::exists(Dir / "never.wav"));
   EXPECT_EQ(Shell.SaveAnswers.size(), 1u);
   EXPECT_TRUE(Shell.Messages.empty());
 
-  Analyzer.CMFileClose();
+  Analyzer.Document.CMFileClose();
   EXPECT_EQ(Shell.Caption, "Velkor");
   ExpectMenus(false);
 }
@@ -280,18 +280,18 @@ TEST_F(DocumentTest, NewMakesAnEmptyUntitledDocumentThatSaveDoesNotWrite) {
 TEST_F(DocumentTest, ARecordingIsSavedThroughSaveAsEveryTime) {
   TBytes samples(3001, 0x80);
   MakeRecording(samples, 8, 11025, true);
-  Analyzer.UpdateDocumentCaption();
+  Analyzer.Document.UpdateDocumentCaption();
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
   const std::string first = Dir / "first.wav", second = Dir / "second.wav";
   Shell.SaveAnswers = {first};
-  Analyzer.CMFileSave();
-  EXPECT_EQ(Analyzer.DocModified, 0);
-  EXPECT_EQ(Analyzer.DocUntitled, 1);
-  EXPECT_EQ(Analyzer.FileName, first);
+  Analyzer.Document.CMFileSave();
+  EXPECT_EQ(Analyzer.Document.DocModified, 0);
+  EXPECT_EQ(Analyzer.Document.DocUntitled, 1);
+  EXPECT_EQ(Analyzer.Document.FileName, first);
   EXPECT_EQ(Shell.Caption, "Velkor [" + first + "]");
   Shell.SaveAnswers = {second};
-  Analyzer.CMFileSave();
-  EXPECT_EQ(Analyzer.FileName, second);
+  Analyzer.Document.CMFileSave();
+  EXPECT_EQ(Analyzer.Document.FileName, second);
   EXPECT_EQ(CommandOutput("soxi -s " + second), "3001");
   EXPECT_EQ(Shell.BusyDepth, 0);
 }
@@ -299,17 +299,17 @@ TEST_F(DocumentTest, ARecordingIsSavedThroughSaveAsEveryTime) {
 TEST_F(DocumentTest, DropOpensTheFileAndReplacesAFailedOneWithNoDocument) {
   Load(Tone8);
   Shell.Clear();
-  Analyzer.OpenDroppedFile(Tone16);
-  EXPECT_EQ(Analyzer.FileName, Tone16);
-  EXPECT_EQ(Analyzer.SamplingRate, 22050);
+  Analyzer.Document.OpenDroppedFile(Tone16);
+  EXPECT_EQ(Analyzer.Document.FileName, Tone16);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 22050);
   EXPECT_EQ(Shell.BusyCount, 0);
 
-  Analyzer.CMFileNew();
-  Analyzer.OpenDroppedFile(Dir / "gone.wav");
-  EXPECT_EQ(Analyzer.DocLoaded, 0);
+  Analyzer.Document.CMFileNew();
+  Analyzer.Document.OpenDroppedFile(Dir / "gone.wav");
+  EXPECT_EQ(Analyzer.Document.DocLoaded, 0);
   EXPECT_EQ(Shell.Caption, "Velkor");
   ExpectMenus(false);
-  EXPECT_EQ(Analyzer.SamplingRate, 11025);
+  EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
 }  // namespace

@@ -54,19 +54,19 @@ TEST(WaveRead, FilesSoxWroteLoadWithTheirRateWidthAndBytes) {
     if (c.Extra != TExtra::None) WriteBytes(path, WithList(sox, c.Extra));
 
     TDocumentFixture f;
-    f.Analyzer.PlotRangeDB = 60;
+    f.Analyzer.Settings.PlotRangeDB = 60;
     f.Load(path);
     EXPECT_TRUE(f.Shell.Messages.empty()) << f.LastMessage().Text;
-    ASSERT_EQ(f.Analyzer.DocLoaded, 1);
-    EXPECT_EQ(f.Analyzer.SamplingRate, c.Rate);
-    EXPECT_EQ(f.Analyzer.BitsPerSample, c.Bits);
-    EXPECT_EQ(f.Analyzer.BytesPerSample, c.Bits / 8);
-    EXPECT_EQ(f.Analyzer.FullScale, c.Bits == 8 ? 255 : 65535);
-    EXPECT_EQ(f.Analyzer.PlotRangeDB, c.Bits == 8 ? 48 : 60);
-    EXPECT_EQ(f.Analyzer.DataLength, length);
-    EXPECT_EQ(f.Analyzer.BufferSize, length);
-    EXPECT_EQ(f.Analyzer.Position, 0u);
-    EXPECT_EQ(f.Analyzer.Data, TBytes(sox.begin() + 44, sox.begin() + 44 + length));
+    ASSERT_EQ(f.Analyzer.Document.DocLoaded, 1);
+    EXPECT_EQ(f.Analyzer.Settings.SamplingRate, c.Rate);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, c.Bits);
+    EXPECT_EQ(f.Analyzer.Settings.BytesPerSample, c.Bits / 8);
+    EXPECT_EQ(f.Analyzer.Settings.FullScale, c.Bits == 8 ? 255 : 65535);
+    EXPECT_EQ(f.Analyzer.Settings.PlotRangeDB, c.Bits == 8 ? 48 : 60);
+    EXPECT_EQ(f.Analyzer.Document.DataLength, length);
+    EXPECT_EQ(f.Analyzer.Document.BufferSize, length);
+    EXPECT_EQ(f.Analyzer.Document.Position, 0u);
+    EXPECT_EQ(f.Analyzer.Document.Data, TBytes(sox.begin() + 44, sox.begin() + 44 + length));
   }
 }
 
@@ -93,8 +93,8 @@ TEST(WaveRead, OnlyChannelsRateAndAlignmentShapeMonoPcm) {
     WriteBytes(dir / "x.wav", file);
     TDocumentFixture f;
     f.Load(dir / "x.wav");
-    EXPECT_EQ(f.Analyzer.DocLoaded, 1);
-    EXPECT_EQ(f.Analyzer.BitsPerSample, c.ExpectBits);
+    EXPECT_EQ(f.Analyzer.Document.DocLoaded, 1);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, c.ExpectBits);
   }
 }
 
@@ -112,8 +112,8 @@ TEST(WaveWrite, SoxReadsOurFilesAndWeReadThemBackByteExact) {
     TDocumentFixture f;
     f.MakeRecording(samples, c.Bits, c.Rate, false);
     std::string path = dir / "ours.wav";
-    ASSERT_TRUE(f.Analyzer.WriteWaveFile(path));
-    EXPECT_EQ(f.Analyzer.DocModified, 0);
+    ASSERT_TRUE(f.Analyzer.Document.WriteWaveFile(path));
+    EXPECT_EQ(f.Analyzer.Document.DocModified, 0);
 
     EXPECT_EQ(CommandOutput("soxi -r " + path), std::to_string(c.Rate));
     EXPECT_EQ(CommandOutput("soxi -b " + path), std::to_string(c.Bits));
@@ -136,10 +136,10 @@ TEST(WaveWrite, SoxReadsOurFilesAndWeReadThemBackByteExact) {
 
     TDocumentFixture back;
     back.Load(path);
-    ASSERT_EQ(back.Analyzer.DocLoaded, 1);
-    EXPECT_EQ(back.Analyzer.SamplingRate, c.Rate);
-    EXPECT_EQ(back.Analyzer.BitsPerSample, c.Bits);
-    EXPECT_EQ(back.Analyzer.Data, samples);
+    ASSERT_EQ(back.Analyzer.Document.DocLoaded, 1);
+    EXPECT_EQ(back.Analyzer.Settings.SamplingRate, c.Rate);
+    EXPECT_EQ(back.Analyzer.Settings.BitsPerSample, c.Bits);
+    EXPECT_EQ(back.Analyzer.Document.Data, samples);
   }
 }
 
@@ -204,9 +204,9 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
     std::string path = c.Path;
     if (c.Bytes) WriteBytes(path = dir / "case.wav", *c.Bytes);
     TDocumentFixture f;
-    f.Analyzer.ApplySampleSize(16);
-    f.Analyzer.SamplingRate = 22050;
-    f.Analyzer.PlotRangeDB = 70;
+    f.Analyzer.Settings.ApplySampleSize(16);
+    f.Analyzer.Settings.SamplingRate = 22050;
+    f.Analyzer.Settings.PlotRangeDB = 70;
     // Any attempt to allocate a claimed size would show up as string 59, not 56.
     f.Analyzer.AllocationLimit = 1 << 20;
     f.Load(path);
@@ -214,12 +214,12 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
     EXPECT_EQ(f.LastMessage().Text, c.Text);
     EXPECT_EQ(f.LastMessage().Caption, "");
     EXPECT_EQ(f.LastMessage().Icon(), c.Icon);
-    EXPECT_EQ(f.Analyzer.DocLoaded, 0);
-    EXPECT_TRUE(f.Analyzer.Data.empty());
-    EXPECT_EQ(f.Analyzer.DataLength, 0u);
-    EXPECT_EQ(f.Analyzer.SamplingRate, 22050);
-    EXPECT_EQ(f.Analyzer.BitsPerSample, 16);
-    EXPECT_EQ(f.Analyzer.PlotRangeDB, 70);
+    EXPECT_EQ(f.Analyzer.Document.DocLoaded, 0);
+    EXPECT_TRUE(f.Analyzer.Document.Data.empty());
+    EXPECT_EQ(f.Analyzer.Document.DataLength, 0u);
+    EXPECT_EQ(f.Analyzer.Settings.SamplingRate, 22050);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, 16);
+    EXPECT_EQ(f.Analyzer.Settings.PlotRangeDB, 70);
     EXPECT_EQ(f.Shell.Caption, "Velkor");
     EXPECT_FALSE(f.Shell.MenuEnabled[CM_FILESAVE]);
     EXPECT_TRUE(f.Shell.MenuEnabled[CM_DEVICE]);
@@ -235,7 +235,7 @@ TEST(WaveRead, NoMemoryForTheSamplesSaysHowMuchWasNeeded) {
   ASSERT_EQ(f.Shell.Messages.size(), 1u);
   EXPECT_EQ(f.LastMessage().Text, "Insufficient memory to load wave data.  10000 bytes needed.");
   EXPECT_EQ(f.LastMessage().Icon(), MB_ICONHAND);
-  EXPECT_EQ(f.Analyzer.DocLoaded, 0);
+  EXPECT_EQ(f.Analyzer.Document.DocLoaded, 0);
 
   f.Shell.Messages.clear();
   f.Analyzer.AllocationLimit = 8;  // not even the 16-byte format chunk fits

@@ -67,21 +67,21 @@ struct TDocumentFixture {
   TRecordingShell Shell;
   TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
-  TDocumentFixture() { Analyzer.OpMode = ModePostProcess; }
+  TDocumentFixture() { Analyzer.Settings.OpMode = ModePostProcess; }
 
   TRecordedMessage LastMessage() const { return Shell.Messages.empty() ? TRecordedMessage{} : Shell.Messages.back(); }
   void Load(const std::string& path) {
-    Analyzer.FileName = path;
-    Analyzer.LoadWaveFile();
+    Analyzer.Document.FileName = path;
+    Analyzer.Document.LoadWaveFile();
   }
   // A document as a recording leaves it: samples, loaded, modified, and untitled when `untitled`.
   void MakeRecording(const TBytes& samples, int bits, int rate, bool untitled) {
-    Analyzer.ApplySampleSize(bits);
-    Analyzer.SamplingRate = rate;
-    Analyzer.Data = samples;
-    Analyzer.DataLength = Analyzer.BufferSize = static_cast<uint32_t>(samples.size());
-    Analyzer.DocLoaded = Analyzer.DocModified = 1;
-    Analyzer.DocUntitled = untitled ? 1 : 0;
-    if (untitled) Analyzer.DocTitleKind = 1;
+    Analyzer.Settings.ApplySampleSize(bits);
+    Analyzer.Settings.SamplingRate = rate;
+    Analyzer.Document.Data = samples;
+    Analyzer.Document.DataLength = Analyzer.Document.BufferSize = static_cast<uint32_t>(samples.size());
+    Analyzer.Document.DocLoaded = Analyzer.Document.DocModified = 1;
+    Analyzer.Document.DocUntitled = untitled ? 1 : 0;
+    if (untitled) Analyzer.Document.DocTitleKind = 1;
   }
 };

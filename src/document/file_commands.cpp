@@ -14,7 +14,6 @@
 
 namespace {
 
-enum : int { CmFileClose = 141, CmFileSave = 24333, CmFileSaveAs = 24334, CmDevice = 172 };
 enum : int16_t { TitleNone = 0, TitleUntitled = 1, TitleFile = 2 };
 
 
@@ -37,16 +36,16 @@ void ShowFileMessage(TAnalyzer& a, const std::string& text, unsigned icon) { a.S
 // Close, Save and Save As go together; Device... is the opposite, since the
 // device cannot change under an open document.
 void EnableDocumentMenus(TAnalyzer& a, bool documentOpen) {
-  a.Shell.EnableMenuItem(CmFileClose, documentOpen);
-  a.Shell.EnableMenuItem(CmFileSave, documentOpen);
-  a.Shell.EnableMenuItem(CmFileSaveAs, documentOpen);
-  a.Shell.EnableMenuItem(CmDevice, !documentOpen);
+  a.Shell.EnableMenuItem(CM_FILECLOSE, documentOpen);
+  a.Shell.EnableMenuItem(CM_FILESAVE, documentOpen);
+  a.Shell.EnableMenuItem(CM_FILESAVEAS, documentOpen);
+  a.Shell.EnableMenuItem(CM_DEVICE, !documentOpen);
 }
 
 // The caption, menus and state of "no document", after a close or a failed load.
 void ShowNoDocument(TAnalyzer& a) {
-  a.DocTitleKind = TitleNone;
-  a.UpdateDocumentCaption();
+  a.Document.DocTitleKind = TitleNone;
+  a.Document.UpdateDocumentCaption();
   EnableDocumentMenus(a, false);
 }
 
@@ -54,18 +53,18 @@ void ShowNoDocument(TAnalyzer& a) {
 // document that New leaves has no samples: saving it would replace the last
 // file with nothing, so it is not written.
 bool SaveUnderFileName(TAnalyzer& a) {
-  if (!a.DocLoaded) return false;
+  if (!a.Document.DocLoaded) return false;
   a.Shell.BeginBusy();
-  bool written = a.WriteWaveFile(a.FileName);
+  bool written = a.Document.WriteWaveFile(a.Document.FileName);
   a.Shell.EndBusy();
   return written;
 }
 
 // An untitled recording has no name yet, and a converted document must not go
 // back into the file it came from: both are saved through Save As.
-bool SavesThroughSaveAs(const TAnalyzer& a) { return a.DocUntitled || a.DocConverted; }
+bool SavesThroughSaveAs(const TAnalyzer& a) { return a.Document.DocUntitled || a.Document.DocConverted; }
 
-bool SaveDocument(TAnalyzer& a) { return SavesThroughSaveAs(a) ? a.CMFileSaveAs() : SaveUnderFileName(a); }
+bool SaveDocument(TAnalyzer& a) { return SavesThroughSaveAs(a) ? a.Document.CMFileSaveAs() : SaveUnderFileName(a); }
 
 // NAME.wav beside the source of a converted document; a source that is itself
 // a .wav file gets NAME-mono.wav, so that accepting the proposal never replaces it.
@@ -84,22 +83,22 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void TAnalyzer::UpdateDocumentCaption() {
+void TDocument::UpdateDocumentCaption() {
   std::string name;
   if (DocTitleKind == TitleFile)
     name = FileName;
   else if (DocTitleKind == TitleUntitled || DocLoaded || DocUntitled)
     name = LoadResString(StrUntitled);
-  Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
+  A.Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
 }
 
-void TAnalyzer::LoadWaveFile() {
-  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return AllocateBytes(buffer, bytes); };
+void TDocument::LoadWaveFile() {
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
   TSourceOpen opened = OpenSampleSource(FileName, ChannelMix, allocate);
   if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
-    int channel = Shell.ChooseChannel(opened.Source->Info().Channels);
+    int channel = A.Shell.ChooseChannel(opened.Source->Info().Channels);
     if (channel < 0) {
-      ShowNoDocument(*this);
+      ShowNoDocument(A);
       return;
     }
     if (!opened.Source->SelectChannel(channel)) {
@@ -115,9 +114,9 @@ void TAnalyzer::LoadWaveFile() {
                          : m.String == StrUnsupportedSoundFile ? FormatText(LoadResString(m.String), opened.Detail.c_str())
                          : m.String == StrNoSuchChannel ? opened.Detail
                                                           : std::string(LoadResString(m.String));
-      ShowFileMessage(*this, text, m.Icon);
+      ShowFileMessage(A, text, m.Icon);
     }
-    ShowNoDocument(*this);
+    ShowNoDocument(A);
     return;
   }
 
@@ -131,8 +130,8 @@ void TAnalyzer::LoadWaveFile() {
                        : loaded == TLoadResult::TooLong
                            ? FormatText(LoadResString(StrFileTooLong), static_cast<unsigned long long>(needed))
                            : std::string(LoadResString(StrInvalidWaveFormat));
-    ShowFileMessage(*this, text, MB_ICONHAND);
-    ShowNoDocument(*this);
+    ShowFileMessage(A, text, MB_ICONHAND);
+    ShowNoDocument(A);
     return;
   }
 
@@ -142,42 +141,42 @@ void TAnalyzer::LoadWaveFile() {
   DocConverted = info.Converted ? 1 : 0;
   Position = 0;
   DocLoaded = 1;
-  SavedSamplingRate = SamplingRate;
-  SavedBytesPerSample = BytesPerSample;
-  SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
-  ApplySampleSize(8 * info.BytesPerSample);
-  if (SamplingRate != SavedSamplingRate || BytesPerSample != SavedBytesPerSample) ApplySettings();
-  if (ShowTimeSeries) Shell.ViewRefresh(ViewTimeSeries);
+  SavedSamplingRate = A.Settings.SamplingRate;
+  SavedBytesPerSample = A.Settings.BytesPerSample;
+  A.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
+  A.Settings.ApplySampleSize(8 * info.BytesPerSample);
+  if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample != SavedBytesPerSample) A.ApplySettings();
+  if (A.Settings.ShowTimeSeries) A.Shell.ViewRefresh(ViewTimeSeries);
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
-  EnableDocumentMenus(*this, true);
-  if (OpMode == ModeRealTime) {
-    OpMode = ModePostProcess;
-    Shell.UpdateModeMenu();
-    Shell.RebuildToolbar();
+  EnableDocumentMenus(A, true);
+  if (A.Settings.OpMode == ModeRealTime) {
+    A.Settings.OpMode = ModePostProcess;
+    A.Shell.UpdateModeMenu();
+    A.Shell.RebuildToolbar();
   }
-  Shell.UpdatePosition(true, true);
+  A.Shell.UpdatePosition(true, true);
 }
 
-bool TAnalyzer::WriteWaveFile(const std::string& fileName) {
+bool TDocument::WriteWaveFile(const std::string& fileName) {
   uint32_t length = DataLength <= Data.size() ? DataLength : static_cast<uint32_t>(Data.size());
   TSaveResult result = SaveFileSafely(fileName, [&](TRiffFile& file) {
-    return WriteWave(file, static_cast<uint32_t>(SamplingRate), static_cast<uint16_t>(BytesPerSample), Data.data(),
+    return WriteWave(file, static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample), Data.data(),
                      length);
   });
   if (result == TSaveResult::CreateFailed) {
-    ShowFileMessage(*this, FormatText(LoadResString(StrOpenFailure), fileName.c_str()), MB_ICONHAND);
+    ShowFileMessage(A, FormatText(LoadResString(StrOpenFailure), fileName.c_str()), MB_ICONHAND);
     return false;
   }
   if (result == TSaveResult::WriteFailed) {
-    ShowFileMessage(*this, LoadResString(StrWriteFailure), MB_ICONHAND);
+    ShowFileMessage(A, LoadResString(StrWriteFailure), MB_ICONHAND);
     return false;
   }
   DocModified = 0;
   return true;
 }
 
-void TAnalyzer::CloseDocument() {
+void TDocument::CloseDocument() {
   if (DocLoaded) {
     if (!QuerySave()) return;
     // Yes or No in the prompt has closed the document already.
@@ -189,31 +188,31 @@ void TAnalyzer::CloseDocument() {
       DocSource = TSourceInfo();
       DocTitleKind = TitleNone;
       UpdateDocumentCaption();
-      if (SamplingRate != SavedSamplingRate || BytesPerSample != SavedBytesPerSample) {
-        SamplingRate = SavedSamplingRate;
-        ApplySampleSize(8 * SavedBytesPerSample);
-        ApplySettings();
+      if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample != SavedBytesPerSample) {
+        A.Settings.SamplingRate = SavedSamplingRate;
+        A.Settings.ApplySampleSize(8 * SavedBytesPerSample);
+        A.ApplySettings();
       }
-      if (ShowTimeSeries) Shell.ViewRefresh(ViewTimeSeries);
-      ProbeDevice();
-      Shell.UpdateStatus(3);
-      Shell.UpdatePosition(true, true);
+      if (A.Settings.ShowTimeSeries) A.Shell.ViewRefresh(ViewTimeSeries);
+      A.Run.ProbeDevice();
+      A.Shell.UpdateStatus(3);
+      A.Shell.UpdatePosition(true, true);
     }
   } else if (DocTitleKind != TitleNone) {
     // The empty document New left: closing it leaves no document at all.
     DocTitleKind = TitleNone;
     UpdateDocumentCaption();
   }
-  EnableDocumentMenus(*this, false);
+  EnableDocumentMenus(A, false);
 }
 
-bool TAnalyzer::QuerySave() {
+bool TDocument::QuerySave() {
   if (!DocModified) return true;
-  int answer = Shell.MessageBox(LoadResString(StrSaveChanges), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  int answer = A.Shell.MessageBox(LoadResString(StrSaveChanges), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDCANCEL) return false;
   // A save that did not happen (Save As cancelled, the write failed) must not
   // lose the samples: the caller stops, the document stays open and modified.
-  if (answer == IDYES && !SaveDocument(*this)) return false;
+  if (answer == IDYES && !SaveDocument(A)) return false;
   if (answer == IDYES || answer == IDNO) {
     DocModified = 0;
     CloseDocument();
@@ -221,13 +220,13 @@ bool TAnalyzer::QuerySave() {
   return true;
 }
 
-bool TAnalyzer::CanClose() {
-  StopIfRunning();
+bool TDocument::CanClose() {
+  A.Run.StopIfRunning();
   return QuerySave();
 }
 
-void TAnalyzer::CMFileNew() {
-  StopIfRunning();
+void TDocument::CMFileNew() {
+  A.Run.StopIfRunning();
   if (!QuerySave()) return;
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;
@@ -237,55 +236,55 @@ void TAnalyzer::CMFileNew() {
   DocSource = TSourceInfo();
   DocTitleKind = TitleUntitled;
   UpdateDocumentCaption();
-  EnableDocumentMenus(*this, true);
-  if (OpMode == ModeRealTime) {
-    OpMode = ModeRecorder;
-    Shell.UpdateModeMenu();
-    Shell.RebuildToolbar();
+  EnableDocumentMenus(A, true);
+  if (A.Settings.OpMode == ModeRealTime) {
+    A.Settings.OpMode = ModeRecorder;
+    A.Shell.UpdateModeMenu();
+    A.Shell.RebuildToolbar();
   }
-  Shell.UpdatePosition(true, true);
+  A.Shell.UpdatePosition(true, true);
 }
 
-void TAnalyzer::CMFileOpen() {
-  StopIfRunning();
+void TDocument::CMFileOpen() {
+  A.Run.StopIfRunning();
   if (!QuerySave()) return;
   std::string path;
-  if (!Shell.GetOpenFileName(path)) return;
+  if (!A.Shell.GetOpenFileName(path)) return;
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;
   FileName = path;
-  Shell.BeginBusy();
+  A.Shell.BeginBusy();
   LoadWaveFile();
-  Shell.EndBusy();
+  A.Shell.EndBusy();
 }
 
-void TAnalyzer::CMFileClose() {
-  StopIfRunning();
+void TDocument::CMFileClose() {
+  A.Run.StopIfRunning();
   CloseDocument();
 }
 
-void TAnalyzer::CMFileSave() {
-  StopIfRunning();
-  if (SavesThroughSaveAs(*this)) {
+void TDocument::CMFileSave() {
+  A.Run.StopIfRunning();
+  if (SavesThroughSaveAs(A)) {
     CMFileSaveAs();
     return;
   }
-  SaveUnderFileName(*this);
+  SaveUnderFileName(A);
 }
 
-bool TAnalyzer::CMFileSaveAs() {
-  StopIfRunning();
+bool TDocument::CMFileSaveAs() {
+  A.Run.StopIfRunning();
   // Nothing recorded yet: no file to write.
   if (!DocLoaded) return false;
   std::string path = DocConverted ? ConvertedCopyName(FileName) : std::string();
-  if (!Shell.GetSaveFileName(path)) return false;
+  if (!A.Shell.GetSaveFileName(path)) return false;
   if (DocConverted && IsSameFile(path, FileName)) {
-    ShowFileMessage(*this, LoadResString(StrNotOverSource), MB_ICONEXCLAMATION);
+    ShowFileMessage(A, LoadResString(StrNotOverSource), MB_ICONEXCLAMATION);
     return false;
   }
-  Shell.BeginBusy();
+  A.Shell.BeginBusy();
   bool written = WriteWaveFile(path);
-  Shell.EndBusy();
+  A.Shell.EndBusy();
   if (!written) return false;
   FileName = path;
   DocConverted = 0;
@@ -294,8 +293,8 @@ bool TAnalyzer::CMFileSaveAs() {
   return true;
 }
 
-void TAnalyzer::OpenDroppedFile(const std::string& fileName) {
-  StopIfRunning();
+void TDocument::OpenDroppedFile(const std::string& fileName) {
+  A.Run.StopIfRunning();
   if (!QuerySave()) return;
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;

@@ -1,0 +1,50 @@
+// Where the block of a tick comes from: the capture buffer in Real Time, the
+// document at Position in Post Process, the block ending at Position in the
+// Recorder; and the level trigger on it.
+
+#include <algorithm>
+
+#include "acquisition/analyzer.h"
+#include "analysis/analysis_frame.h"
+
+void TRunControl::FetchBlock(int16_t* dest) {
+  const int n = A.Pipeline.BlockLength();
+  const int b = A.Settings.BytesPerSample;
+  if (n == 0 || (b != 1 && b != 2)) return;
+  const TDocument& doc = A.Document;
+  const uint32_t blockBytes = static_cast<uint32_t>(n * b);
+  const uint8_t* src = nullptr;
+  switch (A.Settings.OpMode) {
+    case ModeRealTime: {
+      const size_t lead = static_cast<size_t>(CaptureLeadSamples) * static_cast<size_t>(b);
+      if (CaptureBuffer.size() >= lead + blockBytes) src = CaptureBuffer.data() + lead;
+      break;
+    }
+    case ModePostProcess: {
+      const uint64_t valid = std::min<uint64_t>(doc.DataLength, doc.Data.size());
+      if (static_cast<uint64_t>(doc.Position) + blockBytes <= valid) src = doc.Data.data() + doc.Position;
+      break;
+    }
+    case ModeRecorder: {
+      // The most recent block, ending at the position; below one block the
+      // start wraps and the unsigned comparison rejects it.
+      const uint32_t start = doc.Position - blockBytes;
+      const uint64_t valid = std::min<uint64_t>(doc.DataLength, doc.Data.size());
+      if (doc.DataLength > start && static_cast<uint64_t>(start) + blockBytes <= valid) src = doc.Data.data() + start;
+      break;
+    }
+    default:
+      break;
+  }
+  if (src) A.Pipeline.LoadBlock(src, dest);
+}
+
+int TRunControl::TriggerTest() {
+  FetchBlock(A.Pipeline.TriggerBlock.data());
+  const TAnalyzerSettings& s = A.Settings;
+  if (!BlockMeetsTrigger(A.Pipeline.TriggerBlock.data(), A.Pipeline.BlockLength(), s.BitsPerSample,
+                         s.TriggerThreshold))
+    return 0;
+  if (s.TriggerAutoReset == 0) TriggerArmed = 0;
+  return 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Run control: the operating modes, starting and stopping a run, the 10 ms
+// tick that fetches and analyses one block, the transport actions, and the
+// wave devices with their capabilities. No Qt.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound_system.h"
+
+class TAnalyzer;
+
+enum : int16_t { StateRunning = 1, StateStopped = 2, StateRecording = 3, StatePlaying = 4 };
+
+constexpr int RunTimerId = 100;
+constexpr int RunTimerPeriodMs = 10;
+constexpr int CaptureLeadSamples = 40;  // discarded at the start of every Real Time capture
+
+class TRunControl {
+ public:
+  explicit TRunControl(TAnalyzer& analyzer) : A(analyzer) {}
+  // Devices close before the buffers they write into go away.
+  ~TRunControl();
+  TRunControl(const TRunControl&) = delete;
+  TRunControl& operator=(const TRunControl&) = delete;
+
+  // ---- Run state ----
+  int16_t RunState = StateStopped;
+  int16_t TriggerArmed = 0;
+  int32_t StartTime = 0;
+  int32_t StopTime = 0;
+  std::string SavedTitle;              // caption while a recording shows its length
+
+  // ---- Device capabilities ----
+  int16_t DeviceMaxBits = 8;
+  int32_t MinRate = 11025;
+  int32_t MaxRate = 11025;
+  int16_t StandardRatesOnly = 0;
+  int16_t IsSB16 = 0;
+
+  // ---- Wave devices ----
+  std::unique_ptr<TWaveInDevice> WaveIn;
+  std::unique_ptr<TWaveOutDevice> WaveOut;
+  std::unique_ptr<TWaveHeader> WaveHeader;
+  std::vector<uint8_t> CaptureBuffer;
+  int16_t WaveInActive = 0;
+  int16_t WaveOutActive = 0;
+
+  // ---- Runs (run_control.cpp) ----
+  void StartRun();
+  void StopRun();
+  void StopIfRunning() { if (RunState != StateStopped) StopRun(); }
+  void OnTimer(int timerId = RunTimerId);
+  void CMRealTime();
+  void CMPostProcess();
+  void CMRecorder();
+  void ActionRun();
+  void ActionStop();
+  void ActionRec();
+  void ActionPlay();
+  void ActionRewind();
+  void ActionForward();
+
+  // ---- The block of a tick (block_source.cpp) ----
+  // Copies the block the mode reads next into `dest` (and the transform buffer).
+  void FetchBlock(int16_t* dest);
+  // 1 when the next block meets the trigger (disarming it unless it re-arms), else 0.
+  int TriggerTest();
+
+  // ---- Wave input and output (wave_input.cpp, wave_output.cpp) ----
+  void ProbeDevice();
+  static int32_t NearestSB16Rate(int32_t rate);
+  bool OpenWaveIn();
+  void OpenCapture();
+  void CloseCapture();
+  bool OpenWaveOut();
+  void OpenPlayback();
+  void ClosePlayback();
+  TWaveFormat CurrentWaveFormat() const;
+
+ private:
+  TAnalyzer& A;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The document: the samples, how many of them are valid, the position the
+// next block is read from, and the File commands that load, save and close
+// it. Positions are byte offsets that always fall on whole samples. No Qt.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wavefile/sample_source.h"
+
+class TAnalyzer;
+
+// `bytes` rounded down to whole samples of `bytesPerSample` (1 or 2) bytes.
+uint32_t WholeSamples(uint32_t bytes, int bytesPerSample);
+
+class TDocument {
+ public:
+  explicit TDocument(TAnalyzer& analyzer) : A(analyzer) {}
+  TDocument(const TDocument&) = delete;
+  TDocument& operator=(const TDocument&) = delete;
+
+  std::vector<uint8_t> Data;           // BufferSize bytes; DataLength of them valid
+  uint32_t DataLength = 0;
+  uint32_t BufferSize = 0;
+  uint32_t Position = 0;
+  uint32_t CaptureBase = 0;
+  uint32_t PlayBase = 0;
+  int16_t DocLoaded = 0;
+  int16_t DocModified = 0;
+  int16_t DocUntitled = 0;
+  std::string FileName;                // document path, kept whole
+  int32_t SavedSamplingRate = 11025;
+  int16_t SavedBytesPerSample = 1;
+  // What the caption names: 0 no document, 1 "Untitled", 2 FileName (set by a load and by Save As).
+  int16_t DocTitleKind = 0;
+  // Where a loaded document's samples came from; cleared by close and New.
+  TSourceInfo DocSource;
+  // The samples were converted from FileName: Save goes through Save As, so
+  // that the copy never replaces its source. Cleared by a successful Save As.
+  int16_t DocConverted = 0;
+
+  // The one way to move Position by request: limited to the valid data and
+  // rounded down to a whole sample of the current width. Returns the new Position.
+  uint32_t Seek(uint32_t bytes);
+  // The end of the valid data, on a whole sample.
+  uint32_t End() const;
+
+  // ---- Files (file_commands.cpp) ----
+  void LoadWaveFile();
+  bool WriteWaveFile(const std::string& fileName);
+  void CloseDocument();
+  bool QuerySave();
+  bool CanClose();
+  void CMFileNew();
+  void CMFileOpen();
+  void CMFileClose();
+  void CMFileSave();
+  bool CMFileSaveAs();
+  void OpenDroppedFile(const std::string& fileName);
+  void UpdateDocumentCaption();
+
+ private:
+  TAnalyzer& A;
+};

@@ -1,0 +1,85 @@
+#include "pipeline/analysis_pipeline.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "analysis/analysis_frame.h"
+#include "analysis/smoothing_window.h"
+#include "analysis/spectrum_average.h"
+#include "settings/analyzer_settings.h"
+
+namespace {
+
+void YieldToOthers() { std::this_thread::yield(); }
+
+}  // namespace
+
+int TAnalysisPipeline::BlockLength() const {
+  return FFTStageCount(Settings.FFTSize) != 0 ? Settings.FFTSize : 0;
+}
+
+bool TAnalysisPipeline::BuildTwiddles(int n) {
+  Twiddles.clear();
+  Twiddles.shrink_to_fit();
+  FFTPlan = TFFTPlan{};
+  if (FFTStageCount(n) == 0) return false;
+  const size_t bytes = static_cast<size_t>(n) * sizeof(TComplex32);
+  if (bytes > AllocationLimit || !BuildTwiddleTable(Twiddles, n) || !BuildFFTPlan(FFTPlan, Twiddles, n)) {
+    Twiddles.clear();
+    FFTPlan = TFFTPlan{};
+    return false;
+  }
+  return true;
+}
+
+void TAnalysisPipeline::ComputeFFT() {
+  // No transform without a table for this very size.
+  if (Twiddles.empty() || !FFTPlan.Valid() || FFTPlan.N != Settings.FFTSize) return;
+  ::ComputeFFT(FFTBuffer.data(), FFTPlan, YieldInFFT ? YieldToOthers : nullptr);
+}
+
+void TAnalysisPipeline::BuildWindowTable() {
+  const int n = BlockLength();
+  if (!WindowIsApplied(Settings.SmoothingWindow) || n == 0) return;
+  ::BuildWindowTable(WindowTable.data(), Settings.SmoothingWindow, n);
+}
+
+void TAnalysisPipeline::ApplyWindowToBlock() {
+  const int n = BlockLength();
+  if (WindowIsApplied(Settings.SmoothingWindow) && n != 0) ApplyWindow(FFTBuffer.data(), WindowTable.data(), n);
+}
+
+void TAnalysisPipeline::LoadBlock(const uint8_t* src, int16_t* dest) {
+  const int n = BlockLength();
+  const int b = Settings.BytesPerSample;
+  if (n == 0 || (b != 1 && b != 2) || !src) return;
+  CopyBlock(src, n, b, dest, FFTBuffer.data());
+}
+
+void TAnalysisPipeline::AverageSpectrum() {
+  const int n = BlockLength();
+  if (n == 0) return;
+  TAverageState state{AvgCount, PeakValue, PeakBin};
+  ::AverageSpectrum(FFTBuffer.data(), AvgSpectrum.data(), n, Settings.AverageBlocks, Settings.BytesPerSample, state);
+  AvgCount = state.AvgCount;
+  PeakValue = state.PeakValue;
+  PeakBin = state.PeakBin;
+}
+
+void TAnalysisPipeline::AnalyseLoadedBlock() {
+  if (Settings.SmoothingWindow != 0) ApplyWindowToBlock();
+  ComputeFFT();
+  AverageSpectrum();
+}
+
+void TAnalysisPipeline::ResetAverages() {
+  AvgCount = 0;
+  std::fill_n(AvgSpectrum.begin(), BlockLength() / 2, 0u);
+}
+
+void TAnalysisPipeline::ClearSampleBlock() { std::fill_n(SampleBlock.begin(), BlockLength(), int16_t{0}); }
+
+TSpectrumFrame TAnalysisPipeline::Frame(uint32_t position) const {
+  const int n = BlockLength();
+  return {AvgSpectrum.data(), n / 2, PeakValue, PeakBin, AvgCount, SampleBlock.data(), n, position};
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The analysis pipeline: the fixed buffers, the transform plan and the window
+// table, and the steps that turn one block of samples into a spectrum frame:
+// load, window, transform, average, peak. It reads the settings it is built
+// with and tells nobody anything; the run control around it does. No Qt.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/fft.h"
+
+struct TAnalyzerSettings;
+
+// What one analysed block leaves for views and tools: the averaged spectrum
+// and its peak, and the block of samples it came from.
+struct TSpectrumFrame {
+  const uint32_t* AvgSpectrum = nullptr;  // Bins values
+  int Bins = 0;                           // FFTSize / 2
+  uint32_t PeakValue = 1;
+  int32_t PeakBin = 0;
+  int16_t AvgCount = 0;
+  const int16_t* SampleBlock = nullptr;   // FFTSize samples
+  int BlockLength = 0;
+  uint32_t Position = 0;                  // where the block was read (document modes)
+};
+
+class TAnalysisPipeline {
+ public:
+  // `allocationLimit` is the analyzer's (tests lower it to make allocations fail).
+  TAnalysisPipeline(const TAnalyzerSettings& settings, const size_t& allocationLimit)
+      : Settings(settings), AllocationLimit(allocationLimit) {}
+  TAnalysisPipeline(const TAnalysisPipeline&) = delete;
+  TAnalysisPipeline& operator=(const TAnalysisPipeline&) = delete;
+
+  // ---- Buffers: fixed, alive as long as the analyzer ----
+  std::array<int16_t, MaxFFTSize> SampleBlock{};
+  std::array<int16_t, MaxFFTSize> TriggerBlock{};
+  // Cache-line aligned: the vector paths read and write them 32 bytes at a time.
+  alignas(64) std::array<TComplex32, MaxFFTSize> FFTBuffer{};
+  alignas(64) std::array<uint32_t, MaxFFTSize> AvgSpectrum{};
+  alignas(64) std::array<int32_t, MaxFFTSize> WindowTable{};
+  std::vector<TComplex32> Twiddles;    // rebuilt at every start; empty = none
+  TFFTPlan FFTPlan;                    // reordering and stage twiddles, built with Twiddles
+  int16_t AvgCount = 0;
+  uint32_t PeakValue = 1;
+  int32_t PeakBin = 0;
+  int16_t YieldInFFT = 0;              // let other threads run between transform stages
+
+  // The block length when FFTSize is one of the five sizes, else 0: no step
+  // may index past the fixed buffers, whatever a settings file said.
+  int BlockLength() const;
+
+  // False, with no table, when n is not a size or memory ran out.
+  bool BuildTwiddles(int n);
+  void BuildWindowTable();
+  // Copies one block of BytesPerSample samples into `dest` and the transform buffer.
+  void LoadBlock(const uint8_t* src, int16_t* dest);
+  void ApplyWindowToBlock();
+  void ComputeFFT();
+  void AverageSpectrum();
+  // The frequency steps for the block loaded last: window (unless Uniform),
+  // transform, average and peak.
+  void AnalyseLoadedBlock();
+  void ResetAverages();
+  void ClearSampleBlock();
+
+  // The frame of the block analysed last, read at `position`.
+  TSpectrumFrame Frame(uint32_t position = 0) const;
+
+ private:
+  const TAnalyzerSettings& Settings;
+  const size_t& AllocationLimit;
+};
