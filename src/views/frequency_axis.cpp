@@ -159,7 +159,7 @@ std::vector<TAxisTick> TFrequencyAxis::Ticks(int minSpacing) const {
   std::vector<double> hz;
   std::vector<bool> major;
   if (Log) hz = OneTwoFive(Low, High, major);
-  if (hz.size() < 2) {
+  if (hz.size() < 3) {
     hz.clear();
     major.clear();
     const double step = RoundStep((High - Low) * std::max(minSpacing, 1) / ColumnCount);

@@ -54,7 +54,7 @@ class TFrequencyAxis {
   // Ticks at round frequencies: decades with 2 and 5 between them on the
   // logarithmic axis (fewer labels when they would come closer than
   // `minSpacing` columns), steps of 1, 2 or 5 times a power of ten on the
-  // linear one (and on a logarithmic band too narrow for those).
+  // linear one (and on a logarithmic band that holds fewer than three of those).
   std::vector<TAxisTick> Ticks(int minSpacing) const;
 
   // `band` within what `bins` bins show (from 0 Hz on the linear axis, from

@@ -37,6 +37,16 @@ void TPlotBase::ConfigureFreqAxis() {
   FreqAxis.Configure(Analyzer.Settings.FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
 }
 
+bool TPlotBase::CalcFittedViewRange(int& firstFreq, int& lastFreq) {
+  ConfigureFreqAxis();
+  if (FreqAxis.Columns() == 0) return false;
+  FirstIndex = FreqAxis.FirstBin(0);
+  LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
+  firstFreq = static_cast<int>(FreqAxis.LowHz());
+  lastFreq = static_cast<int>(FreqAxis.HighHz());
+  return true;
+}
+
 uint32_t TPlotBase::ColumnMax(const uint32_t* values, int column) const {
   return values[ColumnMaxBin(values, column)];
 }

@@ -48,14 +48,7 @@ float THistoryPlot::BinFrequency(int bin) const {
 }
 
 void THistoryPlot::CalcViewRange() {
-  ConfigureFreqAxis();
-  if (FreqAxis.Columns() > 0) {
-    FirstIndex = FreqAxis.FirstBin(0);
-    LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
-    FirstFreq = static_cast<int>(FreqAxis.LowHz());
-    LastFreq = static_cast<int>(FreqAxis.HighHz());
-    return;
-  }
+  if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
   FirstIndex = ScrollPosition();
   LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.Settings.FFTSize / 2);
   FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
@@ -83,11 +76,53 @@ void THistoryPlot::resizeEvent(QResizeEvent* event) {
   TPlotBase::resizeEvent(event);
   // The fitted picture is as wide as the plot: a new width starts a new picture.
   if (!MapsFrequencies() || Image.IsNull() || ImageWidth == PictureWidth()) return;
-  FirstLineTime = LastLineTime = 0;
-  LineCount = 0;
   CreateImage();
+  DrawKeptSpectra();
   InvalidateAll(true);
   UpdateWindow();
+}
+
+void THistoryPlot::ForgetLines() {
+  FirstLineTime = 0;
+  LastLineTime = 0;
+  LineCount = 0;
+  Kept.clear();
+  KeptLines = KeptNext = 0;
+}
+
+void THistoryPlot::KeepSpectrum() {
+  if (!MapsFrequencies()) {
+    if (!Kept.empty()) std::vector<uint32_t>().swap(Kept);
+    KeptLines = KeptNext = 0;
+    return;
+  }
+  const int bins = std::clamp(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize);
+  const int capacity = std::max(ImageHeight / RowsPerLine, 1);
+  if (bins != KeptBins || capacity != KeptCapacity || Kept.empty()) {
+    Kept.assign(static_cast<size_t>(bins) * capacity, 0);
+    KeptBins = bins;
+    KeptCapacity = capacity;
+    KeptLines = KeptNext = 0;
+  }
+  std::copy_n(Analyzer.Pipeline.AvgSpectrum.begin(), bins, Kept.begin() + static_cast<ptrdiff_t>(KeptNext) * bins);
+  KeptNext = (KeptNext + 1) % KeptCapacity;
+  KeptLines = std::min(KeptLines + 1, KeptCapacity);
+}
+
+void THistoryPlot::DrawKeptSpectra() {
+  if (Image.IsNull() || KeptLines == 0 || KeptBins != Analyzer.Settings.FFTSize / 2) return;
+  // Oldest first, at today's scale.
+  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  for (int i = 0; i < KeptLines; ++i) {
+    const int line = (KeptNext - KeptLines + i + KeptCapacity) % KeptCapacity;
+    DrawLine(Kept.data() + static_cast<size_t>(line) * KeptBins, KeptBins, ref);
+  }
+}
+
+void THistoryPlot::RefreshDisplay() {
+  KeepingLines = true;
+  Refresh();
+  KeepingLines = false;
 }
 
 void THistoryPlot::CreateImage() {
@@ -106,10 +141,9 @@ void THistoryPlot::Refresh() {
   CalcPixelsPerBin();
   CalcScrollRange();
   CalcViewRange();
-  FirstLineTime = 0;
-  LastLineTime = 0;
-  LineCount = 0;
+  if (!KeepingLines) ForgetLines();
   CreateImage();
+  DrawKeptSpectra();
   TPlotBase::Refresh();
 }
 
@@ -134,7 +168,8 @@ void THistoryPlot::AddSpectrum() {
   if (Image.IsNull()) return;
   CountLine();
   const TScaleReference ref = ComputeScaleReference(Analyzer);
-  DrawLine(ref);
+  KeepSpectrum();
+  DrawLine(Analyzer.Pipeline.AvgSpectrum.data(), MaxFFTSize, ref);
 }
 
 QRect THistoryPlot::TimeLabelArea(int y) const {

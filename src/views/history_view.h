@@ -4,6 +4,8 @@
 // bar, one line per analysed block with its wall-clock or document time, the
 // time and frequency axes, and printing the newest lines.
 
+#include <vector>
+
 #include "views/plot_base.h"
 #include "views/scrolling_picture.h"
 
@@ -18,6 +20,8 @@ class THistoryPlot : public TPlotBase {
   void Refresh() override;
   void RedrawPlot(int kind) override;
   void AddSpectrum() override;
+  // In the fitted layout the kept spectra are drawn again in the new layout.
+  void RefreshDisplay() override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -42,8 +46,9 @@ class THistoryPlot : public TPlotBase {
   int GetPlotExtent() const override;
   void PrintContents(QPainter& painter) override;
 
-  // Adds one line to the picture (bookkeeping is done).
-  virtual void DrawLine(const TScaleReference& ref) = 0;
+  // Adds one line to the picture (bookkeeping is done) from `spectrum`, whose
+  // first `count` magnitudes may be read (at least FFTSize / 2).
+  virtual void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) = 0;
   // Printing: what a view draws besides axes and picture.
   virtual void PrintExtras(QPainter&) {}
 
@@ -69,5 +74,17 @@ class THistoryPlot : public TPlotBase {
   // picture, target in the client area.
   bool VisibleBlock(QRect& source, QRect& target) const;
 
+  // The fitted layout keeps the spectra its picture shows, so that a new band
+  // or width draws them again instead of starting an empty picture.
+  void KeepSpectrum();
+  void DrawKeptSpectra();
+  void ForgetLines();
+
   int32_t CountedStartTime = 0;  // the run start whose pause is already left out
+  bool KeepingLines = false;     // inside RefreshDisplay: the lines stay
+  std::vector<uint32_t> Kept;    // KeptCapacity spectra of KeptBins magnitudes, a ring
+  int KeptBins = 0;
+  int KeptCapacity = 0;
+  int KeptLines = 0;
+  int KeptNext = 0;
 };

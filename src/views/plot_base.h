@@ -129,6 +129,9 @@ class TPlotBase : public QWidget {
   // Lays FreqAxis out over the plot width for the current band, or empties
   // it when the views draw one bar per bin.
   void ConfigureFreqAxis();
+  // ConfigureFreqAxis; when the layout is fitted, the visible bins and the
+  // band's edges (whole hertz) from the axis, and true.
+  bool CalcFittedViewRange(int& firstFreq, int& lastFreq);
   // The largest of values[FirstBin .. EndBin) of plot column `column`.
   uint32_t ColumnMax(const uint32_t* values, int column) const;
   // The bin whose value ColumnMax picked (the first of equal ones).

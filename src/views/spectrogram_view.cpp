@@ -43,17 +43,17 @@ QRgb TSpectrogramPlot::LevelColour(uint32_t p, const TScaleReference& ref) const
   return LevelColors[Level(p, ref)].rgb();
 }
 
-void TSpectrogramPlot::DrawLine(const TScaleReference& ref) {
+void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleReference& ref) {
   Image.Shift();
   QRgb* row = Image.Row(ImageHeight - 1);
   if (FreqAxis.Columns() > 0) {
     const int columns = std::min(FreqAxis.Columns(), ImageWidth);
-    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), ref);
+    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(spectrum, c), ref);
     return;
   }
   const int bins = Analyzer.Settings.FFTSize / 2;
   for (int i = 0; i < bins; ++i) {
-    const QRgb colour = LevelColour(Analyzer.Pipeline.AvgSpectrum[i], ref);
+    const QRgb colour = LevelColour(spectrum[i], ref);
     std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);
   }
 }

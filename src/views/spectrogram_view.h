@@ -26,7 +26,7 @@ class TSpectrogramPlot : public THistoryPlot {
 
  protected:
   void Paint(QPainter& dc, const QRect& paintRect) override;
-  void DrawLine(const TScaleReference& ref) override;
+  void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) override;
   void PrintExtras(QPainter& painter) override;
 
  private:

@@ -51,14 +51,7 @@ float TSpectrumPlot::BinFrequency(int bin) const {
 }
 
 void TSpectrumPlot::CalcViewRange() {
-  ConfigureFreqAxis();
-  if (FreqAxis.Columns() > 0) {
-    FirstIndex = FreqAxis.FirstBin(0);
-    LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
-    FirstFreq = static_cast<int>(FreqAxis.LowHz());
-    LastFreq = static_cast<int>(FreqAxis.HighHz());
-    return;
-  }
+  if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
   FirstIndex = ScrollPosition();
   LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
   if (LastIndex > Analyzer.Settings.FFTSize / 2) LastIndex = Analyzer.Settings.FFTSize / 2;

@@ -38,7 +38,7 @@ int TSurfacePlot::TraceHeight(uint32_t p, const TScaleReference& ref) {
   return std::clamp(height, 1, MaxTraceHeight);
 }
 
-void TSurfacePlot::DrawLine(const TScaleReference& ref) {
+void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) {
   // Fitted: one outline point per plot column, each the largest of its bins.
   const bool fitted = FreqAxis.Columns() > 0;
   const int w = ImageWidth;
@@ -54,8 +54,8 @@ void TSurfacePlot::DrawLine(const TScaleReference& ref) {
   dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
   TracePoints[0] = QPoint(0, h + 1);
   for (int i = 0; i < points; ++i)
-    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), i), ref))
-                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(Analyzer.Pipeline.AvgSpectrum[i], ref));
+    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(spectrum, i), ref))
+                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(spectrum[i], ref));
   TracePoints[points + 1] = QPoint(w, h + 1);
   TracePoints[points + 2] = QPoint(0, h + 1);
   dc.setBrush(Drawing.BlackBrush);
@@ -65,7 +65,7 @@ void TSurfacePlot::DrawLine(const TScaleReference& ref) {
   for (int k = 0; k < 3; ++k) {
     if (!Analyzer.Settings.MarkerEnable[k]) continue;
     const int b = Analyzer.Settings.MarkerBin[k];
-    const uint32_t v = b >= 0 && b < MaxFFTSize ? Analyzer.Pipeline.AvgSpectrum[b] : 0;
+    const uint32_t v = b >= 0 && b < count ? spectrum[b] : 0;
     int x = b * PixelsPerBin - PixelsPerBin / 2;
     if (fitted) {
       int first = 0, end = 0;

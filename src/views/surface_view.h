@@ -22,7 +22,7 @@ class TSurfacePlot : public THistoryPlot {
 
  protected:
   void Paint(QPainter& dc, const QRect& paintRect) override;
-  void DrawLine(const TScaleReference& ref) override;
+  void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) override;
   void DrawCrosshair(QPainter& dc, QPoint point) override;
   void DrawXReadout(QPainter& dc, QPoint point, float value) override;
   void EraseXReadout(QPainter& dc, QPoint point) override;

@@ -265,11 +265,32 @@ TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
   EXPECT_EQ(Pixel(*view, x0 + 3, B - 1), PerceptualColour(0.5 / height) & 0xFFFFFF);
   EXPECT_EQ(Pixel(*view, x0 + 3, B - height), PerceptualColour((height - 0.5) / height) & 0xFFFFFF);
 
-  // Another width starts a picture of that width.
+  // Another width or band draws the lines again in the new layout.
   view->resize(388, 252);
   QApplication::processEvents();
   EXPECT_EQ(view->ImageWidth, 300);
+  EXPECT_EQ(view->LineCount, 1);
+  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
+  Options.BandLowHz = 2000;
+  Options.BandHighHz = 3000;  // bin 500 is 2692 Hz
+  view->RefreshDisplay();
+  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  ASSERT_LT(first, end);
+  EXPECT_GT(end - first, 1) << "zoomed in, a bin spans columns";
+  EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
+  EXPECT_EQ(Pixel(*view, L + first, B - 2), Black) << "still one line";
+  // Back to one column per bin (and the eight colours): the kept line is drawn there too.
+  Options = TDisplayOptions{};
+  view->RefreshDisplay();
+  EXPECT_EQ(view->LineCount, 1);
+  EXPECT_EQ(view->ImageWidth, 1024);
+  EXPECT_EQ(view->Image.Row(view->ImageHeight - 1)[500] & 0xFFFFFF, 0xFFFFFFu);
+  // A change of settings starts afresh.
+  Options.FitToWindow = 1;
+  view->Refresh();
   EXPECT_EQ(view->LineCount, 0);
+  EXPECT_EQ(CountPixels(*view, QRect(L, T, view->PlotRect.R - L, B - T), colours[255] & 0xFFFFFF), 0);
 }
 
 TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
@@ -285,6 +306,37 @@ TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
   view->FreqAxis.ColumnsOfBin(400, &first, &end);
   // The trace rises to 60 rows over the bin (3 rows of floor under it).
   EXPECT_EQ(CountPixels(*view, QRect(L + first - 1, B - 64, end - first + 3, 6), Cyan) > 0, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayViewTest, TheLargestTransformFitsAndScrolls) {
+  Analyzer.Settings.FFTSize = MaxFFTSize;
+  Analyzer.Settings.SamplingRate = 44100;
+  const int bins = MaxFFTSize / 2;
+  Analyzer.Pipeline.AvgSpectrum[bins - 1] = 1000;
+  Analyzer.Pipeline.AvgSpectrum[3] = 1000;
+  Options.FitToWindow = 1;
+  auto spectrum = Open<TSpectrumPlot>(288, 252);
+  EXPECT_EQ(spectrum->LastIndex, bins);
+  EXPECT_EQ(spectrum->LastFreq, 22050);
+  EXPECT_EQ(Pixel(*spectrum, L + 199, T), Green) << "the top bin in the last column";
+  EXPECT_EQ(Pixel(*spectrum, L, T), Green);
+  auto spectrogram = Open<TSpectrogramPlot>(288, 252);
+  spectrogram->AddSpectrum();
+  spectrogram->RedrawPlot(1);
+  EXPECT_EQ(Pixel(*spectrogram, L + 199, B - 1), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(*spectrogram, L + 100, B - 1), 0x000080u);
+
+  // One bar per bin: every bin reachable with the scroll bar.
+  Options.FitToWindow = 0;
+  spectrum->RefreshDisplay();
+  EXPECT_TRUE(spectrum->ScrollBar->isVisible());
+  EXPECT_EQ(spectrum->ScrollMax + (spectrum->PlotRect.R - spectrum->PlotRect.L) / spectrum->Pitch(), bins);
+  spectrogram->RefreshDisplay();
+  EXPECT_EQ(spectrogram->ImageWidth, bins * spectrogram->PixelsPerBin);
 }
 
 }  // namespace

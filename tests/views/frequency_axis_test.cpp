@@ -160,11 +160,13 @@ TEST(FrequencyAxis, LogTicksAreDecadesWithTwoAndFiveBetween) {
     if (!tick.Label.empty()) labels.insert(tick.Label);
   EXPECT_EQ(labels, (std::set<std::string>{"100", "1k", "10k"}));
 
-  // A band without two 1-2-5 frequencies gets round linear steps instead.
-  axis.Configure(1024, 44100.0 / 2048, 300, true, {1100, 1900});
-  const std::vector<TAxisTick> ticks = axis.Ticks(36);
-  ASSERT_GE(ticks.size(), 3u);
-  for (const TAxisTick& tick : ticks) EXPECT_NEAR(std::fmod(tick.Hz, 100.0), 0.0, 1e-6) << tick.Hz;
+  // A band with fewer than three 1-2-5 frequencies gets round linear steps instead.
+  for (TFrequencyBand band : {TFrequencyBand{1100, 1900}, TFrequencyBand{444, 1061}}) {
+    axis.Configure(1024, 44100.0 / 2048, 300, true, band);
+    const std::vector<TAxisTick> ticks = axis.Ticks(36);
+    ASSERT_GE(ticks.size(), 4u) << band.Low;
+    for (const TAxisTick& tick : ticks) EXPECT_NEAR(std::fmod(tick.Hz, 100.0), 0.0, 1e-6) << tick.Hz;
+  }
 }
 
 TEST(FrequencyAxis, LinearTicksStepByOneTwoOrFive) {
