@@ -2,6 +2,8 @@
 // area: the spectrogram and surface add their line, every view redraws
 // (RefreshViews) and the window paints. The yardstick fills a QImage of the
 // same area once. Set VELKOR_VIEWS_SNAPSHOT=file.png to keep a picture.
+// The fitted tick draws with the display options on: logarithmic axis with
+// every bin in the width, peak hold, marker levels and the continuous colours.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "acquisition/analyzer.h"
 #include "platform/no_sound.h"
+#include "views/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/plot_base.h"
 #include "views/view_factory.h"
@@ -35,7 +38,13 @@ class TViewShell : public TQuietShell {
 };
 
 struct TDesk {
-  explicit TDesk(int fftSize) {
+  explicit TDesk(int fftSize, bool fitted = false) {
+    if (fitted) {
+      Options.LogFrequency = Options.PeakHold = Options.MarkerLevels = Options.ColourMap = 1;
+      Context.Display = &Options;
+      Analyzer.Settings.MarkerEnable[0] = 1;
+      Analyzer.Settings.MarkerBin[0] = static_cast<int16_t>(fftSize / 20);
+    }
     Analyzer.Settings.OpMode = ModeRealTime;
     Analyzer.Settings.FFTSize = static_cast<int16_t>(fftSize);
     Analyzer.Settings.ScaleType = ScaleLogarithmic;
@@ -87,6 +96,7 @@ struct TDesk {
   TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
+  TDisplayOptions Options;
   TViewContext Context{Analyzer, Drawing, [](int) {}};
   QMdiArea Area;
   int Tick = 0;
@@ -99,6 +109,12 @@ void BM_RefreshTick(benchmark::State& state) {
     desk.Area.grab().save(path);
 }
 BENCHMARK(BM_RefreshTick)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshTickFitted(benchmark::State& state) {
+  TDesk desk(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) desk.RunTick();
+}
+BENCHMARK(BM_RefreshTickFitted)->Arg(2048)->Arg(MaxFFTSize)->Unit(benchmark::kMicrosecond);
 
 void BM_FillYardstick(benchmark::State& state) {
   QImage area(1280, 800, QImage::Format_RGB32);
