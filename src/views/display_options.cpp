@@ -34,8 +34,9 @@ void TDisplayOptions::SetBand(TFrequencyBand band) {
     BandLowHz = BandHighHz = 0;
     return;
   }
-  BandLowHz = static_cast<int32_t>(std::clamp(std::floor(band.Low), 0.0, 500000.0));
-  BandHighHz = static_cast<int32_t>(std::clamp(std::ceil(band.High), 0.0, 500000.0));
+  // Nearest whole hertz: moving a band keeps its width.
+  BandLowHz = static_cast<int32_t>(std::lround(std::clamp(band.Low, 0.0, 500000.0)));
+  BandHighHz = static_cast<int32_t>(std::lround(std::clamp(band.High, 0.0, 500000.0)));
 }
 
 TDisplayOptions LoadDisplayOptions(const std::string& path) {

@@ -22,6 +22,13 @@ TBandLimits FullBand(int bins, double binHz, bool logarithmic) {
   return {logarithmic ? binHz : 0.0, bins * binHz};
 }
 
+// `band` itself, or the whole band's limits when it is whole.
+TFrequencyBand WholeBandOr(TFrequencyBand band, int bins, double binHz, bool logarithmic) {
+  if (!band.Whole()) return band;
+  const TBandLimits full = FullBand(bins, binHz, logarithmic);
+  return {full.Low, full.High};
+}
+
 // The multiples of 1, 2 and 5 times a power of ten inside [low, high].
 std::vector<double> OneTwoFive(double low, double high, std::vector<bool>& decade) {
   std::vector<double> ticks;
@@ -74,20 +81,40 @@ TFrequencyBand TFrequencyAxis::LimitBand(TFrequencyBand band, int bins, double b
 }
 
 TFrequencyBand TFrequencyAxis::ZoomBand(TFrequencyBand band, double factor, int bins, double binHz, bool logarithmic) {
-  if (bins <= 0 || !(binHz > 0.0) || !(factor > 0.0)) return band;
-  band = LimitBand(band, bins, binHz, logarithmic);
-  if (band.Whole()) {
-    const TBandLimits full = FullBand(bins, binHz, logarithmic);
-    band = {full.Low, full.High};
-  }
+  if (bins <= 0 || !(binHz > 0.0)) return band;
+  const TFrequencyBand whole = WholeBandOr(LimitBand(band, bins, binHz, logarithmic), bins, binHz, logarithmic);
+  const double centre = logarithmic ? std::sqrt(whole.Low * whole.High) : (whole.Low + whole.High) / 2;
+  return ZoomBandAbout(band, factor, centre, bins, binHz, logarithmic);
+}
+
+TFrequencyBand TFrequencyAxis::ZoomBandAbout(TFrequencyBand band, double factor, double centreHz, int bins,
+                                             double binHz, bool logarithmic) {
+  if (bins <= 0 || !(binHz > 0.0) || !(factor > 0.0) || !std::isfinite(centreHz)) return band;
+  band = WholeBandOr(LimitBand(band, bins, binHz, logarithmic), bins, binHz, logarithmic);
+  const double centre = std::clamp(centreHz, band.Low, band.High);
   if (logarithmic) {
-    const double centre = std::sqrt(band.Low * band.High);
-    const double ratio = std::pow(band.High / band.Low, 0.5 / factor);
-    band = {centre / ratio, centre * ratio};
+    const double low = std::log(band.Low), high = std::log(band.High), c = std::log(centre);
+    band = {std::exp(c - (c - low) / factor), std::exp(c + (high - c) / factor)};
   } else {
-    const double centre = (band.Low + band.High) / 2;
-    const double half = (band.High - band.Low) / 2 / factor;
-    band = {centre - half, centre + half};
+    band = {centre - (centre - band.Low) / factor, centre + (band.High - centre) / factor};
+  }
+  return LimitBand(band, bins, binHz, logarithmic);
+}
+
+TFrequencyBand TFrequencyAxis::PanBand(TFrequencyBand band, double fraction, int bins, double binHz, bool logarithmic) {
+  if (bins <= 0 || !(binHz > 0.0) || !std::isfinite(fraction)) return band;
+  band = LimitBand(band, bins, binHz, logarithmic);
+  if (band.Whole()) return band;  // nothing to move
+  const TBandLimits full = FullBand(bins, binHz, logarithmic);
+  if (logarithmic) {
+    const double ratio = band.High / band.Low;
+    double low = band.Low * std::pow(ratio, fraction);
+    low = std::clamp(low, full.Low, full.High / ratio);
+    band = {low, low * ratio};
+  } else {
+    const double width = band.High - band.Low;
+    const double low = std::clamp(band.Low + fraction * width, full.Low, full.High - width);
+    band = {low, low + width};
   }
   return LimitBand(band, bins, binHz, logarithmic);
 }

@@ -65,6 +65,13 @@ class TFrequencyAxis {
   // (its geometric centre on the logarithmic axis), then limited; a band
   // that reaches the whole band becomes whole.
   static TFrequencyBand ZoomBand(TFrequencyBand band, double factor, int bins, double binHz, bool logarithmic);
+  // The same about `centreHz`, which stays where it was in the band (the
+  // frequency under the pointer stays under it).
+  static TFrequencyBand ZoomBandAbout(TFrequencyBand band, double factor, double centreHz, int bins, double binHz,
+                                      bool logarithmic);
+  // `band` moved by `fraction` of its width (of its ratio on the logarithmic
+  // axis), up for positive fractions; at either end it stops, keeping its width.
+  static TFrequencyBand PanBand(TFrequencyBand band, double fraction, int bins, double binHz, bool logarithmic);
 
  private:
   void BuildColumns();

@@ -3,6 +3,7 @@
 // round-frequency ticks under the plot, and zooming into a dragged band.
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -81,11 +82,39 @@ void TPlotBase::ZoomToColumns(int x0, int x1) {
   const int left = std::clamp(std::min(x0, x1), PlotRect.L, PlotRect.R);
   const int right = std::clamp(std::max(x0, x1) + 1, PlotRect.L, PlotRect.R);
   const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
-  const TFrequencyBand band{FrequencyAtColumn(left), FrequencyAtColumn(right)};
-  Context.Display->SetBand(
-      TFrequencyAxis::LimitBand(band, Analyzer.Settings.FFTSize / 2, binHz, Context.Display->LogFrequency != 0));
+  UseBand(TFrequencyAxis::LimitBand({FrequencyAtColumn(left), FrequencyAtColumn(right)}, Analyzer.Settings.FFTSize / 2,
+                                     binHz, Context.Display->LogFrequency != 0));
+}
+
+void TPlotBase::UseBand(TFrequencyBand band) {
+  if (!Context.Display) return;
+  Context.Display->SetBand(band);
   if (Context.DisplayChanged) Context.DisplayChanged();
   else RefreshDisplay();
+}
+
+void TPlotBase::wheelEvent(QWheelEvent* event) {
+  const QPoint turn = event->angleDelta();
+  if (!SelectsBand() || !Context.Display || Analyzer.Settings.FFTSize <= 0 || turn.isNull() || BandActive) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  const int bins = Analyzer.Settings.FFTSize / 2;
+  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  const bool logarithmic = Context.Display->LogFrequency != 0;
+  // What the plot shows now, scrolled or fitted, is the band to start from.
+  const TFrequencyBand shown{FrequencyAtColumn(PlotRect.L), FrequencyAtColumn(PlotRect.R)};
+  const bool sideways = turn.y() == 0 || (event->modifiers() & Qt::ShiftModifier);
+  const int direction = (turn.y() != 0 ? turn.y() : turn.x()) > 0 ? 1 : -1;
+  if (sideways) {
+    // Away from the user (or left) goes down in frequency, as a scroll bar would.
+    UseBand(TFrequencyAxis::PanBand(shown, -0.125 * direction, bins, binHz, logarithmic));
+  } else {
+    const int x = std::clamp(static_cast<int>(event->position().x()), PlotRect.L, std::max(PlotRect.L, PlotRect.R));
+    UseBand(TFrequencyAxis::ZoomBandAbout(shown, direction > 0 ? 2.0 : 0.5, FrequencyAtColumn(x), bins, binHz,
+                                          logarithmic));
+  }
 }
 
 // ---- Dragging out a band: two inverted lines at its edges ----

@@ -140,6 +140,8 @@ class TPlotBase : public QWidget {
   void DrawFreqTicks(QPainter& dc, const QRect& paintRect);
   // The band from client column x0 to x1 (either order) becomes the zoomed band.
   void ZoomToColumns(int x0, int x1);
+  // Makes `band` the zoomed band and has the views laid out for it.
+  void UseBand(TFrequencyBand band);
   // How far the axis title row moves down for the tick labels (printing).
   int FreqTitleOffset() const;
 
@@ -186,6 +188,9 @@ class TPlotBase : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Frequency views: the wheel zooms about the pointer, Shift+wheel (or a
+  // sideways wheel) moves the band.
+  void wheelEvent(QWheelEvent* event) override;
 
   // 36 x 16 readout boxes and the screen pixels saved under them.
   QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;

@@ -33,7 +33,7 @@ TEST_F(DisplayCommandsTest, ZoomCommandsNarrowAndWidenTheBandOfEveryFrequencyVie
   frame.Command(CM_ZOOMIN);
   // 0 .. 5512.5 Hz halved about its centre.
   EXPECT_EQ(frame.Display.BandLowHz, 1378);
-  EXPECT_EQ(frame.Display.BandHighHz, 4135);
+  EXPECT_EQ(frame.Display.BandHighHz, 4134);
   EXPECT_EQ(Setting("Display", "BandLowHz"), "1378");
   for (TPlotBase* view : {frame.SpectrumView, frame.SpectrogramView}) {
     EXPECT_FALSE(view->ScrollBar->isVisible());

@@ -68,9 +68,9 @@ TEST(DisplayOptions, HandEditedValuesAreBroughtIntoRange) {
   EXPECT_EQ(options.ColourMap, 0);
 }
 
-TEST(DisplayOptions, BandIsStoredInWholeHertzAroundIt) {
+TEST(DisplayOptions, BandIsStoredInTheNearestWholeHertz) {
   TDisplayOptions options;
-  options.SetBand({99.6, 1000.2});
+  options.SetBand({99.4, 1000.6});
   EXPECT_EQ(options.BandLowHz, 99);
   EXPECT_EQ(options.BandHighHz, 1001);
   EXPECT_TRUE(options.MapsFrequencies());

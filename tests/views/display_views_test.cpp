@@ -3,6 +3,8 @@
 // levels, the bar readout and the continuous colour map.
 
 #include "view_fixture.h"
+
+#include <QWheelEvent>
 #include "views/colour_map.h"
 #include "views/display_options.h"
 #include "views/plot_scroll_bar.h"
@@ -140,8 +142,8 @@ TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
   EXPECT_EQ(Pixel(*view, L + 60, 60), Black) << "and leaves the old place";
   ShiftMouse(*view, QEvent::MouseButtonRelease, QPoint(L + 80, 100));
   const double binHz = 11025.0 / 512;
-  EXPECT_EQ(Options.BandLowHz, static_cast<int>(10 * binHz));
-  EXPECT_EQ(Options.BandHighHz, static_cast<int>(std::ceil(81 / 4.0 * binHz)));
+  EXPECT_EQ(Options.BandLowHz, std::lround(10 * binHz));
+  EXPECT_EQ(Options.BandHighHz, std::lround(81 / 4.0 * binHz));
   EXPECT_FALSE(view->ScrollBar->isVisible());
   EXPECT_EQ(view->FirstFreq, Options.BandLowHz);
   EXPECT_EQ(view->LastFreq, Options.BandHighHz);
@@ -153,6 +155,33 @@ TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
   }
   EXPECT_NEAR(Options.BandHighHz - Options.BandLowHz, 4 * binHz, 2.0);
   EXPECT_EQ(CountPixels(*view, QRect(L, T, 200, B - T), 0xFFFFFF), 0) << "no band edge left behind";
+}
+
+TEST_F(DisplayViewTest, TheWheelZoomsAboutThePointerAndShiftWheelMovesTheBand) {
+  Analyzer.Settings.FFTSize = 2048;  // 1024 bins of 5.38 Hz: 0 .. 5512 Hz
+  Options.FitToWindow = 1;
+  auto view = Open<TSpectrumPlot>(288, 252);
+  auto wheel = [&](int x, QPoint turn, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(x, 100), view->mapToGlobal(QPointF(x, 100)), QPoint(), turn, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &event);
+  };
+  const double under = view->FreqAxis.FrequencyAt(50);
+  wheel(L + 50, QPoint(0, 120), Qt::NoModifier);
+  EXPECT_NEAR(view->FreqAxis.FrequencyAt(50), under, 2.0) << "the frequency under the pointer stays";
+  EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), 5512.5 / 2, 2.0);
+  const double width = view->FreqAxis.HighHz() - view->FreqAxis.LowHz();
+  for (QPoint turn : {QPoint(0, -120), QPoint(-120, 0)}) {  // Shift+wheel down, or a sideways wheel
+    const double low = view->FreqAxis.LowHz();
+    wheel(L + 50, turn, turn.x() ? Qt::NoModifier : Qt::ShiftModifier);
+    EXPECT_NEAR(view->FreqAxis.LowHz(), low + width / 8, 1.0);
+    EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), width, 1.0);
+  }
+  for (int i = 0; i < 20; ++i) wheel(L + 50, QPoint(0, -120), Qt::ShiftModifier);
+  EXPECT_NEAR(view->FreqAxis.HighHz(), 5512.5, 0.5) << "stops at the top";
+  EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), width, 1.0) << "with its width";
+  for (int i = 0; i < 6; ++i) wheel(L + 50, QPoint(0, -120), Qt::NoModifier);
+  EXPECT_TRUE(Options.Band().Whole());
 }
 
 TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {

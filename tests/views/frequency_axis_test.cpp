@@ -136,6 +136,32 @@ TEST(FrequencyAxis, ZoomStopsAtFourBinsAndReturnsToTheWholeBand) {
   EXPECT_NEAR(log.High, 10000 / std::sqrt(10.0), 1e-6);
 }
 
+TEST(FrequencyAxis, PanningKeepsTheWidthAndStopsAtTheEnds) {
+  const double binHz = 10.0;  // 0 .. 1000 Hz
+  const struct {
+    bool Log;
+    TFrequencyBand Band;
+    double Fraction, Low, High;
+  } cases[] = {
+      {false, {200, 400}, 0.5, 300, 500},
+      {false, {200, 400}, -2.0, 0, 200},
+      {false, {800, 900}, 3.0, 900, 1000},
+      {true, {100, 400}, 0.5, 200, 800},
+      {true, {30, 300}, -1.0, 10, 100},
+      {true, {400, 800}, 1.0, 500, 1000},
+  };
+  for (const auto& c : cases) {
+    const TFrequencyBand band = TFrequencyAxis::PanBand(c.Band, c.Fraction, 100, binHz, c.Log);
+    EXPECT_NEAR(band.Low, c.Low, 1e-9) << c.Band.Low << " by " << c.Fraction;
+    EXPECT_NEAR(band.High, c.High, 1e-9) << c.Band.Low << " by " << c.Fraction;
+  }
+  EXPECT_TRUE(TFrequencyAxis::PanBand({}, 0.5, 100, binHz, false).Whole()) << "the whole band has nowhere to go";
+  // Zooming about a point keeps it where it was in the band.
+  const TFrequencyBand zoomed = TFrequencyAxis::ZoomBandAbout({0, 1000}, 4.0, 200, 100, binHz, false);
+  EXPECT_NEAR(zoomed.Low, 150, 1e-9);
+  EXPECT_NEAR(zoomed.High, 400, 1e-9);
+}
+
 TEST(FrequencyAxis, LogTicksAreDecadesWithTwoAndFiveBetween) {
   TFrequencyAxis axis;
   axis.Configure(256, 44100.0 / 512, 600, true, {});
