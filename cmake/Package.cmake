@@ -5,16 +5,16 @@ set(CPACK_PACKAGE_NAME velkor)
 set(CPACK_PACKAGE_VENDOR "Velkor developers")
 set(CPACK_PACKAGE_CONTACT "Velkor developers <developers@velkor.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio spectrum analyzer for live sound and wave files")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio spectrum analyzer for live sound and sound files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velkor analyses 8- or 16-bit mono PCM sound, live from a sound input or\n"
-    "from WAV files, with a fixed-point FFT in blocks of 128 to 2048 samples.\n"
+    "Velkor analyses sound live from a sound input or from sound files (WAV,\n"
+    "AIFF, FLAC, Ogg Vorbis, Opus, MP3 and more) with a fixed-point FFT.\n"
     "Four plots share one window: the time series, the spectrum with markers,\n"
     "a scrolling spectrogram and a 3-D waterfall. It analyses in real time,\n"
     "records and plays back, post-processes files with overlap, waits for a\n"
     "level trigger, saves recordings and prints the plots.\n"
     "\n"
-    "velkor-analyze runs the same analysis on a wave file without a window and\n"
+    "velkor-analyze runs the same analysis on a sound file without a window and\n"
     "prints the result as text, JSON or CSV.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -66,11 +66,14 @@ out=$(/usr/bin/velkor --version) || fail "velkor --version exited with $?"
 
 bash "$here/../../scripts/gui_smoke.sh" /usr/bin/velkor || fail "the installed velkor did not start and end cleanly"
 
-sox -n -r 11025 -b 16 -c 1 "$work/tone.wav" synth 1 sine 1000
+# A wave file and one the decoder reads: the package brings what both need.
 export VELKOR_INI=$work/absent.ini
-json=$(/usr/bin/velkor-analyze --json "$work/tone.wav") || fail "velkor-analyze --json exited with $?"
-expected=$("$build/tools/velkor-analyze" --json "$work/tone.wav")
-[ "$json" = "$expected" ] || fail "installed velkor-analyze: $json; the build: $expected"
+for tone in tone.wav tone.flac; do
+  sox -n -r 11025 -b 16 -c 1 "$work/$tone" synth 1 sine 1000
+  json=$(/usr/bin/velkor-analyze --json "$work/$tone") || fail "velkor-analyze --json $tone exited with $?"
+  expected=$("$build/tools/velkor-analyze" --json "$work/$tone")
+  [ "$json" = "$expected" ] || fail "installed velkor-analyze: $json; the build: $expected"
+done
 
 if command -v man >/dev/null; then
   for page in velkor velkor-analyze; do
@@ -81,7 +84,9 @@ fi
 # desktop-file-utils' trigger rebuilds this cache: it is what offers "Open with".
 cache=/usr/share/applications/mimeinfo.cache
 if command -v update-desktop-database >/dev/null; then
-  grep -q '^audio/x-wav=.*velkor\.desktop' "$cache" || fail "$cache offers no velkor.desktop for audio/x-wav"
+  for type in $(sed -n 's/^MimeType=//p' /usr/share/applications/velkor.desktop | tr ';' ' '); do
+    grep -q "^$type=.*velkor\.desktop" "$cache" || fail "$cache offers no velkor.desktop for $type"
+  done
 fi
 
 run_dpkg --purge velkor >/dev/null || fail "dpkg --purge velkor"
