@@ -1,9 +1,10 @@
 #pragma once
 // The analyzer's shell on a console: message texts go to standard error,
 // questions get their default answer, and every analysed block is counted
-// (the run loop refreshes the peak field once per block that was transformed).
+// and handed to whoever listens.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/analyzer_shell.h"
@@ -13,8 +14,9 @@ class TConsoleShell : public TQuietShell {
   explicit TConsoleShell(std::string program) : Program(std::move(program)) {}
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-  void UpdateStatus(int kind) override {
-    if (kind == 2) ++AnalysedBlocks;
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
+    if (OnBlock) OnBlock(AnalysedBlocks, frame);
+    ++AnalysedBlocks;
   }
 
   // The channel of a multi-channel file, chosen on the command line: nobody is asked.
@@ -22,6 +24,8 @@ class TConsoleShell : public TQuietShell {
 
   int Channel = 0;
   long AnalysedBlocks = 0;
+  // Called with the block's index (from 0) and its frame.
+  std::function<void(long index, const TSpectrumFrame& frame)> OnBlock;
   int MessagesShown = 0;
 
  private:

@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
   analyzer.ApplySettings();
 
   std::vector<TBlockRecord> blocks;
+  if (options.Output == TOutputKind::Blocks)
+    shell.OnBlock = [&](long index, const TSpectrumFrame& frame) {
+      blocks.push_back({index, frame.Position, frame.PeakBin, PeakHz(analyzer), frame.PeakValue});
+    };
   analyzer.Run.StartRun();
   if (analyzer.Run.RunState == StateStopped && shell.MessagesShown > 0) return ExitRefused;
   // Every tick advances by at least one sample, so a run ends within this many;
@@ -88,11 +92,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: the run did not end\n", Program);
       return ExitRefused;
     }
-    uint32_t blockStart = analyzer.Document.Position;
-    long before = shell.AnalysedBlocks;
     analyzer.Run.OnTimer(RunTimerId);
-    if (shell.AnalysedBlocks != before && options.Output == TOutputKind::Blocks)
-      blocks.push_back({before, blockStart, analyzer.Pipeline.PeakBin, PeakHz(analyzer), analyzer.Pipeline.PeakValue});
   }
 
   switch (options.Output) {

@@ -39,8 +39,25 @@ void TAnalyzer::ApplySettings() {
   Pipeline.PeakValue = 1;
   Settings.DeriveValues();
   BuildWindowTable();
-  Shell.UpdateStatus(3);
-  Shell.RedrawFrame();
+  Shell.SettingsApplied();
+}
+
+void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(); }
+
+uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
+  Document.Seek(bytes);
+  Shell.PositionChanged(false);
+  return Document.Position;
+}
+
+void TAnalyzer::SetGainDB(int16_t gainDB) {
+  Settings.GainDB = gainDB;
+  Settings.CalcGainFactor();
+  if (Settings.ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, 3);
+}
+
+int TAnalyzer::Tell(const std::string& text, const std::string& caption, unsigned flags) {
+  return Shell.MessageBox(text, caption, flags);
 }
 
 void TAnalyzer::RefreshViews(int kind) {

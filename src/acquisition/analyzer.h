@@ -53,6 +53,15 @@ class TAnalyzer {
   // After settings that change the analysis (size, rate, width): averages and
   // block cleared, derived values and window table rebuilt, every view redrawn.
   void ApplySettings();
+  // Settings were changed in place (by a dialog or the toolbar): whoever shows them refreshes.
+  void SettingsChanged();
+  // The one seek by request (toolbar, views, Rewind, Forward): Position moves
+  // to `bytes`, limited to the data and on a whole sample, and the shell hears of it.
+  uint32_t SeekTo(uint32_t bytes);
+  // A new gain for the spectrum display, with its factor.
+  void SetGainDB(int16_t gainDB);
+  // A message to the user from a widget that has no shell of its own.
+  int Tell(const std::string& text, const std::string& caption, unsigned flags);
   // The shown views redraw (kind 1 new data, 3 new scaling).
   void RefreshViews(int kind);
   // The window table for the current size and window, under a busy cursor.

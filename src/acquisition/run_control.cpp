@@ -31,7 +31,7 @@ bool FollowRecorderPosition(TAnalyzer& a) {
   // Device positions of 16-bit data stay on a sample boundary.
   a.Document.Position = WholeSamples(base + std::min(moved, limit), a.Settings.BytesPerSample);
   if (recording && a.Document.Position > a.Document.DataLength) a.Document.DataLength = a.Document.Position;
-  a.Shell.UpdatePosition(true, true);
+  a.Shell.PositionChanged(true);
   return true;
 }
 
@@ -67,17 +67,17 @@ bool FetchNextBlock(TAnalyzer& a) {
       if (static_cast<uint64_t>(a.Document.Position) + blockBytes >= a.Document.DataLength) {
         a.Run.StopRun();
         a.Document.Position = 0;
-        a.Shell.UpdatePosition(true, false);
+        a.Shell.PositionChanged(false);
         return false;
       }
       if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
         a.Document.Position += hopBytes;
-        a.Shell.UpdatePosition(true, false);
+        a.Shell.PositionChanged(false);
         return false;
       }
       a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
       a.Document.Position += hopBytes;
-      a.Shell.UpdatePosition(true, false);
+      a.Shell.PositionChanged(false);
       return true;
 
     case ModeRecorder: {
@@ -163,7 +163,7 @@ void TRunControl::StartRun() {
     StopRun();
     return;
   }
-  A.Shell.UpdateStatus(1);
+  A.Shell.RunStateChanged();
   if (!A.Shell.SetRunTimer()) {
     A.Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
     // A run without its timer would hold the device and never advance.
@@ -178,7 +178,7 @@ void TRunControl::StopRun() {
   if (RunState == StateRecording) A.Shell.SetCaption(SavedTitle);
   RunState = StateStopped;
   StopTime = A.TimeSource();
-  A.Shell.UpdateStatus(1);
+  A.Shell.RunStateChanged();
 }
 
 void TRunControl::OnTimer(int timerId) {
@@ -187,6 +187,7 @@ void TRunControl::OnTimer(int timerId) {
   if (RunState == StateStopped) return;
   if (EndRunOnLostDevice(A)) return;
 
+  const uint32_t blockPosition = A.Document.Position;
   if (!FetchNextBlock(A)) return;
 
   if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
@@ -197,7 +198,7 @@ void TRunControl::OnTimer(int timerId) {
   if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
   if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
   A.RefreshViews(1);
-  if (frequencyView) A.Shell.UpdateStatus(2);
+  if (frequencyView) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
 }
 
 void TRunControl::CMRealTime() {
@@ -253,14 +254,10 @@ void TRunControl::ActionPlay() {
 
 void TRunControl::ActionRewind() {
   StopIfRunning();
-  A.Document.Position = 0;
-  A.Shell.UpdatePosition(true, false);
-  if (A.Settings.ShowTimeSeries) A.Shell.ViewRangeChanged(ViewTimeSeries);  // the time series follows the position
+  A.SeekTo(0);
 }
 
 void TRunControl::ActionForward() {
   StopIfRunning();
-  A.Document.Position = A.Document.End();
-  A.Shell.UpdatePosition(true, false);
-  if (A.Settings.ShowTimeSeries) A.Shell.ViewRangeChanged(ViewTimeSeries);
+  A.SeekTo(A.Document.DataLength);
 }

@@ -146,7 +146,6 @@ void TDocument::LoadWaveFile() {
   A.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
   A.Settings.ApplySampleSize(8 * info.BytesPerSample);
   if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample != SavedBytesPerSample) A.ApplySettings();
-  if (A.Settings.ShowTimeSeries) A.Shell.ViewRefresh(ViewTimeSeries);
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
   EnableDocumentMenus(A, true);
@@ -155,7 +154,8 @@ void TDocument::LoadWaveFile() {
     A.Shell.UpdateModeMenu();
     A.Shell.RebuildToolbar();
   }
-  A.Shell.UpdatePosition(true, true);
+  A.Shell.DocumentChanged();
+  A.Shell.PositionChanged(true);
 }
 
 bool TDocument::WriteWaveFile(const std::string& fileName) {
@@ -193,10 +193,9 @@ void TDocument::CloseDocument() {
         A.Settings.ApplySampleSize(8 * SavedBytesPerSample);
         A.ApplySettings();
       }
-      if (A.Settings.ShowTimeSeries) A.Shell.ViewRefresh(ViewTimeSeries);
       A.Run.ProbeDevice();
-      A.Shell.UpdateStatus(3);
-      A.Shell.UpdatePosition(true, true);
+      A.Shell.DocumentChanged();
+      A.Shell.PositionChanged(true);
     }
   } else if (DocTitleKind != TitleNone) {
     // The empty document New left: closing it leaves no document at all.
@@ -242,7 +241,8 @@ void TDocument::CMFileNew() {
     A.Shell.UpdateModeMenu();
     A.Shell.RebuildToolbar();
   }
-  A.Shell.UpdatePosition(true, true);
+  A.Shell.DocumentChanged();
+  A.Shell.PositionChanged(true);
 }
 
 void TDocument::CMFileOpen() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct TSpectrumFrame;
+
 // Message box flags and answers, with the values the program has always used.
 enum : unsigned {
   MB_OK = 0x0000,
@@ -31,18 +33,24 @@ class TAnalyzerShell {
   virtual void SetCaption(const std::string& caption) = 0;
   virtual std::string GetCaption() const = 0;
 
-  // Status bar: kind 1 state field, 2 peak field, 3 whole bar.
-  virtual void UpdateStatus(int kind) = 0;
-  // Toolbar position readouts: the position text, the length text (or both).
-  virtual void UpdatePosition(bool positionText, bool lengthText) = 0;
+  // ---- What happened in the engine: the shell shows it where it belongs ----
+  // Document.Position moved (a seek, a tick, the end of a run, a load or close);
+  // `lengthChanged` when DataLength may have moved with it.
+  virtual void PositionChanged(bool lengthChanged) = 0;
+  // One block went through the pipeline; `frame` is valid until the next block.
+  virtual void BlockAnalysed(const TSpectrumFrame& frame) = 0;
+  // Settings changed what is shown (size, rate, width, scaling, averaging, gain).
+  virtual void SettingsApplied() = 0;
+  // A document was loaded, created or closed.
+  virtual void DocumentChanged() = 0;
+  // A run started or stopped, or started waiting for its trigger.
+  virtual void RunStateChanged() = 0;
 
   // The shown views, by kind (1..4). Calls for a kind whose view is not open are ignored.
   virtual void ViewRefresh(int viewKind) = 0;
   virtual void ViewRedrawPlot(int viewKind, int redrawKind) = 0;
   virtual void ViewRangeChanged(int viewKind) = 0;
   virtual void ViewAddSpectrum(int viewKind) = 0;
-  // Invalidate and update the whole main window.
-  virtual void RedrawFrame() = 0;
 
   // Menus and toolbar.
   virtual void EnableMenuItem(int command, bool enabled) = 0;
@@ -78,13 +86,15 @@ class TQuietShell : public TAnalyzerShell {
   }
   void SetCaption(const std::string& caption) override { Caption = caption; }
   std::string GetCaption() const override { return Caption; }
-  void UpdateStatus(int) override {}
-  void UpdatePosition(bool, bool) override {}
+  void PositionChanged(bool) override {}
+  void BlockAnalysed(const TSpectrumFrame&) override {}
+  void SettingsApplied() override {}
+  void DocumentChanged() override {}
+  void RunStateChanged() override {}
   void ViewRefresh(int) override {}
   void ViewRedrawPlot(int, int) override {}
   void ViewRangeChanged(int) override {}
   void ViewAddSpectrum(int) override {}
-  void RedrawFrame() override {}
   void EnableMenuItem(int, bool) override {}
   void UpdateModeMenu() override {}
   void RebuildToolbar() override {}

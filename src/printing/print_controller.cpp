@@ -170,6 +170,6 @@ void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {
 
 void TPrintController::ReportFailure(const QPrinter& printer) {
   const QString where = PrintsToFile(printer) ? printer.outputFileName() : PrinterLabel(printer);
-  Analyzer.Shell.MessageBox(FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData()), "",
+  Analyzer.Tell(FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData()), "",
                             MB_OK | MB_ICONHAND);
 }

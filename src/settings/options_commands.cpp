@@ -16,36 +16,36 @@ bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
   return dialog.Execute() == 1;
 }
 
-void CMSettingsCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& controlsChanged) {
+void CMSettingsCommand(TAnalyzer& a, QWidget* parent) {
   const int16_t fftSize = a.Settings.FFTSize;
   a.Document.SavedSamplingRate = a.Settings.SamplingRate;
   if (!RunDialog<TSettingsDialog>(a, parent)) return;
-  if (controlsChanged) controlsChanged();
+  a.SettingsChanged();
   if (a.Settings.FFTSize != fftSize || a.Settings.SamplingRate != a.Document.SavedSamplingRate) {
     a.Document.SavedSamplingRate = a.Settings.SamplingRate;
     a.ApplySettings();
   }
 }
 
-void CMScalingCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged& controlsChanged) {
+void CMScalingCommand(TAnalyzer& a, QWidget* parent) {
   if (!RunDialog<TScalingDialog>(a, parent)) return;
-  if (controlsChanged) controlsChanged();
+  a.SettingsChanged();
   a.RefreshViews(3);
 }
 
-void CMMarkersCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
+void CMMarkersCommand(TAnalyzer& a, QWidget* parent) {
   if (!RunDialog<TMarkersDialog>(a, parent)) return;
   a.Settings.CalcMarkerBins();
   a.RefreshViews(3);
 }
 
-void CMOverlapCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
+void CMOverlapCommand(TAnalyzer& a, QWidget* parent) {
   if (RunDialog<TOverlapDialog>(a, parent)) a.Settings.CalcHop();
 }
 
-void CMTriggerCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) { RunDialog<TTriggerDialog>(a, parent); }
+void CMTriggerCommand(TAnalyzer& a, QWidget* parent) { RunDialog<TTriggerDialog>(a, parent); }
 
-void CMDeviceCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
+void CMDeviceCommand(TAnalyzer& a, QWidget* parent) {
   const int16_t deviceId = a.Settings.DeviceID;
   const int16_t sampleSize = a.Settings.SampleSize;
   if (!RunDialog<TDeviceDialog>(a, parent)) return;
@@ -57,7 +57,7 @@ void CMDeviceCommand(TAnalyzer& a, QWidget* parent, const TControlsChanged&) {
 
 struct TOptionsCommand {
   int Command;
-  void (*Run)(TAnalyzer&, QWidget*, const TControlsChanged&);
+  void (*Run)(TAnalyzer&, QWidget*);
 };
 
 constexpr TOptionsCommand Commands[] = {
@@ -67,11 +67,11 @@ constexpr TOptionsCommand Commands[] = {
 
 }  // namespace
 
-void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent, const TControlsChanged& controlsChanged) {
+void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent) {
   for (const TOptionsCommand& entry : Commands) {
     if (entry.Command != command) continue;
     analyzer.Run.StopIfRunning();
-    entry.Run(analyzer, parent, controlsChanged);
+    entry.Run(analyzer, parent);
     return;
   }
 }

@@ -334,15 +334,12 @@ void TMainFrame::CMView(int command) {
   } else {
     ShutDownView(entry->Kind);
   }
-  UpdateStatus(2);
+  if (StatusBar) StatusBar->UpdateStatus(2);
 }
 
 void TMainFrame::CMClearAll(int) { Analyzer.ApplySettings(); }
 
-void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this, [this] {
-    if (Toolbar) Toolbar->UpdateControls();
-  });
-}
+void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this); }
 
 void TMainFrame::CMWindow(int command) {
   switch (command) {
@@ -587,14 +584,33 @@ int TMainFrame::MessageBox(const std::string& text, const std::string& caption, 
 void TMainFrame::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 std::string TMainFrame::GetCaption() const { return windowTitle().toStdString(); }
 
-void TMainFrame::UpdateStatus(int kind) {
-  if (StatusBar) StatusBar->UpdateStatus(kind);
-  // The run state line changes as a run starts: the held peaks begin anew.
-  if (kind == 1 && Analyzer.Run.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
+void TMainFrame::PositionChanged(bool lengthChanged) {
+  if (Toolbar) Toolbar->UpdatePosition(true, lengthChanged);
+  // While a run goes on, its ticks redraw the views; a stopped analyzer's time
+  // series shows where the next run starts.
+  if (Analyzer.Run.RunState != StateStopped) return;
+  if (TPlotBase* view = View(ViewTimeSeries)) view->FollowPosition();
 }
 
-void TMainFrame::UpdatePosition(bool positionText, bool lengthText) {
-  if (Toolbar) Toolbar->UpdatePosition(positionText, lengthText);
+void TMainFrame::BlockAnalysed(const TSpectrumFrame&) {
+  if (StatusBar) StatusBar->UpdateStatus(2);
+}
+
+void TMainFrame::SettingsApplied() {
+  if (Toolbar) Toolbar->UpdateControls();
+  if (StatusBar) StatusBar->UpdateStatus(3);
+  update();
+}
+
+void TMainFrame::DocumentChanged() {
+  if (TPlotBase* view = View(ViewTimeSeries)) view->Refresh();
+  if (StatusBar) StatusBar->UpdateStatus(3);
+}
+
+void TMainFrame::RunStateChanged() {
+  if (StatusBar) StatusBar->UpdateStatus(1);
+  // The held peaks begin anew with every run.
+  if (Analyzer.Run.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
 }
 
 void TMainFrame::ViewRefresh(int viewKind) {
@@ -612,8 +628,6 @@ void TMainFrame::ViewRangeChanged(int viewKind) {
 void TMainFrame::ViewAddSpectrum(int viewKind) {
   if (TPlotBase* view = View(viewKind)) view->AddSpectrum();
 }
-
-void TMainFrame::RedrawFrame() { update(); }
 
 bool TMainFrame::SetRunTimer() {
   RunTimer.start();

@@ -68,13 +68,16 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   void SetCaption(const std::string& caption) override;
   std::string GetCaption() const override;
-  void UpdateStatus(int kind) override;
-  void UpdatePosition(bool positionText, bool lengthText) override;
+  // The engine's events, fanned out to toolbar, status bar and views.
+  void PositionChanged(bool lengthChanged) override;
+  void BlockAnalysed(const TSpectrumFrame& frame) override;
+  void SettingsApplied() override;
+  void DocumentChanged() override;
+  void RunStateChanged() override;
   void ViewRefresh(int viewKind) override;
   void ViewRedrawPlot(int viewKind, int redrawKind) override;
   void ViewRangeChanged(int viewKind) override;
   void ViewAddSpectrum(int viewKind) override;
-  void RedrawFrame() override;
   void EnableMenuItem(int command, bool enabled) override;
   void UpdateModeMenu() override;
   void RebuildToolbar() override;

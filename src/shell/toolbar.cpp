@@ -288,11 +288,9 @@ void TToolbar::HandleForward() { Analyzer.Run.ActionForward(); }
 
 void TToolbar::HandlePositionBar() {
   TAnalyzer& a = Analyzer;
-  const uint32_t p = static_cast<uint32_t>(PositionBar->value());
-  a.Document.Position = p == 0 ? 0 : static_cast<uint32_t>(static_cast<uint64_t>(p) * a.Document.DataLength / PositionRange);
-  if (a.Settings.BytesPerSample == 2 && (a.Document.Position & 1)) a.Document.Position -= 1;
+  const uint64_t p = static_cast<uint64_t>(PositionBar->value());
+  a.SeekTo(static_cast<uint32_t>(p * a.Document.DataLength / PositionRange));
   UpdatePosition(true, false);
-  if (a.Settings.ShowTimeSeries) a.Shell.ViewRangeChanged(ViewTimeSeries);
 }
 
 void TToolbar::HandleGainEdit() {
@@ -306,9 +304,7 @@ void TToolbar::HandleGainEdit() {
     return;
   }
   if (value == a.Settings.GainDB) return;
-  a.Settings.GainDB = static_cast<int16_t>(value);
-  a.Settings.CalcGainFactor();
-  if (a.Settings.ShowSpectrum) a.Shell.ViewRedrawPlot(ViewSpectrum, 3);
+  a.SetGainDB(static_cast<int16_t>(value));
 }
 
 void TToolbar::HandleAverageList(int index) {

@@ -132,7 +132,7 @@ void THistoryPlot::CreateImage() {
   const int dx = RowsPerLine > 1 ? 1 : 0;
   bool made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
   if (!made) made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
-  if (!made) Analyzer.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
+  if (!made) Analyzer.Tell(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
 }
 
 void THistoryPlot::Refresh() {

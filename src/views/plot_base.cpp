@@ -107,7 +107,7 @@ void TPlotBase::LayoutPlot() {
     ScrollBar = new TPlotScrollBar(this);
     ScrollBar->setGeometry(barArea);
     ScrollBar->show();
-    connect(ScrollBar, &TPlotScrollBar::Moved, this, [this] { ViewRangeChanged(); });
+    connect(ScrollBar, &TPlotScrollBar::Moved, this, [this] { ScrollBarMoved(); });
   }
   ScrollBar->SetRangeQuietly(ScrollMax, ScrollMax / 8);
   ScrollBar->SetPositionQuietly(ScrollPos);

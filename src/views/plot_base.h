@@ -50,8 +50,12 @@ class TPlotBase : public QWidget {
   virtual void Refresh();
   // 1 plot area, 2 plot area and x end labels, 3 whole view; other kinds do nothing.
   virtual void RedrawPlot(int kind);
-  // After the visible range moved (scroll bar, seeking).
+  // After the visible range moved (scroll bar, seeking): new range, redrawn.
   virtual void ViewRangeChanged();
+  // The user moved the scroll bar; views that seek with it ask the analyzer.
+  virtual void ScrollBarMoved() { ViewRangeChanged(); }
+  // The stopped analyzer's position moved; a view that shows it follows.
+  virtual void FollowPosition() {}
   // One analysed block for the history views; the others ignore it.
   virtual void AddSpectrum();
   // After the display options changed: like Refresh, but what a view gathered

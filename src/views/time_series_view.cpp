@@ -122,15 +122,14 @@ void TTimeSeriesPlot::FollowPosition() {
   ViewRangeChanged();
 }
 
-void TTimeSeriesPlot::ViewRangeChanged() {
+void TTimeSeriesPlot::ViewRangeChanged() { TPlotBase::ViewRangeChanged(); }
+
+void TTimeSeriesPlot::ScrollBarMoved() {
   if (!RealTime() && Analyzer.Run.RunState == StateStopped && ScrollBar) {
     const uint64_t p = static_cast<uint64_t>(std::max(ScrollBar->value(), 0));
-    uint32_t position = static_cast<uint32_t>(p * Analyzer.Document.DataLength / 1000);
-    if (Analyzer.Settings.BytesPerSample == 2 && (position & 1)) --position;
-    Analyzer.Document.Position = position;
-    Analyzer.Shell.UpdatePosition(true, false);
+    Analyzer.SeekTo(static_cast<uint32_t>(p * Analyzer.Document.DataLength / 1000));
   }
-  TPlotBase::ViewRangeChanged();
+  ViewRangeChanged();
 }
 
 int TTimeSeriesPlot::CursorColumn() const {
@@ -273,10 +272,7 @@ void TTimeSeriesPlot::SeekToColumn(QPoint p) {
   if (w <= 0) return;
   // A click beside the plot's columns seeks to the nearer end of the document.
   const double target = std::trunc(static_cast<double>(Analyzer.Document.DataLength) * (p.x() - PlotRect.L) / w + 0.5);
-  uint32_t position = static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.Document.DataLength)));
-  if (Analyzer.Settings.BytesPerSample == 2 && (position & 1)) --position;
-  Analyzer.Document.Position = position;
-  Analyzer.Shell.UpdatePosition(true, false);
+  Analyzer.SeekTo(static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.Document.DataLength))));
   RedrawPlot(2);
   FollowPosition();
 }

@@ -16,11 +16,13 @@ class TTimeSeriesPlot : public TPlotBase {
   void Refresh() override;
   void RedrawPlot(int kind) override;
   void ViewRangeChanged() override;
+  // Scrolling a stopped document seeks: the analyzer moves Position, and the view follows.
+  void ScrollBarMoved() override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
   // Brings the scroll bar (and with it the visible range) to Position.
-  void FollowPosition();
+  void FollowPosition() override;
   // The zoom button: toggles between the whole document and one column per sample.
   void HandleZoomButton();
   // Seeks to the document position under a column of the zoomed-out plot.

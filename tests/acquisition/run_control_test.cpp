@@ -22,7 +22,7 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
   EXPECT_TRUE(Shell.TimerSet);
   EXPECT_EQ(Analyzer.Run.StartTime, 1000);
   EXPECT_EQ(Board.OpenInputs(), 1);
-  EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{1});
+  EXPECT_EQ(Shell.RunStateChanges, 1);
 
   // A 552-sample capture takes 50 ms at 11025 Hz: nothing is analysed before.
   for (int i = 0; i < 4; ++i) Tick();
@@ -37,7 +37,7 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
   EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
   EXPECT_TRUE(NothingOpen());
-  EXPECT_EQ(Shell.StatusUpdates.back(), 1);
+  EXPECT_EQ(Shell.RunStateChanges, 2);
   Analyzer.Run.ActionStop();  // safe in any state
   EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
 }
@@ -59,7 +59,7 @@ TEST_F(RunControlTest, RealTimeAnalysesOneBlockPerCompletedCapture) {
   Shell.Clear();
   Tick(60);  // more than one capture's worth of time, but only one header
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"RedrawPlot 1 1", "RedrawPlot 2 1"}));
-  EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{2});
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
   EXPECT_EQ(Analyzer.Run.WaveHeader->Flags & WHDR_DONE, 0u) << "the next capture is queued at once";
   Tick(10);
   EXPECT_EQ(Shell.ViewCalls.size(), 2u) << "a fresh capture is not complete yet";
@@ -191,7 +191,7 @@ TEST_F(RunControlTest, WithoutAFrequencyViewNoTransformRuns) {
   Shell.Clear();
   Tick();
   EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"ViewRangeChanged 1"});
-  EXPECT_TRUE(Shell.StatusUpdates.empty()) << "the peak field is not refreshed";
+  EXPECT_EQ(Shell.BlocksAnalysed, 0) << "no frequency view, no analysed block";
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   EXPECT_EQ(Analyzer.Pipeline.FFTBuffer[100].im, 0) << "the buffer holds the raw block, untransformed";
 }
@@ -205,7 +205,7 @@ TEST_F(RunControlTest, EveryFrequencyViewIsFedAndRedrawnInOrder) {
   Tick();
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"AddSpectrum 3", "AddSpectrum 4", "ViewRangeChanged 1",
                                                         "RedrawPlot 2 1", "RedrawPlot 3 1", "RedrawPlot 4 1"}));
-  EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{2});
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
   EXPECT_NEAR(PeakHz(), 1000, 22);
 }
@@ -306,7 +306,7 @@ TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
 }
 
-TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndTheTimeSeriesFollows) {
+TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndSaySo) {
   UseFormat(11025, 16);
   LoadDocument(1001, [](uint32_t) { return uint8_t{0}; });
   Analyzer.Settings.OpMode = ModeRecorder;
@@ -316,8 +316,7 @@ TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndTheTimeSeriesFollows) {
   EXPECT_EQ(Analyzer.Document.Position, 1000u) << "lowered to a sample boundary";
   Analyzer.Run.ActionRewind();
   EXPECT_EQ(Analyzer.Document.Position, 0u);
-  EXPECT_EQ(Shell.PositionUpdates, (std::vector<int>{1, 1}));
-  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"ViewRangeChanged 1", "ViewRangeChanged 1"}));
+  EXPECT_EQ(Shell.PositionUpdates, (std::vector<int>{1, 1})) << "the shell hears of each move";
 
   Analyzer.Run.ActionPlay();
   Analyzer.Run.ActionForward();  // stops the playback first
@@ -335,8 +334,7 @@ TEST_F(RunControlTest, ApplySettingsResetsAndRedrawsEverything) {
   Analyzer.Pipeline.PeakValue = 99;
   Analyzer.ApplySettings();
   EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"Refresh 1", "Refresh 2", "Refresh 4"}));
-  EXPECT_EQ(Shell.StatusUpdates, std::vector<int>{3});
-  EXPECT_EQ(Shell.FrameRedraws, 1);
+  EXPECT_EQ(Shell.SettingsApplications, 1);
   EXPECT_EQ(Analyzer.Settings.HopSamples, 64);
   EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 23);  // 1000 Hz at 43.07 Hz per bin
   EXPECT_EQ(Analyzer.Pipeline.PeakValue, 1u);

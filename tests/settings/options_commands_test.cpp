@@ -21,6 +21,7 @@ class OptionsCommandTest : public TDialogTest {
     Analyzer.Settings.ShowSpectrum = 1;
     Analyzer.Settings.AverageBlocks = 4;
     Analyzer.Settings.GainDB = 20;
+    Shell.AfterSettingsApplied = [this] { Toolbar->UpdateControls(); };  // as the frame does
   }
 
   // Runs `command`; `drive` works the dialog, then OK (or Cancel) closes it.
@@ -34,7 +35,7 @@ class OptionsCommandTest : public TDialogTest {
       if (drive) drive(*dialog);
       Click(dialog->Button(ok ? IdOk : IdCancel));
     });
-    RunOptionsCommand(command, Analyzer, nullptr, [this] { Toolbar->UpdateControls(); });
+    RunOptionsCommand(command, Analyzer, nullptr);
     EXPECT_TRUE(reached);
   }
 
@@ -55,25 +56,26 @@ TEST_F(OptionsCommandTest, SettingsWithoutSizeOrRateChangeKeepsTheAveragesButRef
   Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
   EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
   EXPECT_EQ(AverageList()->currentIndex(), 9);
-  EXPECT_EQ(Shell.FrameRedraws, 0);  // no ApplySettings
-  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3) << "no apply step";
 }
 
 TEST_F(OptionsCommandTest, SettingsWithANewRateAppliesAndNotesTheRate) {
   Analyzer.Document.SavedSamplingRate = 8000;
+  Analyzer.Pipeline.AvgCount = 3;
   Run<TSettingsDialog>(CM_SETTINGS, [this](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 22050);
   EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 22050);
-  EXPECT_EQ(Shell.FrameRedraws, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0) << "applied: the averages start again";
 }
 
 TEST_F(OptionsCommandTest, SettingsOkWithALoadedFileNotesTheFileRate) {
   Analyzer.Document.DocLoaded = 1;
   Analyzer.Settings.SamplingRate = 8000;
   Analyzer.Document.SavedSamplingRate = 44100;
+  Analyzer.Pipeline.AvgCount = 3;
   Run<TSettingsDialog>(CM_SETTINGS, nullptr);
   EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 8000);
-  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3) << "no apply step";
 }
 
 TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
@@ -81,7 +83,7 @@ TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
   Run<TMarkersDialog>(CM_MARKERS, nullptr, false);
   Run<TScalingDialog>(CM_SCALING, nullptr, false);
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
-  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_EQ(Shell.SettingsApplications, 0);
   EXPECT_TRUE(Shell.ViewCalls.empty());
 }
 
@@ -106,14 +108,15 @@ TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {
 TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
   UseSampleSize(8);
   Analyzer.Settings.PlotRangeDB = 40;
+  Analyzer.Pipeline.AvgCount = 3;
   Run<TDeviceDialog>(CM_DEVICE, nullptr);
-  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3) << "nothing changed, nothing applied";
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); });
   EXPECT_EQ(Analyzer.Settings.SampleSize, 16);
   EXPECT_EQ(Analyzer.Settings.BytesPerSample, 2);  // the probe applied the new precision
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
-  EXPECT_EQ(Shell.FrameRedraws, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0) << "applied";
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits8Button->click(); });
   EXPECT_EQ(Analyzer.Settings.BytesPerSample, 1);
@@ -122,7 +125,7 @@ TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
 
 TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {
   Analyzer.Run.RunState = StateRunning;
-  RunOptionsCommand(CM_ABOUT, Analyzer, nullptr, nullptr);
+  RunOptionsCommand(CM_ABOUT, Analyzer, nullptr);
   EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
 }
 

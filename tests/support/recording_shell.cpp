@@ -22,9 +22,9 @@ bool TRecordingShell::NextFileName(std::deque<std::string>& answers, std::string
 void TRecordingShell::Clear() {
   Messages.clear();
   Captions.clear();
-  StatusUpdates.clear();
   PositionUpdates.clear();
   ViewCalls.clear();
   MenuEnabled.clear();
-  FrameRedraws = ModeMenuUpdates = ToolbarRebuilds = BusyCount = 0;
+  BlocksAnalysed = SettingsApplications = DocumentChanges = RunStateChanges = 0;
+  ModeMenuUpdates = ToolbarRebuilds = BusyCount = 0;
 }

@@ -3,6 +3,7 @@
 // user, and answers message boxes and file dialogs from scripted queues.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,17 +22,20 @@ class TRecordingShell : public TAnalyzerShell {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   void SetCaption(const std::string& caption) override { Caption = caption; Captions.push_back(caption); }
   std::string GetCaption() const override { return Caption; }
-  void UpdateStatus(int kind) override { StatusUpdates.push_back(kind); }
-  void UpdatePosition(bool positionText, bool lengthText) override {
-    PositionUpdates.push_back((positionText ? 1 : 0) | (lengthText ? 2 : 0));
+  void PositionChanged(bool lengthChanged) override { PositionUpdates.push_back(lengthChanged ? 3 : 1); }
+  void BlockAnalysed(const TSpectrumFrame&) override { ++BlocksAnalysed; }
+  void SettingsApplied() override {
+    ++SettingsApplications;
+    if (AfterSettingsApplied) AfterSettingsApplied();
   }
+  void DocumentChanged() override { ++DocumentChanges; }
+  void RunStateChanged() override { ++RunStateChanges; }
   void ViewRefresh(int viewKind) override { ViewCalls.push_back("Refresh " + std::to_string(viewKind)); }
   void ViewRedrawPlot(int viewKind, int redrawKind) override {
     ViewCalls.push_back("RedrawPlot " + std::to_string(viewKind) + " " + std::to_string(redrawKind));
   }
   void ViewRangeChanged(int viewKind) override { ViewCalls.push_back("ViewRangeChanged " + std::to_string(viewKind)); }
   void ViewAddSpectrum(int viewKind) override { ViewCalls.push_back("AddSpectrum " + std::to_string(viewKind)); }
-  void RedrawFrame() override { ++FrameRedraws; }
   void EnableMenuItem(int command, bool enabled) override { MenuEnabled[command] = enabled; }
   void UpdateModeMenu() override { ++ModeMenuUpdates; }
   void RebuildToolbar() override { ++ToolbarRebuilds; }
@@ -52,15 +56,19 @@ class TRecordingShell : public TAnalyzerShell {
   std::deque<std::string> OpenAnswers;
   std::deque<std::string> SaveAnswers;
   bool FailTimer = false;
+  // Stands in for a frame that shows the settings (a toolbar under test).
+  std::function<void()> AfterSettingsApplied;
 
   std::vector<TRecordedMessage> Messages;
   std::string Caption = "Velkor";
   std::vector<std::string> Captions;
-  std::vector<int> StatusUpdates;
-  std::vector<int> PositionUpdates;
+  std::vector<int> PositionUpdates;  // 1 position, 3 position and length
+  int BlocksAnalysed = 0;
+  int SettingsApplications = 0;
+  int DocumentChanges = 0;
+  int RunStateChanges = 0;
   std::vector<std::string> ViewCalls;
   std::map<int, bool> MenuEnabled;
-  int FrameRedraws = 0;
   int ModeMenuUpdates = 0;
   int ToolbarRebuilds = 0;
   bool TimerSet = false;

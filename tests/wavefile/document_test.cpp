@@ -51,8 +51,8 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
   EXPECT_EQ(Shell.ModeMenuUpdates, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
-  EXPECT_GT(Shell.FrameRedraws, 0) << "the new rate and width reset the analysis";
-  EXPECT_EQ(Shell.ViewCalls.back(), "Refresh 1");
+  EXPECT_GT(Shell.SettingsApplications, 0) << "the new rate and width reset the analysis";
+  EXPECT_EQ(Shell.DocumentChanges, 1);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
   EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 11025);
   EXPECT_EQ(Analyzer.Document.SavedBytesPerSample, 1);
@@ -68,7 +68,7 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
   EXPECT_EQ(Analyzer.Settings.BitsPerSample, 8);
   EXPECT_EQ(Analyzer.Settings.FullScale, 255);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
-  EXPECT_EQ(Shell.StatusUpdates.back(), 3);
+  EXPECT_EQ(Shell.DocumentChanges, 1);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
   EXPECT_TRUE(Shell.Messages.empty());
 }
@@ -77,7 +77,7 @@ TEST_F(DocumentTest, AFileInTheFormatInForceChangesNoSettings) {
   std::string same = SoxTone(Dir, "same.wav", 11025, 8, 300);
   Load(same);
   Analyzer.Document.CMFileClose();
-  EXPECT_EQ(Shell.FrameRedraws, 0);
+  EXPECT_EQ(Shell.SettingsApplications, 0);
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
