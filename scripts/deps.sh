@@ -8,9 +8,10 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev libfftw3-dev libkissfft-dev
   clang
-  libsndfile1-dev
+  libsndfile1-dev libpulse-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-base lame opus-tools
-  xvfb xauth x11-apps imagemagick
+  pipewire pipewire-pulse wireplumber dbus
+  xvfb xauth x11-apps xdotool imagemagick
   fonts-liberation poppler-utils
   librsvg2-bin groff-base gzip file dpkg-dev desktop-file-utils appstream
 )

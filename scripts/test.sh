@@ -13,17 +13,23 @@ jobs=$(nproc)
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_WERROR=ON
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCH=OFF
 
-# A private PulseAudio server with a null sink for the sound tests.
+# A private sound server with a null sink for the sound tests: PulseAudio
+# for the whole run, then PipeWire's PulseAudio service for the sound tests again.
 started_pulse=0
 cleanup() {
   if [ "$started_pulse" = 1 ]; then bash "$root/scripts/pulse.sh" stop || true; fi
 }
 trap cleanup EXIT
-if [ -f scripts/pulse.sh ]; then
+start_sound_server() {
   # shellcheck disable=SC1091
-  eval "$(bash scripts/pulse.sh start)"
+  eval "$(bash scripts/pulse.sh start "$1")"
   started_pulse=1
-fi
+}
+stop_sound_server() {
+  bash scripts/pulse.sh stop
+  started_pulse=0
+}
+start_sound_server pulseaudio
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
@@ -34,6 +40,18 @@ echo "== tests (normal build)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests (sanitizers)"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+stop_sound_server
+
+echo "== sound tests on PipeWire's PulseAudio service (both builds)"
+start_sound_server pipewire
+ctest --test-dir build --output-on-failure -L sound || status=1
+ctest --test-dir build-asan --output-on-failure -L sound || status=1
+echo "== the program under Xvfb while its sound server dies, on PipeWire and on PulseAudio"
+bash scripts/server_loss_smoke.sh build || status=1
+stop_sound_server
+start_sound_server pulseaudio
+bash scripts/server_loss_smoke.sh build || status=1
+stop_sound_server
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzzing the wave reader"

@@ -238,7 +238,14 @@ class TQtWaveOut : public TWaveOutDevice {
   uint32_t Played = 0;
 };
 
+namespace {
+bool QtAudioMade = false;
+}
+
+bool QtAudioWasUsed() { return QtAudioMade; }
+
 TQtSoundSystem::TQtSoundSystem(std::unique_ptr<TSimSoundSystem> generator) : Generator(std::move(generator)) {
+  QtAudioMade = true;
   RefreshDevices();
   Connections.push_back(QObject::connect(&Watcher, &QMediaDevices::audioInputsChanged, [this] { RefreshDevices(); }));
   Connections.push_back(QObject::connect(&Watcher, &QMediaDevices::audioOutputsChanged, [this] { RefreshDevices(); }));

@@ -71,5 +71,7 @@ class TQtSoundSystem : public TSoundSystem {
 // Ends the process with `status` once everything of ours is closed and saved,
 // skipping the static tear-down of Qt's sound-server connection: libpulse now
 // and then asserts and aborts in it (more often under load), which would turn
-// a clean exit into a crash. For main() only.
+// a clean exit into a crash. For main() only, and only once QtAudioWasUsed().
 [[noreturn]] void ExitWithoutAudioTeardown(int status);
+// A TQtSoundSystem was made in this process, so Qt's connection exists.
+bool QtAudioWasUsed();

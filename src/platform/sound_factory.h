@@ -1,10 +1,10 @@
 #pragma once
-// Chooses the sound backend: VELKOR_SOUND=qt (the default) for the system's
-// devices plus the "Signal Generator", VELKOR_SOUND=sim for the generator
-// alone. When no sound server answers, the generator stands in and
-// `statusMessage` says so; otherwise it says which backend runs. Call it
-// once the application object exists, and destroy the result (and every
-// device it opened) before the application object goes.
+// Chooses the sound backend: VELKOR_SOUND=pulse (the default) for the sound
+// server's devices through libpulse, plus the "Signal Generator"; qt for the
+// same through Qt Multimedia (no monitors, no reconnection); sim for the
+// generator alone. `statusMessage` says which runs, or that no sound server
+// answered. Call it once the application object exists, and destroy the
+// result (and every device it opened) before the application object goes.
 
 #include <memory>
 #include <string>

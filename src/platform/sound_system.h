@@ -100,7 +100,7 @@ class TSoundSystem {
   // Lets a backend move data before the run loop looks at headers and positions
   // (the Sim backend generates here; the Qt backend is fed by the event loop).
   virtual void Poll() {}
-  // Why the system's own devices cannot be used now, in the user's words
-  // (no sound server answers); empty while they can.
-  virtual std::string Unavailable() const { return {}; }
+  // False while the sound server behind the system's own devices does not
+  // answer (when last asked): the window then says so.
+  virtual bool ServerAnswers() const { return true; }
 };

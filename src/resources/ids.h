@@ -76,6 +76,8 @@ enum TStringId : int {
   StrPrintFailure = 64,         // "The page could not be printed on %s."
 
   // -- 200..219: sound --
+  StrNoSoundServer = 200,       // the state field while stopped without a server
+  StrNoSoundServerNote = 201,   // the device dialog's line while no server answers
   // -- 220..249: files --
   StrUnsupportedSoundFile = 220,  // "This sound file is not supported: %s."
   StrNoSuchChannel = 221,         // "Channel %d is not in the file; it has %d channel(s)."

@@ -86,6 +86,10 @@ const TStringEntry StringTable[] = {
     {228, "cut short"},
     // The display options, beyond the original texts.
     {285, "Display Options"},
+    // The sound server, in the window: the state field while stopped, and the device dialog.
+    {StrNoSoundServer, "No sound server"},
+    {StrNoSoundServerNote, "No sound server answers: its inputs and outputs cannot be used until it is back (the next Run asks "
+          "again). The Signal Generator works meanwhile."},
 };
 
 char SharedBuffer[256];

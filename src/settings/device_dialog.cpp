@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
@@ -41,6 +42,8 @@ void TDeviceDialog::SetupWindow() {
   }
   DeviceCombo->setCurrentIndex(Analyzer.Settings.DeviceID >= 0 && Analyzer.Settings.DeviceID < ListedDevices ? Analyzer.Settings.DeviceID : -1);
 
+  if (!sound.ServerAnswers()) ShowServerNote();
+
   SetChecked(Analyzer.Settings.SampleSize == 16 ? Bits16Button : Bits8Button, true);
   int selected = DeviceCombo->currentIndex();
   if (selected >= 0 && DeviceBits[selected] < 16) {
@@ -48,6 +51,21 @@ void TDeviceDialog::SetupWindow() {
     SetChecked(Bits16Button, false);
     Bits16Button->setEnabled(false);
   }
+}
+
+// A line under the controls, and the room for it, only while no server answers.
+void TDeviceDialog::ShowServerNote() {
+  if (ServerNote) return;
+  const int margin = Units.X(11);
+  ServerNote = new QLabel(QString::fromUtf8(LoadResString(StrNoSoundServerNote)), this);
+  ServerNote->setObjectName("ServerNote");
+  ServerNote->setWordWrap(true);
+  const int w = width() - 2 * margin;
+  const int h = ServerNote->heightForWidth(w);
+  const int top = height() - Units.Y(2);
+  ServerNote->setGeometry(margin, top, w, h);
+  setFixedSize(width(), top + h + Units.Y(6));
+  ServerNote->show();
 }
 
 void TDeviceDialog::HandleDeviceList(int entry) {

@@ -19,11 +19,13 @@ class TDeviceDialog : public TTemplateDialog {
   QAbstractButton* Bits16Button;
   QAbstractButton* Bits8Button;
   QComboBox* DeviceCombo;
+  QLabel* ServerNote = nullptr;  // shown only while no sound server answers
   std::array<int16_t, MaxListedDevices> DeviceBits{};  // precision of each listed device
 
  protected:
   void Ok() override;
 
  private:
+  void ShowServerNote();
   int ListedDevices = 0;
 };

@@ -61,5 +61,7 @@ int main(int argc, char** argv) {
       fileName = arg;
     }
   }
-  ExitWithoutAudioTeardown(app.Run(fileName));  // the settings are saved by now
+  const int status = app.Run(fileName);  // the settings are saved by now
+  if (QtAudioWasUsed()) ExitWithoutAudioTeardown(status);
+  return status;
 }

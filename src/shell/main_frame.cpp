@@ -578,7 +578,10 @@ void TMainFrame::RebuildToolbar() {
 // The analyzer's door to the user
 
 int TMainFrame::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-  return Prompts->MessageBox(this, text, caption, flags);
+  const int answer = Prompts->MessageBox(this, text, caption, flags);
+  // A refused start leaves the state field to say whether a sound server answered.
+  if (StatusBar) StatusBar->update();
+  return answer;
 }
 
 void TMainFrame::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }

@@ -60,7 +60,8 @@ QString TStatusBar::FieldText(int field) const {
       switch (Analyzer.Run.RunState) {
         case StateRunning:
           return LoadResString(Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed ? StrWaitingForTrigger : StrRunning);
-        case StateStopped: return LoadResString(StrStopped);
+        // Stopped for want of a sound server: say so rather than just "Stopped".
+        case StateStopped: return LoadResString(Analyzer.Sound.ServerAnswers() ? StrStopped : StrNoSoundServer);
         case StateRecording: return LoadResString(StrRecording);
         case StatePlaying: return LoadResString(StrPlaying);
         default: return QString();

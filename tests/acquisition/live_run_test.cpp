@@ -5,29 +5,27 @@
 #include <QCoreApplication>
 
 #include "acquisition/analyzer.h"
+#include "platform/live_backends.h"
 #include "platform/live_sound.h"
-#include "platform/qt_sound.h"
 #include "support/recording_shell.h"
 
 namespace {
 
-class LiveRunTest : public ::testing::Test {
+// Run against each backend: the parameter names it.
+class LiveRunTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     VELKOR_REQUIRE_SOUND_SERVER();
-    Sound = std::make_unique<TQtSoundSystem>(nullptr);
-    Analyzer = std::make_unique<TAnalyzer>(Shell, *Sound);
-    for (int id = 0; id < Sound->WaveInGetNumDevs(); ++id) {
-      TWaveCaps caps;
-      if (Sound->WaveInGetDevCaps(id, caps) && caps.Name == "Velkor-Null-Input") Analyzer->Settings.DeviceID = static_cast<int16_t>(id);
-    }
+    Backend = MakeLiveBackend(GetParam());
+    Analyzer = std::make_unique<TAnalyzer>(Shell, *Backend.System);
+    Analyzer->Settings.DeviceID = static_cast<int16_t>(LiveInputNamed(*Backend.System, "Velkor-Null-Input"));
     Analyzer->Settings.ShowSpectrum = 1;
     Analyzer->Settings.AverageBlocks = 4;
     Analyzer->TimeSource = [] { return int32_t{0}; };
   }
   void TearDown() override {
     Analyzer.reset();  // devices go before the system, the system before the application
-    Sound.reset();
+    Backend.System.reset();
   }
 
   void UseFormat(int bits) {
@@ -44,11 +42,11 @@ class LiveRunTest : public ::testing::Test {
   int32_t PeakHz() const { return Analyzer->Pipeline.PeakBin * Analyzer->Settings.SamplingRate / Analyzer->Settings.FFTSize; }
 
   TRecordingShell Shell;
-  std::unique_ptr<TQtSoundSystem> Sound;
+  TLiveBackend Backend;
   std::unique_ptr<TAnalyzer> Analyzer;
 };
 
-TEST_F(LiveRunTest, RealTimeFindsTheToneIn8And16Bit) {
+TEST_P(LiveRunTest, RealTimeFindsTheToneIn8And16Bit) {
   TTonePlayer tone(1000);
   ASSERT_TRUE(tone.Started());
   for (int bits : {8, 16}) {
@@ -63,11 +61,11 @@ TEST_F(LiveRunTest, RealTimeFindsTheToneIn8And16Bit) {
     EXPECT_GE(Analyzer->Pipeline.AvgCount, 1);
     EXPECT_NEAR(Analyzer->Pipeline.PeakBin, 46, 1) << PeakHz() << " Hz";  // 1000 Hz at 21.5 Hz per bin
     Analyzer->Run.ActionStop();
-    EXPECT_EQ(Sound->LiveStreams(), 0);
+    EXPECT_EQ(Backend.LiveStreams(), 0);
   }
 }
 
-TEST_F(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
+TEST_P(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   TTonePlayer tone(1000);
   ASSERT_TRUE(tone.Started());
   UseFormat(16);
@@ -104,8 +102,10 @@ TEST_F(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
   EXPECT_EQ(Analyzer->Document.Position, Analyzer->Document.DataLength);
   EXPECT_EQ(Analyzer->Document.DataLength, recorded);
-  EXPECT_EQ(Sound->LiveStreams(), 0);
+  EXPECT_EQ(Backend.LiveStreams(), 0);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Backends, LiveRunTest, ::testing::Values("pulse", "qt"),
+                         [](const auto& info) { return info.param; });
 
+}  // namespace

@@ -1,51 +1,81 @@
 // The sound server dying under a run, and coming back: on the private server
 // of scripts/pulse.sh, which these tests kill and start again on the same
 // socket. The analyzer must survive with the run Stopped, say so once, keep
-// what it recorded, and run again once the server is back.
+// what it recorded, and (with the native backend) run again once the server
+// is back.
 
 #include <QCoreApplication>
 
 #include "acquisition/analyzer.h"
+#include "platform/live_backends.h"
 #include "platform/live_sound.h"
-#include "platform/qt_sound.h"
 #include "resources/string_table.h"
 #include "support/recording_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
-class ServerLossTest : public ::testing::Test {
+struct TLossCase {
+  const char* Name;
+  int16_t Mode;
+  void (TRunControl::*Action)();
+  int16_t RunningState;
+};
+
+void PrintTo(const TLossCase& c, std::ostream* os) { *os << c.Name; }
+
+const TLossCase LossCases[] = {
+    {"RealTime", ModeRealTime, &TRunControl::ActionRun, StateRunning},
+    {"Recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
+    {"Playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
+};
+
+class ServerLossTest : public ::testing::TestWithParam<std::tuple<std::string, TLossCase>> {
  protected:
   void SetUp() override {
     VELKOR_REQUIRE_SOUND_SERVER();
-    Sound = std::make_unique<TQtSoundSystem>(nullptr);
-    Analyzer = std::make_unique<TAnalyzer>(Shell, *Sound);
-    Analyzer->Settings.DeviceID = static_cast<int16_t>(InputNamed("Velkor-Null-Input"));
+    Make(std::get<0>(GetParam()));
+  }
+  void TearDown() override {
+    Analyzer.reset();
+    Backend.System.reset();
+    if (Killed) {
+      EXPECT_TRUE(ReviveSoundServer());
+    }
+  }
+
+  void Make(const std::string& kind) {
+    Backend = MakeLiveBackend(kind);
+    Analyzer = std::make_unique<TAnalyzer>(Shell, *Backend.System);
+    Analyzer->Settings.DeviceID = static_cast<int16_t>(LiveInputNamed(*Backend.System, "Velkor-Null-Input"));
     Analyzer->Settings.ShowSpectrum = 1;
+    Analyzer->Settings.AverageBlocks = 4;
     Analyzer->TimeSource = [] { return int32_t{0}; };
     Analyzer->Settings.SamplingRate = 11025;
     Analyzer->Settings.SampleSize = 16;
     Analyzer->Run.ProbeDevice();
     Analyzer->ApplySettings();
   }
-  void TearDown() override {
-    Analyzer.reset();
-    Sound.reset();
-    if (Killed) {
-      EXPECT_TRUE(ReviveSoundServer());
-    }
-  }
-
-  int InputNamed(const std::string& name) {
-    for (int id = 0; id < Sound->WaveInGetNumDevs(); ++id) {
-      TWaveCaps caps;
-      if (Sound->WaveInGetDevCaps(id, caps) && caps.Name == name) return id;
-    }
-    return -1;
-  }
 
   void Run(int ms, const std::function<bool()>& done = {}) {
     PumpEvents(ms, [this] { Analyzer->Run.OnTimer(); }, done);
+  }
+
+  // Starts a run of `c` and waits until it is under way: a block analysed, and
+  // a fifth of a second recorded or played.
+  void StartAndWait(const TLossCase& c) {
+    Shell.Clear();
+    Analyzer->Settings.OpMode = c.Mode;
+    if (c.RunningState == StatePlaying) {
+      // Ten seconds to play: the server dies long before the end.
+      Analyzer->Document.Data.assign(220500, 0);
+      Analyzer->Document.DataLength = Analyzer->Document.BufferSize = 220500;
+      Analyzer->Document.Position = 0;
+      Analyzer->Document.DocLoaded = 1;
+    }
+    (Analyzer->Run.*c.Action)();
+    ASSERT_EQ(Analyzer->Run.RunState, c.RunningState) << FirstMessage();
+    Run(8000, [&] { return Analyzer->Pipeline.AvgCount >= 1 && Analyzer->Document.Position >= (c.Mode == ModeRealTime ? 0u : 4410u); });
   }
 
   void Kill() {
@@ -56,41 +86,15 @@ class ServerLossTest : public ::testing::Test {
   std::string FirstMessage() const { return Shell.Messages.empty() ? "" : Shell.Messages[0].Text; }
 
   TRecordingShell Shell;
-  std::unique_ptr<TQtSoundSystem> Sound;
+  TLiveBackend Backend;
   std::unique_ptr<TAnalyzer> Analyzer;
   bool Killed = false;
 };
 
-struct TLossCase {
-  const char* Name;
-  int16_t Mode;
-  void (TRunControl::*Action)();
-  int16_t RunningState;
-};
-
-const TLossCase LossCases[] = {
-    {"RealTime", ModeRealTime, &TRunControl::ActionRun, StateRunning},
-    {"Recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
-    {"Playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
-};
-
-class ServerLossDuringRun : public ServerLossTest, public ::testing::WithParamInterface<TLossCase> {};
-
-TEST_P(ServerLossDuringRun, EndsOnceKeepingWhatCameBefore) {
-  const TLossCase& c = GetParam();
+TEST_P(ServerLossTest, EndsTheRunOnceKeepingWhatCameBefore) {
+  const TLossCase& c = std::get<1>(GetParam());
   TTonePlayer tone(1000);
-  Analyzer->Settings.OpMode = c.Mode;
-  if (c.RunningState == StatePlaying) {
-    // Ten seconds to play: the server dies long before the end.
-    Analyzer->Document.Data.assign(220500, 0);
-    Analyzer->Document.DataLength = Analyzer->Document.BufferSize = 220500;
-    Analyzer->Document.Position = 0;
-    Analyzer->Document.DocLoaded = 1;
-  }
-  (Analyzer->Run.*c.Action)();
-  ASSERT_EQ(Analyzer->Run.RunState, c.RunningState) << FirstMessage();
-  // Under way: a block analysed, or a fifth of a second recorded or played.
-  Run(8000, [&] { return Analyzer->Pipeline.AvgCount >= 1 && Analyzer->Document.Position >= (c.Mode == ModeRealTime ? 0u : 4410u); });
+  StartAndWait(c);
   const uint32_t recorded = Analyzer->Document.DataLength;
   if (c.RunningState == StateRecording) {
     ASSERT_GT(recorded, 0u) << "something was recorded before the loss";
@@ -103,7 +107,7 @@ TEST_P(ServerLossDuringRun, EndsOnceKeepingWhatCameBefore) {
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
   Run(200);
   EXPECT_EQ(Shell.Messages.size(), 1u) << "told once";
-  EXPECT_EQ(Sound->LiveStreams(), 0);
+  EXPECT_EQ(Backend.LiveStreams(), 0);
   if (c.RunningState == StateRecording) {
     EXPECT_GE(Analyzer->Document.DataLength, recorded) << "what came before the loss is kept";
     EXPECT_EQ(Analyzer->Document.DocModified, 1);
@@ -112,7 +116,51 @@ TEST_P(ServerLossDuringRun, EndsOnceKeepingWhatCameBefore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, ServerLossDuringRun, ::testing::ValuesIn(LossCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ServerLossTest,
+                         ::testing::Combine(::testing::Values("pulse", "qt"), ::testing::ValuesIn(LossCases)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;
+                         });
+
+// The native backend connects again: after the server is back on the same
+// socket, the next run works without a new program, and finds the tone.
+class ServerReturnTest : public ServerLossTest {};
+
+TEST_P(ServerReturnTest, TheNextRunWorksOnceTheServerIsBack) {
+  const TLossCase& c = std::get<1>(GetParam());
+  StartAndWait(c);
+  Kill();
+  Run(1500, [&] { return Analyzer->Run.RunState == StateStopped; });
+  ASSERT_EQ(Analyzer->Run.RunState, StateStopped);
+
+  // While the server is away a start is refused, and the system says why.
+  Shell.Clear();
+  (Analyzer->Run.*c.Action)();
+  EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
+  EXPECT_EQ(FirstMessage(), LoadResString(51));
+  EXPECT_FALSE(Backend.System->ServerAnswers());
+
+  ASSERT_TRUE(ReviveSoundServer());
+  Killed = false;
+  TTonePlayer tone(1000);
+  Analyzer->Document.Position = 0;
+  Analyzer->Pipeline.PeakBin = 0;
+  StartAndWait(c);
+  EXPECT_TRUE(Backend.System->ServerAnswers());
+  if (c.RunningState != StatePlaying) {
+    Run(4000, [&] { return Analyzer->Pipeline.AvgCount >= 4 && std::abs(Analyzer->Pipeline.PeakBin - 46) <= 1; });
+    EXPECT_NEAR(Analyzer->Pipeline.PeakBin, 46, 1) << "1000 Hz at 21.5 Hz per bin";
+  } else {
+    EXPECT_GE(Analyzer->Document.Position, 4410u) << "playing again";
+  }
+  Analyzer->Run.ActionStop();
+  EXPECT_EQ(Backend.LiveStreams(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ServerReturnTest,
+                         ::testing::Combine(::testing::Values("pulse"), ::testing::ValuesIn(LossCases)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/no_sound.h"
+#include "platform/pulse_sound.h"
 #include "settings/device_dialog.h"
 #include "settings/help_link.h"
 #include "settings/markers_dialog.h"
@@ -450,6 +451,30 @@ TEST(MessageBoxTitles, ValidationErrorAndEmptyCaption) {
   TSeen plain = showAndRead([] { ShowMessageBox(nullptr, "Failure accessing sound device.", QString(), MB_OK | MB_ICONHAND); });
   EXPECT_EQ(plain.Title, "Velkor");
   EXPECT_EQ(plain.Text, "Failure accessing sound device.");
+}
+
+// With the real backend and no server answering: the generator alone is
+// listed, and a line under the controls says why.
+TEST_F(DeviceDialogTest, SaysWhenNoSoundServerAnswers) {
+  Listed.Devices = {{"Board A", true}};
+  TDeviceDialog answering(nullptr, Device);
+  Open(answering);
+  EXPECT_EQ(answering.ServerNote, nullptr);
+
+  const std::string saved = qEnvironmentVariable("PULSE_SERVER").toStdString();
+  setenv("PULSE_SERVER", "unix:/nonexistent/velkor-no-server", 1);
+  TPulseSoundSystem nowhere(CreateSignalGeneratorSystem({}));
+  TAnalyzer a(Shell, nowhere);
+  TDeviceDialog dialog(nullptr, a);
+  Open(dialog);
+  EXPECT_EQ(Names(dialog), QStringList({"Signal Generator"}));
+  ASSERT_NE(dialog.ServerNote, nullptr);
+  EXPECT_TRUE(dialog.ServerNote->isVisible());
+  EXPECT_EQ(dialog.ServerNote->text().toStdString(), Text(StrNoSoundServerNote));
+  EXPECT_GE(dialog.height(), answering.height() + dialog.ServerNote->height()) << "room made for the line";
+  EXPECT_LE(dialog.ServerNote->geometry().bottom(), dialog.height());
+  if (saved.empty()) unsetenv("PULSE_SERVER");
+  else setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "acquisition/analyzer.h"
+#include "platform/pulse_sound.h"
 #include "platform/sim_sound.h"
 #include "shell/status_bar.h"
 #include "support/recording_shell.h"
@@ -142,6 +143,22 @@ TEST_F(StatusBarTest, BevelsBorderAndBackground) {
     EXPECT_EQ(At(image, l - 1, (t + b) / 2), gray);
     EXPECT_EQ(At(image, (l + r) / 2, b + 1), gray);
   }
+}
+
+// With the real backend and no server behind it, the state field says so
+// while stopped (Run on a server input has just been refused, say).
+TEST_F(StatusBarTest, StoppedWithoutASoundServerSaysSo) {
+  const std::string saved = qEnvironmentVariable("PULSE_SERVER").toStdString();
+  setenv("PULSE_SERVER", "unix:/nonexistent/velkor-no-server", 1);
+  TPulseSoundSystem nowhere(CreateSignalGeneratorSystem(TSimSignal{}));
+  TAnalyzer a(Shell, nowhere);
+  TStatusBar bar(a, Drawing, nullptr);
+  a.Run.RunState = StateStopped;
+  EXPECT_EQ(bar.FieldText(0).toStdString(), "No sound server");
+  a.Run.RunState = StateRunning;  // the Signal Generator runs without one
+  EXPECT_EQ(bar.FieldText(0).toStdString(), "Running...");
+  if (saved.empty()) unsetenv("PULSE_SERVER");
+  else setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// main() of the tests that reach Qt's sound layer: an event loop for the
-// backend, and an exit that skips libpulse's fragile static tear-down.
+// main() of the tests that reach the sound layer: an event loop for the
+// backends, and, after Qt's backend, an exit that skips its fragile static tear-down.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,5 +9,7 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  ExitWithoutAudioTeardown(RUN_ALL_TESTS());
+  const int status = RUN_ALL_TESTS();
+  if (QtAudioWasUsed()) ExitWithoutAudioTeardown(status);
+  return status;
 }
