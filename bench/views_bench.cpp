@@ -17,7 +17,7 @@
 
 #include "acquisition/analyzer.h"
 #include "platform/no_sound.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/plot_base.h"
 #include "views/view_factory.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "views/display_options.h"
+#include "settings/display_options.h"
 
 namespace {
 constexpr int32_t MaxBandHz = 500000;  // half the highest sampling rate

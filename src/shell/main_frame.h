@@ -13,7 +13,7 @@
 #include "acquisition/analyzer.h"
 #include "platform/analyzer_shell.h"
 #include "platform/sound_system.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 #include "views/drawing_objects.h"
 
 class QAction;

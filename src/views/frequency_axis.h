@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-// A band of frequencies in Hz; High <= Low means the whole band.
-struct TFrequencyBand {
-  double Low = 0.0;
-  double High = 0.0;
-  bool Whole() const { return High <= Low; }
-};
+#include "settings/display_options.h"
 
 // A tick under the plot: its column, frequency and label (empty when the
 // label would crowd its neighbours).

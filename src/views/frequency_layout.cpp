@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "acquisition/analyzer.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/plot_base.h"

@@ -5,7 +5,7 @@
 
 #include "acquisition/analyzer.h"
 #include "views/colour_map.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"

@@ -7,7 +7,7 @@
 #include "settings/display_dialog.h"
 #include "settings/help_link.h"
 #include "shell/help_window.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QWheelEvent>
 #include "views/colour_map.h"
-#include "views/display_options.h"
+#include "settings/display_options.h"
 #include "views/plot_scroll_bar.h"
 #include "views/scale_reference.h"
 #include "views/spectrogram_view.h"

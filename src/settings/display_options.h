@@ -6,7 +6,13 @@
 #include <string>
 
 #include "platform/profile_file.h"
-#include "views/frequency_axis.h"
+
+// A band of frequencies in Hz; High <= Low means the whole band.
+struct TFrequencyBand {
+  double Low = 0.0;
+  double High = 0.0;
+  bool Whole() const { return High <= Low; }
+};
 
 struct TDisplayOptions {
   int16_t LogFrequency = 0;   // frequency axis logarithmic (always fitted to the width)

@@ -1,4 +1,4 @@
-#include "views/display_options.h"
+#include "settings/display_options.h"
 
 #include <algorithm>
 #include <cmath>
