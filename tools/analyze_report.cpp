@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "analyze_options.h"
+#include "wavefile/source_description.h"
 
 namespace {
 
@@ -32,10 +33,9 @@ std::string AverageText(int16_t averageBlocks) {
   return averageBlocks >= 1000 ? std::string("infinite") : std::to_string(averageBlocks);
 }
 
-// "mix" or the channel number; quoted for JSON.
-std::string ChannelText(const TSourceInfo& source, bool json) {
-  if (source.Channel == ChannelMix) return json ? "\"mix\"" : "mix";
-  return std::to_string(source.Channel);
+// "mix" or the channel number.
+std::string JsonChannel(const TSourceInfo& source) {
+  return source.Channel == ChannelMix ? "\"mix\"" : std::to_string(source.Channel);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample, a.Document.DataLength, a.Settings.FFTSize,
                WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples,
                a.Settings.TriggerEnable ? "true" : "false", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? "true" : "false", blocks,
-               a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue, a.Document.DocSource.Channels, ChannelText(a.Document.DocSource, true).c_str(),
+               a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue, a.Document.DocSource.Channels, JsonChannel(a.Document.DocSource).c_str(),
                a.Document.DocSource.SourceBits, JsonString(a.Document.DocSource.SourceFormat).c_str(),
                a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false");
 }
@@ -80,14 +80,7 @@ void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, l
   std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.Settings.SamplingRate,
                a.Settings.BitsPerSample, a.Document.DataLength, seconds);
   // Where the samples came from, only when that is more than the format line says.
-  const TSourceInfo& source = a.Document.DocSource;
-  if (source.Converted || source.Truncated) {
-    std::fprintf(out, "  source:   %s", source.SourceFormat.c_str());
-    if (source.SourceBits) std::fprintf(out, " %d-bit", source.SourceBits);
-    std::fprintf(out, ", %d channel%s", source.Channels, source.Channels == 1 ? "" : "s");
-    if (source.Channels > 1) std::fprintf(out, ", channel %s", ChannelText(source, false).c_str());
-    std::fprintf(out, "%s%s\n", source.Converted ? ", converted" : "", source.Truncated ? ", cut short" : "");
-  }
+  if (SourceNeedsDescription(a.Document.DocSource)) std::fprintf(out, "  source:   %s\n", DescribeSource(a.Document.DocSource).c_str());
   std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.Settings.FFTSize,
                WindowName(a.Settings.SmoothingWindow), AverageText(a.Settings.AverageBlocks).c_str(), a.Settings.OverlapPercent);
   if (a.Settings.TriggerEnable)

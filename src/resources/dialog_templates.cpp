@@ -133,6 +133,15 @@ constexpr TControlTemplate DeviceControls[] = {
     {K::PushButton, IdHelp, "&Help", 142, 67, 34, 14},
 };
 
+// Asked when a file with several channels is opened; Enter takes the choice shown.
+constexpr TControlTemplate ChannelControls[] = {
+    {K::CenteredStatic, 2200, "", 10, 8, 140, 10},
+    {K::DropDownList, 2201, "", 30, 22, 100, 80},
+    {K::DefaultButton, IdOk, "&Ok", 10, 46, 40, 14},
+    {K::PushButton, IdCancel, "&Cancel", 60, 46, 40, 14},
+    {K::PushButton, IdHelp, "&Help", 110, 46, 40, 14},
+};
+
 #define VELKOR_CONTROLS(table) table, std::size(table)
 
 constexpr TDialogTemplate Templates[] = {
@@ -144,6 +153,7 @@ constexpr TDialogTemplate Templates[] = {
     {"DIALOG_TRIGGER", "Trigger Setup", 66, 31, 175, 93, 40, VELKOR_CONTROLS(TriggerControls)},
     {"DIALOG_DEVICE", "Device Selection", 54, 54, 187, 88, 41, VELKOR_CONTROLS(DeviceControls)},
     {"DIALOG_DISPLAY", "Display Options", 40, 20, 202, 164, 285, VELKOR_CONTROLS(DisplayControls)},
+    {"DIALOG_CHANNEL", "Choose Channel", 40, 40, 160, 68, 229, VELKOR_CONTROLS(ChannelControls)},
 };
 
 #undef VELKOR_CONTROLS

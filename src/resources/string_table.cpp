@@ -79,11 +79,11 @@ const TStringEntry StringTable[] = {
     {221, "Channel %d is not in the file; it has %d channel(s)."},
     {222, "The file is too long to load: %llu bytes of samples."},
     {223, "A converted file is not saved over the file it came from. Choose another name."},
-    {224, "Choose Channel"},
     {225, "The file has %d channels. Analyse:"},
     {226, "Mix of all channels"},
     {227, "Channel %d"},
     {228, "cut short"},
+    {229, "Sound Files"},
     // The display options, beyond the original texts.
     {285, "Display Options"},
     // The sound server, in the window: the state field while stopped, and the device dialog.

@@ -644,6 +644,7 @@ void TMainFrame::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 bool TMainFrame::GetOpenFileName(std::string& path) { return Prompts->GetOpenFileName(this, path); }
 bool TMainFrame::GetSaveFileName(std::string& path) { return Prompts->GetSaveFileName(this, path); }
+int TMainFrame::ChooseChannel(int channels) { return Prompts->ChooseChannel(this, Analyzer, channels); }
 
 // ---------------------------------------------------------------------------
 // Window events

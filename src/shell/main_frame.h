@@ -87,6 +87,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void EndBusy() override;
   bool GetOpenFileName(std::string& path) override;
   bool GetSaveFileName(std::string& path) override;
+  int ChooseChannel(int channels) override;
 
   // What the sound system said at start-up (which backend runs, or that the
   // signal generator stands in). Declared before the sound system that fills it.

@@ -1,17 +1,24 @@
 #include "shell/status_bar.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "views/drawing_objects.h"
+#include "wavefile/source_description.h"
 
 namespace {
 
 // Field edges (left, top, right, bottom) in client coordinates.
-constexpr int Fields[4][4] = {{4, 2, 114, 16}, {118, 2, 198, 16}, {202, 2, 312, 16}, {316, 2, 416, 16}};
+constexpr int Fields[5][4] = {{4, 2, 114, 16}, {118, 2, 198, 16}, {202, 2, 312, 16}, {316, 2, 416, 16},
+                              {420, 2, 720, 16}};
+// The last field says where a converted or cut-short document came from; it
+// is drawn only then, so the bar of every other document stays as it was.
+constexpr int SourceField = 4;
 constexpr int BorderWidth = 1;  // the window's thin black border
 const QColor Highlight(230, 230, 230);
 const QColor Shadow(140, 140, 140);
@@ -74,8 +81,28 @@ QString TStatusBar::FieldText(int field) const {
       int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
       return FormatLong(StrPeakHz, hz);
     }
+    case SourceField:
+      return QString::fromStdString(DescribeSourceBriefly(Analyzer.Document.DocSource));
     default: return QString();
   }
+}
+
+QString TStatusBar::SourceToolTip() const {
+  if (!Analyzer.Document.DocLoaded || !SourceNeedsDescription(Analyzer.Document.DocSource)) return QString();
+  return QString::fromStdString(DescribeSource(Analyzer.Document.DocSource));
+}
+
+bool TStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = SourceToolTip();
+    if (!tip.isEmpty() && ToWidget(FieldRect(SourceField)).contains(help->pos()))
+      QToolTip::showText(help->globalPos(), tip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void TStatusBar::UpdateStatus(int kind) {
@@ -100,8 +127,9 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   painter.setPen(QPen(Highlight, 1));
   LineTo(painter, at, QPoint(1000, 0));
 
+  const int fields = Analyzer.Document.DocLoaded && SourceNeedsDescription(Analyzer.Document.DocSource) ? 5 : 4;
   // Sunken bevels: light bottom and right edges, dark top and left.
-  for (int field = 0; field < 4; ++field) {
+  for (int field = 0; field < fields; ++field) {
     const int* f = Fields[field];
     const int l = f[0], t = f[1], r = f[2], b = f[3];
     painter.setPen(QPen(Highlight, 1));
@@ -114,10 +142,11 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   }
 
   painter.setFont(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
-  for (int field = 0; field < 4; ++field) {
+  for (int field = 0; field < fields; ++field) {
     const bool waiting = field == 0 && Analyzer.Run.RunState == StateRunning && Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed;
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
-    painter.drawText(QRect(Fields[field][0] + 4, 3, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    const int width = field == SourceField ? Fields[field][2] - Fields[field][0] - 6 : 200;
+    painter.drawText(QRect(Fields[field][0] + 4, 3, width, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      FieldText(field));
   }
 }

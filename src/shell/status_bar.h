@@ -1,6 +1,7 @@
 #pragma once
 // The 20-pixel strip along the bottom of the main window: run state, FFT size,
-// sampling rate and peak frequency, each in a sunken field. It keeps no state
+// sampling rate and peak frequency, each in a sunken field, and for a
+// converted or cut-short document a fifth naming its source. It keeps no state
 // of its own; every paint reads the analyzer.
 
 #include <QRect>
@@ -18,13 +19,16 @@ class TStatusBar : public QWidget {
   // kind only flushes what is pending. Painting happens at once.
   void UpdateStatus(int kind);
 
-  // The four field texts as painted now (index 0..3).
+  // The field texts as painted now (index 0..3, and 4 naming the source of a
+  // converted or cut-short document, whose whole description is its tool tip).
   QString FieldText(int field) const;
+  QString SourceToolTip() const;
   // Field rectangles in client coordinates (inside the 1-pixel border).
   static QRect FieldRect(int field);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // Client coordinates start inside the window border.

@@ -4,15 +4,27 @@
 #include <QFileInfo>
 
 #include "resources/string_table.h"
+#include "settings/channel_dialog.h"
 #include "settings/message_box.h"
 
 namespace {
 
 const char* const WaveFilter = "Wave Files (*.wav)";
+// Open offers the wave filter first, then every format the decoder reads.
+const char* const OpenFilters[] = {
+    WaveFilter,
+    "Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)",
+    "All Files (*)",
+};
 
 bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner, QString::fromLocal8Bit(LoadResString(titleId)));
-  dialog.setNameFilter(WaveFilter);
+  QStringList filters;
+  if (mode == QFileDialog::AcceptOpen)
+    for (const char* filter : OpenFilters) filters << filter;
+  else
+    filters << WaveFilter;
+  dialog.setNameFilters(filters);
   dialog.setAcceptMode(mode);
   if (mode == QFileDialog::AcceptSave) {
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -43,6 +55,11 @@ bool TUserPrompts::GetOpenFileName(QWidget* owner, std::string& path) {
 
 bool TUserPrompts::GetSaveFileName(QWidget* owner, std::string& path) {
   return RunFileDialog(owner, path, StrSaveFileTitle, QFileDialog::AcceptSave);
+}
+
+int TUserPrompts::ChooseChannel(QWidget* owner, TAnalyzer& analyzer, int channels) {
+  TChannelDialog dialog(owner, analyzer, channels);
+  return dialog.Execute() ? dialog.Choice : -1;
 }
 
 TUserPrompts& StandardPrompts() {

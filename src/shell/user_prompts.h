@@ -6,6 +6,7 @@
 #include <string>
 
 class QWidget;
+class TAnalyzer;
 
 class TUserPrompts {
  public:
@@ -15,6 +16,8 @@ class TUserPrompts {
   // `path` comes in as the suggested file (may be empty) and goes out as the choice.
   virtual bool GetOpenFileName(QWidget* owner, std::string& path);
   virtual bool GetSaveFileName(QWidget* owner, std::string& path);
+  // Of a file with `channels` channels: 0 the mix, 1..channels one of them, -1 cancelled.
+  virtual int ChooseChannel(QWidget* owner, TAnalyzer& analyzer, int channels);
 };
 
 // The Qt dialogs, shared by every frame that gets no prompts of its own.

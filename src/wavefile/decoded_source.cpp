@@ -176,8 +176,8 @@ std::string Hex4(unsigned value) {
 
 // What the message names when the decoder refuses a file the wave reader found a format in.
 std::string WaveRefusal(const TWaveContents& layout) {
-  return "format tag " + Hex4(layout.FormatTag) + ", " + std::to_string(layout.Channels) + " channels, " +
-         std::to_string(layout.BitsField) + " bits";
+  return "format tag " + Hex4(layout.FormatTag) + " (" + std::to_string(layout.Channels) +
+         (layout.Channels == 1 ? " channel, " : " channels, ") + std::to_string(layout.BitsField) + " bits)";
 }
 
 }  // namespace

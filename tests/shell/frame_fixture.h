@@ -53,11 +53,16 @@ class TScriptedPrompts : public TUserPrompts {
   }
   bool GetOpenFileName(QWidget*, std::string& path) override { return Next(OpenAnswers, path); }
   bool GetSaveFileName(QWidget*, std::string& path) override { return Next(SaveAnswers, path); }
+  int ChooseChannel(QWidget*, TAnalyzer&, int channels) override {
+    ChannelQuestions.push_back(channels);
+    return 0;
+  }
 
   std::deque<int> Answers;
   std::deque<std::string> OpenAnswers;
   std::deque<std::string> SaveAnswers;
   std::vector<TShownMessage> Messages;
+  std::vector<int> ChannelQuestions;
 
  private:
   static bool Next(std::deque<std::string>& answers, std::string& path) {

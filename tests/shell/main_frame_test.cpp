@@ -313,6 +313,32 @@ TEST_F(MainFrameTest, DroppedFileOpens) {
   EXPECT_EQ(frame.Analyzer.Settings.SamplingRate, 8000);
 }
 
+// Every way in (command line, Open, drop) asks the channel question of a
+// file with several channels once, and the status bar names the source.
+TEST_F(MainFrameTest, AStereoFileAsksForTheChannelOnceWhicheverWayItComes) {
+  const std::string stereo = QDir(Temp.path()).filePath("stereo.flac").toStdString();
+  ASSERT_EQ(std::system(("sox -q -n -r 8000 -c 2 -b 16 '" + stereo + "' synth 0.5 sine 1000").c_str()), 0);
+  TMainFrame& frame = StartFrame(stereo);
+  EXPECT_EQ(Prompts.ChannelQuestions, std::vector<int>{2});
+  ASSERT_EQ(frame.Analyzer.Document.DocLoaded, 1);
+  EXPECT_EQ(frame.StatusBar->FieldText(4), "flac, mix");
+
+  Prompts.OpenAnswers.push_back(stereo);
+  frame.Command(CM_FILEOPEN);
+  EXPECT_EQ(Prompts.ChannelQuestions, (std::vector<int>{2, 2}));
+
+  frame.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(stereo))});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame, &enter);
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame, &drop);
+  EXPECT_EQ(Prompts.ChannelQuestions, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(frame.Analyzer.Document.DocLoaded, 1);
+  EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 TEST_F(MainFrameTest, AcceleratorsPressTheModesButtons) {
   TMainFrame& frame = StartFrame();
   frame.show();

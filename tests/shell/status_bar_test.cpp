@@ -161,4 +161,44 @@ TEST_F(StatusBarTest, StoppedWithoutASoundServerSaysSo) {
   else setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
+// A fifth field names the source of a converted or cut-short document, and
+// only then: the bar of every other document is drawn as it always was.
+TEST_F(StatusBarTest, SourceFieldOnlyForConvertedOrCutDocuments) {
+  Bar->resize(760, 20);
+  const QColor dark(140, 140, 140), gray(192, 192, 192);
+  struct TCase {
+    const char* Name;
+    bool Loaded, Converted, Truncated;
+    const char* Text;  // null: no fifth field
+  };
+  const TCase cases[] = {
+      {"no document", false, false, false, nullptr},
+      {"a wave file", true, false, false, nullptr},
+      {"flac", true, true, false, "flac, mix"},
+      {"a streamed wave file", true, false, true, "flac, mix, cut short"},
+      {"closed", false, true, false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Analyzer.Document.DocLoaded = c.Loaded ? 1 : 0;
+    Analyzer.Document.DocSource.SourceFormat = "flac";
+    Analyzer.Document.DocSource.SourceBits = 24;
+    Analyzer.Document.DocSource.Channels = 2;
+    Analyzer.Document.DocSource.Channel = ChannelMix;
+    Analyzer.Document.DocSource.Converted = c.Converted;
+    Analyzer.Document.DocSource.Truncated = c.Truncated;
+    const QImage image = Paint();
+    EXPECT_EQ(At(image, 570, 2), c.Text ? dark : gray) << "the field's top edge";
+    EXPECT_EQ(At(image, 420, 9), c.Text ? dark : gray) << "its left edge";
+    if (c.Text) {
+      EXPECT_EQ(Bar->FieldText(4).toStdString(), c.Text);
+      EXPECT_EQ(Bar->SourceToolTip().toStdString(),
+                std::string("flac 24-bit, 2 channels, mix") + (c.Truncated ? ", cut short" : ""));
+    } else {
+      EXPECT_EQ(Bar->SourceToolTip(), "");
+    }
+  }
+}
+
 }  // namespace
+

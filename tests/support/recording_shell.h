@@ -48,18 +48,31 @@ class TRecordingShell : public TAnalyzerShell {
   void BeginBusy() override { ++BusyDepth; ++BusyCount; }
   void EndBusy() override { --BusyDepth; }
   bool GetOpenFileName(std::string& path) override { return NextFileName(OpenAnswers, path); }
-  bool GetSaveFileName(std::string& path) override { return NextFileName(SaveAnswers, path); }
+  bool GetSaveFileName(std::string& path) override {
+    SaveProposals.push_back(path);
+    return NextFileName(SaveAnswers, path);
+  }
+  int ChooseChannel(int channels) override {
+    ChannelQuestions.push_back(channels);
+    if (ChannelAnswers.empty()) return 0;
+    int answer = ChannelAnswers.front();
+    ChannelAnswers.pop_front();
+    return answer;
+  }
 
   // Scripted answers: message box answers in order (default IDOK / IDCANCEL
   // for Yes-No-Cancel), file dialogs (an empty string means Cancel).
   std::deque<int> Answers;
   std::deque<std::string> OpenAnswers;
   std::deque<std::string> SaveAnswers;
+  std::deque<int> ChannelAnswers;  // default: the mix
   bool FailTimer = false;
   // Stands in for a frame that shows the settings (a toolbar under test).
   std::function<void()> AfterSettingsApplied;
 
   std::vector<TRecordedMessage> Messages;
+  std::vector<std::string> SaveProposals;  // the name each Save As dialog came up with
+  std::vector<int> ChannelQuestions;       // the channel count of each file the channel question was put for
   std::string Caption = "Velkor";
   std::vector<std::string> Captions;
   std::vector<int> PositionUpdates;  // 1 position, 3 position and length

@@ -221,4 +221,112 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
   }
 }
 
+// The text after "key": up to the next comma or brace, in one JSON object of ours.
+std::string JsonField(const std::string& json, const std::string& key) {
+  size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "(missing)";
+  at += key.size() + 4;
+  return json.substr(at, json.find_first_of(",}", at) - at);
+}
+
+// Every format the tool converts: the tone at its bin, and the JSON says what the source was.
+TEST_F(AnalyzeTest, ConvertedFormatsFindTheirToneAndNameTheirSource) {
+  const std::string wav = Dir / "tone.wav";
+  const std::string format = "-r 8000 -c 1";
+  auto sox = [&](const std::string& options, const std::string& path) {
+    return "sox -q " + format + " -n " + format + " " + options + " " + path + " synth 1 sine 1000 vol 0.7";
+  };
+  ASSERT_EQ(std::system(sox("-b 16", wav).c_str()), 0);
+  struct TCase {
+    const char* File;
+    std::string Make;
+    std::string Expect;  // channels, channel, source_bits, source_format, converted, truncated
+  };
+  const TCase cases[] = {
+      {"tone.wav", "true", "1 1 16 \"pcm\" false false"},
+      {"ulaw.wav", sox("-e u-law", Dir / "ulaw.wav"), "1 1 8 \"ulaw\" true false"},
+      {"float.wav", sox("-e floating-point -b 32", Dir / "float.wav"), "1 1 32 \"float\" true false"},
+      {"tone.flac", sox("-b 24", Dir / "tone.flac"), "1 1 24 \"flac\" true false"},
+      {"tone.ogg", sox("", Dir / "tone.ogg"), "1 1 0 \"vorbis\" true false"},
+      {"tone.mp3", "lame --quiet " + wav + " " + (Dir / "tone.mp3"), "1 1 0 \"mp3\" true false"},
+      {"tone.opus", "opusenc --quiet " + wav + " " + (Dir / "tone.opus"), "1 1 0 \"opus\" true false"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(std::system(c.Make.c_str()), 0) << c.Make;
+    TRun run = Analyze(Dir, "--json --fft 512 " + (Dir / c.File), Env);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(JsonNumber(run.Out, "peak_bin"), 64) << run.Out;
+    EXPECT_EQ(JsonNumber(run.Out, "bits_per_sample"), 16);
+    std::string got;
+    for (const char* key : {"channels", "channel", "source_bits", "source_format", "converted", "truncated"})
+      got += (got.empty() ? "" : " ") + JsonField(run.Out, key);
+    EXPECT_EQ(got, c.Expect);
+  }
+}
+
+// Two channels holding different tones: the one asked for is analysed.
+TEST_F(AnalyzeTest, ChannelOptionPicksTheChannel) {
+  const std::string stereo = Dir / "stereo.wav";
+  ASSERT_EQ(std::system(("sox -q -r 8000 -c 2 -n -r 8000 -c 2 -b 16 " + stereo +
+                         " synth 1 sine 1000 sine 2500 remix 1v0.7 2v0.3")
+                            .c_str()),
+            0);
+  struct TCase {
+    std::string Option;
+    std::string Channel;
+    long long PeakBin;  // of 512 points at 8000 Hz: 1000 Hz is bin 64, 2500 Hz bin 160
+  };
+  const TCase cases[] = {{"", "\"mix\"", 64}, {"--channel mix", "\"mix\"", 64}, {"--channel 1", "1", 64},
+                         {"--channel=2", "2", 160}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Option);
+    TRun run = Analyze(Dir, "--json --fft 512 " + c.Option + " " + stereo, Env);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(JsonField(run.Out, "channel"), c.Channel);
+    EXPECT_EQ(JsonNumber(run.Out, "channels"), 2);
+    EXPECT_EQ(JsonNumber(run.Out, "peak_bin"), c.PeakBin);
+    EXPECT_EQ(JsonNumber(run.Out, "data_length"), 16000) << "the bytes analysed, not the file's";
+  }
+  TRun summary = Analyze(Dir, "--channel 2 " + stereo, Env);
+  EXPECT_NE(summary.Out.find("  source:   pcm 16-bit, 2 channels, channel 2\n"), std::string::npos) << summary.Out;
+}
+
+// Paths that are no sound file are refused at once, with the reason.
+TEST_F(AnalyzeTest, FifosFoldersAndFilesOfZerosAreRefusedAtOnce) {
+  const std::string fifo = Dir / "fifo.wav", zeros = Dir / "zeros.wav", streamed = Dir / "streamed.wav";
+  ASSERT_EQ(std::system(("mkfifo " + fifo).c_str()), 0);
+  { std::ofstream(zeros, std::ios::binary).put('\0'); }
+  std::filesystem::resize_file(zeros, 4ull << 30);
+  struct TCase {
+    std::string Path;
+    std::string Err;
+  };
+  const TCase cases[] = {
+      {fifo, "Failure Opening file: " + fifo},
+      {Dir.Path, "Failure Opening file: " + Dir.Path},
+      {"/dev/zero", "Failure Opening file: /dev/zero"},
+      {zeros, "The wave file format is invalid"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    TRun run = Analyze(Dir, c.Path, Env);
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+
+  // A streamed wave file: every sample analysed, and cut short said.
+  std::string tone = Tone(Dir, "tone.wav", 8000, 16, 0.5, 1000);
+  std::vector<char> bytes(std::filesystem::file_size(tone));
+  std::ifstream(tone, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (int i = 40; i < 44; ++i) bytes[i] = '\xFF';
+  std::ofstream(streamed, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  TRun run = Analyze(Dir, "--json " + streamed, Env);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(JsonField(run.Out, "truncated"), "true");
+  EXPECT_EQ(JsonField(run.Out, "converted"), "false");
+  EXPECT_EQ(JsonNumber(run.Out, "data_length"), 8000);
+}
+
 }  // namespace

@@ -1,0 +1,332 @@
+// Sound files as sample sources: every format sox, lame and opusenc write,
+// channels mixed or picked, files cut short or streamed, and paths that are
+// no files at all.
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "wave_fixture.h"
+#include "wavefile/sample_loader.h"
+#include "wavefile/sample_source.h"
+
+namespace {
+
+constexpr int Rate = 8000;
+constexpr int Seconds = 1;
+
+void RunCommand(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// sox's null input at `Rate`, so that it never resamples: `channels` channels,
+// the output options `encoding`, and one tone per channel from `tones`.
+std::string SoxCommand(const std::string& path, const std::string& encoding, const std::string& tones,
+                       int channels = 1) {
+  std::string format = "-r " + std::to_string(Rate) + " -c " + std::to_string(channels);
+  return "sox -q " + format + " -n " + format + " " + encoding + " " + path + " synth " +
+         std::to_string(Seconds * Rate) + "s " + tones + " vol 0.8";
+}
+
+struct TDecoded {
+  TSourceInfo Info;
+  std::vector<int> Samples;  // signed, the engine's scale (8-bit: -128..127)
+  TBytes Bytes;
+};
+
+TDecoded Decode(const std::string& path, int channel = ChannelMix) {
+  TDecoded d;
+  TSourceOpen opened = OpenSampleSource(path, channel);
+  EXPECT_EQ(opened.Status, TSourceStatus::Ok) << path << " " << opened.Detail;
+  if (opened.Status != TSourceStatus::Ok) return d;
+  uint64_t needed = 0;
+  auto grow = [](std::vector<uint8_t>& b, size_t n) {
+    b.resize(n);
+    return true;
+  };
+  EXPECT_EQ(LoadAllSamples(*opened.Source, d.Bytes, grow, needed), TLoadResult::Ok);
+  d.Info = opened.Source->Info();
+  if (d.Info.BytesPerSample == 1)
+    for (uint8_t b : d.Bytes) d.Samples.push_back(b - 128);
+  else
+    for (size_t i = 0; i + 1 < d.Bytes.size(); i += 2)
+      d.Samples.push_back(static_cast<int16_t>(d.Bytes[i] | d.Bytes[i + 1] << 8));
+  return d;
+}
+
+// The tone's frequency from its rising swings through a tenth of full scale
+// either side of zero, counted from the first to the last: a decoder's noise,
+// pre-roll and padding do not count.
+double ToneHz(const TDecoded& d) {
+  const int threshold = d.Info.BytesPerSample == 1 ? 13 : 3277;
+  long rises = 0, first = -1, last = -1;
+  bool low = false;
+  for (size_t i = 0; i < d.Samples.size(); ++i) {
+    if (d.Samples[i] < -threshold) low = true;
+    if (d.Samples[i] > threshold && low) {
+      if (first < 0) first = static_cast<long>(i);
+      last = static_cast<long>(i);
+      ++rises;
+      low = false;
+    }
+  }
+  return rises < 2 ? 0.0 : static_cast<double>(rises - 1) * d.Info.SamplesPerSec / (last - first);
+}
+
+TEST(SampleSource, EveryFormatGivesItsToneAtItsFrequency) {
+  TScratchDir dir;
+  struct TCase {
+    const char* File;
+    std::string Make;  // %1 stands for the path
+    const char* Format;
+    int SourceBits;
+    int EngineBytes;
+    bool Converted;
+  };
+  const std::string wav16 = dir / "tone16.wav";
+  RunCommand(SoxCommand(wav16, "-b 16", "sine 1000"));
+  const TCase cases[] = {
+      {"u8.wav", SoxCommand("%1", "-b 8 -e unsigned-integer", "sine 1000"), "pcm", 8, 1, false},
+      {"s16.wav", SoxCommand("%1", "-b 16", "sine 1000"), "pcm", 16, 2, false},
+      {"ulaw.wav", SoxCommand("%1", "-e u-law", "sine 1000"), "ulaw", 8, 2, true},
+      {"alaw.wav", SoxCommand("%1", "-e a-law", "sine 1000"), "alaw", 8, 2, true},
+      {"s24.wav", SoxCommand("%1", "-b 24", "sine 1000"), "pcm", 24, 2, true},
+      {"s32.wav", SoxCommand("%1", "-b 32", "sine 1000"), "pcm", 32, 2, true},
+      {"f32.wav", SoxCommand("%1", "-e floating-point -b 32", "sine 1000"), "float", 32, 2, true},
+      {"f64.wav", SoxCommand("%1", "-e floating-point -b 64", "sine 1000"), "float", 64, 2, true},
+      {"ima.wav", SoxCommand("%1", "-e ima-adpcm", "sine 1000"), "ima-adpcm", 4, 2, true},
+      {"ms.wav", SoxCommand("%1", "-e ms-adpcm", "sine 1000"), "ms-adpcm", 4, 2, true},
+      {"s8.aiff", SoxCommand("%1", "-b 8", "sine 1000"), "pcm", 8, 1, true},
+      {"s16.aiff", SoxCommand("%1", "-b 16", "sine 1000"), "pcm", 16, 2, true},
+      {"s16.w64", SoxCommand("%1", "-b 16", "sine 1000"), "pcm", 16, 2, true},
+      {"s16.flac", SoxCommand("%1", "-b 16", "sine 1000"), "flac", 16, 2, true},
+      {"s24.flac", SoxCommand("%1", "-b 24", "sine 1000"), "flac", 24, 2, true},
+      {"tone.ogg", SoxCommand("%1", "", "sine 1000"), "vorbis", 0, 2, true},
+      {"tone.mp3", "lame --quiet " + wav16 + " %1", "mp3", 0, 2, true},
+      {"tone.opus", "opusenc --quiet " + wav16 + " %1", "opus", 0, 2, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    std::string path = dir / c.File, make = c.Make;
+    make.replace(make.find("%1"), 2, path);
+    RunCommand(make);
+    TDecoded d = Decode(path);
+    EXPECT_EQ(d.Info.SourceFormat, c.Format);
+    EXPECT_EQ(d.Info.SourceBits, c.SourceBits);
+    EXPECT_EQ(d.Info.BytesPerSample, c.EngineBytes);
+    EXPECT_EQ(d.Info.Converted, c.Converted);
+    EXPECT_EQ(d.Info.Channels, 1);
+    EXPECT_EQ(d.Info.Channel, 1);
+    EXPECT_EQ(d.Info.SamplesPerSec, static_cast<uint32_t>(Rate));
+    EXPECT_FALSE(d.Info.Truncated);
+    EXPECT_EQ(d.Info.DataBytes, d.Bytes.size());
+    // Lossy coders add a little before and after; the rest is the tone.
+    EXPECT_GE(d.Samples.size(), static_cast<size_t>(Seconds * Rate));
+    EXPECT_LE(d.Samples.size(), static_cast<size_t>(Seconds * Rate * 5 / 4));
+    EXPECT_NEAR(ToneHz(d), 1000.0, 10.0);
+  }
+}
+
+// What the wave reader gives byte for byte and the decoder converts must agree:
+// 24-bit samples rounded to 16 bits, floats scaled to full scale and clipped.
+TEST(SampleSource, WiderAndFloatSamplesRoundAndClipTo16Bits) {
+  TScratchDir dir;
+  std::string s16 = dir / "s16.wav", s24 = dir / "s24.wav", loud = dir / "loud.wav";
+  RunCommand(SoxCommand(s16, "-b 16", "sine 700"));
+  RunCommand("sox -q " + s16 + " -b 24 " + s24);
+  TDecoded exact = Decode(s16), wide = Decode(s24);
+  EXPECT_EQ(wide.Bytes, exact.Bytes) << "16 bits widened to 24 come back unchanged";
+
+  // A float file at twice full scale: clipped at both ends, never wrapped.
+  RunCommand("sox -q " + s16 + " -e floating-point -b 32 " + loud + " vol 2");
+  TDecoded clipped = Decode(loud);
+  ASSERT_EQ(clipped.Samples.size(), exact.Samples.size());
+  int top = 0, bottom = 0;
+  for (size_t i = 0; i < exact.Samples.size(); ++i) {
+    if (exact.Samples[i] > 16384) {
+      EXPECT_EQ(clipped.Samples[i], 32767) << i;
+    }
+    if (exact.Samples[i] < -16385) {
+      EXPECT_EQ(clipped.Samples[i], -32768) << i;
+    }
+    top = std::max(top, clipped.Samples[i]);
+    bottom = std::min(bottom, clipped.Samples[i]);
+  }
+  EXPECT_EQ(top, 32767);
+  EXPECT_EQ(bottom, -32768);
+}
+
+TEST(SampleSource, ChannelsAreMixedOrPickedNeverInterleaved) {
+  TScratchDir dir;
+  struct TCase {
+    int Channels;
+    int Bits;
+    std::string Tones;
+    std::vector<double> Hz;  // per channel
+  };
+  const TCase cases[] = {
+      {2, 16, "sine 1000 sine 2000", {1000, 2000}},
+      {2, 8, "sine 500 sine 1500", {500, 1500}},
+      {3, 16, "sine 500 sine 1000 sine 1500", {500, 1000, 1500}},
+      {4, 16, "sine 500 sine 1000 sine 1500 sine 2500", {500, 1000, 1500, 2500}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Channels) + " channels, " + std::to_string(c.Bits) + " bits");
+    std::string path = dir / "multi.wav";
+    RunCommand(SoxCommand(path, "-b " + std::to_string(c.Bits) + (c.Bits == 8 ? " -e unsigned-integer" : ""), c.Tones,
+                   c.Channels));
+    std::vector<TDecoded> picked;
+    for (int channel = 1; channel <= c.Channels; ++channel) {
+      picked.push_back(Decode(path, channel));
+      EXPECT_EQ(picked.back().Info.Channel, channel);
+      EXPECT_EQ(picked.back().Info.BytesPerSample, c.Bits / 8);
+      EXPECT_EQ(picked.back().Samples.size(), static_cast<size_t>(Seconds * Rate));
+      EXPECT_NEAR(ToneHz(picked.back()), c.Hz[channel - 1], 5.0) << "channel " << channel;
+    }
+    // The mix is the mean of the channels, rounded.
+    TDecoded mix = Decode(path);
+    EXPECT_EQ(mix.Info.Channel, ChannelMix);
+    EXPECT_EQ(mix.Info.Channels, c.Channels);
+    ASSERT_EQ(mix.Samples.size(), picked[0].Samples.size());
+    for (size_t i = 0; i < mix.Samples.size(); ++i) {
+      double sum = 0;
+      for (const TDecoded& p : picked) sum += p.Samples[i];
+      ASSERT_EQ(mix.Samples[i], static_cast<int>(std::floor(sum / c.Channels + 0.5))) << "sample " << i;
+    }
+    TSourceOpen beyond = OpenSampleSource(path, c.Channels + 1);
+    EXPECT_EQ(beyond.Status, TSourceStatus::NoSuchChannel);
+    EXPECT_EQ(beyond.Detail, std::to_string(c.Channels));
+  }
+}
+
+// RF64, as broadcast tools write files beyond 4 GB: the sizes of RIFF and data
+// are 0xFFFFFFFF and the true ones stand in a ds64 chunk. Built here from
+// sox's file, since sox writes no RF64.
+TEST(SampleSource, Rf64IsReadThroughItsDs64Sizes) {
+  TScratchDir dir;
+  const TBytes sox = ReadBytes(SoxTone(dir, "plain.wav", Rate, 16, 1000));
+  const uint32_t dataSize = GetLE32(sox, 40);
+  TBytes file = {'R', 'F', '6', '4', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E', 'd', 's', '6', '4', 28, 0, 0, 0};
+  TBytes ds64(28, 0);
+  PutLE32(ds64, 0, static_cast<uint32_t>(sox.size() - 8 + 36));  // RIFF size, low half
+  PutLE32(ds64, 8, dataSize);                                     // data size, low half
+  PutLE32(ds64, 16, dataSize / 2);                                // sample count, low half
+  file.insert(file.end(), ds64.begin(), ds64.end());
+  file.insert(file.end(), sox.begin() + 12, sox.end());
+  PutLE32(file, 12 + 8 + 28 + 24 + 4, 0xFFFFFFFFu);  // the data chunk's own size field
+  WriteBytes(dir / "tone.rf64", file);
+  TDecoded d = Decode(dir / "tone.rf64");
+  EXPECT_TRUE(d.Info.Converted);
+  EXPECT_EQ(d.Info.SourceFormat, "pcm");
+  EXPECT_FALSE(d.Info.Truncated);
+  EXPECT_EQ(d.Bytes, TBytes(sox.begin() + 44, sox.end()));
+}
+
+// WAVE_FORMAT_EXTENSIBLE with the PCM subformat is PCM: read byte for byte.
+TEST(SampleSource, ExtensibleMonoPcmIsReadByteForByte) {
+  TScratchDir dir;
+  TBytes sox = ReadBytes(SoxTone(dir, "plain.wav", Rate, 16, 1000));
+  // RIFF, WAVE, a 40-byte fmt: sox's 16 bytes with tag 0xFFFE, then the
+  // extension (size 22, 16 valid bits, front-centre speaker, the PCM GUID), and sox's data.
+  TBytes body(sox.begin() + 20, sox.begin() + 36);
+  PutLE16(body, 0, 0xFFFE);
+  const TBytes extension = {22, 0, 16, 0, 4,    0, 0, 0,    1,    0, 0,    0,    0,    0,
+                            0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  body.insert(body.end(), extension.begin(), extension.end());
+  TBytes file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 40, 0, 0, 0};
+  file.insert(file.end(), body.begin(), body.end());
+  file.insert(file.end(), sox.begin() + 36, sox.end());
+  PutLE32(file, 4, static_cast<uint32_t>(file.size() - 8));
+  WriteBytes(dir / "ext.wav", file);
+  TDecoded d = Decode(dir / "ext.wav");
+  EXPECT_FALSE(d.Info.Converted);
+  EXPECT_EQ(d.Bytes, TBytes(sox.begin() + 44, sox.end()));
+}
+
+TEST(SampleSource, DataRunningPastTheEndIsReadToTheEndInWholeSamples) {
+  TScratchDir dir;
+  const TBytes mono = ReadBytes(SoxTone(dir, "mono.wav", Rate, 16, 1001));
+  const std::string stereoPath = dir / "stereo.wav";
+  RunCommand(SoxCommand(stereoPath, "-b 16", "sine 1000 sine 2000", 2));
+  const TBytes stereo = ReadBytes(stereoPath);
+  auto withDataSize = [](TBytes b, uint32_t size) {
+    PutLE32(b, 40, size);
+    PutLE32(b, 4, size == 0xFFFFFFFFu ? size : static_cast<uint32_t>(b.size() - 8));
+    return b;
+  };
+  struct TCase {
+    const char* Name;
+    TBytes File;
+    size_t Bytes;  // engine bytes expected
+    bool Converted;
+  };
+  const TCase cases[] = {
+      {"streamed: 0xFFFFFFFF", withDataSize(mono, 0xFFFFFFFFu), 2002, false},
+      {"streamed: 0x7FFFF000", withDataSize(mono, 0x7FFFF000u), 2002, false},
+      {"cut in a sample", TBytes(mono.begin(), mono.end() - 3), 1998, false},
+      {"stereo streamed", withDataSize(stereo, 0xFFFFFFFFu), Seconds * Rate * 2, true},
+      {"stereo cut", TBytes(stereo.begin(), stereo.end() - 6), (Seconds * Rate - 2) * 2, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(dir / "cut.wav", c.File);
+    TDecoded d = Decode(dir / "cut.wav");
+    EXPECT_TRUE(d.Info.Truncated);
+    EXPECT_EQ(d.Info.Converted, c.Converted);
+    EXPECT_EQ(d.Bytes.size(), c.Bytes);
+    EXPECT_EQ(d.Info.DataBytes, c.Bytes);
+    if (!c.Converted) {
+      EXPECT_EQ(d.Bytes, TBytes(mono.begin() + 44, mono.begin() + 44 + static_cast<long>(c.Bytes)));
+    }
+  }
+
+  // A FLAC file cut short: the decoder ends early and says so.
+  std::string flac = dir / "tone.flac";
+  RunCommand(SoxCommand(flac, "-b 16", "sine 1000"));
+  TBytes whole = ReadBytes(flac);
+  WriteBytes(dir / "cut.flac", TBytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+  TDecoded cut = Decode(dir / "cut.flac");
+  EXPECT_TRUE(cut.Info.Truncated);
+  EXPECT_LT(cut.Samples.size(), static_cast<size_t>(Seconds * Rate));
+  EXPECT_EQ(cut.Info.DataBytes, cut.Bytes.size());
+}
+
+// Paths that are no regular file are refused without opening them for
+// reading: a FIFO with no writer would block fopen forever.
+TEST(SampleSource, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+  TScratchDir dir;
+  const std::string fifo = dir / "fifo.wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir / "folder.wav";
+  std::filesystem::create_directory(folder);
+  for (const std::string& path : {fifo, folder, std::string("/dev/null"), std::string("/dev/zero"), dir / "missing"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(OpenSampleSource(path).Status, TSourceStatus::OpenFailed);
+  }
+}
+
+// A file of zeros is a chain of empty chunks to the RIFF search; it is
+// crossed in one jump, with the same outcome as stepping.
+TEST(SampleSource, RunsOfZerosAreCrossedInOneJump) {
+  TScratchDir dir;
+  const std::string zeros = dir / "zeros.wav";
+  { std::ofstream(zeros, std::ios::binary).put('\0'); }
+  std::filesystem::resize_file(zeros, 4ull << 30);  // sparse: costs no disk
+  EXPECT_EQ(OpenSampleSource(zeros).Status, TSourceStatus::Invalid);
+
+  const TBytes tone = ReadBytes(SoxTone(dir, "tone.wav", Rate, 8, 100));
+  struct TCase {
+    size_t Zeros;
+    TSourceStatus Status;
+  };
+  // Empty chunks of 8 bytes lead to the RIFF chunk only when it starts on their grid.
+  const TCase cases[] = {{8, TSourceStatus::Ok}, {1 << 20, TSourceStatus::Ok}, {(1 << 20) + 4, TSourceStatus::Invalid}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Zeros);
+    TBytes file(c.Zeros, 0);
+    file.insert(file.end(), tone.begin(), tone.end());
+    WriteBytes(dir / "lead.wav", file);
+    TSourceOpen opened = OpenSampleSource(dir / "lead.wav");
+    EXPECT_EQ(opened.Status, c.Status);
+  }
+}
+
+}  // namespace
