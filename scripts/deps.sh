@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev libfftw3-dev libkissfft-dev
   clang
   libsndfile1-dev libpulse-dev
-  pulseaudio pulseaudio-utils sox libsox-fmt-base lame opus-tools
+  pulseaudio pulseaudio-utils sox libsox-fmt-base lame opus-tools parallel time
   pipewire pipewire-pulse wireplumber dbus
   xvfb xauth x11-apps xdotool imagemagick
   fonts-liberation poppler-utils

@@ -14,6 +14,7 @@ constexpr TWindowName WindowNames[] = {{"uniform", 0}, {"hanning", 2}, {"hamming
 
 constexpr int16_t FFTSizes[] = {128, 256, 512, 1024, 2048};
 constexpr int16_t InfiniteAverage = 1000;
+constexpr long MaxJobs = 256;
 
 // The whole text must be one decimal integer within [low, high].
 bool ParseInt(std::string_view text, long low, long high, long& value) {
@@ -22,7 +23,7 @@ bool ParseInt(std::string_view text, long low, long high, long& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Json, Spectrum, Blocks, Help, Version };
+enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Jobs, Recursive, Json, Spectrum, Blocks, Help, Version };
 struct TOptionName {
   const char* Name;
   TOption Option;
@@ -33,6 +34,8 @@ constexpr TOptionName OptionNames[] = {
     {"--average", TOption::Average, true}, {"--overlap", TOption::Overlap, true},
     {"--trigger", TOption::Trigger, true}, {"--rearm", TOption::Rearm, false},
     {"--channel", TOption::Channel, true},
+    {"--jobs", TOption::Jobs, true},       {"-j", TOption::Jobs, true},
+    {"--recursive", TOption::Recursive, false}, {"-r", TOption::Recursive, false},
     {"--json", TOption::Json, false},      {"--spectrum", TOption::Spectrum, false},
     {"--blocks", TOption::Blocks, false},  {"--help", TOption::Help, false},
     {"-h", TOption::Help, false},          {"--version", TOption::Version, false},
@@ -95,6 +98,13 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
       }
       o.Channel = static_cast<int>(n);
       return true;
+    case TOption::Jobs:
+      if (!ParseInt(value, 1, MaxJobs, n)) {
+        error = name + " must be a number of threads from 1 to " + std::to_string(MaxJobs);
+        return false;
+      }
+      o.Jobs = static_cast<int>(n);
+      return true;
     default:
       return true;
   }
@@ -111,6 +121,10 @@ bool SetOutput(TAnalyzeOptions& o, TOutputKind kind, std::string& error) {
 
 }  // namespace
 
+std::string UsageErrorText(const std::string& error) {
+  return std::string(AnalyzeProgram) + ": " + error + "\nTry '" + AnalyzeProgram + " --help' for more information.\n";
+}
+
 const char* WindowName(int16_t smoothingWindow) {
   for (const TWindowName& w : WindowNames)
     if (w.Window == smoothingWindow) return w.Name;
@@ -122,11 +136,7 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (!o.File.empty()) {
-        error = "only one file can be analysed at a time";
-        return false;
-      }
-      o.File = arg;
+      o.Files.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -159,6 +169,7 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
     }
     switch (found->Option) {
       case TOption::Rearm: o.Rearm = true; break;
+      case TOption::Recursive: o.Recursive = true; break;
       case TOption::Json: if (!SetOutput(o, TOutputKind::Json, error)) return false; break;
       case TOption::Spectrum: if (!SetOutput(o, TOutputKind::Spectrum, error)) return false; break;
       case TOption::Blocks: if (!SetOutput(o, TOutputKind::Blocks, error)) return false; break;
@@ -168,7 +179,7 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
         if (!ApplyValue(found->Option, name, value, o, error)) return false;
     }
   }
-  if (!o.Help && !o.Version && o.File.empty()) {
+  if (!o.Help && !o.Version && o.Files.empty()) {
     error = "no sound file given";
     return false;
   }
@@ -176,13 +187,13 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
 }
 
 const char* const AnalyzeUsage =
-    "Usage: velkor-analyze [OPTIONS] FILE\n"
-    "Post-processes a sound file with Velkor's analyzer and prints the peak of the\n"
-    "averaged spectrum. Mono 8-bit and 16-bit PCM wave files are analysed as they\n"
-    "are; other files (WAV in any common encoding, W64, RF64, AIFF, FLAC, Ogg\n"
-    "Vorbis, Opus, MP3) are converted to 16-bit mono first (8-bit PCM stays 8-bit).\n"
-    "Settings not given on the command\n"
-    "line come from Velkor's settings file ($VELKOR_INI, else velkor.ini in\n"
+    "Usage: velkor-analyze [OPTIONS] FILE|FOLDER...\n"
+    "Post-processes sound files with Velkor's analyzer and prints the peak of the\n"
+    "averaged spectrum of each. Mono 8-bit and 16-bit PCM wave files are analysed\n"
+    "as they are; other files (WAV in any common encoding, W64, RF64, AIFF, FLAC,\n"
+    "Ogg Vorbis, Opus, MP3) are converted to 16-bit mono first (8-bit PCM stays\n"
+    "8-bit). Settings not given on the command line come from Velkor's settings\n"
+    "file ($VELKOR_INI, else velkor.ini in\n"
     "$XDG_CONFIG_HOME or ~/.config), as the program would use them.\n"
     "\n"
     "Analysis:\n"
@@ -196,15 +207,28 @@ const char* const AnalyzeUsage =
     "  --channel C      of a file with several channels: mix (the default) or\n"
     "                   the channel number C, from 1\n"
     "\n"
-    "Output (one of):\n"
-    "  --json           one JSON object: file, format, settings, blocks, peak\n"
+    "Files:\n"
+    "  -r, --recursive  analyse the sound files (*.wav, *.flac, *.mp3, ...) in the\n"
+    "                   folders given and in every folder below them, in name\n"
+    "                   order\n"
+    "  -j, --jobs N     threads to analyse with (default: one per core); the\n"
+    "                   results are the same for every N\n"
+    "\n"
+    "Output (one of), one per file in the order given:\n"
+    "  --json           one JSON object per line: file, format, settings, blocks,\n"
+    "                   peak\n"
     "  --spectrum       the final averaged spectrum as CSV: bin,hz,magnitude\n"
     "  --blocks         one CSV line per analysed block:\n"
     "                   index,position,peak_bin,peak_hz,peak_value\n"
+    "                   (with several files or -r both CSV forms begin with a\n"
+    "                   file column)\n"
     "  (none)           a short summary\n"
     "\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
-    "Exit status: 0 analysed, 1 the file was refused (the reason on standard\n"
-    "error), 2 usage error.\n";
+    "A progress bar (files done, blocks per second, time left) appears on\n"
+    "standard error when it is a terminal.\n"
+    "\n"
+    "Exit status: 0 every file analysed, 1 a file was refused (the reason on\n"
+    "standard error; the other files are still analysed), 2 usage error.\n";

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class TOutputKind { Summary, Json, Spectrum, Blocks };
 
 struct TAnalyzeOptions {
-  std::string File;
+  std::vector<std::string> Files;  // files and folders, in the order given
   std::optional<int16_t> FFTSize;
   std::optional<int16_t> SmoothingWindow;
   std::optional<int16_t> AverageBlocks;  // 1000 = infinite
@@ -17,6 +18,8 @@ struct TAnalyzeOptions {
   std::optional<int32_t> TriggerThreshold;  // given: the trigger is enabled
   bool Rearm = false;
   int Channel = 0;  // of a multi-channel file: 0 the mix of all, 1..n one channel
+  int Jobs = 0;  // threads; 0 = one per core this process may use
+  bool Recursive = false;
   TOutputKind Output = TOutputKind::Summary;
   bool Help = false;
   bool Version = false;
@@ -29,3 +32,8 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& opt
 const char* WindowName(int16_t smoothingWindow);
 
 extern const char* const AnalyzeUsage;
+
+constexpr const char* AnalyzeProgram = "velkor-analyze";
+
+// A usage error as the tool prints it: the error and where to read more.
+std::string UsageErrorText(const std::string& error);

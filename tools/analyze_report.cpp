@@ -60,18 +60,31 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false");
 }
 
-void PrintSpectrum(std::FILE* out, const TAnalyzer& a) {
-  std::fprintf(out, "bin,hz,magnitude\n");
-  for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin)
-    std::fprintf(out, "%d,%.2f,%" PRIu32 "\n", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize,
-                 a.Pipeline.AvgSpectrum[bin]);
+std::string CsvFilePrefix(const std::string& file) {
+  if (file.empty()) return "file,";
+  // Quoted when it must be, doubling its quotes, so that any file name stays one field.
+  if (file.find_first_of(",\"\r\n") == std::string::npos) return file + ",";
+  std::string quoted = "\"";
+  for (char c : file) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\",";
 }
 
-void PrintBlocks(std::FILE* out, const std::vector<TBlockRecord>& blocks) {
-  std::fprintf(out, "index,position,peak_bin,peak_hz,peak_value\n");
-  for (const TBlockRecord& b : blocks)
-    std::fprintf(out, "%ld,%" PRIu32 ",%" PRId32 ",%" PRId64 ",%" PRIu32 "\n", b.Index, b.Position, b.PeakBin, b.PeakHz,
-                 b.PeakValue);
+void PrintSpectrum(std::FILE* out, const TAnalyzer& a, const std::string& filePrefix) {
+  std::fprintf(out, "%sbin,hz,magnitude\n", filePrefix.empty() ? "" : "file,");
+  for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin)
+    std::fprintf(out, "%s%d,%.2f,%" PRIu32 "\n", filePrefix.c_str(), bin,
+                 static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, a.Pipeline.AvgSpectrum[bin]);
+}
+
+void PrintBlocksHeader(std::FILE* out, const std::string& filePrefix) {
+  std::fprintf(out, "%sindex,position,peak_bin,peak_hz,peak_value\n", filePrefix.empty() ? "" : "file,");
+}
+
+std::string BlockLine(const TBlockRecord& b, const std::string& filePrefix) {
+  char line[128];
+  int length = std::snprintf(line, sizeof line, "%ld,%" PRIu32 ",%" PRId32 ",%" PRId64 ",%" PRIu32 "\n", b.Index,
+                             b.Position, b.PeakBin, b.PeakHz, b.PeakValue);
+  return filePrefix + std::string(line, static_cast<size_t>(length));
 }
 
 void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {

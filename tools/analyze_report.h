@@ -21,6 +21,11 @@ struct TBlockRecord {
 int64_t PeakHz(const TAnalyzer& analyzer);
 
 void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& analyzer, long blocks);
-void PrintSpectrum(std::FILE* out, const TAnalyzer& analyzer);
-void PrintBlocks(std::FILE* out, const std::vector<TBlockRecord>& blocks);
+// The CSV forms. `filePrefix` begins every line ("" for one file; CsvFilePrefix() for several).
+void PrintSpectrum(std::FILE* out, const TAnalyzer& analyzer, const std::string& filePrefix);
+void PrintBlocksHeader(std::FILE* out, const std::string& filePrefix);
+std::string BlockLine(const TBlockRecord& block, const std::string& filePrefix);
+
+// `file` as the first CSV field and its comma; "" for the header gives "file,".
+std::string CsvFilePrefix(const std::string& file);
 void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& analyzer, long blocks);

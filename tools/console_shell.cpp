@@ -2,7 +2,6 @@
 
 int TConsoleShell::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   ++MessagesShown;
-  std::fprintf(stderr, "%s: %s%s%s\n", Program.c_str(), caption.empty() ? "" : caption.c_str(),
-               caption.empty() ? "" : ": ", text.c_str());
+  Messages += Program + ": " + (caption.empty() ? "" : caption + ": ") + text + "\n";
   return TQuietShell::MessageBox(text, caption, flags);
 }

@@ -4,6 +4,7 @@
 // it. Positions are byte offsets that always fall on whole samples. No Qt.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class TDocument {
 
   // ---- Files (file_commands.cpp) ----
   void LoadWaveFile();
+  // The first step of a load: opens FileName, has the shell choose the channel
+  // of a multi-channel file, and shows why a file is refused (null then, and
+  // when the choice was cancelled). For reading a file block by block.
+  std::unique_ptr<TSampleSource> OpenDocumentSource();
   bool WriteWaveFile(const std::string& fileName);
   void CloseDocument();
   bool QuerySave();

@@ -92,15 +92,12 @@ void TDocument::UpdateDocumentCaption() {
   A.Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
 }
 
-void TDocument::LoadWaveFile() {
+std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
   auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
   TSourceOpen opened = OpenSampleSource(FileName, ChannelMix, allocate);
   if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
     int channel = A.Shell.ChooseChannel(opened.Source->Info().Channels);
-    if (channel < 0) {
-      ShowNoDocument(A);
-      return;
-    }
+    if (channel < 0) return nullptr;
     if (!opened.Source->SelectChannel(channel)) {
       opened.Status = TSourceStatus::NoSuchChannel;
       opened.Detail = FormatText(LoadResString(StrNoSuchChannel), channel, opened.Source->Info().Channels);
@@ -116,15 +113,24 @@ void TDocument::LoadWaveFile() {
                                                           : std::string(LoadResString(m.String));
       ShowFileMessage(A, text, m.Icon);
     }
+    return nullptr;
+  }
+  return std::move(opened.Source);
+}
+
+void TDocument::LoadWaveFile() {
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
+  std::unique_ptr<TSampleSource> source = OpenDocumentSource();
+  if (!source) {
     ShowNoDocument(A);
     return;
   }
 
   std::vector<uint8_t> samples;
   uint64_t needed = 0;
-  TLoadResult loaded = LoadAllSamples(*opened.Source, samples, allocate, needed);
-  const TSourceInfo info = opened.Source->Info();
-  opened.Source.reset();
+  TLoadResult loaded = LoadAllSamples(*source, samples, allocate, needed);
+  const TSourceInfo info = source->Info();
+  source.reset();
   if (loaded != TLoadResult::Ok || samples.empty()) {
     std::string text = loaded == TLoadResult::NoMemory ? FormatText(LoadResString(StrNoMemoryForWave), static_cast<long>(needed))
                        : loaded == TLoadResult::TooLong

@@ -62,6 +62,9 @@ class TRiffFile {
   // `chunk.Id` (Chunk) or `chunk.FormType` (Riff, List). On success `chunk` is
   // filled in and the position is its body; on failure the position is unspecified.
   bool Descend(TRiffChunk& chunk, const TRiffChunk* parent, TRiffSearch search);
+  // The descriptor, for positional reads (pread) beside this object's own
+  // sequential ones (-1 when not open).
+  int Descriptor() const { return Stream ? fileno(Stream) : -1; }
   // Reads up to `bytes` from the current position; returns how many were read.
   size_t Read(void* dest, size_t bytes);
   // Bytes of the file from `offset` to its end (0 past the end).

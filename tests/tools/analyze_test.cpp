@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -29,16 +30,21 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// Runs the tool with `args` (our own paths and words, no quoting needed) and `env` prefixed.
-TRun Analyze(const TScratchDir& dir, const std::string& args, const std::string& env = "") {
+// Runs a shell command line, collecting what it prints.
+TRun RunShell(const TScratchDir& dir, const std::string& commandLine) {
   std::string out = dir / "stdout", err = dir / "stderr";
-  std::string command = env + " " VELKOR_ANALYZE " " + args + " >" + out + " 2>" + err;
+  std::string command = "{ " + commandLine + "; } >" + out + " 2>" + err;
   int status = std::system(command.c_str());
   TRun run;
   run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.Out = ReadText(out);
   run.Err = ReadText(err);
   return run;
+}
+
+// Runs the tool with `args` (our own paths and words, no quoting needed) and `env` prefixed.
+TRun Analyze(const TScratchDir& dir, const std::string& args, const std::string& env = "") {
+  return RunShell(dir, env + " " VELKOR_ANALYZE " " + args);
 }
 
 // A sox-made mono tone; `silenceFirst` seconds of silence before it.
@@ -203,7 +209,9 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       {"--fft", 2, "--fft needs a value", ""},
       {"--json --blocks " + good, 2, "exclude each other", ""},
       {"--loud " + good, 2, "unknown option --loud", ""},
-      {good + " " + good, 2, "only one file", ""},
+      {"--jobs 0 " + good, 2, "--jobs must be", ""},
+      {"--jobs=x " + good, 2, "--jobs must be", ""},
+      {Dir.Path, 1, "is a folder (-r analyses", ""},
       {"", 2, "no sound file given", ""},
       {"--help", 0, "", "Usage: velkor-analyze"},
       {"--version", 0, "", "velkor-analyze (Velkor) "},
@@ -304,7 +312,7 @@ TEST_F(AnalyzeTest, FifosFoldersAndFilesOfZerosAreRefusedAtOnce) {
   };
   const TCase cases[] = {
       {fifo, "Failure Opening file: " + fifo},
-      {Dir.Path, "Failure Opening file: " + Dir.Path},
+      {Dir.Path, Dir.Path + " is a folder (-r analyses the sound files in it)"},
       {"/dev/zero", "Failure Opening file: /dev/zero"},
       {zeros, "The wave file format is invalid"},
   };
@@ -327,6 +335,195 @@ TEST_F(AnalyzeTest, FifosFoldersAndFilesOfZerosAreRefusedAtOnce) {
   EXPECT_EQ(JsonField(run.Out, "truncated"), "true");
   EXPECT_EQ(JsonField(run.Out, "converted"), "false");
   EXPECT_EQ(JsonNumber(run.Out, "data_length"), 8000);
+}
+
+// The value of "key": "..." in one JSON object of ours.
+std::string JsonText(const std::string& json, const std::string& key) {
+  size_t at = json.find("\"" + key + "\": \"");
+  if (at == std::string::npos) return "";
+  at += key.size() + 5;
+  return json.substr(at, json.find('"', at) - at);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(AnalyzeTest, ManyFilesGiveOneJsonLineEachInTheOrderGivenAndRefusedOnesGoToStandardError) {
+  // The longest first, so that with several threads the later ones finish before it.
+  std::vector<std::string> good;
+  for (int i = 0; i < 6; ++i)
+    good.push_back(Tone(Dir, "tone" + std::to_string(i) + ".wav", 8000, i % 2 ? 8 : 16, i == 0 ? 8.0 : 0.3,
+                        300.0 + 100 * i));
+  // A wave file whose data chunk is empty.
+  const std::string empty = Dir / "empty.wav";
+  {
+    std::ifstream in(good[1], std::ios::binary);
+    std::vector<char> head(44);
+    in.read(head.data(), 44);
+    head[40] = head[41] = head[42] = head[43] = 0;
+    std::ofstream(empty, std::ios::binary).write(head.data(), 44);
+  }
+  const std::string missing = Dir / "missing.wav";
+  const std::vector<std::string> order = {good[0], good[1], missing, good[2], empty, good[3], good[4], good[5]};
+  std::string args;
+  for (const std::string& f : order) args += " " + f;
+
+  std::string alone;
+  for (const std::string& f : good) alone += Analyze(Dir, "--json --fft 256 " + f, Env).Out;
+  for (int jobs : {1, 4}) {
+    SCOPED_TRACE(std::to_string(jobs) + " threads");
+    TRun run = Analyze(Dir, "--json --fft 256 --jobs " + std::to_string(jobs) + args, Env);
+    EXPECT_EQ(run.Exit, 1) << "a file was refused";
+    EXPECT_EQ(run.Out, alone) << "each line as the file alone gives it, in the order given";
+    std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), good.size());
+    for (size_t i = 0; i < good.size(); ++i) EXPECT_EQ(JsonText(lines[i], "file"), good[i]);
+    EXPECT_EQ(run.Err, "velkor-analyze: Failure Opening file: " + missing +
+                           "\nvelkor-analyze: The wave file format is invalid\n");
+  }
+  TRun allGood = Analyze(Dir, "--json " + good[1] + " " + good[2], Env);
+  EXPECT_EQ(allGood.Exit, 0);
+  EXPECT_EQ(Lines(allGood.Out).size(), 2u);
+}
+
+TEST_F(AnalyzeTest, ThreadsChangeNoOutputOfSeveralFiles) {
+  const std::vector<std::string> files = {Tone(Dir, "a,b.wav", 11025, 16, 3.0, 1000.0),
+                                          Tone(Dir, "c.wav", 11025, 8, 2.0, 2000.0, 0.5)};
+  for (const char* output : {"--blocks", "--spectrum", "--json", ""}) {
+    for (const char* settings : {"--fft 512 --overlap 75 --window hanning", "--fft 256 --trigger 30 --rearm"}) {
+      SCOPED_TRACE(std::string(output) + " " + settings);
+      const std::string args = std::string(output) + " " + settings + " " + files[0] + " " + files[1];
+      TRun one = Analyze(Dir, "--jobs 1 " + args, Env);
+      TRun many = Analyze(Dir, "--jobs 7 " + args, Env);
+      ASSERT_EQ(one.Exit, 0) << one.Err;
+      EXPECT_EQ(many.Exit, 0);
+      EXPECT_EQ(many.Out, one.Out);
+    }
+  }
+  // With several files each CSV line names its file, quoted where the name needs it.
+  TRun blocks = Analyze(Dir, "--blocks --fft 2048 " + files[0] + " " + files[1], Env);
+  std::vector<std::string> lines = Lines(blocks.Out);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "file,index,position,peak_bin,peak_hz,peak_value");
+  EXPECT_EQ(lines[1].rfind("\"" + files[0] + "\",0,0,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines.back().rfind(files[1] + ",", 0), 0u) << lines.back();
+}
+
+TEST_F(AnalyzeTest, FoldersAreWalkedWithRecursiveInNameOrder) {
+  std::filesystem::create_directories(Dir / "set/inner");
+  std::filesystem::create_directories(Dir / "empty");
+  const std::string b = Tone(Dir, "set/b.wav", 8000, 8, 0.2, 500.0);
+  const std::string a = Tone(Dir, "set/inner/a.WAV", 8000, 16, 0.2, 600.0);
+  const std::string c = Dir / "set/c.wave";
+  std::filesystem::rename(Tone(Dir, "set/c.wav.tmp.wav", 8000, 8, 0.2, 700.0), c);
+  const std::string d = Tone(Dir, "set/inner/d.flac", 8000, 16, 0.2, 800.0);
+  std::ofstream(Dir / "set/notes.txt") << "not a sound file\n";
+
+  TRun run = Analyze(Dir, "--json -r " + (Dir / "set"), Env);
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  EXPECT_EQ(JsonText(lines[0], "file"), b);
+  EXPECT_EQ(JsonText(lines[1], "file"), c);
+  EXPECT_EQ(JsonText(lines[2], "file"), a);
+  EXPECT_EQ(JsonText(lines[3], "file"), d);
+
+  TRun empty = Analyze(Dir, "--json --recursive " + (Dir / "empty") + " " + b, Env);
+  EXPECT_EQ(empty.Exit, 1);
+  EXPECT_NE(empty.Err.find("no sound files"), std::string::npos) << empty.Err;
+  EXPECT_EQ(Lines(empty.Out).size(), 1u) << "the other file is still analysed";
+}
+
+TEST_F(AnalyzeTest, AUsageErrorOfOneFileLeavesTheOthersAnalysed) {
+  const std::string eight = Tone(Dir, "eight.wav", 8000, 8, 0.3, 500.0);
+  const std::string sixteen = Tone(Dir, "sixteen.wav", 8000, 16, 0.3, 500.0);
+  TRun run = Analyze(Dir, "--json --trigger 1000 " + eight + " " + sixteen, Env);
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_NE(run.Err.find("--trigger must be from -127 to 127 for an 8-bit file"), std::string::npos);
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(JsonText(lines[0], "file"), sixteen);
+}
+
+// A wave file of `bytes` bytes of silence that takes no room on the disk.
+std::string SparseWave(const std::string& path, uint32_t bytes) {
+  auto le = [](std::ofstream& out, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.put(static_cast<char>(v >> (8 * i)));
+  };
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    le(out, 36 + bytes, 4);
+    out.write("WAVEfmt ", 8);
+    for (auto [v, n] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {44100u, 4}, {88200u, 4}, {2u, 2}, {16u, 2}}) le(out, v, n);
+    out.write("data", 4);
+    le(out, bytes, 4);
+  }
+  EXPECT_EQ(truncate(path.c_str(), 44 + static_cast<off_t>(bytes)), 0);
+  return path;
+}
+
+TEST_F(AnalyzeTest, ALongFileIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  // 512 MB of samples under a 64 MB address-space limit: the file is
+  // streamed, never held, however many threads read it.
+  const uint32_t bytes = 512u << 20;
+  const std::string file = SparseWave(Dir / "long.wav", bytes);
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string(jobs) + " threads");
+    TRun run = Analyze(Dir, std::string("--json --fft 2048 --overlap 50 --jobs ") + jobs + " " + file,
+                       "ulimit -v 65536; " + Env);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(JsonNumber(run.Out, "data_length"), bytes);
+    EXPECT_EQ(JsonNumber(run.Out, "blocks"), (bytes - 4096 - 1) / 2048 + 1);
+  }
+#endif
+}
+
+TEST_F(AnalyzeTest, TheProgressBarShowsOnATerminalOnly) {
+  const std::string file = Tone(Dir, "tone.wav", 44100, 16, 20.0, 1000.0);
+  // `script` gives the tool a terminal for its standard error; standard output goes to a file.
+  const std::string out = Dir / "out.json";
+  TRun onTerminal = RunShell(Dir, "script -qec \"" + Env + " " VELKOR_ANALYZE " --json --fft 128 --overlap 99 " +
+                                      file + " >" + out + "\" /dev/null");
+  ASSERT_EQ(onTerminal.Exit, 0) << onTerminal.Err;
+  EXPECT_NE(onTerminal.Out.find("/1 files"), std::string::npos) << onTerminal.Out;
+  EXPECT_NE(onTerminal.Out.find("blocks/s"), std::string::npos);
+  EXPECT_NE(onTerminal.Out.find("left"), std::string::npos);
+  EXPECT_EQ(ReadText(out).find("blocks/s"), std::string::npos) << "nothing of it in the results";
+  EXPECT_NE(ReadText(out).find("\"blocks\": "), std::string::npos);
+  TRun piped = Analyze(Dir, "--json --fft 128 --overlap 99 " + file, Env);
+  EXPECT_EQ(piped.Err, "");
+}
+
+TEST_F(AnalyzeTest, GnuParallelSpreadsAFileListAndKeepsItsOrder) {
+  // As the README spreads a list over hosts, with this machine (":") as every host.
+  std::vector<std::string> files;
+  for (int i = 0; i < 7; ++i)
+    files.push_back(Tone(Dir, "t" + std::to_string(i) + ".wav", 8000, 16, i == 1 ? 4.0 : 0.3, 200.0 + 150 * i));
+  files.insert(files.begin() + 4, Dir / "missing.wav");
+  std::ofstream list(Dir / "files.txt");
+  std::string all;
+  for (const std::string& f : files) {
+    list << f << "\n";
+    all += " " + f;
+  }
+  list.close();
+  const std::string settings = " --json --fft 512 --overlap 50 --window hanning --average 4";
+  TRun spread = RunShell(Dir, "parallel --will-cite --sshlogin 3/: --keep-order -X -n 2 VELKOR_INI=/dev/null " VELKOR_ANALYZE +
+                                  settings + " :::: " + (Dir / "files.txt"));
+  TRun whole = Analyze(Dir, settings + all, "VELKOR_INI=/dev/null");
+  EXPECT_EQ(whole.Exit, 1);
+  EXPECT_EQ(spread.Exit, 1) << "one job refused a file: " << spread.Err;
+  EXPECT_EQ(spread.Out, whole.Out) << "the merged JSON Lines are those of one run";
+  EXPECT_EQ(Lines(spread.Out).size(), 7u);
+  EXPECT_NE(spread.Err.find("Failure Opening file: " + (Dir / "missing.wav")), std::string::npos) << spread.Err;
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The threaded, streaming analysis against the program's own run loop driven
+// tick by tick: every output must be the same bytes, for every number of
+// threads, with and without the trigger.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <optional>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "acquisition/analyzer.h"
+#include "analyze_files.h"
+#include "analyze_report.h"
+#include "file_analysis.h"
+#include "platform/no_sound.h"
+#include "support/scratch_dir.h"
+#include "support/sox_tone.h"
+
+namespace {
+
+// Lists every block the run analyses, from the engine's block event.
+class TCountingShell : public TQuietShell {
+ public:
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
+    if (Analyzer)
+      Lines += BlockLine({Blocks, frame.Position, frame.PeakBin, PeakHz(*Analyzer), frame.PeakValue}, "");
+    ++Blocks;
+  }
+  const TAnalyzer* Analyzer = nullptr;
+  long Blocks = 0;
+  std::string Lines;
+};
+
+// What text a FILE* collects.
+class TCapture {
+ public:
+  TCapture() : Stream(open_memstream(&Text, &Size)) {}
+  ~TCapture() {
+    if (Stream) std::fclose(Stream);
+    std::free(Text);
+  }
+  std::string Take() {
+    std::fflush(Stream);
+    return std::string(Text, Size);
+  }
+  std::FILE* Stream;
+
+ private:
+  char* Text = nullptr;
+  size_t Size = 0;
+};
+
+// The Post Process run as the program makes it: load the whole file, start,
+// one block per timer tick until the run stops.
+std::string RunTickByTick(const std::string& path, const TAnalyzeOptions& options) {
+  TCountingShell shell;
+  TNoSoundSystem sound;
+  TAnalyzer a(shell, sound);
+  a.Construct("");
+  ApplyAnalyzeOptions(options, a);
+  a.Document.FileName = path;
+  a.Document.LoadWaveFile();
+  EXPECT_TRUE(a.Document.DocLoaded);
+  a.ApplySettings();
+  a.Run.StartRun();
+  TCapture out;
+  if (options.Output == TOutputKind::Blocks) {
+    PrintBlocksHeader(out.Stream, "");
+    shell.Analyzer = &a;
+  }
+  while (a.Run.RunState != StateStopped) a.Run.OnTimer(RunTimerId);
+  std::fputs(shell.Lines.c_str(), out.Stream);
+  switch (options.Output) {
+    case TOutputKind::Json: PrintJson(out.Stream, path, a, shell.Blocks); break;
+    case TOutputKind::Spectrum: PrintSpectrum(out.Stream, a, ""); break;
+    case TOutputKind::Summary: PrintSummary(out.Stream, path, a, shell.Blocks); break;
+    case TOutputKind::Blocks: break;
+  }
+  return out.Take();
+}
+
+std::string RunThreaded(const TAnalyzeOptions& options, int& exit) {
+  TCapture out, err;
+  exit = AnalyseFiles(options, out.Stream, err.Stream);
+  EXPECT_EQ(err.Take(), "");
+  return out.Take();
+}
+
+struct TCase {
+  int Bits;
+  int16_t FFT;
+  int16_t Window;
+  int16_t Average;
+  int16_t Overlap;
+  std::optional<int32_t> Trigger;
+  bool Rearm;
+};
+
+class AnalysisIdentityTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("VELKOR_INI", (Dir / "velkor.ini").c_str(), 1); }
+  void TearDown() override { unsetenv("VELKOR_INI"); }
+
+  // Silence, then a tone that swells and fades with a little noise: the
+  // trigger fires, stops firing and fires again.
+  std::string Signal(int bits) {
+    return SoxSynth(Dir / ("signal" + std::to_string(bits) + ".wav"), 11025, bits, 1,
+                    "4 sine 1500 synth 4 sine amod 0.8 synth 4 pinknoise mix vol 0.7 pad 0.4 0");
+  }
+
+  TScratchDir Dir{"velkor-identity"};
+};
+
+TEST_F(AnalysisIdentityTest, EveryOutputIsTheRunLoopsForAnyNumberOfThreads) {
+  const TCase cases[] = {
+      {16, 2048, 2, 4, 50, {}, false},     {16, 128, 0, 1, 0, {}, false},
+      {8, 512, 3, 1000, 75, {}, false},    {8, 1024, 4, 20, 99, {}, false},
+      {16, 256, 2, 4, 90, 9000, false},    {16, 256, 2, 4, 90, 9000, true},
+      {8, 128, 0, 1000, 25, -30, true},    {8, 2048, 4, 3, 50, 40, false},
+      {16, 512, 3, 1, 0, 30000, true},  // never fires: no block at all
+  };
+  // The byte-exact wave files read side by side, and decoded ones (a mixed
+  // stereo file, FLAC) read front to back.
+  const std::string files[] = {Signal(8), Signal(16)};
+  const std::string decoded[] = {
+      SoxSynth(Dir / "stereo.wav", 11025, 16, 2, "3 sine 700 sine 1900 synth 3 pinknoise mix pad 0.3 0"),
+      SoxSynth(Dir / "tone.flac", 11025, 16, 1, "3 sine 1200 synth 3 sine amod 0.8 pad 0.3 0")};
+  for (const TCase& c : cases) {
+   for (int source = 0; source < (c.Bits == 16 ? 3 : 1); ++source) {
+    TAnalyzeOptions options;
+    options.Files = {source == 0 ? files[c.Bits == 16] : decoded[source - 1]};
+    options.FFTSize = c.FFT;
+    options.SmoothingWindow = c.Window;
+    options.AverageBlocks = c.Average;
+    options.OverlapPercent = c.Overlap;
+    options.TriggerThreshold = c.Trigger;
+    options.Rearm = c.Rearm;
+    for (TOutputKind kind : {TOutputKind::Blocks, TOutputKind::Spectrum, TOutputKind::Json, TOutputKind::Summary}) {
+      options.Output = kind;
+      options.Jobs = 1;
+      const std::string expected = RunTickByTick(options.Files[0], options);
+      for (int jobs : {1, 3, 8}) {
+        SCOPED_TRACE(options.Files[0] + ", " + std::to_string(c.Bits) + " bits, " + std::to_string(c.FFT) + " points, overlap " +
+                     std::to_string(c.Overlap) + ", trigger " + (c.Trigger ? std::to_string(*c.Trigger) : "off") +
+                     (c.Rearm ? " re-armed" : "") + ", output " + std::to_string(static_cast<int>(kind)) + ", " +
+                     std::to_string(jobs) + " threads");
+        options.Jobs = jobs;
+        int exit = -1;
+        EXPECT_EQ(RunThreaded(options, exit), expected);
+        EXPECT_EQ(exit, 0);
+      }
+    }
+   }
+  }
+}
+
+}  // namespace

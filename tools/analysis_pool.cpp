@@ -1,0 +1,157 @@
+#include "analysis_pool.h"
+
+#include <sched.h>
+
+#include <cerrno>
+#include <new>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Small stacks: a thread needs one block's scratch and the transform's, and
+// the address space of many threads stays small.
+constexpr size_t ThreadStackBytes = 2 << 20;
+
+}  // namespace
+
+TAnalysisPool::TAnalysisPool(std::vector<std::unique_ptr<TFileAnalysis>>& files, int jobs)
+    : Files(files),
+      Lookahead(std::max<size_t>(2 * static_cast<size_t>(jobs), 8)),
+      MaxChunksAlive(3 * static_cast<size_t>(jobs) + 4) {
+  // Fewer threads than asked for (a tight address-space limit) still do the work.
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, ThreadStackBytes);
+  for (int i = 0; i < jobs; ++i) {
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, &TAnalysisPool::ThreadMain, this) != 0) break;
+    Threads.push_back(thread);
+  }
+  pthread_attr_destroy(&attributes);
+  if (Threads.empty()) throw std::system_error(errno ? errno : EAGAIN, std::generic_category(), "no thread");
+}
+
+void* TAnalysisPool::ThreadMain(void* pool) {
+  auto& self = *static_cast<TAnalysisPool*>(pool);
+  try {
+    self.Work();
+  } catch (const std::bad_alloc&) {
+    // Out of memory in the middle of a chunk: nothing can be trusted to finish, so everything stops.
+    {
+      std::lock_guard lock(self.Mutex);
+      self.OutOfMemory = self.Stopping = true;
+    }
+    self.WorkChanged.notify_all();
+    self.FileDone.notify_all();
+  }
+  return nullptr;
+}
+
+TAnalysisPool::~TAnalysisPool() {
+  {
+    // Whatever is left unprinted (the main thread gave up) needs no more work.
+    std::lock_guard lock(Mutex);
+    Stopping = true;
+  }
+  WorkChanged.notify_all();
+  for (pthread_t thread : Threads) pthread_join(thread, nullptr);
+}
+
+int TAnalysisPool::DefaultJobs() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+TFileAnalysis* TAnalysisPool::PickFile() {
+  if (ChunksAlive >= MaxChunksAlive) return nullptr;
+  if (Stopping) return nullptr;
+  for (size_t index : Active)
+    if (!Files[index]->ReadDone()) return Files[index].get();
+  return nullptr;
+}
+
+void TAnalysisPool::Work() {
+  TBlockScratch scratch;
+  std::unique_lock lock(Mutex);
+  for (;;) {
+    TFileAnalysis* file = PickFile();
+    if (!file) {
+      if (!Stopping && NextToOpen < Files.size() && NextToOpen < Head + Lookahead) {
+        const size_t index = NextToOpen++;
+        TFileAnalysis* next = Files[index].get();
+        ++Opening;
+        lock.unlock();
+        const bool opened = next->Open();
+        lock.lock();
+        --Opening;
+        if (opened) {
+          // Kept in file order, so that the earliest file gets the threads first.
+          Active.insert(std::lower_bound(Active.begin(), Active.end(), index), index);
+        } else {
+          ++DoneCount;
+          FileDone.notify_all();
+        }
+        WorkChanged.notify_all();
+        continue;
+      }
+      if (Stopping || (NextToOpen >= Files.size() && Active.empty() && Opening == 0)) return;
+      WorkChanged.wait(lock);
+      continue;
+    }
+    ++ChunksAlive;
+    lock.unlock();
+    int committed = 0;
+    if (std::unique_ptr<TBlockChunk> chunk = file->ReadChunk()) {
+      file->AnalyseChunk(*chunk, scratch);
+      committed = file->Submit(std::move(chunk));
+    } else {
+      committed = 1;  // the reservation of a read that found nothing
+    }
+    const bool finished = file->TryFinish();
+    lock.lock();
+    ChunksAlive -= static_cast<size_t>(committed);
+    if (finished) {
+      Active.erase(std::find_if(Active.begin(), Active.end(), [&](size_t i) { return Files[i].get() == file; }));
+      ++DoneCount;
+      FileDone.notify_all();
+    }
+    WorkChanged.notify_all();
+  }
+}
+
+bool TAnalysisPool::WaitForFile(size_t index, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(Mutex);
+  FileDone.wait_for(lock, timeout, [&] { return Files[index]->Done() || OutOfMemory; });
+  if (OutOfMemory) throw std::bad_alloc();
+  return Files[index]->Done();
+}
+
+void TAnalysisPool::SetHead(size_t index) {
+  {
+    std::lock_guard lock(Mutex);
+    Head = index;
+  }
+  WorkChanged.notify_all();
+}
+
+size_t TAnalysisPool::FilesDone() const {
+  std::lock_guard lock(Mutex);
+  return DoneCount;
+}
+
+uint64_t TAnalysisPool::BlocksAnalysed() const {
+  uint64_t blocks = 0;
+  for (const auto& file : Files) blocks += file->BlocksAnalysed.load(std::memory_order_relaxed);
+  return blocks;
+}
+
+uint64_t TAnalysisPool::BytesRead() const {
+  uint64_t bytes = 0;
+  for (const auto& file : Files) bytes += file->BytesRead.load(std::memory_order_relaxed);
+  return bytes;
+}

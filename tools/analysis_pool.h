@@ -1,0 +1,61 @@
+#pragma once
+// The threads that analyse a list of files: every thread takes a chunk of the
+// earliest file that still has blocks to read, opens the next file when none
+// has, and commits what is ready in block order. The main thread waits for
+// the files one by one, in the order given, to print them.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <vector>
+
+#include "file_analysis.h"
+
+class TAnalysisPool {
+ public:
+  // Starts `jobs` threads on `files` (which must outlive the pool); fewer
+  // when the system gives fewer, std::system_error when it gives none.
+  TAnalysisPool(std::vector<std::unique_ptr<TFileAnalysis>>& files, int jobs);
+  ~TAnalysisPool();
+  TAnalysisPool(const TAnalysisPool&) = delete;
+  TAnalysisPool& operator=(const TAnalysisPool&) = delete;
+
+  // Waits until file `index` is done or `timeout` has passed; true when done.
+  // Throws std::bad_alloc when a thread ran out of memory and the work stopped.
+  bool WaitForFile(size_t index, std::chrono::milliseconds timeout);
+  // Every file before `index` has been printed: the threads may open files up to
+  // a fixed number beyond it (what waits to be printed stays bounded).
+  void SetHead(size_t index);
+
+  size_t FilesDone() const;
+  uint64_t BlocksAnalysed() const;
+  uint64_t BytesRead() const;
+
+  // The threads a pool uses by default: the cores this process may run on.
+  static int DefaultJobs();
+
+ private:
+  static void* ThreadMain(void* pool);
+  void Work();
+  TFileAnalysis* PickFile();
+
+  std::vector<std::unique_ptr<TFileAnalysis>>& Files;
+  const size_t Lookahead;
+  const size_t MaxChunksAlive;
+
+  mutable std::mutex Mutex;
+  std::condition_variable WorkChanged;
+  std::condition_variable FileDone;
+  std::vector<size_t> Active;  // files opened and not yet done, in file order
+  size_t NextToOpen = 0;
+  size_t Opening = 0;
+  size_t Head = 0;
+  size_t DoneCount = 0;
+  bool Stopping = false;
+  bool OutOfMemory = false;
+  size_t ChunksAlive = 0;  // read or being read, not yet committed
+  std::vector<pthread_t> Threads;
+};

@@ -1,0 +1,70 @@
+#include "analyze_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis_pool.h"
+#include "file_analysis.h"
+#include "input_list.h"
+#include "progress_bar.h"
+
+namespace {
+
+// Prints the files in order as they finish, with the progress bar between
+// them. Returns the worst exit status of the files.
+int PrintInOrder(std::vector<std::unique_ptr<TFileAnalysis>>& files, TAnalysisPool& pool, TProgressBar& progress,
+                 std::FILE* out, std::FILE* err, bool& outputFailed) {
+  // Text for the terminal the bar is on takes the bar away first.
+  const bool outputOnTerminal = progress.Shown() && isatty(fileno(out)) == 1;
+  int worst = ExitAnalysed;
+  for (size_t i = 0; i < files.size(); ++i) {
+    pool.SetHead(i);
+    TFileAnalysis& file = *files[i];
+    for (bool done = false; !done;) {
+      done = pool.WaitForFile(i, std::chrono::milliseconds(100));
+      if (outputOnTerminal) progress.Clear();
+      if (!file.Output.DrainTo(out)) outputFailed = true;
+      if (done) {
+        std::fflush(out);
+        if (!file.Messages.empty()) {
+          progress.Clear();
+          std::fputs(file.Messages.c_str(), err);
+        }
+        worst = std::max(worst, file.Exit);
+      }
+      progress.Update(pool.FilesDone(), pool.BytesRead(), pool.BlocksAnalysed());
+    }
+  }
+  progress.Clear();
+  return worst;
+}
+
+}  // namespace
+
+int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err) {
+  std::vector<TInputFile> inputs = ListInputFiles(options.Files, options.Recursive);
+  const bool severalFiles = options.Files.size() > 1 || options.Recursive;
+  std::vector<std::unique_ptr<TFileAnalysis>> files;
+  uint64_t totalBytes = 0;
+  for (const TInputFile& input : inputs) {
+    files.push_back(std::make_unique<TFileAnalysis>(input.Path, options, severalFiles));
+    if (!input.Refusal.empty()) files.back()->Refuse(input.Refusal, ExitRefused);
+    totalBytes += input.Bytes;
+  }
+
+  const int jobs = options.Jobs > 0 ? options.Jobs : TAnalysisPool::DefaultJobs();
+  TProgressBar progress(err, files.size(), totalBytes);
+  bool outputFailed = false;
+  int exit;
+  {
+    TAnalysisPool pool(files, jobs);
+    exit = PrintInOrder(files, pool, progress, out, err, outputFailed);
+  }
+  if (std::fflush(out) != 0 || outputFailed) exit = std::max(exit, int{ExitRefused});
+  return exit;
+}

@@ -1,0 +1,364 @@
+#include "file_analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/analysis_frame.h"
+#include "analysis/smoothing_window.h"
+#include "analyze_report.h"
+#include "resources/string_table.h"
+
+namespace {
+
+// The transforms of one chunk take about this much memory: big enough that
+// handing chunks around costs nothing next to analysing them, small enough
+// that the chunks in flight on every core stay a few megabytes.
+constexpr size_t ChunkBinBytes = 128 * 1024;
+constexpr int MaxBlocksPerChunk = 4096;
+
+// Today's settings file reader is not meant to run twice at once.
+std::mutex SettingsMutex;
+
+}  // namespace
+
+void ApplyAnalyzeOptions(const TAnalyzeOptions& o, TAnalyzer& a) {
+  if (o.FFTSize) a.Settings.FFTSize = *o.FFTSize;
+  if (o.SmoothingWindow) a.Settings.SmoothingWindow = *o.SmoothingWindow;
+  if (o.AverageBlocks) a.Settings.AverageBlocks = *o.AverageBlocks;
+  if (o.OverlapPercent) a.Settings.OverlapPercent = *o.OverlapPercent;
+  if (o.TriggerThreshold) {
+    a.Settings.TriggerEnable = 1;
+    a.Settings.TriggerThreshold = *o.TriggerThreshold;
+  }
+  if (o.Rearm) a.Settings.TriggerAutoReset = 1;
+  // The spectrum view is what makes a tick transform its block; the others draw nothing here.
+  a.Settings.ShowSpectrum = 1;
+  a.Settings.ShowTimeSeries = a.Settings.ShowSpectrogram = a.Settings.ShowSurface = 0;
+  a.Settings.OpMode = ModePostProcess;
+}
+
+TFileAnalysis::TFileAnalysis(std::string path, const TAnalyzeOptions& options, bool severalFiles)
+    : Path(std::move(path)), Options(options), FilePrefix(severalFiles ? CsvFilePrefix(Path) : "") {}
+
+void TFileAnalysis::Refuse(const std::string& message, int exit) {
+  Messages += message;
+  Exit = exit;
+  ReadIsDone.store(true, std::memory_order_release);
+  Finished.store(true);
+  Release();
+  IsDone.store(true, std::memory_order_release);
+}
+
+bool TFileAnalysis::Open() {
+  Shell = std::make_unique<TConsoleShell>(AnalyzeProgram);
+  Sound = std::make_unique<TNoSoundSystem>();
+  Analyzer = std::make_unique<TAnalyzer>(*Shell, *Sound);
+  TAnalyzer& a = *Analyzer;
+  {
+    std::lock_guard lock(SettingsMutex);
+    a.Construct("");
+  }
+  ApplyAnalyzeOptions(Options, a);
+
+  Shell->Channel = Options.Channel;
+  a.Document.FileName = Path;
+  Source = a.Document.OpenDocumentSource();
+  if (!Source) {
+    Refuse(Shell->Messages, ExitRefused);
+    return false;
+  }
+  const TSourceInfo& info = Source->Info();
+  // A mono file is never asked for a channel; only its first one exists.
+  if (Options.Channel > info.Channels) {
+    Shell->MessageBox(FormatText(LoadResString(StrNoSuchChannel), Options.Channel, info.Channels), "",
+                      MB_OK | MB_ICONHAND);
+    Refuse(Shell->Messages, ExitRefused);
+    return false;
+  }
+  // A byte-exact wave file is read side by side; anything decoded, front to
+  // back, to its very end, which alone says how long it is.
+  Positional = std::make_unique<TPositionalWave>();
+  if (!Positional->Open(Path, info)) Positional.reset();
+  if (Positional && (info.DataBytes == 0 || info.DataBytes > UINT32_MAX)) {
+    Refuse(RefusalText(info.DataBytes == 0 ? StrInvalidWaveFormat : StrFileTooLong), ExitRefused);
+    return false;
+  }
+  // What a load sets, without holding the samples.
+  a.Document.DataLength = a.Document.BufferSize = Positional ? static_cast<uint32_t>(info.DataBytes) : UINT32_MAX;
+  a.Document.DocSource = info;
+  a.Document.DocConverted = info.Converted ? 1 : 0;
+  a.Document.Position = 0;
+  a.Document.DocLoaded = 1;
+  a.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
+  a.Settings.ApplySampleSize(8 * info.BytesPerSample);
+  // The trigger dialog allows only levels an 8-bit sample can reach.
+  if (a.Settings.TriggerEnable && a.Settings.BitsPerSample == 8 && (a.Settings.TriggerThreshold < -127 || a.Settings.TriggerThreshold > 127)) {
+    Refuse(UsageErrorText("--trigger must be from -127 to 127 for an 8-bit file"), ExitUsage);
+    return false;
+  }
+  a.ApplySettings();
+  a.Run.StartRun();
+  if (a.Run.RunState == StateStopped && Shell->MessagesShown > 0) {
+    Refuse(Shell->Messages, ExitRefused);
+    return false;
+  }
+  Messages = Shell->Messages;
+
+  BlockSamples = a.Settings.FFTSize;
+  BlockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
+  HopBytes = static_cast<uint32_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
+  // The run ends at the first position whose block would reach the end of the data.
+  if (a.Run.RunState != StateStopped && a.Document.DataLength > BlockBytes && HopBytes > 0)
+    BlockCount = (a.Document.DataLength - BlockBytes - 1) / HopBytes + 1;
+  const size_t binBytes = static_cast<size_t>(BlockSamples / 2) * sizeof(TComplex32);
+  BlocksPerChunk = static_cast<int>(std::clamp<size_t>(ChunkBinBytes / std::max<size_t>(binBytes, 1), 1,
+                                                       MaxBlocksPerChunk));
+  Trigger = a.Settings.TriggerEnable != 0;
+  StopsAtFirstTrigger = Trigger && a.Settings.TriggerAutoReset == 0;
+  ApplyWindow = a.Settings.SmoothingWindow != 0 && WindowIsApplied(a.Settings.SmoothingWindow);
+  Transforms = !a.Pipeline.Twiddles.empty() && a.Pipeline.FFTPlan.Valid() && a.Pipeline.FFTPlan.N == a.Settings.FFTSize;
+  Average = {a.Pipeline.AvgCount, a.Pipeline.PeakValue, a.Pipeline.PeakBin};
+  if (Options.Output == TOutputKind::Blocks) {
+    char* text = nullptr;
+    size_t size = 0;
+    if (std::FILE* memory = open_memstream(&text, &size)) {
+      PrintBlocksHeader(memory, FilePrefix);
+      std::fclose(memory);
+      Output.Append({text, size});
+    }
+    std::free(text);
+  }
+  return true;
+}
+
+std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
+  std::unique_ptr<TBlockChunk> chunk;
+  size_t bytes = 0;
+  {
+    std::lock_guard lock(ReadMutex);
+    if (ReadIsDone.load(std::memory_order_relaxed)) return nullptr;
+    if (NextBlock >= BlockCount || TriggerFired.load(std::memory_order_relaxed)) {
+      ReadIsDone.store(true, std::memory_order_release);
+      return nullptr;
+    }
+    chunk = TakeSpareChunk();
+    chunk->Index = ChunksRead;
+    chunk->FirstBlock = NextBlock;
+    chunk->Blocks = static_cast<int>(std::min<uint64_t>(BlocksPerChunk, BlockCount - NextBlock));
+    chunk->Failed = false;
+    bytes = static_cast<size_t>(chunk->Blocks - 1) * HopBytes + BlockBytes;
+    // Read front to back, a chunk goes one sample further: whether the data goes on past its last block.
+    chunk->Samples.resize(bytes + static_cast<size_t>(Analyzer->Settings.BytesPerSample));
+    if (!Positional && !ReadSequentially(*chunk)) {
+      KeepSpareChunk(std::move(chunk));
+      ReadIsDone.store(true, std::memory_order_release);
+      return nullptr;
+    }
+    NextBlock += static_cast<uint64_t>(chunk->Blocks);
+    ++ChunksRead;
+  }
+  // Where the file allows it, chunks are read side by side.
+  if (Positional) chunk->Failed = !Positional->ReadAt(chunk->FirstBlock * HopBytes, chunk->Samples.data(), bytes);
+  BytesRead.fetch_add(static_cast<uint64_t>(chunk->Blocks) * HopBytes, std::memory_order_relaxed);
+  return chunk;
+}
+
+size_t TFileAnalysis::ReadSource(uint8_t* dest, size_t bytes) {
+  size_t got = 0;
+  while (got < bytes && !SourceEnded) {
+    const size_t more = Source->Read(dest + got, bytes - got);
+    if (more == 0) SourceEnded = true;
+    got += more;
+  }
+  SourceBytes += got;
+  return got;
+}
+
+// Front to back, one sample beyond the chunk's last block: a block counts
+// only when the data goes on past it (sources give whole samples, so the
+// chunk asks for whole samples). False when no block of the chunk is left.
+bool TFileAnalysis::ReadSequentially(TBlockChunk& chunk) {
+  const size_t wanted = chunk.Samples.size();
+  const size_t carried = std::min(Carry.size(), wanted);
+  std::copy_n(Carry.begin(), carried, chunk.Samples.begin());
+  const size_t got = carried + ReadSource(chunk.Samples.data() + carried, wanted - carried);
+  if (Source->Failed() || SourceBytes > UINT32_MAX) {
+    chunk.Failed = true;
+    TooLong = !Source->Failed();
+    BlockCount = NextBlock + 1;
+    return true;
+  }
+  if (got < wanted) {
+    const uint64_t blocks = got > BlockBytes ? (got - BlockBytes - 1) / HopBytes + 1 : 0;
+    chunk.Blocks = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(chunk.Blocks), blocks));
+    BlockCount = NextBlock + static_cast<uint64_t>(chunk.Blocks);
+    if (chunk.Blocks == 0) return false;
+  }
+  const size_t next = std::min(got, static_cast<size_t>(chunk.Blocks) * HopBytes);
+  Carry.assign(chunk.Samples.begin() + static_cast<std::ptrdiff_t>(next),
+               chunk.Samples.begin() + static_cast<std::ptrdiff_t>(got));
+  return true;
+}
+
+void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
+  const TAnalyzer& a = *Analyzer;
+  const int n = BlockSamples, half = n / 2;
+  chunk.Transformed.assign(static_cast<size_t>(chunk.Blocks), 0);
+  if (chunk.Failed) return;
+  if (chunk.Bins.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(half))
+    chunk.Bins.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(half));
+  bool fired = false;
+  for (int j = 0; j < chunk.Blocks; ++j) {
+    // Without re-arm a run analyses one block, the first that meets the trigger.
+    if (StopsAtFirstTrigger && fired) break;
+    CopyBlock(chunk.Samples.data() + static_cast<size_t>(j) * HopBytes, n, a.Settings.BytesPerSample, scratch.Samples.data(),
+              scratch.FFT.data());
+    if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample, a.Settings.TriggerThreshold)) continue;
+    if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
+    if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
+    std::copy_n(scratch.FFT.begin(), half, chunk.Bins.begin() + static_cast<std::ptrdiff_t>(j) * half);
+    chunk.Transformed[static_cast<size_t>(j)] = 1;
+    fired = true;
+  }
+  if (StopsAtFirstTrigger && fired) TriggerFired.store(true, std::memory_order_relaxed);
+}
+
+std::string TFileAnalysis::RefusalText(int string) {
+  const uint64_t bytes = Positional ? Source->Info().DataBytes : SourceBytes;
+  const std::string text = string == StrFileTooLong
+                               ? FormatText(LoadResString(string), static_cast<unsigned long long>(bytes))
+                               : std::string(LoadResString(string));
+  const size_t before = Shell->Messages.size();
+  Shell->MessageBox(text, "", MB_OK | MB_ICONHAND);
+  return Shell->Messages.substr(before);
+}
+
+// Chunks go round: giving their memory back and taking it again every few
+// blocks would cost page faults, and with many threads TLB shootdowns.
+std::unique_ptr<TBlockChunk> TFileAnalysis::TakeSpareChunk() {
+  std::lock_guard lock(SpareMutex);
+  if (Spare.empty()) return std::make_unique<TBlockChunk>();
+  std::unique_ptr<TBlockChunk> chunk = std::move(Spare.back());
+  Spare.pop_back();
+  return chunk;
+}
+
+void TFileAnalysis::KeepSpareChunk(std::unique_ptr<TBlockChunk> chunk) {
+  std::lock_guard lock(SpareMutex);
+  Spare.push_back(std::move(chunk));
+}
+
+int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
+  std::unique_lock lock(CommitMutex);
+  const uint64_t index = chunk->Index;
+  Ready.emplace(index, std::move(chunk));
+  if (Committing) return 0;
+  Committing = true;
+  int committed = 0;
+  while (!Ready.empty() && Ready.begin()->first == NextCommit) {
+    std::unique_ptr<TBlockChunk> next = std::move(Ready.begin()->second);
+    Ready.erase(Ready.begin());
+    lock.unlock();
+    if (!RunEnded) CommitChunk(*next);
+    KeepSpareChunk(std::move(next));
+    lock.lock();
+    ++NextCommit;
+    ++committed;
+  }
+  Committing = false;
+  return committed;
+}
+
+void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
+  TAnalyzer& a = *Analyzer;
+  const int n = BlockSamples, half = n / 2;
+  const bool listBlocks = Options.Output == TOutputKind::Blocks;
+  // A chunk that could not be read ends the run where it begins.
+  if (chunk.Failed) {
+    ReadFailed = RunEnded = true;
+    return;
+  }
+  std::string lines;
+  uint64_t analysed = 0;
+  for (int j = 0; j < chunk.Blocks && !RunEnded; ++j) {
+    if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
+    AverageSpectrum(chunk.Bins.data() + static_cast<std::ptrdiff_t>(j) * half, a.Pipeline.AvgSpectrum.data(), n,
+                    a.Settings.AverageBlocks, a.Settings.BytesPerSample, Average);
+    a.Pipeline.AvgCount = Average.AvgCount;
+    a.Pipeline.PeakValue = Average.PeakValue;
+    a.Pipeline.PeakBin = Average.PeakBin;
+    if (listBlocks) {
+      const auto position = static_cast<uint32_t>((chunk.FirstBlock + static_cast<uint64_t>(j)) * HopBytes);
+      lines += BlockLine({Analysed, position, a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue}, FilePrefix);
+    }
+    ++Analysed;
+    ++analysed;
+    if (StopsAtFirstTrigger) RunEnded = true;
+  }
+  BlocksAnalysed.fetch_add(analysed, std::memory_order_relaxed);
+  if (!lines.empty()) Output.Append(lines);
+}
+
+bool TFileAnalysis::TryFinish() {
+  if (!ReadIsDone.load(std::memory_order_acquire)) return false;
+  {
+    std::lock_guard lock(CommitMutex);
+    if (Committing || NextCommit != ChunksRead) return false;
+  }
+  if (Finished.exchange(true)) return false;
+  WriteReport();
+  Release();
+  IsDone.store(true, std::memory_order_release);
+  return true;
+}
+
+void TFileAnalysis::WriteReport() {
+  TAnalyzer& a = *Analyzer;
+  a.Run.StopRun();
+  if (!Positional && !ReadFailed) {
+    // A decoded file's length, and whether it was cut short, are known at its end only.
+    std::vector<uint8_t> rest(1 << 16);
+    while (!SourceEnded && SourceBytes <= UINT32_MAX) ReadSource(rest.data(), rest.size());
+    ReadFailed = Source->Failed();
+    TooLong = SourceBytes > UINT32_MAX;
+    a.Document.DataLength = a.Document.BufferSize = static_cast<uint32_t>(std::min<uint64_t>(SourceBytes, UINT32_MAX));
+    a.Document.DocSource = Source->Info();
+  }
+  // As a load says it: what cannot be read, or holds no samples, is no wave file to analyse.
+  if (ReadFailed || TooLong || a.Document.DataLength == 0) {
+    Messages += RefusalText(TooLong ? StrFileTooLong : StrInvalidWaveFormat);
+    Exit = ExitRefused;
+    return;
+  }
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  if (!memory) {
+    Messages += std::string(AnalyzeProgram) + ": " + Path + ": no memory for the report\n";
+    Exit = ExitRefused;
+    return;
+  }
+  switch (Options.Output) {
+    case TOutputKind::Json: PrintJson(memory, Path, a, Analysed); break;
+    case TOutputKind::Spectrum: PrintSpectrum(memory, a, FilePrefix); break;
+    case TOutputKind::Blocks: break;  // listed as they were committed
+    case TOutputKind::Summary: PrintSummary(memory, Path, a, Analysed); break;
+  }
+  std::fclose(memory);
+  Output.Append({text, size});
+  std::free(text);
+}
+
+void TFileAnalysis::Release() {
+  Analyzer.reset();
+  Sound.reset();
+  Shell.reset();
+  Source.reset();
+  Positional.reset();
+  Carry.clear();
+  Carry.shrink_to_fit();
+  std::lock_guard lock(SpareMutex);
+  Spare.clear();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// One file's Post Process run, cut into chunks of consecutive blocks so that
+// several threads can fetch, window and transform them at once, while the
+// averaging, the peak and the trigger's stop are applied in block order.
+// The result is the one the program's run loop gives, tick by tick, bit for bit.
+//
+// Reading is serialised (a stream is read front to back), analysing is not,
+// and committing is ordered: whichever thread hands in the chunk that is next
+// commits it and every chunk behind it that is ready.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "acquisition/analyzer.h"
+#include "analysis/spectrum_average.h"
+#include "analyze_options.h"
+#include "console_shell.h"
+#include "platform/no_sound.h"
+#include "positional_wave.h"
+#include "spill_buffer.h"
+#include "wavefile/sample_source.h"
+
+// Block positions of one chunk, their samples, and what analysing made of them.
+struct TBlockChunk {
+  uint64_t Index = 0;           // chunks of a file count from 0
+  uint64_t FirstBlock = 0;      // position number of the first block
+  int Blocks = 0;
+  bool Failed = false;           // its samples could not be read (or were too many)
+  std::vector<uint8_t> Samples;  // from the first block's start to the last block's end
+  std::vector<uint8_t> Transformed;  // per block: 1 when it met the trigger and was transformed
+  std::vector<TComplex32> Bins;      // per block the lower half of its transform
+};
+
+// Per-thread scratch of the analysing step.
+struct TBlockScratch {
+  alignas(64) std::array<TComplex32, MaxFFTSize> FFT{};
+  std::array<int16_t, MaxFFTSize> Samples{};
+};
+
+enum : int { ExitAnalysed = 0, ExitRefused = 1, ExitUsage = 2 };
+
+// The options given on the command line over the settings, and the run
+// state of Post Process mode with the spectrum view open.
+void ApplyAnalyzeOptions(const TAnalyzeOptions& options, TAnalyzer& analyzer);
+
+class TFileAnalysis {
+ public:
+  // `severalFiles`: the CSV outputs begin each line with the file name.
+  TFileAnalysis(std::string path, const TAnalyzeOptions& options, bool severalFiles);
+
+  // Reads the settings, opens the file and starts the run. False when the
+  // file is refused or cannot be analysed with these settings (Exit and
+  // Messages say why); the analysis is then Done.
+  bool Open();
+  // A file refused before it was opened (a folder without -r ...).
+  void Refuse(const std::string& message, int exit);
+
+  // The next chunk, read from the stream; null when no block is left to read.
+  std::unique_ptr<TBlockChunk> ReadChunk();
+  // Fetch, trigger test, window and transform of every block of `chunk`. Any thread.
+  void AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch);
+  // Hands an analysed chunk in; returns how many chunks this call committed.
+  int Submit(std::unique_ptr<TBlockChunk> chunk);
+  // True once, for the caller that sees the last chunk committed: the report
+  // is then written and the run's memory freed.
+  bool TryFinish();
+
+  bool Done() const { return IsDone.load(std::memory_order_acquire); }
+  bool ReadDone() const { return ReadIsDone.load(std::memory_order_acquire); }
+
+  const std::string Path;
+  TSpillBuffer Output;   // what goes to standard output, in order
+  std::string Messages;  // what goes to standard error once the file is done
+  int Exit = ExitAnalysed;
+  std::atomic<uint64_t> BytesRead{0};
+  std::atomic<uint64_t> BlocksAnalysed{0};
+
+ private:
+  void CommitChunk(const TBlockChunk& chunk);
+  void WriteReport();
+  void Release();
+  size_t ReadSource(uint8_t* dest, size_t bytes);
+  bool ReadSequentially(TBlockChunk& chunk);
+  std::string RefusalText(int string);
+  std::unique_ptr<TBlockChunk> TakeSpareChunk();
+  void KeepSpareChunk(std::unique_ptr<TBlockChunk> chunk);
+
+  const TAnalyzeOptions& Options;
+  const std::string FilePrefix;
+  std::unique_ptr<TConsoleShell> Shell;
+  std::unique_ptr<TNoSoundSystem> Sound;
+  std::unique_ptr<TAnalyzer> Analyzer;
+  std::unique_ptr<TSampleSource> Source;
+  std::unique_ptr<TPositionalWave> Positional;  // for a byte-exact wave file
+
+  // Fixed at Open.
+  int BlockSamples = 0;
+  uint32_t BlockBytes = 0, HopBytes = 0;
+  // Positions p = k * hop with p + block < data length; for a stream of
+  // unknown length an upper bound until its end is read.
+  uint64_t BlockCount = 0;
+  int BlocksPerChunk = 1;
+  bool Trigger = false, StopsAtFirstTrigger = false;
+  bool ApplyWindow = false;
+  bool Transforms = false;
+
+  std::mutex ReadMutex;
+  uint64_t NextBlock = 0, ChunksRead = 0;
+  std::vector<uint8_t> Carry;  // read from the source: the next chunk's first bytes
+  uint64_t SourceBytes = 0;    // read from the source so far
+  bool SourceEnded = false;
+  std::atomic<bool> ReadIsDone{false};
+  std::atomic<bool> TriggerFired{false};  // somewhere; no chunk after it is read
+
+  std::mutex CommitMutex;
+  std::map<uint64_t, std::unique_ptr<TBlockChunk>> Ready;
+  uint64_t NextCommit = 0;
+  bool Committing = false;
+  bool ReadFailed = false;  // a chunk could not be read: the run ended there
+  bool TooLong = false;     // more samples than a document holds: the file is refused
+  bool RunEnded = false;  // the trigger fired without re-arm: later blocks are not analysed
+  TAverageState Average;
+  long Analysed = 0;
+
+  std::mutex SpareMutex;
+  std::vector<std::unique_ptr<TBlockChunk>> Spare;
+
+  std::atomic<bool> Finished{false};
+  std::atomic<bool> IsDone{false};
+};

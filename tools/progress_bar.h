@@ -1,0 +1,28 @@
+#pragma once
+// The progress line on standard error while files are analysed: files done,
+// blocks per second and the time left, redrawn in place. Only on a terminal:
+// a log or a pipe gets nothing.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+class TProgressBar {
+ public:
+  // Shown when `stream` is a terminal.
+  TProgressBar(std::FILE* stream, size_t files, uint64_t totalBytes);
+
+  bool Shown() const { return Enabled; }
+  // Redraws, at most ten times a second.
+  void Update(size_t filesDone, uint64_t bytesDone, uint64_t blocks);
+  // Takes the line away (before other text goes to the terminal, and at the end).
+  void Clear();
+
+ private:
+  std::FILE* Stream;
+  bool Enabled;
+  bool Drawn = false;
+  size_t Files;
+  uint64_t TotalBytes;
+  std::chrono::steady_clock::time_point Start, LastDraw;
+};
