@@ -121,4 +121,37 @@ TEST(PulseSound, TheDeviceListFollowsTheServerWhenAskedAgain) {
   EXPECT_EQ(after.back(), "Signal Generator");
 }
 
+// Headers queued while one fills are filled in order, each to the byte, and
+// a header cannot be queued twice.
+TEST(PulseSound, QueuedHeadersFillInOrder) {
+  VELKOR_REQUIRE_SOUND_SERVER();
+  TPulseSoundSystem sound(nullptr);
+  const int input = IndexOf(InputNames(sound), "Velkor-Null-Input");
+  ASSERT_GE(input, 0);
+  TWaveFormat f;
+  f.SamplesPerSec = 11025;
+  f.BitsPerSample = 16;
+  f.AvgBytesPerSec = 22050;
+  f.BlockAlign = 2;
+  std::unique_ptr<TWaveInDevice> in;
+  ASSERT_EQ(sound.WaveInOpen(input, f, in), TWaveResult::Ok);
+  std::vector<uint8_t> first(2206), second(1104);
+  TWaveHeader a{first.data(), 2206}, b{second.data(), 1104};
+  ASSERT_EQ(in->AddBuffer(&a), TWaveResult::Ok);
+  ASSERT_EQ(in->AddBuffer(&b), TWaveResult::Ok);
+  EXPECT_EQ(in->AddBuffer(&a), TWaveResult::Error) << "already queued";
+  ASSERT_EQ(in->Start(), TWaveResult::Ok);
+  bool secondBeforeFirst = false;
+  PumpEvents(3000, [&] {
+    sound.Poll();
+    if ((b.Flags & WHDR_DONE) && !(a.Flags & WHDR_DONE)) secondBeforeFirst = true;
+  }, [&] { return (b.Flags & WHDR_DONE) != 0; });
+  EXPECT_FALSE(secondBeforeFirst);
+  EXPECT_NE(a.Flags & WHDR_DONE, 0u);
+  EXPECT_NE(b.Flags & WHDR_DONE, 0u);
+  EXPECT_EQ(a.BytesRecorded, 2206u);
+  EXPECT_EQ(b.BytesRecorded, 1104u);
+  EXPECT_EQ(in->GetPosition(), 3310u);
+}
+
 }  // namespace
