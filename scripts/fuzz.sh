@@ -29,17 +29,17 @@ tone u8-odd.wav 11025 8 unsigned-integer 7
 tone s16.wav 22050 16 signed-integer 20
 sox -q -r 8000 -c 2 -n -b 16 "$seeds/stereo.wav" synth 10s sine 440
 # The decoder's formats, each small.
-sox -q -r 8000 -c 1 -n -e u-law "$seeds/ulaw.wav" synth 40s sine 440
-sox -q -r 8000 -c 1 -n -e a-law "$seeds/alaw.wav" synth 40s sine 440
-sox -q -r 8000 -c 1 -n -e ima-adpcm "$seeds/ima.wav" synth 100s sine 440
-sox -q -r 8000 -c 1 -n -e ms-adpcm "$seeds/ms.wav" synth 100s sine 440
-sox -q -r 8000 -c 1 -n -e floating-point -b 32 "$seeds/float.wav" synth 20s sine 440
-sox -q -r 8000 -c 3 -n -b 24 "$seeds/three24.wav" synth 10s sine 440
-sox -q -r 8000 -c 1 -n -b 16 "$seeds/tone.flac" synth 100s sine 440
-sox -q -r 8000 -c 1 -n -b 16 "$seeds/tone.aiff" synth 20s sine 440
-sox -q -r 8000 -c 1 -n -b 16 "$seeds/tone.w64" synth 20s sine 440
-sox -q -r 8000 -c 1 -n "$seeds/tone.ogg" synth 0.05 sine 440
-sox -q -r 8000 -c 1 -n -b 16 "$seeds/long.wav" synth 0.3 sine 440
+sox -q -D -r 8000 -c 1 -n -e u-law "$seeds/ulaw.wav" synth 40s sine 440
+sox -q -D -r 8000 -c 1 -n -e a-law "$seeds/alaw.wav" synth 40s sine 440
+sox -q -D -r 8000 -c 1 -n -e ima-adpcm "$seeds/ima.wav" synth 100s sine 440
+sox -q -D -r 8000 -c 1 -n -e ms-adpcm "$seeds/ms.wav" synth 100s sine 440
+sox -q -D -r 8000 -c 1 -n -e floating-point -b 32 "$seeds/float.wav" synth 20s sine 440
+sox -q -D -r 8000 -c 3 -n -b 24 "$seeds/three24.wav" synth 10s sine 440
+sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.flac" synth 100s sine 440
+sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.aiff" synth 20s sine 440
+sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.w64" synth 20s sine 440
+sox -q -D -r 8000 -c 1 -n "$seeds/tone.ogg" synth 0.05 sine 440
+sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/long.wav" synth 0.3 sine 440
 lame --quiet -b 8 "$seeds/long.wav" "$seeds/tone.mp3"
 opusenc --quiet --bitrate 6 "$seeds/long.wav" "$seeds/tone.opus"
 rm "$seeds/long.wav"
