@@ -1,5 +1,5 @@
-// The transform and the whole per-block analysis (window, transform,
-// averaging with the peak search) beside FFTW (single precision, out of
+// The transform and the whole per-block analysis (the copy out of the
+// document, window, transform, averaging with the peak search) beside FFTW (single precision, out of
 // place, FFTW_MEASURE) and KissFFT (float), all in this one process. The
 // table at the end gives each time as a ratio to FFTW's at the same size.
 // Run it on one idle core: taskset -c <core> fft_bench
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_frame.h"
 #include "analysis/fft.h"
 #include "analysis/smoothing_window.h"
 #include "analysis/spectrum_average.h"
@@ -41,6 +42,12 @@ struct TVelkorSetup {
   explicit TVelkorSetup(int n) : N(n) {
     const auto block = Block(n);
     std::copy(block.begin(), block.end(), X.begin());
+    // The same samples as a 16-bit document holds them, little-endian.
+    for (int i = 0; i < n; ++i) {
+      const auto v = static_cast<uint16_t>(block[i].re);
+      Document[2 * i] = static_cast<uint8_t>(v & 0xFF);
+      Document[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
     BuildTwiddleTable(Twiddles, n);
     BuildFFTPlan(Plan, Twiddles, n);
     BuildWindowTable(Window.data(), WindowHanning, n);
@@ -49,6 +56,8 @@ struct TVelkorSetup {
   alignas(64) std::array<TComplex32, MaxFFTSize> X{};
   alignas(64) std::array<int32_t, MaxFFTSize> Window{};
   alignas(64) std::array<uint32_t, MaxFFTSize / 2> Avg{};
+  std::array<uint8_t, 2 * MaxFFTSize> Document{};
+  std::array<int16_t, MaxFFTSize> SampleBlock{};
   std::vector<TComplex32> Twiddles;
   TFFTPlan Plan;
   TAverageState State;
@@ -75,6 +84,7 @@ void VelkorFFTScalar(benchmark::State& state) {
 void VelkorBlock(benchmark::State& state) {
   TVelkorSetup s(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    CopyBlock(s.Document.data(), s.N, 2, s.SampleBlock.data(), s.X.data());
     ApplyWindow(s.X.data(), s.Window.data(), s.N);
     ComputeFFT(s.X.data(), s.Plan);
     AverageSpectrum(s.X.data(), s.Avg.data(), s.N, 4, 2, s.State);
@@ -83,9 +93,20 @@ void VelkorBlock(benchmark::State& state) {
   }
 }
 
+// The block copy alone: its share of the block path.
+void VelkorCopy(benchmark::State& state) {
+  TVelkorSetup s(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CopyBlock(s.Document.data(), s.N, 2, s.SampleBlock.data(), s.X.data());
+    benchmark::DoNotOptimize(s.X.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void VelkorBlockScalar(benchmark::State& state) {
   TVelkorSetup s(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    CopyBlock(s.Document.data(), s.N, 2, s.SampleBlock.data(), s.X.data());
     ApplyWindowScalar(s.X.data(), s.Window.data(), s.N);
     ComputeFFTScalar(s.X.data(), s.Plan);
     AverageSpectrumScalar(s.X.data(), s.Avg.data(), s.N, 4, 2, s.State);
@@ -139,6 +160,7 @@ constexpr TEntry Entries[] = {
     {"ComputeFFT/scalar", VelkorFFTScalar},
     {"BlockPath", VelkorBlock},
     {"BlockPath/scalar", VelkorBlockScalar},
+    {"BlockCopy", VelkorCopy},
     {"KissFFT", KissFFT},
 };
 

@@ -1,7 +1,14 @@
 #include "analysis/analysis_frame.h"
 
-void CopyBlock(const uint8_t* __restrict src, int n, int bytesPerSample, int16_t* __restrict dest,
-               TComplex32* __restrict fft) {
+void CopyBlock(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
+  if (VectorPathsEnabled())
+    CopyBlockVector(src, n, bytesPerSample, dest, fft);
+  else
+    CopyBlockScalar(src, n, bytesPerSample, dest, fft);
+}
+
+void CopyBlockScalar(const uint8_t* __restrict src, int n, int bytesPerSample, int16_t* __restrict dest,
+                     TComplex32* __restrict fft) {
   // One plain loop per width and a separate widening pass: each of them
   // vectorises, where one loop with the width test inside did not.
   if (bytesPerSample == 2) {

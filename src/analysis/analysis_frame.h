@@ -9,7 +9,11 @@
 // Copies n samples of `bytesPerSample` (1: unsigned 8-bit, 2: signed 16-bit LE)
 // from src (n * bytesPerSample bytes) into dest (16-bit slots, 8-bit data
 // zero-extended, not re-centred) and into fft (re = sample, im = 0).
+// By the fastest path this processor offers; both give the same values.
 void CopyBlock(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft);
+void CopyBlockScalar(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft);
+// Needs VectorPathAvailable().
+void CopyBlockVector(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft);
 
 // True when the block meets the trigger. The threshold is in signed sample
 // units (silence = 0); for 8-bit data it is moved to the raw scale with +127.

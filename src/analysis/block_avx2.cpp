@@ -6,7 +6,9 @@
 // Only the functions here carry the AVX2 target.
 
 #include <cstdint>
+#include <cstring>
 
+#include "analysis/analysis_frame.h"
 #include "analysis/smoothing_window.h"
 #include "analysis/spectrum_average.h"
 
@@ -139,9 +141,46 @@ VELKOR_AVX2 void FindPeak(const uint32_t* avg, int bins, int first, uint32_t& va
   peak.Finish(value, bin);
 }
 
+// Four samples at a time into the transform buffer: each widened into the low
+// half of a 64-bit lane (re), the high half cleared (im = 0).
+VELKOR_AVX2 void CopyBlock16(const uint8_t* src, int n, int16_t* dest, TComplex32* fft) {
+  const __m256i realPart = _mm256_set1_epi64x(0xFFFFFFFF);
+  for (int j = 0; j < n; j += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + j), v);  // little-endian bytes are the samples
+    for (int k = 0; k < 4; ++k) {
+      const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * (j + 4 * k)));
+      const __m256i wide = _mm256_and_si256(_mm256_cvtepi16_epi64(four), realPart);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(fft + j + 4 * k), wide);
+    }
+  }
+}
+
+VELKOR_AVX2 void CopyBlock8(const uint8_t* src, int n, int16_t* dest, TComplex32* fft) {
+  for (int j = 0; j < n; j += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + j), _mm256_cvtepu8_epi16(v));  // zero-extended
+    for (int k = 0; k < 4; ++k) {
+      int32_t bytes;
+      std::memcpy(&bytes, src + j + 4 * k, sizeof bytes);
+      const __m128i four = _mm_cvtsi32_si128(bytes);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(fft + j + 4 * k), _mm256_cvtepu8_epi64(four));
+    }
+  }
+}
+
 }  // namespace
 
 // Not themselves compiled for AVX2: callers reach them only after the run-time check.
+void CopyBlockVector(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
+  if (n % 16 != 0 || (bytesPerSample != 1 && bytesPerSample != 2))
+    return CopyBlockScalar(src, n, bytesPerSample, dest, fft);
+  if (bytesPerSample == 2)
+    CopyBlock16(src, n, dest, fft);
+  else
+    CopyBlock8(src, n, dest, fft);
+}
+
 void ApplyWindowVector(TComplex32* x, const int32_t* table, int n) {
   if (n % 4 != 0) return ApplyWindowScalar(x, table, n);
   WindowBlock(x, table, n);
@@ -164,6 +203,9 @@ void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int aver
 
 #else
 
+void CopyBlockVector(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
+  CopyBlockScalar(src, n, bytesPerSample, dest, fft);
+}
 void ApplyWindowVector(TComplex32* x, const int32_t* table, int n) { ApplyWindowScalar(x, table, n); }
 void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                            TAverageState& state) {

@@ -309,3 +309,31 @@ TEST_F(AnalysisSteps, WholeBlockFindsAToneInItsBin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vector copy gives the scalar copy's values for either width, every
+// size (a size that is no multiple of 16 takes the scalar loop), and any bytes.
+TEST(CopyBlockPaths, VectorAndScalarCopiesAgree) {
+  if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<uint8_t> bytes(2 * 2048);
+  uint32_t seed = 12345;
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  bytes[0] = 0xFF, bytes[1] = 0x7F, bytes[2] = 0x00, bytes[3] = 0x80;  // the largest and smallest 16-bit samples
+  for (int width : {1, 2}) {
+    for (int n : {16, 20, 128, 512, 2048}) {
+      SCOPED_TRACE(testing::Message() << width << " bytes, " << n << " samples");
+      std::vector<int16_t> scalarBlock(n, -1), vectorBlock(n, -1);
+      std::vector<TComplex32> scalarFFT(n, {7, 7}), vectorFFT(n, {7, 7});
+      CopyBlockScalar(bytes.data(), n, width, scalarBlock.data(), scalarFFT.data());
+      CopyBlockVector(bytes.data(), n, width, vectorBlock.data(), vectorFFT.data());
+      EXPECT_EQ(vectorBlock, scalarBlock);
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(vectorFFT[i].re, scalarFFT[i].re) << i;
+        ASSERT_EQ(vectorFFT[i].im, 0) << i;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -33,16 +33,8 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "print_test";
-  static char* argv[] = {name, nullptr};
-  // Runs without a display also when started by hand.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: tearing it down after Qt's own statics at exit crashes.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+// The one application of the run (tests/support/gui_test_main.cpp).
+QApplication& App() { return *qApp; }
 
 QString RunTool(const QString& program, const QStringList& arguments) {
   QProcess process;

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog tests: an analyzer over the recording shell and the simulated board,
-// offscreen widgets (gui_test_main.cpp makes the application), and every
+// offscreen widgets (support/gui_test_main.cpp makes the application), and every
 // message box a dialog or the toolbar shows answered with OK and kept for the
 // test to look at.
 

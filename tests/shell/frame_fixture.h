@@ -23,16 +23,8 @@
 #include "shell/main_frame.h"
 #include "shell/user_prompts.h"
 
-inline QApplication& TestApplication() {
-  static int argc = 1;
-  static char name[] = "velkor_shell_test";
-  static char* argv[] = {name, nullptr};
-  // Offscreen unless the runner chose a platform.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: Qt's platform objects must not go away in the exit handlers.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+// The one application of the run (tests/support/gui_test_main.cpp).
+inline QApplication& TestApplication() { return *qApp; }
 
 struct TShownMessage {
   std::string Text;

@@ -19,16 +19,8 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "menu_test";
-  static char* argv[] = {name, nullptr};
-  // Offscreen unless the runner chose a platform.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: Qt's platform objects must not go away in the exit handlers.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+// The one application of the run (tests/support/gui_test_main.cpp).
+QApplication& App() { return *qApp; }
 
 struct TExpectedItem {
   const char* Text;  // null: separator
