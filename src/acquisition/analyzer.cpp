@@ -56,6 +56,8 @@ void TAnalyzer::SetGainDB(int16_t gainDB) {
   if (Settings.ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, 3);
 }
 
+void TAnalyzer::SetAverageBlocks(int16_t blocks) { Settings.AverageBlocks = blocks; }
+
 int TAnalyzer::Tell(const std::string& text, const std::string& caption, unsigned flags) {
   return Shell.MessageBox(text, caption, flags);
 }

@@ -60,6 +60,8 @@ class TAnalyzer {
   uint32_t SeekTo(uint32_t bytes);
   // A new gain for the spectrum display, with its factor.
   void SetGainDB(int16_t gainDB);
+  // A new averaging depth; the running average goes on with it.
+  void SetAverageBlocks(int16_t blocks);
   // A message to the user from a widget that has no shell of its own.
   int Tell(const std::string& text, const std::string& caption, unsigned flags);
   // The shown views redraw (kind 1 new data, 3 new scaling).

@@ -309,5 +309,5 @@ void TToolbar::HandleGainEdit() {
 
 void TToolbar::HandleAverageList(int index) {
   if (FillingControls || index < 0) return;
-  Analyzer.Settings.AverageBlocks = AverageBlocksOfEntry(index);
+  Analyzer.SetAverageBlocks(AverageBlocksOfEntry(index));
 }
