@@ -21,21 +21,9 @@
 #include "views/drawing_objects.h"
 #include "views/plot_base.h"
 #include "views/view_factory.h"
+#include "view_desk.h"
 
 namespace {
-
-// Forwards the engine's view calls to the open views, as the frame does.
-class TViewShell : public TQuietShell {
- public:
-  std::map<int, TPlotBase*> Views;
-  void ViewRefresh(int kind) override { if (auto v = Find(kind)) v->Refresh(); }
-  void ViewRedrawPlot(int kind, int redraw) override { if (auto v = Find(kind)) v->RedrawPlot(redraw); }
-  void ViewRangeChanged(int kind) override { if (auto v = Find(kind)) v->ViewRangeChanged(); }
-  void ViewAddSpectrum(int kind) override { if (auto v = Find(kind)) v->AddSpectrum(); }
-
- private:
-  TPlotBase* Find(int kind) { auto it = Views.find(kind); return it == Views.end() ? nullptr : it->second; }
-};
 
 struct TDesk {
   explicit TDesk(int fftSize, bool fitted = false) {
@@ -50,16 +38,7 @@ struct TDesk {
     Analyzer.Settings.ScaleType = ScaleLogarithmic;
     Analyzer.Settings.AutoScale = 1;
     Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
-    Area.resize(1280, 800);
-    for (int kind = ViewTimeSeries; kind <= ViewSurface; ++kind) {
-      TPlotBase* view = CreatePlotView(kind, Context);
-      Shell.Views[kind] = view;
-      Area.addSubWindow(view)->show();
-    }
-    Area.show();
-    Area.tileSubWindows();
-    QApplication::processEvents();
-    for (auto& [kind, view] : Shell.Views) view->Refresh();
+    OpenFourViews(Shell, Context, Area);
   }
 
   // New data as a tick would bring: a slowly sweeping tone with two
@@ -129,11 +108,4 @@ BENCHMARK(BM_FillYardstick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunViewBenchmarks(argc, argv); }

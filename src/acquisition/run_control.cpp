@@ -1,7 +1,9 @@
 // Run control: starting and stopping a run, the 10 ms tick that analyses one
-// block, the mode commands and the transport actions of the toolbar.
+// block (or, in Post Process at a higher speed, several), the mode commands
+// and the transport actions of the toolbar.
 
 #include <algorithm>
+#include <chrono>
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
@@ -49,7 +51,8 @@ bool EndRunOnLostDevice(TAnalyzer& a) {
 }
 
 // The mode part of a tick: true when a block was fetched into SampleBlock.
-bool FetchNextBlock(TAnalyzer& a) {
+// Without `showNow` the position readout is left to the end of the tick.
+bool FetchNextBlock(TAnalyzer& a, bool showNow) {
   const uint32_t blockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
   const uint32_t hopBytes = static_cast<uint32_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
 
@@ -67,17 +70,17 @@ bool FetchNextBlock(TAnalyzer& a) {
       if (static_cast<uint64_t>(a.Document.Position) + blockBytes >= a.Document.DataLength) {
         a.Run.StopRun();
         a.Document.Position = 0;
-        a.Shell.PositionChanged(false);
+        if (showNow) a.Shell.PositionChanged(false);
         return false;
       }
       if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
         a.Document.Position += hopBytes;
-        a.Shell.PositionChanged(false);
+        if (showNow) a.Shell.PositionChanged(false);
         return false;
       }
       a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
       a.Document.Position += hopBytes;
-      a.Shell.PositionChanged(false);
+      if (showNow) a.Shell.PositionChanged(false);
       return true;
 
     case ModeRecorder: {
@@ -186,19 +189,40 @@ void TRunControl::OnTimer(int timerId) {
   A.Sound.Poll();
   if (RunState == StateStopped) return;
   if (EndRunOnLostDevice(A)) return;
+  if (A.Settings.OpMode != ModePostProcess || A.Settings.BlocksPerTick == 1) {
+    RunStep(true);
+    return;
+  }
 
+  // Several steps, each exactly as a tick of its own would analyse it; the
+  // views and the position readout are told once, at the end.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TickBudgetMs);
+  const int16_t blocks = A.Settings.BlocksPerTick;
+  bool analysed = false;
+  for (int step = 0; RunState != StateStopped; ++step) {
+    if (blocks == BlocksAsFastAsPossible ? step > 0 && Clock::now() >= deadline : step >= blocks) break;
+    analysed = RunStep(false) || analysed;
+  }
+  A.Shell.PositionChanged(false);
+  if (analysed) A.RefreshViews(1);
+}
+
+bool TRunControl::RunStep(bool showNow) {
   const uint32_t blockPosition = A.Document.Position;
-  if (!FetchNextBlock(A)) return;
+  if (!FetchNextBlock(A, showNow)) return false;
 
   if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
-  if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return;
+  if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return false;
 
   bool frequencyView = A.Settings.FrequencyViewShown();
   if (frequencyView) A.Pipeline.AnalyseLoadedBlock();
   if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
   if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
-  A.RefreshViews(1);
+  if (showNow) A.RefreshViews(1);
+  // Every block is told, with its spectrum; the status bar repaints once per tick all the same.
   if (frequencyView) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
+  return true;
 }
 
 void TRunControl::CMRealTime() {

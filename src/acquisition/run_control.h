@@ -16,6 +16,10 @@ enum : int16_t { StateRunning = 1, StateStopped = 2, StateRecording = 3, StatePl
 
 constexpr int RunTimerId = 100;
 constexpr int RunTimerPeriodMs = 10;
+// Post Process speed: BlocksPerTick = 0 runs as many blocks as fit in this
+// part of a tick, leaving the rest of it to painting and input.
+constexpr int16_t BlocksAsFastAsPossible = 0;
+constexpr int TickBudgetMs = 8;
 constexpr int CaptureLeadSamples = 40;  // discarded at the start of every Real Time capture
 
 class TRunControl {
@@ -53,6 +57,10 @@ class TRunControl {
   void StopRun();
   void StopIfRunning() { if (RunState != StateStopped) StopRun(); }
   void OnTimer(int timerId = RunTimerId);
+  // One step of a tick: fetch, analyse, feed the history views; with
+  // `showNow` it also tells views and bars, as every classic tick does.
+  // True when a block was analysed.
+  bool RunStep(bool showNow);
   void CMRealTime();
   void CMPostProcess();
   void CMRecorder();

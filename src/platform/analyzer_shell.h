@@ -22,7 +22,7 @@ enum : unsigned {
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // View kinds, also the value of NextViewKind.
-enum : int16_t { ViewTimeSeries = 1, ViewSpectrum = 2, ViewSpectrogram = 3, ViewSurface = 4 };
+enum : int16_t { ViewTimeSeries = 1, ViewSpectrum = 2, ViewSpectrogram = 3, ViewSurface = 4, ViewOverview = 5 };
 
 class TAnalyzerShell {
  public:

@@ -142,6 +142,32 @@ constexpr TControlTemplate ChannelControls[] = {
     {K::PushButton, IdHelp, "&Help", 110, 46, 40, 14},
 };
 
+constexpr TControlTemplate SpeedControls[] = {
+    {K::GroupBox, -1, "Blocks per Tick", 9, 8, 95, 38},
+    {K::DropDownList, 1601, "", 17, 23, 79, 80},
+    {K::CenteredStatic, -1, "Post Processing mode only.", 19, 52, 75, 19},
+    {K::PushButton, IdOk, "&Ok", 113, 10, 34, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 113, 27, 34, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 113, 47, 34, 14},
+    {K::PushButton, IdHelp, "&Help", 113, 64, 34, 14},
+};
+
+constexpr TControlTemplate ExportControls[] = {
+    {K::Static, -1, "File:", 9, 11, 20, 8},
+    {K::Edit, 1620, "", 32, 9, 150, 12},
+    {K::PushButton, 1621, "&Browse...", 186, 8, 44, 14},
+    {K::GroupBox, -1, "Picture Size (pixels)", 9, 28, 173, 34},
+    {K::Static, -1, "Width:", 17, 44, 24, 8},
+    {K::RightEdit, 1622, "", 43, 42, 32, 12},
+    {K::Static, -1, "Height:", 82, 44, 26, 8},
+    {K::RightEdit, 1624, "", 110, 42, 32, 12},
+    {K::PushButton, 1626, "&View Size", 186, 41, 44, 14},
+    {K::CenteredStatic, -1, "A .png or .svg file gets the picture, a .csv file the view's data.", 9, 68, 173, 18},
+    {K::PushButton, IdOk, "&Ok", 40, 92, 38, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 89, 92, 38, 14},
+    {K::PushButton, IdHelp, "&Help", 138, 92, 38, 14},
+};
+
 #define VELKOR_CONTROLS(table) table, std::size(table)
 
 constexpr TDialogTemplate Templates[] = {
@@ -154,6 +180,8 @@ constexpr TDialogTemplate Templates[] = {
     {"DIALOG_DEVICE", "Device Selection", 54, 54, 187, 88, 41, VELKOR_CONTROLS(DeviceControls)},
     {"DIALOG_DISPLAY", "Display Options", 40, 20, 202, 164, 285, VELKOR_CONTROLS(DisplayControls)},
     {"DIALOG_CHANNEL", "Choose Channel", 40, 40, 160, 68, 229, VELKOR_CONTROLS(ChannelControls)},
+    {"DIALOG_SPEED", "Post Process Speed", 30, 30, 155, 84, 250, VELKOR_CONTROLS(SpeedControls)},
+    {"DIALOG_EXPORT", "Export View", 30, 30, 238, 114, 260, VELKOR_CONTROLS(ExportControls)},
 };
 
 #undef VELKOR_CONTROLS

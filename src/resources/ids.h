@@ -89,6 +89,18 @@ enum TStringId : int {
   StrCutShort = 228,
   StrSoundFilesHelp = 229,        // help keyword of the channel dialog
   // -- 250..269: overview --
+  StrSpeedHelp = 250,           // "Speed": help keyword of the speed dialog
+  StrAsFastAsPossible = 251,
+  StrOverviewTitle = 252,       // "File Overview"
+  StrOverviewProgress = 253,    // "Computing the overview... %d %%"
+  StrOverviewEmpty = 254,
+  StrExportCannotWrite = 255,   // "Cannot write %s."
+  StrExportNoMemory = 256,      // "No memory for a picture of %d x %d pixels."
+  StrExportNoData = 257,        // "The %s view has no data to export as CSV."
+  StrExportWhichFormat = 258,
+  StrExportTitle = 259,         // "Export View"
+  StrExportHelp = 260,          // "Export": help keyword of the export dialog
+  StrExportSizeRange = 261,     // "Width and height must be between %d and %d pixels."
   // -- 270..284: measurements, engine --
   // -- 285..299: measurements, views --
   StrDisplayOptions = 285,      // "Display Options" (its dialog's help keyword)
@@ -135,6 +147,10 @@ enum TCommandId : int {
   CM_KEYFORWARD = 905,
 
   // -- 1600..1649: overview --
+  CM_SPEED = 1600,
+  CM_OVERVIEW = 1610,
+  CM_EXPORT = 1611,
+  CM_COPY = 1612,
   // -- 1700..1749: measurements, engine --
   // -- 1750..1799: measurements, views --
   CM_DISPLAY = 1750,
@@ -265,4 +281,12 @@ enum TDisplayControlId : int {
   IdDisplayBarReadout = 1760,
   IdDisplayPeakHold = 1761,
   IdDisplayColourMap = 1762,
+};
+enum TOverviewControlId : int {
+  IdSpeedList = 1601,
+  IdExportFile = 1620,
+  IdExportBrowse = 1621,
+  IdExportWidth = 1622,
+  IdExportHeight = 1624,
+  IdExportViewSize = 1626,
 };

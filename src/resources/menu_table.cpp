@@ -6,6 +6,7 @@ namespace {
 
 constexpr TMenuEntry Popup(const char* text) { return {true, text, 0}; }
 constexpr TMenuEntry Item(const char* text, int command) { return {false, text, command}; }
+constexpr TMenuEntry Item(const char* text, int command, const char* shortcut) { return {false, text, command, shortcut}; }
 constexpr TMenuEntry Separator() { return {false, nullptr, 0}; }
 
 const TMenuEntry MenuTable[] = {
@@ -14,11 +15,15 @@ const TMenuEntry MenuTable[] = {
     Item("&Close", CM_FILECLOSE),
     Item("&Save", CM_FILESAVE),
     Item("Save &As...", CM_FILESAVEAS),
+    Item("&Export...", CM_EXPORT, "Ctrl+E"),
     Separator(),
     Item("&Print", CM_PRINT),
     Item("Printer Se&tup...", CM_PRINTERSETUP),
     Separator(),
     Item("E&xit", CM_EXIT),
+
+    Popup("&Edit"),
+    Item("&Copy", CM_COPY, "Ctrl+C"),
 
     Popup("&Mode"),
     Item("&Real Time", CM_REALTIME),
@@ -30,6 +35,7 @@ const TMenuEntry MenuTable[] = {
     Item("&Spectrum", CM_SPECTRUM),
     Item("Spectro&gram", CM_SPECTROGRAM),
     Item("3&D Surface", CM_SURFACE),
+    Item("File O&verview", CM_OVERVIEW),
     Separator(),
     Item("&Clear All", CM_CLEARALL),
     Separator(),
@@ -46,6 +52,7 @@ const TMenuEntry MenuTable[] = {
     Item("&Trigger...", CM_TRIGGER),
     Item("&Device...", CM_DEVICE),
     Item("Dis&play...", CM_DISPLAY),
+    Item("Sp&eed...", CM_SPEED),
 
     Popup("&Window"),
     Item("&Cascade", CM_CASCADECHILDREN),

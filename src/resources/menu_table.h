@@ -12,10 +12,11 @@ struct TMenuEntry {
   bool Popup;
   const char* Text;
   int Command;
+  const char* Shortcut = nullptr;  // a key sequence in Qt's portable text ("Ctrl+E"), or none
 };
 
 // Index of the top-level menu that also lists the open views ("&Window").
-constexpr int WindowMenuIndex = 4;
+constexpr int WindowMenuIndex = 5;
 
 const TMenuEntry* MenuTableBegin();
 const TMenuEntry* MenuTableEnd();

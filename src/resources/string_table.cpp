@@ -90,6 +90,18 @@ const TStringEntry StringTable[] = {
     {StrNoSoundServer, "No sound server"},
     {StrNoSoundServerNote, "No sound server answers: its inputs and outputs cannot be used until it is back (the next Run asks "
           "again). The Signal Generator works meanwhile."},
+    {250, "Speed"},
+    {251, "As fast as possible"},
+    {252, "File Overview"},
+    {253, "Computing the overview... %d %%"},
+    {254, "Open a wave file to see all of it here"},
+    {255, "Cannot write %s."},
+    {256, "No memory for a picture of %d x %d pixels."},
+    {257, "The %s view has no data to export as CSV."},
+    {258, "Export needs a file name ending in .png, .svg or .csv."},
+    {259, "Export View"},
+    {260, "Export"},
+    {261, "Width and height must be between %d and %d pixels."},
 };
 
 char SharedBuffer[256];

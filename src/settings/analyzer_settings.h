@@ -32,6 +32,11 @@ struct TAnalyzerSettings {
   int16_t ShowSpectrogram = 0;
   int16_t ShowSurface = 0;
   int16_t MainX = 20, MainY = 20, MainW = 500, MainH = 400;
+  // Beyond the classic program, each in a section of its own: Post Process
+  // blocks per tick (1 = one per tick as always, 0 = as fast as possible)
+  // and the whole-file overview window.
+  int16_t BlocksPerTick = 1;
+  int16_t ShowOverview = 0;
 
   // ---- Derived ----
   // The width of the samples being analysed: the document's, else the device's.

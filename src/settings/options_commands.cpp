@@ -6,6 +6,7 @@
 #include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
 #include "settings/settings_dialog.h"
+#include "settings/speed_dialog.h"
 #include "settings/trigger_dialog.h"
 
 namespace {
@@ -55,6 +56,9 @@ void CMDeviceCommand(TAnalyzer& a, QWidget* parent) {
   a.ApplySettings();
 }
 
+// Nothing to recompute: the next tick reads the new count.
+void CMSpeedCommand(TAnalyzer& a, QWidget* parent) { RunDialog<TSpeedDialog>(a, parent); }
+
 struct TOptionsCommand {
   int Command;
   void (*Run)(TAnalyzer&, QWidget*);
@@ -63,6 +67,7 @@ struct TOptionsCommand {
 constexpr TOptionsCommand Commands[] = {
     {CM_SETTINGS, CMSettingsCommand}, {CM_SCALING, CMScalingCommand}, {CM_MARKERS, CMMarkersCommand},
     {CM_OVERLAP, CMOverlapCommand},   {CM_TRIGGER, CMTriggerCommand}, {CM_DEVICE, CMDeviceCommand},
+    {CM_SPEED, CMSpeedCommand},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr int32_t OpModes[] = {ModeRealTime, ModePostProcess, ModeRecorder};
 constexpr int32_t FFTSizes[] = {128, 256, 512, 1024, 2048};
 constexpr int32_t Windows[] = {0, 2, 3, 4};
 constexpr int32_t ScaleTypes[] = {ScaleLinear, ScaleLogarithmic};
+constexpr int32_t MaxBlocksPerTick = 1000;
 
 #define CHOICES(list) list, std::size(list)
 using R = TSettingRule;
@@ -58,6 +59,8 @@ const TSettingKey SettingKeys[] = {
     {"ViewStatus", "VelkorPlot", "1", Field16<&TAnalyzerSettings::ShowSpectrum>, nullptr, R::AsRead, 0, 0, nullptr, 0},
     {"ViewStatus", "Spectrogram", "0", Field16<&TAnalyzerSettings::ShowSpectrogram>, nullptr, R::AsRead, 0, 0, nullptr, 0},
     {"ViewStatus", "SurfacePlot", "0", Field16<&TAnalyzerSettings::ShowSurface>, nullptr, R::AsRead, 0, 0, nullptr, 0},
+    {"Speed", "BlocksPerTick", "1", Field16<&TAnalyzerSettings::BlocksPerTick>, nullptr, R::Clamp, 0, MaxBlocksPerTick, nullptr, 0},
+    {"Overview", "Shown", "0", Field16<&TAnalyzerSettings::ShowOverview>, nullptr, R::Flag, 0, 1, nullptr, 0},
 };
 #undef CHOICES
 

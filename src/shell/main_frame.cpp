@@ -1,6 +1,8 @@
 #include "shell/main_frame.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -23,12 +25,15 @@
 #include "settings/help_link.h"
 #include "settings/options_commands.h"
 #include "shell/about_dialog.h"
+#include "shell/export_dialog.h"
 #include "shell/help_window.h"
 #include "shell/menu_builder.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
 #include "shell/user_prompts.h"
+#include "views/overview_view.h"
 #include "views/plot_base.h"
+#include "views/view_export.h"
 #include "views/view_factory.h"
 
 namespace {
@@ -52,6 +57,7 @@ const TViewKindEntry ViewKinds[] = {
     {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, &TAnalyzerSettings::ShowSpectrogram,
      ":/icons/spectrogram.png"},
     {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, &TAnalyzerSettings::ShowSurface, ":/icons/surface.png"},
+    {ViewOverview, CM_OVERVIEW, &TMainFrame::OverviewView, &TAnalyzerSettings::ShowOverview, ":/icons/spectrogram.png"},
 };
 
 const TViewKindEntry* KindEntry(int kind) {
@@ -128,6 +134,8 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_FILESAVEAS, &TMainFrame::CMFile},
     {CM_PRINT, &TMainFrame::CMPrintCommand},
     {CM_PRINTERSETUP, &TMainFrame::CMPrintCommand},
+    {CM_EXPORT, &TMainFrame::CMExport},
+    {CM_COPY, &TMainFrame::CMCopy},
     {CM_EXIT, &TMainFrame::CMExit},
     {CM_REALTIME, &TMainFrame::CMMode},
     {CM_RECORDER, &TMainFrame::CMMode},
@@ -136,6 +144,7 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_SPECTRUM, &TMainFrame::CMView},
     {CM_SPECTROGRAM, &TMainFrame::CMView},
     {CM_SURFACE, &TMainFrame::CMView},
+    {CM_OVERVIEW, &TMainFrame::CMView},
     {CM_CLEARALL, &TMainFrame::CMClearAll},
     {CM_SETTINGS, &TMainFrame::CMOptions},
     {CM_SCALING, &TMainFrame::CMOptions},
@@ -143,6 +152,7 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_OVERLAP, &TMainFrame::CMOptions},
     {CM_TRIGGER, &TMainFrame::CMOptions},
     {CM_DEVICE, &TMainFrame::CMOptions},
+    {CM_SPEED, &TMainFrame::CMOptions},
     {CM_CASCADECHILDREN, &TMainFrame::CMWindow},
     {CM_TILECHILDREN, &TMainFrame::CMWindow},
     {CM_ARRANGEICONS, &TMainFrame::CMWindow},
@@ -201,7 +211,8 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
 void TMainFrame::SetupWindow() {
   Client->LayoutChildren();
-  if (!Analyzer.Settings.ShowTimeSeries && !Analyzer.Settings.ShowSpectrum && !Analyzer.Settings.ShowSpectrogram && !Analyzer.Settings.ShowSurface)
+  if (!Analyzer.Settings.ShowTimeSeries && !Analyzer.Settings.ShowSpectrum && !Analyzer.Settings.ShowSpectrogram &&
+      !Analyzer.Settings.ShowSurface && !Analyzer.Settings.ShowOverview)
     Analyzer.Settings.ShowSpectrum = 1;
   for (const TViewKindEntry& entry : ViewKinds) {
     Analyzer.NextViewKind = static_cast<int16_t>(entry.Kind);
@@ -242,7 +253,8 @@ TMainFrame::~TMainFrame() {
 void TMainFrame::BuildMenus() {
   std::vector<QMenu*> menus;
   Actions = BuildMainMenu(menuBar(), [this](int command) { Command(command); }, &menus);
-  for (int command : {CM_REALTIME, CM_RECORDER, CM_POSTPROCESS, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE})
+  for (int command : {CM_REALTIME, CM_RECORDER, CM_POSTPROCESS, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE,
+                      CM_OVERVIEW})
     Actions[command]->setCheckable(true);
   for (const TMenuKey& entry : MenuKeys) {
     QList<QKeySequence> keys;
@@ -311,6 +323,20 @@ void TMainFrame::CMPrintCommand(int command) {
     Printing->CMPrinterSetup();
 }
 
+void TMainFrame::CMExport(int) {
+  TPlotBase* view = ActiveView();
+  if (!view) return;
+  TExportDialog dialog(this, Analyzer, view->size(), LastExportFile);
+  if (dialog.Execute() != 1) return;
+  LastExportFile = dialog.FileName;
+  QString error;
+  if (!ExportView(*view, dialog.FileName, dialog.PictureSize, error)) MessageBox(error.toStdString(), "", MB_ICONHAND);
+}
+
+void TMainFrame::CMCopy(int) {
+  if (TPlotBase* view = ActiveView()) QGuiApplication::clipboard()->setImage(ViewPicture(*view, view->size()));
+}
+
 void TMainFrame::CMMode(int command) {
   switch (command) {
     case CM_REALTIME: Analyzer.Run.CMRealTime(); break;
@@ -331,6 +357,7 @@ void TMainFrame::CMView(int command) {
   if (flag == 1) {
     Analyzer.NextViewKind = static_cast<int16_t>(entry->Kind);
     CreateChild();
+    if (entry->Kind == ViewOverview) FollowInOverview();  // computes what is open now
   } else {
     ShutDownView(entry->Kind);
   }
@@ -339,7 +366,10 @@ void TMainFrame::CMView(int command) {
 
 void TMainFrame::CMClearAll(int) { Analyzer.ApplySettings(); }
 
-void TMainFrame::CMOptions(int command) { RunOptionsCommand(command, Analyzer, this); }
+void TMainFrame::CMOptions(int command) {
+  RunOptionsCommand(command, Analyzer, this);
+  FollowInOverview();
+}
 
 void TMainFrame::CMWindow(int command) {
   switch (command) {
@@ -543,7 +573,7 @@ void TMainFrame::UpdateViewMenu() {
     anyShown = anyShown || shown;
     if (QAction* action = Action(entry.Command)) action->setChecked(shown);
   }
-  EnableMenuItem(CM_PRINT, anyShown);
+  for (int command : {CM_PRINT, CM_EXPORT, CM_COPY}) EnableMenuItem(command, anyShown);
 }
 
 void TMainFrame::UpdateModeMenu() {
@@ -589,6 +619,7 @@ std::string TMainFrame::GetCaption() const { return windowTitle().toStdString();
 
 void TMainFrame::PositionChanged(bool lengthChanged) {
   if (Toolbar) Toolbar->UpdatePosition(true, lengthChanged);
+  FollowInOverview();
   // While a run goes on, its ticks redraw the views; a stopped analyzer's time
   // series shows where the next run starts.
   if (Analyzer.Run.RunState != StateStopped) return;
@@ -603,25 +634,36 @@ void TMainFrame::SettingsApplied() {
   if (Toolbar) Toolbar->UpdateControls();
   if (StatusBar) StatusBar->UpdateStatus(3);
   update();
+  FollowInOverview();
 }
 
 void TMainFrame::DocumentChanged() {
   if (TPlotBase* view = View(ViewTimeSeries)) view->Refresh();
   if (StatusBar) StatusBar->UpdateStatus(3);
+  FollowInOverview();
 }
 
 void TMainFrame::RunStateChanged() {
   if (StatusBar) StatusBar->UpdateStatus(1);
+  FollowInOverview();  // a recording that ended is shown whole
   // The held peaks begin anew with every run.
   if (Analyzer.Run.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
 }
 
 void TMainFrame::ViewRefresh(int viewKind) {
   if (TPlotBase* view = View(viewKind)) view->Refresh();
+  FollowInOverview();
+}
+
+// The engine tells the views nothing about the overview; it looks for itself
+// whenever the state, the document or the position may have moved.
+void TMainFrame::FollowInOverview() {
+  if (auto* overview = qobject_cast<TOverviewPlot*>(OverviewView)) overview->Follow();
 }
 
 void TMainFrame::ViewRedrawPlot(int viewKind, int redrawKind) {
   if (TPlotBase* view = View(viewKind)) view->RedrawPlot(redrawKind);
+  if (redrawKind == 3) FollowInOverview();  // a new gain or scale
 }
 
 void TMainFrame::ViewRangeChanged(int viewKind) {

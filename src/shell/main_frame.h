@@ -4,6 +4,7 @@
 // talks to) and is the analyzer's door to the user.
 
 #include <QMainWindow>
+#include <QString>
 #include <QTimer>
 
 #include <map>
@@ -104,6 +105,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   TPlotBase* SpectrumView = nullptr;
   TPlotBase* SpectrogramView = nullptr;
   TPlotBase* SurfaceView = nullptr;
+  TPlotBase* OverviewView = nullptr;
 
   TToolbar* Toolbar = nullptr;          // owned by the client area; replaced per mode
   QWidget* ToolbarWidget = nullptr;     // the toolbar strip as a widget
@@ -134,6 +136,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void DestroyViews();
   void ShutDownView(int viewKind);
   void StoreViewPlacement(QMdiSubWindow* window);
+  void FollowInOverview();
   TPlotBase*& ViewPointer(int viewKind);
   int16_t& ShownFlag(int viewKind);
 
@@ -141,6 +144,9 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void CMFile(int command);
   void CMExit(int command);
   void CMPrintCommand(int command);
+  // File > Export and Edit > Copy: the active view as a picture or its data.
+  void CMExport(int command);
+  void CMCopy(int command);
   void CMMode(int command);
   void CMView(int command);
   void CMClearAll(int command);
@@ -162,4 +168,5 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   QTimer RunTimer;
   std::unique_ptr<TPrintController> Printing;
   bool ShuttingDown = false;
+  QString LastExportFile;
 };

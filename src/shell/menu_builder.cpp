@@ -23,6 +23,7 @@ std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, s
       QAction* action = current->addAction(QString::fromLatin1(entry->Text));
       const int command = entry->Command;
       action->setData(command);
+      if (entry->Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry->Shortcut)));
       QObject::connect(action, &QAction::triggered, bar, [sink, command] { sink(command); });
       actions[command] = action;
     }

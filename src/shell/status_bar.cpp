@@ -106,12 +106,19 @@ bool TStatusBar::event(QEvent* event) {
 }
 
 void TStatusBar::UpdateStatus(int kind) {
+  QRect area;
   switch (kind) {
-    case 1: repaint(ToWidget(FieldRect(0))); break;
-    case 2: repaint(ToWidget(FieldRect(3))); break;
-    case 3: repaint(); break;
-    default: break;
+    case 1: area = ToWidget(FieldRect(0)); break;
+    case 2: area = ToWidget(FieldRect(3)); break;
+    case 3: area = rect(); break;
+    default: return;
   }
+  // A faster Post Process run paints with the next frame, once however many
+  // blocks went by; the classic one paints before the tick ends.
+  if (Analyzer.Settings.BlocksPerTick != 1)
+    update(area);
+  else
+    repaint(area);
 }
 
 void TStatusBar::paintEvent(QPaintEvent* event) {

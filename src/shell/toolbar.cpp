@@ -243,7 +243,12 @@ void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
   if (positionText) area |= QRect(QPoint(texts.PositionLeft, ReadoutTop), QPoint(texts.PositionX, ReadoutBottom));
   if (lengthText)
     area |= QRect(QPoint(texts.LengthX, ReadoutTop), QPoint(texts.LengthX + LengthWidth, ReadoutBottom));
-  if (!area.isEmpty()) repaint(area.translated(BorderWidth, BorderWidth));
+  if (area.isEmpty()) return;
+  // As the status bar: a faster Post Process run paints with the next frame.
+  if (Analyzer.Settings.BlocksPerTick != 1)
+    update(area.translated(BorderWidth, BorderWidth));
+  else
+    repaint(area.translated(BorderWidth, BorderWidth));
 }
 
 void TToolbar::paintEvent(QPaintEvent*) {

@@ -26,7 +26,8 @@ class TToolbar : public QWidget {
   ~TToolbar() override;
 
   // Moves the position bar to the analyzer's Position and repaints the
-  // position and/or length readout before returning.
+  // position and/or length readout: before returning, or with the next frame
+  // while Post Process runs more than one block per tick.
   void UpdatePosition(bool positionText, bool lengthText);
   // Refills the averaging list and the gain field and moves the position
   // bar, as far as the layout has them.

@@ -8,6 +8,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "views/data_csv.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
@@ -88,6 +89,7 @@ void THistoryPlot::ForgetLines() {
   LineCount = 0;
   Kept.clear();
   KeptLines = KeptNext = 0;
+  LineSpectra.clear();
 }
 
 void THistoryPlot::KeepSpectrum() {
@@ -167,9 +169,33 @@ void THistoryPlot::CountLine() {
 void THistoryPlot::AddSpectrum() {
   if (Image.IsNull()) return;
   CountLine();
+  KeepLineSpectrum();
   const TScaleReference ref = ComputeScaleReference(Analyzer);
   KeepSpectrum();
   DrawLine(Analyzer.Pipeline.AvgSpectrum.data(), MaxFFTSize, ref);
+}
+
+void THistoryPlot::KeepLineSpectrum() {
+  const size_t capacity = static_cast<size_t>(std::max(1, ImageHeight / RowsPerLine));
+  TLineSpectrum line;
+  if (LineSpectra.size() >= capacity) {
+    line = std::move(LineSpectra.front());  // reuses the oldest line's storage
+    LineSpectra.pop_front();
+  }
+  line.Line = LineCount - 1;
+  // The time the axis gives the newest line.
+  line.Seconds = Analyzer.Document.DocLoaded
+                     ? static_cast<double>(Analyzer.Settings.HopSamples) * LineCount / Analyzer.Settings.SamplingRate
+                     : static_cast<double>(LastLineTime - FirstLineTime);
+  line.Magnitudes.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + Analyzer.Settings.FFTSize / 2);
+  LineSpectra.push_back(std::move(line));
+}
+
+bool THistoryPlot::DataCsv(std::string& text) const {
+  std::vector<TSpectrumLine> lines;
+  for (const TLineSpectrum& line : LineSpectra) lines.push_back({line.Line, line.Seconds, line.Magnitudes.data()});
+  text = SpectraCsv(Analyzer.Settings.FFTSize / 2, static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize, lines);
+  return true;
 }
 
 QRect THistoryPlot::TimeLabelArea(int y) const {

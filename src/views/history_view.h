@@ -4,6 +4,7 @@
 // bar, one line per analysed block with its wall-clock or document time, the
 // time and frequency axes, and printing the newest lines.
 
+#include <deque>
 #include <vector>
 
 #include "views/plot_base.h"
@@ -22,6 +23,8 @@ class THistoryPlot : public TPlotBase {
   void AddSpectrum() override;
   // In the fitted layout the kept spectra are drawn again in the new layout.
   void RefreshDisplay() override;
+  // The lines the picture holds, one per block: block, seconds, magnitudes.
+  bool DataCsv(std::string& text) const override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 
@@ -70,6 +73,7 @@ class THistoryPlot : public TPlotBase {
  private:
   void CalcPixelsPerBin();
   void CountLine();
+  void KeepLineSpectrum();
   // The rows of picture and plot that the newest lines fill: source in the
   // picture, target in the client area.
   bool VisibleBlock(QRect& source, QRect& target) const;
@@ -87,4 +91,12 @@ class THistoryPlot : public TPlotBase {
   int KeptCapacity = 0;
   int KeptLines = 0;
   int KeptNext = 0;
+
+  // The spectra of the lines the picture holds, oldest first, for export.
+  struct TLineSpectrum {
+    int32_t Line = 0;
+    double Seconds = 0;
+    std::vector<uint32_t> Magnitudes;
+  };
+  std::deque<TLineSpectrum> LineSpectra;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <cstdio>
+#include <iterator>
 
 #include "acquisition/analyzer.h"
 #include "platform/profile_file.h"
@@ -14,34 +15,36 @@
 
 namespace {
 
-// Settings keys of each view kind (section Position) with their defaults.
+// Settings keys of each view kind with their defaults; the classic four in
+// section Position, the overview in a section of its own.
 struct TPlacementKeys {
+  const char* Section;
   const char* Keys[5];      // scroll position, X, Y, W, H
   const char* Defaults[5];
 };
 constexpr TPlacementKeys PlacementKeys[] = {
-    {{"TimeScrollPos", "TSeriesX", "TSeriesY", "TSeriesW", "TSeriesH"}, {"0", "0", "0", "400", "200"}},
-    {{"VelkorScrollPos", "SpectrumX", "SpectrumY", "SpectrumW", "SpectrumH"}, {"0", "20", "20", "400", "200"}},
-    {{"GramScrollPos", "SpectrogramX", "SpectrogramY", "SpectrogramW", "SpectrogramH"}, {"0", "40", "40", "400", "200"}},
-    {{"SurfaceScrollPos", "SurfaceX", "SurfaceY", "SurfaceW", "SurfaceH"}, {"0", "60", "60", "400", "200"}},
+    {"Position", {"TimeScrollPos", "TSeriesX", "TSeriesY", "TSeriesW", "TSeriesH"}, {"0", "0", "0", "400", "200"}},
+    {"Position", {"VelkorScrollPos", "SpectrumX", "SpectrumY", "SpectrumW", "SpectrumH"}, {"0", "20", "20", "400", "200"}},
+    {"Position", {"GramScrollPos", "SpectrogramX", "SpectrogramY", "SpectrogramW", "SpectrogramH"}, {"0", "40", "40", "400", "200"}},
+    {"Position", {"SurfaceScrollPos", "SurfaceX", "SurfaceY", "SurfaceW", "SurfaceH"}, {"0", "60", "60", "400", "200"}},
+    {"Overview", {"ScrollPos", "X", "Y", "W", "H"}, {"0", "80", "80", "560", "260"}},
 };
-constexpr const char* PositionSection = "Position";
 constexpr size_t ViewKeyBuffer = 10;
 
 const TPlacementKeys* KeysOf(int viewKind) {
-  if (viewKind < 1 || viewKind > 4) return nullptr;
+  if (viewKind < 1 || viewKind > static_cast<int>(std::size(PlacementKeys))) return nullptr;
   return &PlacementKeys[viewKind - 1];
 }
 
 // Stored values are 16-bit: keep the low 16 bits as the old members did.
 int ReadViewKey(const TPlacementKeys& keys, int index) {
-  return static_cast<int16_t>(ReadProfileInt(PositionSection, keys.Keys[index], keys.Defaults[index], ViewKeyBuffer));
+  return static_cast<int16_t>(ReadProfileInt(keys.Section, keys.Keys[index], keys.Defaults[index], ViewKeyBuffer));
 }
 
 void WriteViewKey(const TPlacementKeys& keys, int index, int value) {
   char text[ViewKeyBuffer];
   std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(value));
-  WriteProfileString(PositionSection, keys.Keys[index], text);
+  WriteProfileString(keys.Section, keys.Keys[index], text);
 }
 
 constexpr int BoxWidth = 36;
@@ -179,6 +182,20 @@ void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
   painter.restore();
   IsPrinting = false;
 }
+
+void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
+  painter.save();
+  painter.setWindow(rect());
+  painter.setViewport(target);
+  painter.setClipRect(rect());
+  painter.fillRect(rect(), Drawing.GrayBrush);
+  Paint(painter, rect());
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) child->render(&painter, child->pos());
+  painter.restore();
+}
+
+bool TPlotBase::DataCsv(std::string&) const { return false; }
 
 void TPlotBase::PrintContents(QPainter& painter) {
   DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));

@@ -70,6 +70,13 @@ class TPlotBase : public QWidget {
   // with IsPrinting set and the client area mapped).
   void PrintPlot(QPainter& painter, const QRect& pageArea);
 
+  // The client area as the window shows it, child controls included but
+  // not the mouse readout, drawn onto `painter` and mapped onto `target`
+  // (an image of another size, an SVG drawing).
+  void RenderOnto(QPainter& painter, const QRect& target);
+  // The view's data as CSV text, for File > Export; false for a view without any.
+  virtual bool DataCsv(std::string& text) const;
+
   // What the window shows below its child controls; null before the first layout.
   const QImage& ScreenImage() const { return Screen; }
 
@@ -113,7 +120,7 @@ class TPlotBase : public QWidget {
   bool MapsFrequencies() const;
 
   // Lays the plot out for the current client size (plot rectangle, scroll bar).
-  void CalcPlotRect();
+  virtual void CalcPlotRect();
   void LayoutPlot();
   // The scroll bar's position, 0 without one.
   int ScrollPosition() const;

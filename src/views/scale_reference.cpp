@@ -5,15 +5,17 @@
 
 #include "acquisition/analyzer.h"
 
-TScaleReference ComputeScaleReference(const TAnalyzer& a) {
+TScaleReference ComputeScaleReference(const TAnalyzer& a) { return ComputeScaleReference(a, a.Pipeline.PeakValue); }
+
+TScaleReference ComputeScaleReference(const TAnalyzer& a, uint32_t peakValue) {
   TScaleReference ref;
   const int32_t full = static_cast<int32_t>(a.Settings.FFTSize) * a.Settings.FullScale;
   ref.RangeOffset = static_cast<int16_t>(48 * a.Settings.BytesPerSample - a.Settings.PlotRangeDB);
   ref.RangeDB = a.Settings.PlotRangeDB;
   ref.Logarithmic = a.Settings.ScaleType == ScaleLogarithmic;
   if (a.Settings.AutoScale) {
-    ref.Divisor = a.Pipeline.PeakValue;
-    ref.TopDB = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max<uint32_t>(a.Pipeline.PeakValue, 1)))) -
+    ref.Divisor = peakValue;
+    ref.TopDB = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max<uint32_t>(peakValue, 1)))) -
                 ref.RangeOffset;
   } else {
     const float quotient = static_cast<float>(full) / a.Settings.GainFactor;

@@ -23,3 +23,6 @@ struct TScaleReference {
 };
 
 TScaleReference ComputeScaleReference(const TAnalyzer& analyzer);
+// The same with `peakValue` in place of the analyzer's PeakValue (what the
+// automatic gain scales to), for spectra kept from earlier blocks.
+TScaleReference ComputeScaleReference(const TAnalyzer& analyzer, uint32_t peakValue);

@@ -13,14 +13,14 @@
 namespace {
 
 // The level bands, lowest first: all colours of the 16-colour palette.
-constexpr QRgb LevelRgb[8] = {qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(128, 0, 128),   qRgb(0, 128, 0),
+constexpr QRgb LevelPalette[8] = {qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(128, 0, 128),   qRgb(0, 128, 0),
                               qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 255, 0), qRgb(255, 255, 255)};
 
 }  // namespace
 
 TSpectrogramPlot::TSpectrogramPlot(const TViewContext& context, QWidget* parent)
     : THistoryPlot(context, ViewSpectrogram, 1, parent) {
-  for (int i = 0; i < 8; ++i) LevelColors[i] = QColor(LevelRgb[i]);
+  for (int i = 0; i < 8; ++i) LevelColors[i] = QColor(LevelPalette[i]);
   CreateImage();
 }
 
@@ -29,6 +29,13 @@ int TSpectrogramPlot::Level(uint32_t p, const TScaleReference& ref) {
   if (ref.Logarithmic) level = (p == 0 || ref.TopDB <= 0.0f) ? 0 : ref.DecibelUnits(p, 8);
   else level = ref.LinearUnits(p, 8);
   return std::clamp(level, 0, 7);
+}
+
+QRgb TSpectrogramPlot::LevelRgb(int level) { return LevelPalette[std::clamp(level, 0, 7)]; }
+
+double TSpectrogramPlot::LegendValue(const TAnalyzer& a, int i) {
+  if (a.Settings.ScaleType == ScaleLogarithmic) return -(a.Settings.PlotRangeDB / 8.0) * (8 - i);
+  return i == 0 ? -48.0 * a.Settings.BytesPerSample : 20.0 * std::log10(i / 8.0);
 }
 
 int TSpectrogramPlot::MapStep(uint32_t p, const TScaleReference& ref) {
@@ -108,9 +115,7 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   }
   for (int i = 0; i < 8; ++i) {
     if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
-    double label = 0.0;
-    if (Analyzer.Settings.ScaleType == ScaleLogarithmic) label = -(Analyzer.Settings.PlotRangeDB / 8.0) * (8 - i);
-    else label = i == 0 ? -48.0 * Analyzer.Settings.BytesPerSample : 20.0 * std::log10(i / 8.0);
+    const double label = LegendValue(Analyzer, i);
     DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, QString::asprintf("%2.1f", label));
   }
   DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, QStringLiteral("-0"));

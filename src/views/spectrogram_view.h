@@ -16,6 +16,9 @@ class TSpectrogramPlot : public THistoryPlot {
   void RedrawPlot(int kind) override;
   // The colour level 0..7 of a bin magnitude.
   static int Level(uint32_t magnitude, const TScaleReference& ref);
+  // The screen colour of a level, and the legend's value (dB) beside it.
+  static QRgb LevelRgb(int level);
+  static double LegendValue(const TAnalyzer& analyzer, int level);
 
   // Step 0..ColourMapSteps-1 of the continuous map for a bin magnitude.
   static int MapStep(uint32_t magnitude, const TScaleReference& ref);

@@ -7,6 +7,7 @@
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "settings/display_options.h"
+#include "views/data_csv.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
@@ -318,4 +319,9 @@ void TSpectrumPlot::PrintContents(QPainter& painter) {
     const int x = BarGap / 2 + (i - FirstIndex) * Pitch() + r.L;
     DrawEdgeLine(painter, x, r.B, x, r.B - h);
   }
+}
+
+bool TSpectrumPlot::DataCsv(std::string& text) const {
+  text = SpectrumCsv(Analyzer);
+  return true;
 }

@@ -19,6 +19,7 @@ class TSpectrumPlot : public TPlotBase {
   void RedrawPlot(int kind) override;
   void RunStarted() override { ResetPeakHold(); }
   void ResetPeakHold() override;
+  bool DataCsv(std::string& text) const override;
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/analyzer_shell.h"
 #include "resources/string_table.h"
+#include "views/overview_view.h"
 #include "views/plot_base.h"
 #include "views/spectrogram_view.h"
 #include "views/spectrum_view.h"
@@ -19,6 +20,7 @@ constexpr TViewTitle ViewTitles[] = {
     {ViewSpectrum, StrSpectrum},
     {ViewSpectrogram, StrSpectrogram},
     {ViewSurface, StrSurface},
+    {ViewOverview, StrOverviewTitle},
 };
 
 TPlotBase* MakeView(int viewKind, const TViewContext& context, QWidget* parent) {
@@ -26,6 +28,7 @@ TPlotBase* MakeView(int viewKind, const TViewContext& context, QWidget* parent) 
     case ViewTimeSeries: return new TTimeSeriesPlot(context, parent);
     case ViewSpectrum: return new TSpectrumPlot(context, parent);
     case ViewSpectrogram: return new TSpectrogramPlot(context, parent);
+    case ViewOverview: return new TOverviewPlot(context, parent);
     default: return new TSurfacePlot(context, parent);
   }
 }

@@ -8,7 +8,8 @@ class TPlotBase;
 struct TViewContext;
 
 // 1 time series ("Time Series"), 2 spectrum ("Spectrum"), 3 spectrogram
-// ("Spectrogram"), 4 surface ("3-D Surface"); nullptr for any other kind.
+// ("Spectrogram"), 4 surface ("3-D Surface"), 5 file overview ("File
+// Overview"); nullptr for any other kind.
 // The caller owns the view (or gives it to a parent widget).
 TPlotBase* CreatePlotView(int viewKind, const TViewContext& context, QWidget* parent = nullptr);
 

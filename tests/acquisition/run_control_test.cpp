@@ -2,6 +2,7 @@
 // what the views and bars are told.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -428,6 +429,110 @@ TEST_F(RunControlTest, LostConnectionEndsEveryKindOfRunOnceKeepingTheRecording) 
       EXPECT_LT(Analyzer.Document.Position, 22050u) << "stopped where the playback got to";
     }
   }
+}
+
+// What a whole Post Process run leaves behind, for comparing speeds.
+struct TRunOutcome {
+  std::vector<uint32_t> Spectrum;
+  int16_t AvgCount = 0;
+  uint32_t PeakValue = 0;
+  int32_t PeakBin = 0;
+  int Lines = 0;        // spectrogram lines added
+  int Ticks = 0;
+  uint32_t Position = 0;
+};
+
+class PostProcessSpeedTest : public TSimRunTest {
+ protected:
+  TRunOutcome RunWholeFile(int16_t blocksPerTick) {
+    Analyzer.Settings.BlocksPerTick = blocksPerTick;
+    Analyzer.Document.Position = 0;
+    Shell.Clear();
+    Analyzer.Run.ActionRun();
+    TRunOutcome outcome;
+    outcome.Ticks = TickUntilStopped(100000);
+    outcome.Spectrum.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + Analyzer.Settings.FFTSize / 2);
+    outcome.AvgCount = Analyzer.Pipeline.AvgCount;
+    outcome.PeakValue = Analyzer.Pipeline.PeakValue;
+    outcome.PeakBin = Analyzer.Pipeline.PeakBin;
+    outcome.Lines = Count(Shell.ViewCalls, "AddSpectrum 3");
+    outcome.Position = Analyzer.Document.Position;
+    return outcome;
+  }
+};
+
+// Every block is analysed and averaged in order at any speed, so the end of
+// the run is the same; only the number of ticks differs.
+TEST_F(PostProcessSpeedTest, EverySpeedEndsWithTheSameSpectrumCountAndPeak) {
+  const struct {
+    const char* Name;
+    int16_t Overlap;
+    int16_t Average;
+    int16_t Window;
+    bool TriggerReArm;
+  } cases[] = {
+      {"plain", 0, 4, 0, false},
+      {"overlap, infinite average, Hanning", 75, 1000, 2, false},
+      {"re-arming trigger skips blocks", 50, 3, 4, true},
+  };
+  UseFormat(11025, 16);
+  std::vector<int16_t> samples(30000);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(12000 * std::sin(i * 0.31) + (i % 7000 < 3 ? 20000 : 0) * (i % 2));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadSamples16(samples);
+    Analyzer.Settings.OpMode = ModePostProcess;
+    Analyzer.Settings.ShowSpectrogram = 1;
+    Analyzer.Settings.OverlapPercent = c.Overlap;
+    Analyzer.Settings.AverageBlocks = c.Average;
+    Analyzer.Settings.SmoothingWindow = c.Window;
+    Analyzer.Settings.TriggerEnable = c.TriggerReArm ? 1 : 0;
+    Analyzer.Settings.TriggerAutoReset = c.TriggerReArm ? 1 : 0;
+    Analyzer.Settings.TriggerThreshold = 15000;
+    Analyzer.ApplySettings();
+    const TRunOutcome classic = RunWholeFile(1);
+    ASSERT_GT(classic.Lines, 3);
+    for (int16_t speed : {int16_t{3}, int16_t{1000}, BlocksAsFastAsPossible}) {
+      SCOPED_TRACE(speed);
+      const TRunOutcome fast = RunWholeFile(speed);
+      EXPECT_EQ(fast.Spectrum, classic.Spectrum);
+      EXPECT_EQ(fast.AvgCount, classic.AvgCount);
+      EXPECT_EQ(fast.PeakValue, classic.PeakValue);
+      EXPECT_EQ(fast.PeakBin, classic.PeakBin);
+      EXPECT_EQ(fast.Lines, classic.Lines) << "one spectrogram line per block";
+      EXPECT_EQ(fast.Position, 0u);
+      EXPECT_LT(fast.Ticks, classic.Ticks);
+    }
+  }
+}
+
+
+TEST_F(PostProcessSpeedTest, AFastTickTellsViewsAndBarsOnce) {
+  Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
+  Analyzer.Settings.OpMode = ModePostProcess;
+  LoadDocument(20000, [](uint32_t i) { return static_cast<uint8_t>(SimSampleValue({}, i, 11025, 8)); });
+  Analyzer.Settings.BlocksPerTick = 5;
+  Analyzer.Run.ActionRun();
+  Shell.Clear();
+  Tick();
+  std::vector<std::string> expected;
+  for (int block = 0; block < 5; ++block) expected.insert(expected.end(), {"AddSpectrum 3", "AddSpectrum 4"});
+  expected.insert(expected.end(), {"ViewRangeChanged 1", "RedrawPlot 2 1", "RedrawPlot 3 1", "RedrawPlot 4 1"});
+  EXPECT_EQ(Shell.ViewCalls, expected);
+  EXPECT_EQ(Shell.BlocksAnalysed, 5) << "every block is told, with its spectrum";
+  EXPECT_EQ(Shell.PositionUpdates, std::vector<int>{1}) << "the readout once";
+  EXPECT_EQ(Analyzer.Document.Position, 5u * 512);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 4);
+}
+
+TEST_F(PostProcessSpeedTest, OtherModesStayAtOneBlockPerTick) {
+  Analyzer.Settings.BlocksPerTick = BlocksAsFastAsPossible;
+  Analyzer.Settings.ShowTimeSeries = 1;
+  Analyzer.Run.ActionRun();
+  Shell.Clear();
+  Tick(60);
+  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"RedrawPlot 1 1", "RedrawPlot 2 1"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "settings/scaling_dialog.h"
 #include "settings/settings_dialog.h"
 #include "settings/smoothing_dialog.h"
+#include "settings/speed_dialog.h"
 #include "settings/spin_scroll_bar.h"
 #include "settings/trigger_dialog.h"
 #include "shell/help_window.h"
@@ -423,6 +424,55 @@ TEST_F(TDialogTest, EveryHelpButtonOpensTheHelpWindowOverItsDialog) {
   EXPECT_TRUE(HelpOpensFrom<TMarkersDialog>(Analyzer));
   EXPECT_TRUE(HelpOpensFrom<TTriggerDialog>(Analyzer));
   EXPECT_TRUE(HelpOpensFrom<TDeviceDialog>(Analyzer));
+  EXPECT_TRUE(HelpOpensFrom<TSpeedDialog>(Analyzer));
+}
+
+TEST_F(TDialogTest, SpeedListsTheCountsAndKeepsAHandSetOne) {
+  const struct {
+    int16_t Stored;
+    std::vector<std::string> Entries;
+    std::string Current;
+  } cases[] = {
+      {1, {"1", "2", "5", "10", "20", "50", "100", "As fast as possible"}, "1"},
+      {0, {"1", "2", "5", "10", "20", "50", "100", "As fast as possible"}, "As fast as possible"},
+      {7, {"1", "2", "5", "7", "10", "20", "50", "100", "As fast as possible"}, "7"},
+      {1000, {"1", "2", "5", "10", "20", "50", "100", "1000", "As fast as possible"}, "1000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    Analyzer.Settings.BlocksPerTick = c.Stored;
+    TSpeedDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    EXPECT_EQ(dialog.windowTitle(), "Post Process Speed");
+    std::vector<std::string> entries;
+    for (int i = 0; i < dialog.SpeedList->count(); ++i) entries.push_back(dialog.SpeedList->itemText(i).toStdString());
+    EXPECT_EQ(entries, c.Entries);
+    EXPECT_EQ(dialog.SpeedList->currentText().toStdString(), c.Current);
+  }
+}
+
+TEST_F(TDialogTest, SpeedOkWritesDefaultsChooseOneCancelKeeps) {
+  Analyzer.Settings.BlocksPerTick = 1;
+  {
+    TSpeedDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    dialog.SpeedList->setCurrentIndex(dialog.SpeedList->count() - 1);
+    Click(dialog.Button(IdOk));
+    EXPECT_EQ(Analyzer.Settings.BlocksPerTick, BlocksAsFastAsPossible);
+  }
+  {
+    TSpeedDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    Click(dialog.Button(IdDefaults));
+    EXPECT_EQ(dialog.SpeedList->currentText(), "1");
+    Click(dialog.Button(IdCancel));
+    EXPECT_EQ(Analyzer.Settings.BlocksPerTick, BlocksAsFastAsPossible) << "Cancel writes nothing";
+  }
+  TSpeedDialog dialog(nullptr, Analyzer);
+  Open(dialog);
+  dialog.SpeedList->setCurrentIndex(dialog.SpeedList->findText("20"));
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(Analyzer.Settings.BlocksPerTick, 20);
 }
 
 // The real boxes, as the user sees them: a validation error is titled "Error";

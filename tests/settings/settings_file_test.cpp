@@ -54,6 +54,8 @@ TEST_F(SettingsFileTest, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(analyzer.Settings.PlotRangeDB, 48);
   EXPECT_EQ(analyzer.Settings.ShowSpectrum, 1);
   EXPECT_EQ(analyzer.Settings.ShowTimeSeries + analyzer.Settings.ShowSpectrogram + analyzer.Settings.ShowSurface, 0);
+  EXPECT_EQ(analyzer.Settings.BlocksPerTick, 1) << "one block per tick, as the program always ran";
+  EXPECT_EQ(analyzer.Settings.ShowOverview, 0);
   EXPECT_EQ(analyzer.Settings.MainX, 20);
   EXPECT_EQ(analyzer.Settings.MainY, 20);
   EXPECT_EQ(analyzer.Settings.MainW, 500);
@@ -104,6 +106,11 @@ const StoredValueCase StoredValueCases[] = {
     {"Position", "MainW", "1200", [](const TAnalyzer& a) -> int32_t { return a.Settings.MainW; }, 1200},
     {"Settings", "fft_size", "  +256xyz", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 256},
     {"Settings", "fft_size", "abc", [](const TAnalyzer& a) -> int32_t { return a.Settings.FFTSize; }, 512},
+    {"Speed", "BlocksPerTick", "0", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 0},
+    {"Speed", "BlocksPerTick", "-3", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 0},
+    {"Speed", "BlocksPerTick", "50", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 50},
+    {"Speed", "BlocksPerTick", "5000", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 1000},
+    {"Overview", "Shown", "7", [](const TAnalyzer& a) -> int32_t { return a.Settings.ShowOverview; }, 1},
 };
 
 TEST_F(SettingsFileTest, StoredValuesAreReadByTheirRules) {
@@ -143,7 +150,7 @@ TEST_F(SettingsFileTest, NewFileHasSectionsAndKeysInWriteOrder) {
                          "MarkerFreq2=2000", "MarkerEnable3=0", "MarkerFreq3=3000", "[Trigger]", "Enable=0",
                          "AutoReset=0", "Threshold=0", "[Position]", "MainX=20", "MainY=20", "MainW=500",
                          "MainH=400", "[ViewStatus]", "TimeSeries=0", "VelkorPlot=1", "Spectrogram=0",
-                         "SurfacePlot=0"};
+                         "SurfacePlot=0", "[Speed]", "BlocksPerTick=1", "[Overview]", "Shown=0"};
   size_t at = 0;
   for (const char* line : order) {
     size_t found = text.find(std::string(line) + "\n", at);

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -387,6 +388,61 @@ TEST_F(MainFrameTest, PostProcessRunCountsThroughTheTimer) {
   EXPECT_NEAR(frame.Analyzer.Pipeline.PeakBin * 11025.0 / 512, 2000.0, 30.0);
 }
 
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+// A faster Post Process run leaves the bars' painting to the next frame, once
+// per tick; the classic one paints them within the tick.
+TEST_F(MainFrameTest, FastPostProcessPaintsTheBarsOncePerTick) {
+  const std::string wave = MakeWave("fast.wav", "-r 11025 -b 8", "synth 2 sine 2000");
+  int classicStatusPaints = 0, classicToolbarPaints = 0;
+  for (int16_t speed : {int16_t{1}, int16_t{20}, BlocksAsFastAsPossible}) {
+    SCOPED_TRACE(speed);
+    TMainFrame& frame = StartFrame(wave);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.Command(CM_POSTPROCESS);
+    frame.Analyzer.Settings.BlocksPerTick = speed;
+    frame.Command(CM_KEYRUN);
+    ProcessEvents();
+    frame.KillRunTimer();  // the test drives the ticks
+    TPaintCounter status(frame.StatusBar), toolbar(frame.Toolbar);
+    const uint32_t before = frame.Analyzer.Document.Position;
+    frame.Analyzer.Run.OnTimer(RunTimerId);
+    const uint32_t hop = 512;
+    if (speed == 1) {
+      EXPECT_EQ(frame.Analyzer.Document.Position - before, hop);
+      EXPECT_GT(status.Paints, 0) << "the peak field is painted within the tick";
+      EXPECT_GT(toolbar.Paints, 0) << "the position readout is painted within the tick";
+      classicStatusPaints = status.Paints;
+      classicToolbarPaints = toolbar.Paints;
+    } else {
+      if (speed == 20) EXPECT_EQ(frame.Analyzer.Document.Position - before, 20 * hop);
+      else EXPECT_TRUE(frame.Analyzer.Document.Position > before || frame.Analyzer.Run.RunState == StateStopped);
+      EXPECT_EQ(status.Paints, 0);
+      EXPECT_EQ(toolbar.Paints, 0);
+      ProcessEvents();
+      // However many blocks went by, no more than one classic block paints.
+      EXPECT_GT(status.Paints, 0);
+      EXPECT_LE(status.Paints, classicStatusPaints);
+      EXPECT_GT(toolbar.Paints, 0);
+      EXPECT_LE(toolbar.Paints, classicToolbarPaints);
+    }
+    frame.Analyzer.Run.StopRun();
+    Frame.reset();
+  }
+}
+
 TEST_F(MainFrameTest, ActivationSetsYieldInFFT) {
   TMainFrame& frame = StartFrame();
   frame.show();
@@ -503,7 +559,7 @@ TEST_F(MainFrameTest, WindowMenuArrangesAndListsTheViews) {
   frame.Command(CM_CASCADECHILDREN);
   EXPECT_LT(frame.ViewWindow(1)->x(), frame.ViewWindow(3)->x());
   // The Window menu lists the open views by title under its own items.
-  QMenu* windowMenu = frame.menuBar()->actions().at(4)->menu();
+  QMenu* windowMenu = frame.menuBar()->actions().at(WindowMenuIndex)->menu();
   for (int round = 0; round < 2; ++round) {  // refilled, not appended to
     emit windowMenu->aboutToShow();
     QStringList titles;

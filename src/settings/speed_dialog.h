@@ -1,0 +1,20 @@
+#pragma once
+// Post Process Speed: how many blocks one tick of a Post Process run
+// analyses, from one (as the program always ran) to as many as fit in a tick.
+
+#include "settings/dialog_builder.h"
+
+class TSpeedDialog : public TTemplateDialog {
+ public:
+  TSpeedDialog(QWidget* parent, TAnalyzer& analyzer);
+
+  void SetupWindow() override;
+
+  // The list's entries as BlocksPerTick values, in list order.
+  static const int16_t Choices[];
+  QComboBox* SpeedList;
+
+ protected:
+  void Ok() override;
+  void HandleDefaults() override;
+};

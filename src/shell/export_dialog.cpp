@@ -1,0 +1,61 @@
+#include "shell/export_dialog.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "resources/string_table.h"
+#include "settings/message_box.h"
+#include "views/view_export.h"
+
+namespace {
+
+// As velkor-analyze takes them: room for the axes, and no more than memory holds.
+constexpr int MinSide = 16;
+constexpr int MaxSide = 8192;
+
+}  // namespace
+
+TExportDialog::TExportDialog(QWidget* parent, TAnalyzer& analyzer, QSize viewSize, const QString& suggestedFile)
+    : TTemplateDialog(parent, "DIALOG_EXPORT", analyzer),
+      FileName(suggestedFile),
+      PictureSize(viewSize),
+      FileField(Edit(IdExportFile)),
+      WidthField(Edit(IdExportWidth)),
+      HeightField(Edit(IdExportHeight)),
+      ViewSize(viewSize) {
+  connect(Button(IdExportBrowse), &QAbstractButton::clicked, this, [this] { Browse(); });
+  connect(Button(IdExportViewSize), &QAbstractButton::clicked, this, [this] {
+    WidthField->setText(QString::number(ViewSize.width()));
+    HeightField->setText(QString::number(ViewSize.height()));
+  });
+}
+
+void TExportDialog::SetupWindow() {
+  FileField->setText(FileName);
+  WidthField->setText(QString::number(PictureSize.width()));
+  HeightField->setText(QString::number(PictureSize.height()));
+}
+
+void TExportDialog::Browse() {
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, QString::fromLatin1(LoadResString(StrExportTitle)), FileField->text(),
+      QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg);;CSV data (*.csv)"));
+  if (!chosen.isEmpty()) FileField->setText(chosen);
+}
+
+void TExportDialog::Ok() {
+  const QString file = FileField->text().trimmed();
+  if (ExportFormatOf(file) == TExportFormat::None) {
+    ShowValidationError(this, QString::fromLatin1(LoadResString(StrExportWhichFormat)));
+    return;
+  }
+  const int width = ReadFieldNumber(WidthField), height = ReadFieldNumber(HeightField);
+  if (width < MinSide || width > MaxSide || height < MinSide || height > MaxSide) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrExportSizeRange), MinSide, MaxSide)));
+    return;
+  }
+  FileName = file;
+  PictureSize = QSize(width, height);
+  accept();
+}

@@ -1,0 +1,41 @@
+#include "views/data_csv.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+#include "acquisition/analyzer.h"
+
+namespace {
+
+void Append(std::string& text, const char* format, auto... values) {
+  char field[64];
+  const int n = std::snprintf(field, sizeof field, format, values...);
+  if (n > 0) text.append(field, static_cast<size_t>(std::min<int>(n, sizeof field - 1)));
+}
+
+}  // namespace
+
+std::string SpectrumCsv(const TAnalyzer& a) {
+  std::string text = "bin,hz,magnitude,db\n";
+  const double full = static_cast<double>(a.Settings.FFTSize) * a.Settings.FullScale;
+  for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin) {
+    const uint32_t m = a.Pipeline.AvgSpectrum[bin];
+    Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, m);
+    if (m == 0 || !(full > 0)) text += "-inf\n";
+    else Append(text, "%.2f\n", 20.0 * std::log10(m / full));
+  }
+  return text;
+}
+
+std::string SpectraCsv(int bins, double hzPerBin, const std::vector<TSpectrumLine>& lines) {
+  std::string text = "block,seconds";
+  for (int bin = 0; bin < bins; ++bin) Append(text, ",%.2f", bin * hzPerBin);
+  text += '\n';
+  for (const TSpectrumLine& line : lines) {
+    Append(text, "%" PRId64 ",%.4f", line.Block, line.Seconds);
+    for (int bin = 0; bin < bins; ++bin) Append(text, ",%" PRIu32, line.Magnitudes[bin]);
+    text += '\n';
+  }
+  return text;
+}

@@ -1,0 +1,194 @@
+#include "views/overview_picture.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "views/scale_reference.h"
+#include "views/spectrogram_view.h"
+
+namespace {
+
+// Margins around the plot: frequency labels left, legend right, time labels below.
+constexpr int MarginLeft = 64, MarginTop = 18, MarginRight = 72, MarginBottom = 40, ScrollBarHeight = 16;
+constexpr int Levels = 8;
+const QColor Background(192, 192, 192);
+const QColor PositionColour(255, 0, 0);
+
+// Thresholds t[1..7]: a magnitude has level k when t[k] <= m < t[k+1]. The
+// level rule only grows with the magnitude, so the smallest magnitude of each
+// level, found by bisection on the rule itself, gives exactly its levels.
+struct TLevelSteps {
+  uint64_t From[Levels + 1];
+  int Of(uint32_t m) const {
+    int level = 0;
+    while (level < Levels - 1 && m >= From[level + 1]) ++level;
+    return level;
+  }
+};
+
+TLevelSteps StepsFor(const TScaleReference& ref) {
+  TLevelSteps steps{};
+  steps.From[0] = 0;
+  for (int k = 1; k <= Levels; ++k) {
+    uint64_t low = 0, high = uint64_t{1} << 32;  // level(high) counts as "above every level"
+    while (low < high) {
+      const uint64_t mid = (low + high) / 2;
+      if (mid <= 0xFFFFFFFFull && TSpectrogramPlot::Level(static_cast<uint32_t>(mid), ref) < k) low = mid + 1;
+      else high = mid;
+    }
+    steps.From[k] = low;
+  }
+  return steps;
+}
+
+// A step of 1, 2 or 5 times a power of ten, at least `minimum`.
+double NiceStep(double minimum) {
+  if (!(minimum > 0)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(minimum)));
+  for (double factor : {1.0, 2.0, 5.0, 10.0})
+    if (factor * power >= minimum) return factor * power;
+  return 10 * power;
+}
+
+QString TickText(double value, double step) {
+  const int decimals = step >= 1 ? 0 : std::min(3, static_cast<int>(std::ceil(-std::log10(step))));
+  return QString::number(value, 'f', decimals);
+}
+
+void DrawTimeAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int labelTop) {
+  const QFontMetrics metrics(p.font());
+  const double seconds = s.VisibleColumns * s.SecondsPerColumn;
+  if (plot.width() <= 0 || !(seconds > 0)) return;
+  const double first = s.FirstColumn * s.SecondsPerColumn;
+  const double step = NiceStep(seconds * metrics.horizontalAdvance(QStringLiteral("00000.0")) / plot.width());
+  for (double t = std::ceil(first / step) * step; t <= first + seconds + step * 1e-6; t += step) {
+    const int x = plot.left() + static_cast<int>(std::lround((t - first) / seconds * plot.width()));
+    if (x > plot.right() + 1) break;
+    p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 4);
+    const QString text = TickText(t, step);
+    p.drawText(x - metrics.horizontalAdvance(text) / 2, labelTop + metrics.ascent(), text);
+  }
+  const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrTime)), QString::fromLatin1(LoadResString(StrSeconds)));
+  p.drawText(plot.center().x() - metrics.horizontalAdvance(title) / 2, labelTop + metrics.height() + metrics.ascent(), title);
+}
+
+void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int bins) {
+  const QFontMetrics metrics(p.font());
+  const double top = bins * s.HzPerBin;
+  if (plot.height() <= 0 || !(top > 0)) return;
+  const double step = NiceStep(top * metrics.height() * 1.5 / plot.height());
+  for (double f = 0; f <= top + step * 1e-6; f += step) {
+    const int y = plot.bottom() - static_cast<int>(std::lround(f / top * plot.height()));
+    p.drawLine(plot.left() - 5, y, plot.left() - 2, y);
+    const QString text = TickText(f, step);
+    p.drawText(plot.left() - 7 - metrics.horizontalAdvance(text), y - metrics.height() / 2 + metrics.ascent(), text);
+  }
+  // The axis title runs up the left edge.
+  const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrFrequency)), QString::fromLatin1(LoadResString(StrHertz)));
+  p.save();
+  p.translate(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2);
+  p.rotate(-90);
+  p.drawText(0, 0, title);
+  p.restore();
+}
+
+void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a) {
+  const QFontMetrics metrics(p.font());
+  const int x0 = plot.right() + 6;
+  const int band = plot.height() / Levels;
+  for (int i = 0; i < Levels; ++i) {
+    const int bottom = plot.bottom() + 1 - i * band;
+    p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
+    p.drawText(x0 + 11, bottom - metrics.height() / 2 + metrics.ascent(),
+               QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, i)));
+  }
+  p.drawText(x0 + 11, plot.bottom() + 1 - Levels * band - metrics.height() / 2 + metrics.ascent(), QStringLiteral("-0"));
+}
+
+}  // namespace
+
+std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& r) {
+  std::vector<uint8_t> levels(r.Magnitudes.size());
+  const bool perColumn = analyzer.Settings.AutoScale != 0;
+  TLevelSteps steps = StepsFor(ComputeScaleReference(analyzer));
+  for (int c = 0; c < r.Columns; ++c) {
+    if (perColumn) steps = StepsFor(ComputeScaleReference(analyzer, r.Peaks[c]));
+    const uint32_t* column = r.Column(c);
+    uint8_t* out = levels.data() + static_cast<size_t>(c) * r.Bins;
+    for (int b = 0; b < r.Bins; ++b) out[b] = static_cast<uint8_t>(steps.Of(column[b]));
+  }
+  return levels;
+}
+
+QRect OverviewPlotArea(QSize size, bool scrollBarGap) {
+  const int bottom = size.height() - MarginBottom - (scrollBarGap ? ScrollBarHeight : 0);
+  return QRect(QPoint(MarginLeft, MarginTop), QPoint(std::max(MarginLeft, size.width() - MarginRight) - 1,
+                                                      std::max(MarginTop, bottom) - 1));
+}
+
+QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
+  QImage image(plotSize, QImage::Format_RGB32);
+  image.fill(s.Printing ? Qt::white : Qt::black);
+  const TOverviewResult* r = s.Result;
+  if (!r || !s.Levels || r->Columns == 0 || r->Bins == 0 || image.isNull() || !(s.VisibleColumns > 0)) return image;
+  const int w = plotSize.width(), h = plotSize.height();
+  QRgb palette[Levels];
+  for (int i = 0; i < Levels; ++i) palette[i] = TSpectrogramPlot::LevelRgb(i);
+  std::vector<uint8_t> column(static_cast<size_t>(r->Bins));
+  for (int x = 0; x < w; ++x) {
+    // The columns under this pixel; at least the one its left edge falls in.
+    const double left = s.FirstColumn + s.VisibleColumns * x / w;
+    const double right = s.FirstColumn + s.VisibleColumns * (x + 1) / w;
+    const int c0 = static_cast<int>(std::floor(left));
+    const int c1 = std::max(c0 + 1, static_cast<int>(std::ceil(right)));
+    if (c0 < 0 || c0 >= r->Columns) continue;
+    std::fill(column.begin(), column.end(), uint8_t{0});
+    for (int c = c0; c < std::min(c1, r->Columns); ++c) {
+      const uint8_t* levels = s.Levels->data() + static_cast<size_t>(c) * r->Bins;
+      for (int b = 0; b < r->Bins; ++b) column[b] = std::max(column[b], levels[b]);
+    }
+    for (int y = 0; y < h; ++y) {
+      const int b0 = static_cast<int>(static_cast<int64_t>(h - 1 - y) * r->Bins / h);
+      const int b1 = std::max(b0 + 1, static_cast<int>(static_cast<int64_t>(h - y) * r->Bins / h));
+      uint8_t level = 0;
+      for (int b = b0; b < b1; ++b) level = std::max(level, column[b]);
+      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = palette[level];
+    }
+  }
+  return image;
+}
+
+void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewScene& s, const QImage* plotImage) {
+  const QRect plot = OverviewPlotArea(size, s.ScrollBarGap);
+  p.save();
+  p.fillRect(QRect(QPoint(0, 0), size), s.Printing ? QColor(Qt::white) : Background);
+  p.setFont(s.Font);
+  p.setPen(Qt::black);
+  if (plotImage && plotImage->size() == plot.size()) p.drawImage(plot.topLeft(), *plotImage);
+  else p.drawImage(plot.topLeft(), RenderOverviewPlot(s, plot.size()));
+  p.drawRect(plot.adjusted(-1, -1, 0, 0));
+
+  const int bins = s.Result ? s.Result->Bins : a.Settings.FFTSize / 2;
+  DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? ScrollBarHeight : 0));
+  DrawFrequencyAxis(p, plot, s, bins);
+  DrawLegend(p, plot, a);
+
+  if (s.PositionColumn >= 0 && s.VisibleColumns > 0) {
+    const double at = (s.PositionColumn - s.FirstColumn) / s.VisibleColumns;
+    if (at >= 0 && at < 1) {
+      const int x = plot.left() + static_cast<int>(at * plot.width());
+      p.setPen(QPen(PositionColour, 0));
+      p.drawLine(x, plot.top(), x, plot.bottom());
+    }
+  }
+  if (!s.Message.isEmpty()) {
+    p.setPen(s.Printing ? Qt::black : Qt::white);
+    p.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, s.Message);
+  }
+  p.restore();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The picture of a file overview: time across, frequency up, each cell in
+// the spectrogram's level colours, with time and frequency axes, the colour
+// legend and (in the window) the position line. The overview window and
+// velkor-analyze --png/--svg draw through the same functions.
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/file_overview.h"
+
+class QPainter;
+class TAnalyzer;
+
+// The result's colour levels (0..7), Columns x Bins like its magnitudes,
+// by the spectrogram's level rule and the analyzer's scaling settings; each
+// column's automatic gain is its own peak.
+std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& result);
+
+struct TOverviewScene {
+  const TOverviewResult* Result = nullptr;   // null: nothing computed
+  const std::vector<uint8_t>* Levels = nullptr;
+  double FirstColumn = 0;                    // the visible time range, in columns
+  double VisibleColumns = 0;
+  double SecondsPerColumn = 0;
+  double HzPerBin = 0;
+  int64_t PositionColumn = -1;               // -1: no position line
+  QString Message;                           // shown over the plot (progress, no document)
+  QFont Font;
+  bool ScrollBarGap = false;                 // room under the plot for the window's scroll bar
+  bool Printing = false;                     // black on white
+};
+
+// The plot rectangle (right and bottom edges excluded) within `size`.
+QRect OverviewPlotArea(QSize size, bool scrollBarGap);
+
+// The plot area's pixels: width x height, each the highest level of the
+// columns and bins it covers.
+QImage RenderOverviewPlot(const TOverviewScene& scene, QSize plotSize);
+
+// The whole picture at `size` onto `painter` (from 0, 0): background,
+// axes, legend, the plot (from `plotImage` when given at the plot's size,
+// else rendered here), the position line and the message.
+void DrawOverview(QPainter& painter, QSize size, const TAnalyzer& analyzer, const TOverviewScene& scene,
+                  const QImage* plotImage = nullptr);

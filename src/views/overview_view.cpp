@@ -1,0 +1,321 @@
+#include "views/overview_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "views/data_csv.h"
+#include "views/drawing_objects.h"
+#include "views/pixel_drawing.h"
+#include "views/plot_scroll_bar.h"
+#include "views/spectrogram_view.h"
+
+namespace {
+
+constexpr int PollIntervalMs = 40;
+constexpr int MinimumVisibleColumns = 4;
+
+}  // namespace
+
+// One computation: the worker thread works on its own copy of the samples and
+// writes only here; the window polls it and takes the result when it is done.
+struct TOverviewPlot::TJob {
+  TOverviewRequest Request;
+  TOverviewResult Result;
+  std::atomic<bool> Cancel{false};
+  std::atomic<bool> Finished{false};
+  std::atomic<int64_t> Done{0};
+  std::atomic<int64_t> Total{0};
+  bool Succeeded = false;
+  std::thread Worker;
+};
+
+TOverviewPlot::TOverviewPlot(const TViewContext& context, QWidget* parent) : TPlotBase(context, ViewOverview, parent) {
+  XFormat = FormatAuto;
+  YFormat = FormatInteger;
+  setFocusPolicy(Qt::ClickFocus);
+  PollTimer.setInterval(PollIntervalMs);
+  connect(&PollTimer, &QTimer::timeout, this, [this] { PollJob(); });
+}
+
+TOverviewPlot::~TOverviewPlot() { StopJob(); }
+
+// ---- Following the document and the settings ----
+
+TOverviewPlot::TAnalysisKey TOverviewPlot::CurrentAnalysisKey() const {
+  const TAnalyzer& a = Analyzer;
+  if (!a.Document.DocLoaded || a.Document.DataLength == 0) return {};
+  return {a.Document.Data.data(), a.Document.DataLength,  a.Settings.BytesPerSample, static_cast<int>(a.Settings.SamplingRate),
+          a.Settings.FFTSize,     a.Settings.HopSamples,  a.Settings.SmoothingWindow, a.Settings.AverageBlocks};
+}
+
+TOverviewPlot::TScaleKey TOverviewPlot::CurrentScaleKey() const {
+  const TAnalyzer& a = Analyzer;
+  return {a.Settings.ScaleType, a.Settings.AutoScale, a.Settings.GainDB, a.Settings.PlotRangeDB};
+}
+
+void TOverviewPlot::Follow() {
+  // A recording grows every tick: the overview waits until it ends.
+  if (Analyzer.Run.RunState == StateRecording) return;
+  const TAnalysisKey key = CurrentAnalysisKey();
+  if (!HaveKey || !(key == ComputedKey)) {
+    ComputedKey = key;
+    HaveKey = true;
+    StartJob();
+    return;
+  }
+  bool redraw = false;
+  if (!(CurrentScaleKey() == ColouredKey) && Shown.Columns > 0) {
+    ShownLevels = OverviewLevels(Analyzer, Shown);
+    ColouredKey = CurrentScaleKey();
+    PlotImageValid = false;
+    redraw = true;
+  }
+  const int64_t position = PositionColumn();
+  if (position != LastPositionColumn) redraw = true;
+  if (redraw) RedrawPlot(1);
+}
+
+void TOverviewPlot::StartJob() {
+  StopJob();
+  Shown = TOverviewResult{};
+  ShownLevels.clear();
+  PlotImageValid = false;
+  ZoomFactor = 1;
+  if (ComputedKey.DataLength != 0) {
+    const TAnalyzer& a = Analyzer;
+    auto job = std::make_unique<TJob>();
+    const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
+    job->Request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
+    job->Request.DataLength = static_cast<uint32_t>(bytes);
+    job->Request.BytesPerSample = a.Settings.BytesPerSample;
+    job->Request.FFTSize = a.Settings.FFTSize;
+    job->Request.HopSamples = a.Settings.HopSamples;
+    job->Request.SmoothingWindow = a.Settings.SmoothingWindow;
+    job->Request.AverageBlocks = a.Settings.AverageBlocks;
+    TJob* j = job.get();
+    j->Worker = std::thread([j] {
+      j->Succeeded = ComputeFileOverview(j->Request, j->Result, j->Cancel, [j](int64_t done, int64_t total) {
+        j->Done.store(done);
+        j->Total.store(total);
+      });
+      j->Finished.store(true);
+    });
+    Job = std::move(job);
+    PollTimer.start();
+  }
+  LayoutPlot();
+  ViewRangeChanged();
+}
+
+void TOverviewPlot::StopJob() {
+  PollTimer.stop();
+  if (!Job) return;
+  Job->Cancel.store(true);
+  if (Job->Worker.joinable()) Job->Worker.join();
+  Job.reset();
+}
+
+void TOverviewPlot::PollJob() {
+  if (!Job) return;
+  if (!Job->Finished.load()) {
+    RedrawPlot(1);  // the progress
+    return;
+  }
+  PollTimer.stop();
+  if (Job->Worker.joinable()) Job->Worker.join();
+  std::unique_ptr<TJob> job = std::move(Job);
+  if (job->Succeeded) TakeResult(std::move(job->Result));
+  else RedrawPlot(1);
+}
+
+void TOverviewPlot::TakeResult(TOverviewResult&& result) {
+  Shown = std::move(result);
+  ShownLevels = OverviewLevels(Analyzer, Shown);
+  ColouredKey = CurrentScaleKey();
+  PlotImageValid = false;
+  LayoutPlot();
+  ViewRangeChanged();
+}
+
+void TOverviewPlot::WaitUntilReady() {
+  if (!Job) return;
+  if (Job->Worker.joinable()) Job->Worker.join();
+  PollJob();
+}
+
+void TOverviewPlot::Refresh() {
+  TPlotBase::Refresh();
+  Follow();
+}
+
+void TOverviewPlot::RedrawPlot(int kind) {
+  if (kind < 1 || kind > 3) return;
+  InvalidateAll(false);
+  UpdateWindow();
+}
+
+// ---- Range and layout ----
+
+double TOverviewPlot::VisibleColumns() const {
+  if (Shown.Columns == 0) return 0;
+  return std::max<double>(std::min(Shown.Columns, MinimumVisibleColumns), static_cast<double>(Shown.Columns) / ZoomFactor);
+}
+
+void TOverviewPlot::CalcPlotRect() {
+  const QRect area = OverviewPlotArea(size(), true);
+  PlotRect = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  PlotRegion = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+}
+
+void TOverviewPlot::CalcScrollRange() {
+  ScrollMax = std::max(0, Shown.Columns - static_cast<int>(std::ceil(VisibleColumns())));
+}
+
+void TOverviewPlot::CalcViewRange() {
+  FirstIndex = std::clamp(ScrollPosition(), 0, std::max(0, ScrollMax));
+  LastIndex = FirstIndex + static_cast<int>(std::ceil(VisibleColumns()));
+  PlotImageValid = false;
+}
+
+int TOverviewPlot::GetPlotExtent() const { return 1 << 30; }
+
+void TOverviewPlot::ZoomBy(int steps, double anchor) {
+  if (Shown.Columns == 0 || steps == 0) return;
+  const double oldVisible = VisibleColumns();
+  const double anchorColumn = FirstIndex + anchor * oldVisible;
+  int maxZoom = 1;
+  while (maxZoom * 2 * MinimumVisibleColumns <= Shown.Columns) maxZoom *= 2;
+  ZoomFactor = std::clamp(steps > 0 ? ZoomFactor << std::min(steps, 20) : ZoomFactor >> std::min(-steps, 20), 1, maxZoom);
+  LayoutPlot();
+  const int first = std::clamp(static_cast<int>(std::lround(anchorColumn - anchor * VisibleColumns())), 0, ScrollMax);
+  if (ScrollBar) ScrollBar->SetPositionQuietly(first);
+  ScrollPos = first;
+  ViewRangeChanged();
+}
+
+int64_t TOverviewPlot::PositionColumn() const {
+  const TAnalyzer& a = Analyzer;
+  if (Shown.Columns == 0 || !a.Document.DocLoaded || ComputedKey.Hop <= 0 || ComputedKey.Bytes <= 0) return -1;
+  const int64_t block = a.Document.Position / (static_cast<int64_t>(ComputedKey.Hop) * ComputedKey.Bytes);
+  return block / Shown.BlocksPerColumn;
+}
+
+void TOverviewPlot::SeekTo(int x) {
+  TAnalyzer& a = Analyzer;
+  if (Shown.Columns == 0 || !a.Document.DocLoaded || a.Run.RunState == StateRecording || a.Run.RunState == StatePlaying) return;
+  const int width = PlotRect.R - PlotRect.L;
+  if (width <= 0) return;
+  const double column = FirstIndex + (x - PlotRect.L + 0.5) * VisibleColumns() / width;
+  const int64_t block = std::clamp<int64_t>(static_cast<int64_t>(column) * Shown.BlocksPerColumn, 0, Shown.Blocks - 1);
+  a.SeekTo(static_cast<uint32_t>(block * ComputedKey.Hop * ComputedKey.Bytes));
+  Follow();
+}
+
+float TOverviewPlot::XValueAt(QPoint p) const {
+  const int width = PlotRect.R - PlotRect.L;
+  if (width <= 0 || ComputedKey.Rate <= 0) return 0.0f;
+  const double column = FirstIndex + (p.x() - PlotRect.L) * VisibleColumns() / width;
+  return static_cast<float>(column * Shown.BlocksPerColumn * ComputedKey.Hop / ComputedKey.Rate);
+}
+
+float TOverviewPlot::YValueAt(QPoint p) const {
+  const int height = PlotRect.B - PlotRect.T;
+  if (height <= 0 || Analyzer.Settings.FFTSize <= 0) return 0.0f;
+  const double fraction = static_cast<double>(PlotRect.B - 1 - p.y()) / height;
+  return static_cast<float>(fraction * Analyzer.Settings.SamplingRate / 2);
+}
+
+// ---- Drawing ----
+
+TOverviewScene TOverviewPlot::Scene() const {
+  TOverviewScene s;
+  if (Shown.Columns > 0) {
+    s.Result = &Shown;
+    s.Levels = &ShownLevels;
+  }
+  s.FirstColumn = FirstIndex;
+  s.VisibleColumns = VisibleColumns();
+  if (ComputedKey.Rate > 0) s.SecondsPerColumn = static_cast<double>(Shown.BlocksPerColumn) * ComputedKey.Hop / ComputedKey.Rate;
+  if (Analyzer.Settings.FFTSize > 0) s.HzPerBin = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  s.PositionColumn = PositionColumn();
+  if (Job) {
+    const int64_t total = Job->Total.load();
+    const int percent = total > 0 ? static_cast<int>(Job->Done.load() * 100 / total) : 0;
+    s.Message = QString::fromStdString(FormatText(LoadResString(StrOverviewProgress), percent));
+  } else if (!Analyzer.Document.DocLoaded || Analyzer.Document.DataLength == 0) {
+    s.Message = QString::fromLatin1(LoadResString(StrOverviewEmpty));
+  }
+  s.Font = IsPrinting ? Drawing.SmallFont : Drawing.LargeFont;
+  s.ScrollBarGap = !IsPrinting;
+  s.Printing = IsPrinting;
+  return s;
+}
+
+std::vector<QRgb> TOverviewPlot::ColumnColours(int column) const {
+  std::vector<QRgb> colours;
+  if (column < 0 || column >= Shown.Columns) return colours;
+  for (int b = 0; b < Shown.Bins; ++b)
+    colours.push_back(TSpectrogramPlot::LevelRgb(ShownLevels[static_cast<size_t>(column) * Shown.Bins + b]));
+  return colours;
+}
+
+void TOverviewPlot::Paint(QPainter& dc, const QRect& paintRect) {
+  const TOverviewScene scene = Scene();
+  const QSize plotSize(PlotRect.R - PlotRect.L, PlotRect.B - PlotRect.T);
+  if (!PlotImageValid || PlotImage.size() != plotSize) {
+    PlotImage = RenderOverviewPlot(scene, plotSize);
+    PlotImageValid = true;
+  }
+  DrawOverview(dc, size(), Analyzer, scene, &PlotImage);
+  PaintFrame(dc, paintRect);
+  LastPositionColumn = scene.PositionColumn;
+}
+
+void TOverviewPlot::PrintContents(QPainter& painter) { DrawOverview(painter, size(), Analyzer, Scene()); }
+
+bool TOverviewPlot::DataCsv(std::string& text) const {
+  std::vector<TSpectrumLine> lines;
+  for (int c = 0; c < Shown.Columns; ++c) {
+    const int64_t block = c * Shown.BlocksPerColumn;
+    const double seconds = ComputedKey.Rate > 0 ? static_cast<double>(block) * ComputedKey.Hop / ComputedKey.Rate : 0;
+    lines.push_back({block, seconds, Shown.Column(c)});
+  }
+  const double hzPerBin = ComputedKey.FFTSize > 0 ? static_cast<double>(ComputedKey.Rate) / ComputedKey.FFTSize : 0;
+  text = SpectraCsv(Shown.Bins, hzPerBin, lines);
+  return true;
+}
+
+// ---- Input ----
+
+void TOverviewPlot::mouseReleaseEvent(QMouseEvent* event) {
+  // The left button shows time and frequency while held and seeks where it is let go.
+  const bool seek = event->button() == Qt::LeftButton && TrackActive;
+  const int x = std::clamp(event->position().toPoint().x(), PlotRect.L, PlotRect.R - 1);
+  TPlotBase::mouseReleaseEvent(event);
+  if (seek) SeekTo(x);
+}
+
+void TOverviewPlot::wheelEvent(QWheelEvent* event) {
+  const int width = PlotRect.R - PlotRect.L;
+  const double anchor = width > 0 ? std::clamp((event->position().x() - PlotRect.L) / width, 0.0, 1.0) : 0.5;
+  const int delta = event->angleDelta().y();
+  if (delta != 0) ZoomBy(delta > 0 ? 1 : -1, anchor);
+  event->accept();
+}
+
+void TOverviewPlot::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: ZoomBy(1); break;
+    case Qt::Key_Minus: ZoomBy(-1); break;
+    default: TPlotBase::keyPressEvent(event); return;
+  }
+  event->accept();
+}

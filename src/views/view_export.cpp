@@ -1,0 +1,91 @@
+#include "views/view_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <string>
+
+#include "resources/string_table.h"
+#include "views/plot_base.h"
+
+namespace {
+
+struct TFormatName {
+  const char* Extension;
+  TExportFormat Format;
+};
+constexpr TFormatName FormatNames[] = {
+    {"png", TExportFormat::Png}, {"svg", TExportFormat::Svg}, {"csv", TExportFormat::Csv}};
+
+bool WriteWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
+  // Written beside the target and renamed over it: a failed export leaves
+  // whatever was there before.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = QString::fromStdString(FormatText(LoadResString(StrExportCannotWrite), fileName.toLocal8Bit().constData()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TExportFormat ExportFormatOf(const QString& fileName) {
+  const QString extension = QFileInfo(fileName).suffix().toLower();
+  for (const TFormatName& entry : FormatNames)
+    if (extension == QLatin1String(entry.Extension)) return entry.Format;
+  return TExportFormat::None;
+}
+
+QImage ViewPicture(TPlotBase& view, QSize size) {
+  if (size == view.size()) return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  view.RenderOnto(painter, QRect(QPoint(0, 0), size));
+  return image;
+}
+
+bool ExportView(TPlotBase& view, const QString& fileName, QSize size, QString& error) {
+  switch (ExportFormatOf(fileName)) {
+    case TExportFormat::Png: {
+      const QImage image = ViewPicture(view, size);
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        error = QString::fromStdString(FormatText(LoadResString(StrExportNoMemory), size.width(), size.height()));
+        return false;
+      }
+      return WriteWhole(fileName, bytes, error);
+    }
+    case TExportFormat::Svg: {
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setTitle(view.windowTitle());
+      QPainter painter(&svg);
+      view.RenderOnto(painter, QRect(QPoint(0, 0), size));
+      painter.end();
+      return WriteWhole(fileName, bytes, error);
+    }
+    case TExportFormat::Csv: {
+      std::string text;
+      if (!view.DataCsv(text)) {
+        error = QString::fromStdString(FormatText(LoadResString(StrExportNoData), view.windowTitle().toLocal8Bit().constData()));
+        return false;
+      }
+      return WriteWhole(fileName, QByteArray::fromStdString(text), error);
+    }
+    case TExportFormat::None: break;
+  }
+  error = QString::fromLatin1(LoadResString(StrExportWhichFormat));
+  return false;
+}

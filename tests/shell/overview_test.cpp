@@ -1,0 +1,174 @@
+// The file overview window in the main window: a sox-made file is shown
+// whole, column for column as the spectrogram view draws its lines, a click
+// seeks the position (toolbar and time series follow), the picture follows
+// the document and the settings, zooms in time, and the window is saved and
+// placed like the others.
+
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTest>
+
+#include "frame_fixture.h"
+#include "resources/menu_table.h"
+#include "shell/toolbar.h"
+#include "views/overview_view.h"
+#include "views/plot_scroll_bar.h"
+#include "views/spectrogram_view.h"
+#include "views/time_series_view.h"
+
+namespace {
+
+class OverviewTest : public TFrameTest {
+ protected:
+  TOverviewPlot* Overview(TMainFrame& frame) { return qobject_cast<TOverviewPlot*>(frame.View(ViewOverview)); }
+
+  TOverviewPlot& OpenOverview(TMainFrame& frame) {
+    if (!frame.View(ViewOverview)) frame.Command(CM_OVERVIEW);
+    TOverviewPlot* overview = Overview(frame);
+    EXPECT_NE(overview, nullptr);
+    frame.ViewWindow(ViewOverview)->setGeometry(0, 0, 600, 300);
+    overview->WaitUntilReady();
+    ProcessEvents();
+    return *overview;
+  }
+};
+
+TEST_F(OverviewTest, ColumnOfABlockIsTheSpectrogramsLineForIt) {
+  for (const char* scaling : {"ScaleType=0\nAutoScale=1\n", "ScaleType=1\nAutoScale=0\nGainDB=10\n"}) {
+    SCOPED_TRACE(scaling);
+    WriteSettings(std::string("[Mode]\nOpMode=2\n[ViewStatus]\nSpectrogram=1\n[Scaling]\n") + scaling +
+                  "[Settings]\nfft_size=256\nOverlapPercent=50\nSmoothingWindow=2\n");
+    const std::string wave = MakeWave("tones.wav", "-r 11025 -b 16", "synth 0.6 sine 300-3000 sine 1200");
+    TMainFrame& frame = StartFrame(wave);
+    frame.show();
+    TOverviewPlot& overview = OpenOverview(frame);
+    const TOverviewResult& result = overview.Result();
+    ASSERT_GT(result.Columns, 10);
+    ASSERT_EQ(result.BlocksPerColumn, 1);
+
+    frame.Analyzer.Settings.BlocksPerTick = BlocksAsFastAsPossible;
+    frame.Command(CM_KEYRUN);
+    frame.KillRunTimer();
+    for (int i = 0; i < 1000 && frame.Analyzer.Run.RunState != StateStopped; ++i) frame.Analyzer.Run.OnTimer(RunTimerId);
+    auto* spectrogram = qobject_cast<TSpectrogramPlot*>(frame.View(ViewSpectrogram));
+    ASSERT_NE(spectrogram, nullptr);
+    ASSERT_EQ(spectrogram->LineCount, result.Columns);
+    for (int k = 0; k < result.Columns; ++k) {
+      // The newest line is the picture's bottom row.
+      const QRgb* row = spectrogram->Image.Row(spectrogram->ImageHeight - result.Columns + k);
+      const std::vector<QRgb> column = overview.ColumnColours(k);
+      ASSERT_EQ(column.size(), static_cast<size_t>(result.Bins));
+      for (int bin = 0; bin < result.Bins; ++bin)
+        ASSERT_EQ(column[bin], row[bin * spectrogram->PixelsPerBin]) << "block " << k << " bin " << bin;
+    }
+    Frame.reset();
+  }
+}
+
+TEST_F(OverviewTest, AClickSeeksThePositionAndTheToolbarAndTimeSeriesFollow) {
+  WriteSettings("[ViewStatus]\nTimeSeries=1\n[Mode]\nOpMode=2\n");
+  const std::string wave = MakeWave("long.wav", "-r 11025 -b 8", "synth 4 sine 500");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  TOverviewPlot& overview = OpenOverview(frame);
+  ASSERT_GT(overview.Result().Columns, 50);
+  auto* series = qobject_cast<TTimeSeriesPlot*>(frame.View(ViewTimeSeries));
+  ASSERT_NE(series, nullptr);
+  const float seriesStart = series->AxisStart;
+
+  // Three quarters across the plot, held and let go there.
+  const TPlotRect& plot = overview.PlotRect;
+  const QPoint at(plot.L + (plot.R - plot.L) * 3 / 4, (plot.T + plot.B) / 2);
+  QTest::mousePress(&overview, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&overview, Qt::LeftButton, {}, at);
+  const double seconds = frame.Analyzer.Document.Position / 11025.0;
+  EXPECT_NEAR(seconds, 4.0 * 3 / 4, 0.1);
+  EXPECT_EQ(frame.Analyzer.Document.Position % 512, 0u) << "a block start";
+  auto* bar = qobject_cast<QScrollBar*>(frame.Toolbar->Control(ToolPositionBar));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(static_cast<double>(bar->value()) / bar->maximum(), 0.75, 0.03);
+  EXPECT_NE(series->AxisStart, seriesStart) << "the time series shows the new position";
+
+  // The red position line moved there.
+  ProcessEvents();
+  const QImage shown = overview.grab().toImage();
+  const int column = static_cast<int>(frame.Analyzer.Document.Position / 512);
+  const int lineX = plot.L + column * (plot.R - plot.L) / overview.Result().Columns;
+  EXPECT_EQ(shown.pixel(lineX, at.y()), qRgb(255, 0, 0));
+  EXPECT_NE(shown.pixel(lineX - 3, at.y()), qRgb(255, 0, 0));
+}
+
+TEST_F(OverviewTest, FollowsTheDocumentAndTheSettings) {
+  const std::string first = MakeWave("a.wav", "-r 11025 -b 8", "synth 1 sine 500");
+  const std::string second = MakeWave("b.wav", "-r 22050 -b 16", "synth 2 sine 500");
+  TMainFrame& frame = StartFrame(first);
+  frame.show();
+  TOverviewPlot& overview = OpenOverview(frame);
+  EXPECT_EQ(overview.Result().Blocks, (11025 - 512 - 1) / 512 + 1);
+
+  // Another document.
+  Prompts.OpenAnswers = {second};
+  frame.Command(CM_FILEOPEN);
+  overview.WaitUntilReady();
+  EXPECT_EQ(overview.Result().Blocks, (44100 - 512 - 1) / 512 + 1);
+
+  // Another FFT size.
+  frame.Analyzer.Settings.FFTSize = 1024;
+  frame.Analyzer.ApplySettings();
+  EXPECT_TRUE(overview.Computing());
+  overview.WaitUntilReady();
+  EXPECT_EQ(overview.Result().Bins, 512);
+
+  // No document: nothing to show.
+  frame.Command(CM_FILECLOSE);
+  overview.WaitUntilReady();
+  EXPECT_EQ(overview.Result().Columns, 0);
+}
+
+TEST_F(OverviewTest, ZoomsInAndOutInTime) {
+  const std::string wave = MakeWave("zoom.wav", "-r 11025 -b 8", "synth 6 sine 500");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  TOverviewPlot& overview = OpenOverview(frame);
+  const int columns = overview.Result().Columns;
+  EXPECT_EQ(overview.LastIndex - overview.FirstIndex, columns);
+  overview.ZoomBy(2, 0.5);
+  EXPECT_EQ(overview.Zoom(), 4);
+  EXPECT_NEAR(overview.LastIndex - overview.FirstIndex, columns / 4.0, 1);
+  EXPECT_NEAR(overview.FirstIndex, columns * 3 / 8.0, 1) << "centred where it was";
+  ASSERT_NE(overview.ScrollBar, nullptr);
+  EXPECT_GT(overview.ScrollBar->maximum(), 0);
+  QTest::keyClick(&overview, Qt::Key_Minus);
+  EXPECT_EQ(overview.Zoom(), 2);
+  overview.ZoomBy(-5);
+  EXPECT_EQ(overview.Zoom(), 1);
+  EXPECT_EQ(overview.FirstIndex, 0);
+  overview.ZoomBy(50);
+  EXPECT_GE(overview.LastIndex - overview.FirstIndex, 4) << "never fewer than four columns";
+}
+
+TEST_F(OverviewTest, IsSavedAndPlacedLikeTheOtherViews) {
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  EXPECT_FALSE(frame.Action(CM_OVERVIEW)->isChecked());
+  frame.Command(CM_OVERVIEW);
+  EXPECT_TRUE(frame.Action(CM_OVERVIEW)->isChecked());
+  EXPECT_EQ(frame.ViewWindow(ViewOverview)->windowTitle(), "File Overview");
+  frame.ViewWindow(ViewOverview)->setGeometry(30, 40, 500, 220);
+  ProcessEvents();
+  frame.Command(CM_EXIT);
+  Frame.reset();
+  EXPECT_EQ(Setting("Overview", "Shown"), "1");
+  EXPECT_EQ(Setting("Overview", "X"), "30");
+  EXPECT_EQ(Setting("Overview", "W"), "500");
+
+  TMainFrame& again = StartFrame();
+  ASSERT_NE(again.View(ViewOverview), nullptr);
+  EXPECT_EQ(again.ViewWindow(ViewOverview)->geometry(), QRect(30, 40, 500, 220));
+  again.Command(CM_OVERVIEW);
+  EXPECT_EQ(again.View(ViewOverview), nullptr);
+  EXPECT_EQ(again.Analyzer.Settings.ShowOverview, 0);
+}
+
+}  // namespace
