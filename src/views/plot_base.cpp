@@ -185,13 +185,18 @@ void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
 
 void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
   painter.save();
-  painter.setWindow(rect());
-  painter.setViewport(target);
+  if (target != rect()) {
+    painter.setWindow(rect());
+    painter.setViewport(target);
+  }
   painter.setClipRect(rect());
   painter.fillRect(rect(), Drawing.GrayBrush);
   Paint(painter, rect());
-  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (child->isVisible()) child->render(&painter, child->pos());
+  // The controls belong to the window as it is: a picture of another size
+  // shows the plot alone, as printing does.
+  if (target == rect())
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isVisible()) child->render(&painter, child->pos());
   painter.restore();
 }
 

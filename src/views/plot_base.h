@@ -70,9 +70,10 @@ class TPlotBase : public QWidget {
   // with IsPrinting set and the client area mapped).
   void PrintPlot(QPainter& painter, const QRect& pageArea);
 
-  // The client area as the window shows it, child controls included but
-  // not the mouse readout, drawn onto `painter` and mapped onto `target`
-  // (an image of another size, an SVG drawing).
+  // The client area as the window shows it, without the mouse readout,
+  // drawn onto `painter` and mapped onto `target` (an image of another size,
+  // an SVG drawing); the child controls (scroll bar, buttons) only at the
+  // window's own size.
   void RenderOnto(QPainter& painter, const QRect& target);
   // The view's data as CSV text, for File > Export; false for a view without any.
   virtual bool DataCsv(std::string& text) const;
