@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Sizes[] = {128, 512, 2048};
+constexpr int Sizes[] = {128, 512, 2048, 4096, 8192, 16384};
 
 // A 16-bit tone with noise: what a block holds in practice. The integer
 // kernels take the same time whatever the values.

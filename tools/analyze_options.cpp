@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "analysis/fft.h"
+
 namespace {
 
 struct TWindowName {
@@ -12,7 +14,6 @@ struct TWindowName {
 };
 constexpr TWindowName WindowNames[] = {{"uniform", 0}, {"hanning", 2}, {"hamming", 3}, {"blackman", 4}};
 
-constexpr int16_t FFTSizes[] = {128, 256, 512, 1024, 2048};
 constexpr int16_t InfiniteAverage = 1000;
 constexpr long MaxJobs = 256;
 
@@ -46,13 +47,11 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
   long n = 0;
   switch (option) {
     case TOption::Fft:
-      if (ParseInt(value, 0, 4096, n))
-        for (int16_t size : FFTSizes)
-          if (n == size) {
-            o.FFTSize = size;
-            return true;
-          }
-      error = name + " must be 128, 256, 512, 1024 or 2048";
+      if (ParseInt(value, 0, MaxFFTSize, n) && FFTStageCount(static_cast<int>(n)) != 0) {
+        o.FFTSize = static_cast<int16_t>(n);
+        return true;
+      }
+      error = name + " must be 128, 256, 512, 1024, 2048, 4096, 8192 or 16384";
       return false;
     case TOption::Window:
       for (const TWindowName& w : WindowNames)
@@ -197,7 +196,8 @@ const char* const AnalyzeUsage =
     "$XDG_CONFIG_HOME or ~/.config), as the program would use them.\n"
     "\n"
     "Analysis:\n"
-    "  --fft N          block size: 128, 256, 512, 1024 or 2048 points\n"
+    "  --fft N          block size: 128, 256, 512, 1024, 2048, 4096, 8192 or\n"
+    "                   16384 points\n"
     "  --window W       smoothing window: uniform, hanning, hamming or blackman\n"
     "  --average N|inf  average over N blocks (1 to 20) or all blocks\n"
     "  --overlap P      overlap of successive blocks, 0 to 99 percent\n"

@@ -49,13 +49,13 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                "{\"file\": %s, \"sampling_rate\": %" PRId32 ", \"bits_per_sample\": %d, \"data_length\": %" PRIu32
                ", \"fft_size\": %d, \"window\": \"%s\", \"average_blocks\": %d, \"overlap_percent\": %d"
                ", \"hop_samples\": %d, \"trigger\": %s, \"trigger_threshold\": %" PRId32 ", \"rearm\": %s"
-               ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_value\": %" PRIu32
-               ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d, \"source_format\": %s"
-               ", \"converted\": %s, \"truncated\": %s}\n",
+               ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_hz_refined\": %.1f"
+               ", \"peak_value\": %" PRIu32 ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d"
+               ", \"source_format\": %s, \"converted\": %s, \"truncated\": %s}\n",
                JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample, a.Document.DataLength, a.Settings.FFTSize,
                WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples,
                a.Settings.TriggerEnable ? "true" : "false", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? "true" : "false", blocks,
-               a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue, a.Document.DocSource.Channels, JsonChannel(a.Document.DocSource).c_str(),
+               a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.RefinedPeakHz(), a.Pipeline.PeakValue, a.Document.DocSource.Channels, JsonChannel(a.Document.DocSource).c_str(),
                a.Document.DocSource.SourceBits, JsonString(a.Document.DocSource.SourceFormat).c_str(),
                a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false");
 }

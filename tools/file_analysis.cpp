@@ -18,6 +18,10 @@ namespace {
 constexpr size_t ChunkBinBytes = 128 * 1024;
 constexpr int MaxBlocksPerChunk = 4096;
 
+// Bins a chunk keeps of each block's transform: the lower half, the peak's
+// candidates, and bin n/2, the last one's neighbour for the refined peak.
+int BinsKept(int n) { return n / 2 + 1; }
+
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
 
@@ -112,7 +116,7 @@ bool TFileAnalysis::Open() {
   // The run ends at the first position whose block would reach the end of the data.
   if (a.Run.RunState != StateStopped && a.Document.DataLength > BlockBytes && HopBytes > 0)
     BlockCount = (a.Document.DataLength - BlockBytes - 1) / HopBytes + 1;
-  const size_t binBytes = static_cast<size_t>(BlockSamples / 2) * sizeof(TComplex32);
+  const size_t binBytes = static_cast<size_t>(BinsKept(BlockSamples)) * sizeof(TComplex32);
   BlocksPerChunk = static_cast<int>(std::clamp<size_t>(ChunkBinBytes / std::max<size_t>(binBytes, 1), 1,
                                                        MaxBlocksPerChunk));
   Trigger = a.Settings.TriggerEnable != 0;
@@ -204,11 +208,11 @@ bool TFileAnalysis::ReadSequentially(TBlockChunk& chunk) {
 
 void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   const TAnalyzer& a = *Analyzer;
-  const int n = BlockSamples, half = n / 2;
+  const int n = BlockSamples, kept = BinsKept(n);
   chunk.Transformed.assign(static_cast<size_t>(chunk.Blocks), 0);
   if (chunk.Failed) return;
-  if (chunk.Bins.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(half))
-    chunk.Bins.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(half));
+  if (chunk.Bins.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept))
+    chunk.Bins.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept));
   bool fired = false;
   for (int j = 0; j < chunk.Blocks; ++j) {
     // Without re-arm a run analyses one block, the first that meets the trigger.
@@ -218,7 +222,7 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
     if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample, a.Settings.TriggerThreshold)) continue;
     if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
     if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
-    std::copy_n(scratch.FFT.begin(), half, chunk.Bins.begin() + static_cast<std::ptrdiff_t>(j) * half);
+    std::copy_n(scratch.FFT.begin(), kept, chunk.Bins.begin() + static_cast<std::ptrdiff_t>(j) * kept);
     chunk.Transformed[static_cast<size_t>(j)] = 1;
     fired = true;
   }
@@ -273,7 +277,7 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
 
 void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
   TAnalyzer& a = *Analyzer;
-  const int n = BlockSamples, half = n / 2;
+  const int n = BlockSamples, kept = BinsKept(n);
   const bool listBlocks = Options.Output == TOutputKind::Blocks;
   // A chunk that could not be read ends the run where it begins.
   if (chunk.Failed) {
@@ -284,11 +288,12 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
   uint64_t analysed = 0;
   for (int j = 0; j < chunk.Blocks && !RunEnded; ++j) {
     if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
-    AverageSpectrum(chunk.Bins.data() + static_cast<std::ptrdiff_t>(j) * half, a.Pipeline.AvgSpectrum.data(), n,
-                    a.Settings.AverageBlocks, a.Settings.BytesPerSample, Average);
+    const TComplex32* bins = chunk.Bins.data() + static_cast<std::ptrdiff_t>(j) * kept;
+    AverageSpectrum(bins, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample, Average);
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;
+    a.Pipeline.RefinePeak(bins[n / 2]);
     if (listBlocks) {
       const auto position = static_cast<uint32_t>((chunk.FirstBlock + static_cast<uint64_t>(j)) * HopBytes);
       lines += BlockLine({Analysed, position, a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue}, FilePrefix);

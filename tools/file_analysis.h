@@ -33,7 +33,7 @@ struct TBlockChunk {
   bool Failed = false;           // its samples could not be read (or were too many)
   std::vector<uint8_t> Samples;  // from the first block's start to the last block's end
   std::vector<uint8_t> Transformed;  // per block: 1 when it met the trigger and was transformed
-  std::vector<TComplex32> Bins;      // per block the lower half of its transform
+  std::vector<TComplex32> Bins;      // per block the lower half of its transform and bin n/2
 };
 
 // Per-thread scratch of the analysing step.

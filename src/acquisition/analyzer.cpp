@@ -24,6 +24,7 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
   Pipeline.Twiddles.clear();
   Run.StartTime = Run.StopTime = 0;
   Pipeline.PeakBin = 0;
+  Pipeline.PeakBinRefined = 0.0;
   Run.SavedTitle.clear();
 }
 

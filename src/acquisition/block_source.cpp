@@ -16,6 +16,11 @@ void TRunControl::FetchBlock(int16_t* dest) {
   const uint8_t* src = nullptr;
   switch (A.Settings.OpMode) {
     case ModeRealTime: {
+      if (GaplessCapture.Active()) {
+        // Gapless: the oldest block of the stream, nothing discarded.
+        if (GaplessCapture.Available() >= blockBytes) src = GaplessCapture.Front();
+        break;
+      }
       const size_t lead = static_cast<size_t>(CaptureLeadSamples) * static_cast<size_t>(b);
       if (CaptureBuffer.size() >= lead + blockBytes) src = CaptureBuffer.data() + lead;
       break;

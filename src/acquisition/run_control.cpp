@@ -50,6 +50,35 @@ bool EndRunOnLostDevice(TAnalyzer& a) {
   return true;
 }
 
+// A tick analyses at most this many gapless blocks; the rest wait in the stream.
+constexpr int MaxGaplessBlocksPerTick = 64;
+
+// Gapless Real Time: every whole block the stream holds, each a hop after the
+// last, through the trigger and the analysis; the views redraw once.
+void GaplessTick(TAnalyzer& a) {
+  TRunControl& run = a.Run;
+  if (!run.WaveIn || !run.GaplessCapture.Collect(*run.WaveIn)) {
+    run.StopRun();
+    a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    return;
+  }
+  const size_t blockBytes = static_cast<size_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
+  const size_t hopBytes = static_cast<size_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
+  int analysed = 0;
+  while (run.RunState == StateRunning && analysed < MaxGaplessBlocksPerTick &&
+         run.GaplessCapture.Available() >= blockBytes) {
+    const bool skip = a.Settings.TriggerEnable && run.TriggerTest() == 0 && run.TriggerArmed;
+    if (!skip) run.FetchBlock(a.Pipeline.SampleBlock.data());
+    run.GaplessCapture.Consume(hopBytes);
+    if (skip) continue;
+    if (a.Settings.TriggerEnable && !run.TriggerArmed) run.StopRun();  // fired without re-arm: this block is the last
+    run.AnalyseFetchedBlock();
+    if (a.Settings.FrequencyViewShown()) a.Shell.BlockAnalysed(a.Pipeline.Frame());
+    ++analysed;
+  }
+  if (analysed > 0) a.RefreshViews(1);
+}
+
 // The mode part of a tick: true when a block was fetched into SampleBlock.
 // Without `showNow` the position readout is left to the end of the tick.
 bool FetchNextBlock(TAnalyzer& a, bool showNow) {
@@ -189,6 +218,7 @@ void TRunControl::OnTimer(int timerId) {
   A.Sound.Poll();
   if (RunState == StateStopped) return;
   if (EndRunOnLostDevice(A)) return;
+  if (A.Settings.OpMode == ModeRealTime && GaplessCapture.Active()) return GaplessTick(A);
   if (A.Settings.OpMode != ModePostProcess || A.Settings.BlocksPerTick == 1) {
     RunStep(true);
     return;
@@ -215,14 +245,17 @@ bool TRunControl::RunStep(bool showNow) {
   if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
   if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return false;
 
-  bool frequencyView = A.Settings.FrequencyViewShown();
-  if (frequencyView) A.Pipeline.AnalyseLoadedBlock();
-  if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
-  if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
+  AnalyseFetchedBlock();
   if (showNow) A.RefreshViews(1);
   // Every block is told, with its spectrum; the status bar repaints once per tick all the same.
-  if (frequencyView) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
+  if (A.Settings.FrequencyViewShown()) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
   return true;
+}
+
+void TRunControl::AnalyseFetchedBlock() {
+  if (A.Settings.FrequencyViewShown()) A.Pipeline.AnalyseLoadedBlock();
+  if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
+  if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
 }
 
 void TRunControl::CMRealTime() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/gapless_capture.h"
 #include "platform/sound_system.h"
 
 class TAnalyzer;
@@ -51,6 +52,7 @@ class TRunControl {
   std::vector<uint8_t> CaptureBuffer;
   int16_t WaveInActive = 0;
   int16_t WaveOutActive = 0;
+  TGaplessCapture GaplessCapture;      // Real Time input while GaplessRealTime: active from open to close
 
   // ---- Runs (run_control.cpp) ----
   void StartRun();
@@ -61,6 +63,8 @@ class TRunControl {
   // `showNow` it also tells views and bars, as every classic tick does.
   // True when a block was analysed.
   bool RunStep(bool showNow);
+  // The rest of a tick that fetched a block: the frequency steps, the history views.
+  void AnalyseFetchedBlock();
   void CMRealTime();
   void CMPostProcess();
   void CMRecorder();
@@ -82,6 +86,8 @@ class TRunControl {
   static int32_t NearestSB16Rate(int32_t rate);
   bool OpenWaveIn();
   void OpenCapture();
+  // Gapless Real Time: the ring of headers queued and the device started; false after telling the user.
+  bool StartGaplessCapture();
   void CloseCapture();
   bool OpenWaveOut();
   void OpenPlayback();

@@ -35,6 +35,14 @@ constexpr int32_t ProbeStep = 25;
 constexpr int32_t ProbeCeiling = 1000000;
 constexpr int BufferGrowthAttempts = 11;
 
+// Gapless Real Time: headers of 20 ms (at least 64 samples) in a ring that
+// covers a third of a second, so a late tick loses nothing; the stream holds
+// up to ten seconds the analysis has not caught up with.
+constexpr int GaplessHeaderCount = 16;
+constexpr int GaplessHeadersPerSecond = 50;
+constexpr int GaplessMinimumHeaderSamples = 64;
+constexpr int GaplessStreamSeconds = 10;
+
 }  // namespace
 
 TWaveFormat TRunControl::CurrentWaveFormat() const {
@@ -183,6 +191,25 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
 
 }  // namespace
 
+bool TRunControl::StartGaplessCapture() {
+  const TAnalyzerSettings& s = A.Settings;
+  const size_t width = static_cast<size_t>(s.BytesPerSample);
+  const size_t second = static_cast<size_t>(std::max<int32_t>(s.SamplingRate, 1)) * width;
+  const size_t header =
+      std::max<size_t>(second / GaplessHeadersPerSecond / width, GaplessMinimumHeaderSamples) * width;
+  const size_t stream = std::max(second * GaplessStreamSeconds, static_cast<size_t>(s.FFTSize) * width * 2);
+  if (header * GaplessHeaderCount + stream > A.AllocationLimit) {
+    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+    return false;
+  }
+  if (!GaplessCapture.Start(*WaveIn, header, GaplessHeaderCount, stream) || WaveIn->Start() != TWaveResult::Ok) {
+    GaplessCapture.Stop(WaveIn.get());
+    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    return false;
+  }
+  return true;
+}
+
 void TRunControl::OpenCapture() {
   WaveInActive = 0;
   if (!ChooseWaveDevice(A, A.Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
@@ -203,6 +230,14 @@ void TRunControl::OpenCapture() {
     return;
   }
 
+  if (A.Settings.OpMode == ModeRealTime && A.Settings.GaplessRealTime) {
+    if (!StartGaplessCapture()) {
+      abandon();
+      return;
+    }
+    WaveInActive = 1;
+    return;
+  }
   if (A.Settings.OpMode == ModeRealTime) {
     size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample;
     if (!A.AllocateBytes(CaptureBuffer, bytes)) {
@@ -236,6 +271,7 @@ void TRunControl::OpenCapture() {
 
 void TRunControl::CloseCapture() {
   if (!WaveInActive) return;
+  if (GaplessCapture.Active()) GaplessCapture.Stop(WaveIn.get());
   CloseWaveDevice(WaveIn, WaveHeader.get());
   CaptureBuffer.clear();
   CaptureBuffer.shrink_to_fit();

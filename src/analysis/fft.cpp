@@ -1,5 +1,6 @@
 #include "analysis/fft.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,11 +8,6 @@
 
 namespace {
 
-struct TSizeStages {
-  int Size;
-  int Stages;
-};
-constexpr TSizeStages SizeStages[] = {{128, 7}, {256, 8}, {512, 9}, {1024, 10}, {2048, 11}};
 
 // Sums and differences wrap in 32 bits; unsigned arithmetic keeps that defined.
 inline int32_t Add32(int32_t a, int32_t b) {
@@ -104,8 +100,8 @@ bool ReadForceScalar() {
 }  // namespace
 
 int FFTStageCount(int n) {
-  for (const auto& e : SizeStages)
-    if (e.Size == n) return e.Stages;
+  for (int size : FFTSizes)
+    if (size == n) return std::countr_zero(static_cast<unsigned>(n));
   return 0;
 }
 

@@ -12,9 +12,15 @@ struct TComplex32 {
 };
 static_assert(sizeof(TComplex32) == 8);
 
-constexpr int MaxFFTSize = 2048;
+// The block sizes the transform takes, smallest first. The first five are
+// the program's classic choices; the larger three are offered to users only
+// when they ask for them (the analysis options).
+constexpr int FFTSizes[] = {128, 256, 512, 1024, 2048, 4096, 8192, 16384};
+constexpr int ClassicFFTSizeCount = 5;
+constexpr int LargestClassicFFTSize = 2048;
+constexpr int MaxFFTSize = 16384;
 
-// 7 for 128 points ... 11 for 2048; 0 for any size that is not one of the five.
+// 7 for 128 points ... 14 for 16384; 0 for any size that is not one of FFTSizes.
 int FFTStageCount(int n);
 
 // Fills `table` with W^(t+1), t = 0 .. n/2-2, W = exp(-j 2pi/n), by the

@@ -1,6 +1,7 @@
 #include "analysis/smoothing_window.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -23,7 +24,22 @@ const TWindowFormula* FormulaOf(int16_t window) {
   return nullptr;
 }
 
+double Sinc(double x) {
+  if (x == 0.0) return 1.0;
+  const double px = std::numbers::pi * x;
+  return std::sin(px) / px;
+}
+
 }  // namespace
+
+double WindowKernel(int16_t window, double bins) {
+  // About the block's centre w = A0 - A1 cos 2 pi t + A2 cos 4 pi t, each
+  // cosine a pair of sincs one and two bins away.
+  const TWindowFormula* f = FormulaOf(window);
+  if (!f) return Sinc(bins);
+  return f->A0 * Sinc(bins) - f->A1 / 2 * (Sinc(bins - 1) + Sinc(bins + 1)) +
+         f->A2 / 2 * (Sinc(bins - 2) + Sinc(bins + 2));
+}
 
 bool WindowIsApplied(int16_t window) { return FormulaOf(window) != nullptr; }
 

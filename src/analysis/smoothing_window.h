@@ -17,6 +17,12 @@ bool WindowIsApplied(int16_t window);
 // applied the table is left as it is.
 void BuildWindowTable(int32_t* table, int16_t window, int n);
 
+// The window's spectrum, in the limit of a long block, at `bins` bins from
+// the frequency of a tone (real; its sign flips from lobe to lobe). Windows
+// that are not applied answer for the uniform window. Unnormalised: only
+// ratios mean anything.
+double WindowKernel(int16_t window, double bins);
+
 // x[j].re = (x[j].re * table[j]) >> 10 for j in [0, n): the product keeps its
 // low 32 bits, the shift is arithmetic. Imaginary parts untouched.
 void ApplyWindow(TComplex32* x, const int32_t* table, int n);

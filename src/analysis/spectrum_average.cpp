@@ -24,6 +24,13 @@ inline uint32_t FloatingAverage(uint32_t a, uint32_t m, uint64_t n) {
 
 }  // namespace
 
+uint32_t AverageBin(uint32_t average, TComplex32 bin, int weight, int bytesPerSample) {
+  const uint64_t n = static_cast<uint64_t>(weight < 1 ? 1 : weight);
+  if (bytesPerSample == 1) return IntegerAverage(average, Magnitude(bin), n);
+  if (bytesPerSample == 2) return FloatingAverage(average, Magnitude(bin), n);
+  return average;
+}
+
 int CountBlock(TAverageState& state, int averageBlocks) {
   const int limit = averageBlocks < 1 ? 1 : averageBlocks;
   int count = state.AvgCount + 1;

@@ -27,6 +27,10 @@ void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int aver
 void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                            TAverageState& state);
 
+// One bin folded into its average as AverageSpectrum folds each of its bins,
+// with the weight CountBlock gave the block.
+uint32_t AverageBin(uint32_t average, TComplex32 bin, int weight, int bytesPerSample);
+
 // The first step of AverageSpectrum: count one more block, at most
 // averageBlocks (and at least 1, so that no setting can make it divide by 0).
 // Returns the weight n of the new block.

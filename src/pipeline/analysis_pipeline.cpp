@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "analysis/analysis_frame.h"
+#include "analysis/peak_refinement.h"
 #include "analysis/smoothing_window.h"
 #include "analysis/spectrum_average.h"
 #include "settings/analyzer_settings.h"
@@ -64,6 +65,18 @@ void TAnalysisPipeline::AverageSpectrum() {
   AvgCount = state.AvgCount;
   PeakValue = state.PeakValue;
   PeakBin = state.PeakBin;
+  RefinePeak(FFTBuffer[n / 2]);
+}
+
+void TAnalysisPipeline::RefinePeak(TComplex32 nyquist) {
+  const int n = BlockLength();
+  if (n == 0) return;
+  NyquistAverage = AverageBin(NyquistAverage, nyquist, AvgCount, Settings.BytesPerSample);
+  PeakBinRefined = RefinedPeakBin(AvgSpectrum.data(), n / 2, NyquistAverage, PeakBin, Settings.SmoothingWindow);
+}
+
+double TAnalysisPipeline::RefinedPeakHz() const {
+  return Settings.FFTSize > 0 ? PeakBinRefined * Settings.SamplingRate / Settings.FFTSize : 0.0;
 }
 
 void TAnalysisPipeline::AnalyseLoadedBlock() {
@@ -74,6 +87,7 @@ void TAnalysisPipeline::AnalyseLoadedBlock() {
 
 void TAnalysisPipeline::ResetAverages() {
   AvgCount = 0;
+  NyquistAverage = 0;
   std::fill_n(AvgSpectrum.begin(), BlockLength() / 2, 0u);
 }
 
@@ -81,5 +95,5 @@ void TAnalysisPipeline::ClearSampleBlock() { std::fill_n(SampleBlock.begin(), Bl
 
 TSpectrumFrame TAnalysisPipeline::Frame(uint32_t position) const {
   const int n = BlockLength();
-  return {AvgSpectrum.data(), n / 2, PeakValue, PeakBin, AvgCount, SampleBlock.data(), n, position};
+  return {AvgSpectrum.data(), n / 2, PeakValue, PeakBin, PeakBinRefined, AvgCount, SampleBlock.data(), n, position};
 }

@@ -20,6 +20,7 @@ struct TSpectrumFrame {
   int Bins = 0;                           // FFTSize / 2
   uint32_t PeakValue = 1;
   int32_t PeakBin = 0;
+  double PeakBinRefined = 0.0;            // the peak between bins (0 = none)
   int16_t AvgCount = 0;
   const int16_t* SampleBlock = nullptr;   // FFTSize samples
   int BlockLength = 0;
@@ -46,9 +47,11 @@ class TAnalysisPipeline {
   int16_t AvgCount = 0;
   uint32_t PeakValue = 1;
   int32_t PeakBin = 0;
+  double PeakBinRefined = 0.0;         // the peak between bins, set with PeakBin (0 = none)
+  uint32_t NyquistAverage = 0;         // averaged like AvgSpectrum: bin FFTSize/2, the last bin's neighbour
   int16_t YieldInFFT = 0;              // let other threads run between transform stages
 
-  // The block length when FFTSize is one of the five sizes, else 0: no step
+  // The block length when FFTSize is one of FFTSizes, else 0: no step
   // may index past the fixed buffers, whatever a settings file said.
   int BlockLength() const;
 
@@ -65,6 +68,12 @@ class TAnalysisPipeline {
   void AnalyseLoadedBlock();
   void ResetAverages();
   void ClearSampleBlock();
+
+  // After AvgSpectrum and the peak took a block whose transform had `nyquist`
+  // in bin FFTSize/2: folds that bin into its average and refines the peak.
+  void RefinePeak(TComplex32 nyquist);
+  // The refined peak in hertz: PeakBinRefined x SamplingRate / FFTSize.
+  double RefinedPeakHz() const;
 
   // The frame of the block analysed last, read at `position`.
   TSpectrumFrame Frame(uint32_t position = 0) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -48,11 +49,12 @@ class TQtWaveIn : public TWaveInDevice {
   }
 
   TWaveResult AddBuffer(TWaveHeader* header) override {
-    if (!Source || !header || Queued || Lost()) return TWaveResult::Error;
+    if (!Source || !header || Lost() || std::find(Queued.begin(), Queued.end(), header) != Queued.end())
+      return TWaveResult::Error;
     Drain();  // what came while no buffer was queued is dropped, as on a board
     header->Flags &= ~WHDR_DONE;
     header->BytesRecorded = 0;
-    Queued = header;
+    Queued.push_back(header);
     return TWaveResult::Ok;
   }
 
@@ -75,8 +77,7 @@ class TQtWaveIn : public TWaveInDevice {
     if (Source) Source->stop();
     Io = nullptr;
     Running = false;
-    if (Queued) Queued->Flags |= WHDR_DONE;
-    Queued = nullptr;
+    MarkQueuedDone();
     Bytes = 0;
     return TWaveResult::Ok;
   }
@@ -89,21 +90,22 @@ class TQtWaveIn : public TWaveInDevice {
   // Qt stops a source, and deletes its I/O device, when the server connection dies.
   bool Lost() const override { return Running && (Io.isNull() || Source->state() == QAudio::StoppedState); }
 
-  // Moves whatever the server has delivered into the queued header.
+  // Moves whatever the server has delivered into the queued headers, in turn.
   void Drain() {
     if (!Io) return;
     char scratch[4096];
     for (;;) {
       qint64 n;
-      if (Queued) {
-        uint32_t room = Queued->BufferLength - Queued->BytesRecorded;
-        n = Io->read(reinterpret_cast<char*>(Queued->Data + Queued->BytesRecorded), room);
+      if (!Queued.empty()) {
+        TWaveHeader* h = Queued.front();
+        uint32_t room = h->BufferLength - h->BytesRecorded;
+        n = Io->read(reinterpret_cast<char*>(h->Data + h->BytesRecorded), room);
         if (n <= 0) break;
-        Queued->BytesRecorded += static_cast<uint32_t>(n);
+        h->BytesRecorded += static_cast<uint32_t>(n);
         Bytes += static_cast<uint32_t>(n);
-        if (Queued->BytesRecorded >= Queued->BufferLength) {
-          Queued->Flags |= WHDR_DONE;
-          Queued = nullptr;
+        if (h->BytesRecorded >= h->BufferLength) {
+          h->Flags |= WHDR_DONE;
+          Queued.pop_front();
         }
       } else {
         n = Io->read(scratch, sizeof scratch);
@@ -120,17 +122,21 @@ class TQtWaveIn : public TWaveInDevice {
     }
     Io = nullptr;
     Running = false;
-    if (Queued) Queued->Flags |= WHDR_DONE;
-    Queued = nullptr;
+    MarkQueuedDone();
   }
   bool Live() const { return Source != nullptr; }
 
   TQtSoundSystem* System;
 
  private:
+  void MarkQueuedDone() {
+    for (TWaveHeader* h : Queued) h->Flags |= WHDR_DONE;
+    Queued.clear();
+  }
+
   std::unique_ptr<QAudioSource> Source;
   QPointer<QIODevice> Io;  // owned by Source, which may delete it on its own
-  TWaveHeader* Queued = nullptr;
+  std::deque<TWaveHeader*> Queued;  // filled front first
   uint32_t Bytes = 0;
   bool Running = false;  // started by us and not stopped by us since
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace {
@@ -56,6 +57,9 @@ int32_t SimSampleValue(const TSimSignal& signal, uint64_t index, uint32_t rate, 
     case TSimWaveform::Noise:
       v = level * (static_cast<double>(SplitMix64(index) >> 11) / 9007199254740992.0 * 2.0 - 1.0);
       break;
+    case TSimWaveform::Ramp:
+      // Raw codes, not levels: every sample one more than the one before.
+      return bitsPerSample == 16 ? static_cast<int16_t>(index & 0xFFFF) : static_cast<int32_t>(index & 0xFF);
     case TSimWaveform::Impulses: {
       uint64_t period = signal.Frequency > 0 ? std::max<uint64_t>(1, std::llround(rate / signal.Frequency)) : 0;
       v = (period != 0 && index % period == 0) ? level : 0.0;
@@ -120,12 +124,12 @@ class TSimWaveIn : public TWaveInDevice {
 
   TWaveResult AddBuffer(TWaveHeader* header) override {
     if (State->Faults.AddBuffer != TWaveResult::Ok) return State->Faults.AddBuffer;
-    if (!header || Queued || Dead) return TWaveResult::Error;
+    if (!header || Dead || std::find(Queued.begin(), Queued.end(), header) != Queued.end()) return TWaveResult::Error;
     header->Flags &= ~WHDR_DONE;
     header->BytesRecorded = 0;
-    Queued = header;
     // Whatever arrived while no buffer was queued is gone.
-    if (Started) NextSample = std::max(NextSample, Due());
+    if (Started && Queued.empty()) NextSample = std::max(NextSample, Due());
+    Queued.push_back(header);
     return TWaveResult::Ok;
   }
 
@@ -141,8 +145,8 @@ class TSimWaveIn : public TWaveInDevice {
 
   TWaveResult Reset() override {
     Started = false;
-    if (Queued) Queued->Flags |= WHDR_DONE;
-    Queued = nullptr;
+    for (TWaveHeader* h : Queued) h->Flags |= WHDR_DONE;
+    Queued.clear();
     Bytes = 0;
     return TWaveResult::Ok;
   }
@@ -156,11 +160,11 @@ class TSimWaveIn : public TWaveInDevice {
     if (!Started || Dead) return;
     uint64_t due = Due();
     int bytesPerSample = Format.BitsPerSample / 8;
-    while (Queued && NextSample < due) {
-      TWaveHeader* h = Queued;
+    while (!Queued.empty() && NextSample < due) {
+      TWaveHeader* h = Queued.front();
       if (h->BytesRecorded + bytesPerSample > h->BufferLength) {
         Complete();
-        break;
+        continue;
       }
       int32_t v = SimSampleValue(Signal, NextSample, Format.SamplesPerSec, Format.BitsPerSample);
       uint8_t* p = h->Data + h->BytesRecorded;
@@ -175,21 +179,22 @@ class TSimWaveIn : public TWaveInDevice {
       ++NextSample;
       if (h->BytesRecorded + bytesPerSample > h->BufferLength) Complete();
     }
-    if (!Queued) NextSample = due;
+    if (Queued.empty()) NextSample = due;
   }
 
  private:
   uint64_t Due() const { return SamplesAt(State->Clock->NowMicroseconds(), Format.SamplesPerSec); }
+  // The front header is full: done, and the next one takes over.
   void Complete() {
-    Queued->Flags |= WHDR_DONE;
-    Queued = nullptr;
+    Queued.front()->Flags |= WHDR_DONE;
+    Queued.pop_front();
   }
 
   std::shared_ptr<TSimState> State;
   int DeviceId;
   TWaveFormat Format;
   TSimSignal Signal;
-  TWaveHeader* Queued = nullptr;
+  std::deque<TWaveHeader*> Queued;  // filled front first
   bool Started = false;
   bool Dead = false;
   uint64_t NextSample = 0;

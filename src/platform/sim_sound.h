@@ -38,11 +38,13 @@ class TSteadyClock : public TSimClock {
   int64_t Origin;
 };
 
-enum class TSimWaveform { Sine, Silence, Noise, Impulses };
+enum class TSimWaveform { Sine, Silence, Noise, Impulses, Ramp };
 
 // Level is a fraction of full scale (0 .. 1). For Impulses, Frequency is the
 // pulse rate and every pulse is one sample of height Level; Noise is uniform
-// within +-Level and the same on every run.
+// within +-Level and the same on every run. Ramp counts: sample i is i modulo
+// 256 (8-bit) or 65536 (16-bit, as a signed value), so a lost or repeated
+// sample shows.
 struct TSimSignal {
   TSimWaveform Waveform = TSimWaveform::Sine;
   double Frequency = 1000.0;

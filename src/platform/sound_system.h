@@ -60,10 +60,12 @@ class TWaveInDevice {
   // Readies a header for the device (and undoes it); must precede AddBuffer.
   virtual TWaveResult PrepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
   virtual TWaveResult UnprepareHeader(TWaveHeader*) { return TWaveResult::Ok; }
-  // Queues the header for capture; at most one header is queued at a time.
+  // Queues the header for capture behind those already queued. The device
+  // fills them in turn, marking each done when full, so capture goes on
+  // without a gap while any is queued; what arrives while none is queued is lost.
   virtual TWaveResult AddBuffer(TWaveHeader* header) = 0;
   virtual TWaveResult Start() = 0;
-  // Stops capture and marks a queued header done; BytesRecorded stays as filled.
+  // Stops capture and marks every queued header done; BytesRecorded stays as filled.
   virtual TWaveResult Reset() = 0;
   // Bytes captured since the device was opened or last reset.
   virtual uint32_t GetPosition() = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,26 @@ constexpr TControlTemplate SettingsControls[] = {
     {K::DefaultButton, IdCancel, "&Cancel", 153, 50, 38, 14},
     {K::PushButton, IdDefaults, "&Defaults", 153, 82, 38, 14},
     {K::PushButton, IdHelp, "&Help", 153, 105, 38, 14},
+};
+
+// The three larger sizes continue the column of FFT sizes; the box and the
+// dialog grow by their height, nothing else moves.
+constexpr int LargeSizesHeight = 48;
+constexpr TControlTemplate LargeSizeControls[] = {
+    {K::AutoRadio, IdFFTSize4096, "4096", 21, 116, 34, 12},
+    {K::AutoRadio, IdFFTSize8192, "8192", 21, 132, 34, 12},
+    {K::AutoRadio, IdFFTSize16384, "16384", 21, 148, 34, 12},
+};
+
+constexpr TControlTemplate AnalysisControls[] = {
+    {K::GroupBox, -1, "Analysis", 9, 6, 170, 62},
+    {K::AutoCheck, IdLargeTransforms, "Offer &larger FFT sizes (4096 to 16384)", 17, 18, 158, 12},
+    {K::AutoCheck, IdPrecisePeak, "&Precise peak frequency", 17, 33, 158, 12},
+    {K::AutoCheck, IdGaplessRealTime, "&Gapless Real Time input", 17, 48, 158, 12},
+    {K::PushButton, IdOk, "&Ok", 189, 9, 38, 14},
+    {K::DefaultButton, IdCancel, "&Cancel", 189, 27, 38, 14},
+    {K::PushButton, IdDefaults, "&Defaults", 189, 45, 38, 14},
+    {K::PushButton, IdHelp, "&Help", 189, 63, 38, 14},
 };
 
 constexpr TControlTemplate SmoothingControls[] = {
@@ -182,7 +203,31 @@ constexpr TDialogTemplate Templates[] = {
     {"DIALOG_CHANNEL", "Choose Channel", 40, 40, 160, 68, 229, VELKOR_CONTROLS(ChannelControls)},
     {"DIALOG_SPEED", "Post Process Speed", 30, 30, 155, 84, 250, VELKOR_CONTROLS(SpeedControls)},
     {"DIALOG_EXPORT", "Export View", 30, 30, 238, 114, 260, VELKOR_CONTROLS(ExportControls)},
+    {"DIALOG_ANALYSIS", "Analysis Options", 30, 30, 236, 84, 270, VELKOR_CONTROLS(AnalysisControls)},
 };
+
+// Processing Settings with the larger sizes, made from the written one.
+const TDialogTemplate& LargeSettingsTemplate() {
+  static const std::vector<TControlTemplate> controls = [] {
+    std::vector<TControlTemplate> list;
+    for (TControlTemplate c : SettingsControls) {
+      if (c.Id == IdSettingsSizeGroup) c.H += LargeSizesHeight;
+      list.push_back(c);
+      // Right after the last written size, so they join its exclusive group.
+      if (c.Id == IdSettingsSize2048) list.insert(list.end(), std::begin(LargeSizeControls), std::end(LargeSizeControls));
+    }
+    return list;
+  }();
+  static const TDialogTemplate large = [] {
+    TDialogTemplate t = Templates[0];
+    t.Name = "DIALOG_SETTINGS_LARGE";
+    t.H += LargeSizesHeight;
+    t.Controls = controls.data();
+    t.ControlCount = controls.size();
+    return t;
+  }();
+  return large;
+}
 
 #undef VELKOR_CONTROLS
 
@@ -191,6 +236,7 @@ constexpr TDialogTemplate Templates[] = {
 const TDialogTemplate* FindDialogTemplate(const char* name) {
   for (const TDialogTemplate& t : Templates)
     if (std::strcmp(t.Name, name) == 0) return &t;
+  if (std::strcmp(name, "DIALOG_SETTINGS_LARGE") == 0) return &LargeSettingsTemplate();
   return nullptr;
 }
 

@@ -102,6 +102,8 @@ enum TStringId : int {
   StrExportHelp = 260,          // "Export": help keyword of the export dialog
   StrExportSizeRange = 261,     // "Width and height must be between %d and %d pixels."
   // -- 270..284: measurements, engine --
+  StrAnalysisOptionsHelp = 270,   // "Analysis Options": help keyword of our analysis options
+  StrPeakRefined = 271,           // "Peak: %.1f Hz"
   // -- 285..299: measurements, views --
   StrDisplayOptions = 285,      // "Display Options" (its dialog's help keyword)
   // -- 300..309: desktop fixes --
@@ -152,6 +154,7 @@ enum TCommandId : int {
   CM_EXPORT = 1611,
   CM_COPY = 1612,
   // -- 1700..1749: measurements, engine --
+  CM_ANALYSISOPTIONS = 1700,
   // -- 1750..1799: measurements, views --
   CM_DISPLAY = 1750,
   CM_RESETPEAKHOLD = 1751,
@@ -267,6 +270,16 @@ enum TToolbarControlId : int {
 // Added controls, by subsystem (command ranges above are shared with these):
 // 1600..1649 overview, 1700..1749 measurements (engine), 1750..1799
 // measurements (views), 2000..2049 sound, 2200..2299 files.
+
+// DIALOG_SETTINGS_LARGE: DIALOG_SETTINGS with three more sizes; DIALOG_ANALYSIS.
+enum TAnalysisControlId : int {
+  IdFFTSize4096 = 1710,
+  IdFFTSize8192 = 1711,
+  IdFFTSize16384 = 1712,
+  IdLargeTransforms = 1720,
+  IdPrecisePeak = 1721,
+  IdGaplessRealTime = 1722,
+};
 
 // DIALOG_CHANNEL
 enum TChannelControlId : int { IdChannelPrompt = 2200, IdChannelList = 2201 };

@@ -53,6 +53,7 @@ const TMenuEntry MenuTable[] = {
     Item("&Device...", CM_DEVICE),
     Item("Dis&play...", CM_DISPLAY),
     Item("Sp&eed...", CM_SPEED),
+    Item("A&nalysis...", CM_ANALYSISOPTIONS),
 
     Popup("&Window"),
     Item("&Cascade", CM_CASCADECHILDREN),

@@ -102,6 +102,9 @@ const TStringEntry StringTable[] = {
     {259, "Export View"},
     {260, "Export"},
     {261, "Width and height must be between %d and %d pixels."},
+    // Our own analysis options.
+    {270, "Analysis Options"},
+    {271, "Peak: %.1f Hz"},
 };
 
 char SharedBuffer[256];

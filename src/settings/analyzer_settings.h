@@ -38,6 +38,11 @@ struct TAnalyzerSettings {
   int16_t BlocksPerTick = 1;
   int16_t ShowOverview = 0;
 
+  // ---- Analysis options of our own (section [Analysis]); all off by default ----
+  int16_t LargeTransforms = 0;   // 4096, 8192 and 16384 points are offered and kept
+  int16_t PrecisePeak = 0;       // the status bar shows the peak refined between bins
+  int16_t GaplessRealTime = 0;   // Real Time captures without pause and analyses every sample
+
   // ---- Derived ----
   // The width of the samples being analysed: the document's, else the device's.
   int16_t BitsPerSample = 8;
@@ -68,6 +73,8 @@ struct TAnalyzerSettings {
   int MaxGainDB() const { return BytesPerSample * 48; }
 
   bool FrequencyViewShown() const { return ShowSpectrum || ShowSpectrogram || ShowSurface; }
+  // Successive blocks overlap by OverlapPercent: in Post Process, and in gapless Real Time.
+  bool OverlapInForce() const { return OpMode == ModePostProcess || (OpMode == ModeRealTime && GaplessRealTime); }
 
   // The settings file (settings_file.cpp): every persisted value, then DeriveValues.
   void LoadSettings();

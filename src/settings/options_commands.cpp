@@ -1,6 +1,7 @@
 #include "settings/options_commands.h"
 
 #include "acquisition/analyzer.h"
+#include "settings/analysis_options_dialog.h"
 #include "settings/device_dialog.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
@@ -58,6 +59,16 @@ void CMDeviceCommand(TAnalyzer& a, QWidget* parent) {
 
 // Nothing to recompute: the next tick reads the new count.
 void CMSpeedCommand(TAnalyzer& a, QWidget* parent) { RunDialog<TSpeedDialog>(a, parent); }
+void CMAnalysisOptionsCommand(TAnalyzer& a, QWidget* parent) {
+  if (!RunDialog<TAnalysisOptionsDialog>(a, parent)) return;
+  // Without the larger sizes on offer, the largest classic size stands in for them.
+  if (!a.Settings.LargeTransforms && a.Settings.FFTSize > LargestClassicFFTSize) {
+    a.Settings.FFTSize = LargestClassicFFTSize;
+    a.ApplySettings();
+    return;
+  }
+  a.SettingsChanged();  // the status bar's peak field follows the precise-peak choice
+}
 
 struct TOptionsCommand {
   int Command;
@@ -68,6 +79,7 @@ constexpr TOptionsCommand Commands[] = {
     {CM_SETTINGS, CMSettingsCommand}, {CM_SCALING, CMScalingCommand}, {CM_MARKERS, CMMarkersCommand},
     {CM_OVERLAP, CMOverlapCommand},   {CM_TRIGGER, CMTriggerCommand}, {CM_DEVICE, CMDeviceCommand},
     {CM_SPEED, CMSpeedCommand},
+    {CM_ANALYSISOPTIONS, CMAnalysisOptionsCommand},
 };
 
 }  // namespace

@@ -19,8 +19,8 @@ TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
 
 void TOverlapDialog::SetupWindow() {
   OverlapEdit->setText(QString::number(Analyzer.Settings.OverlapPercent));
-  // Overlap applies to Post Process only, as the dialog says.
-  if (Analyzer.Settings.OpMode != ModePostProcess) EnableAll({OverlapEdit, OverlapSpin}, false);
+  // Overlap applies to Post Process only, as the dialog says (and to gapless Real Time, an option of ours).
+  if (!Analyzer.Settings.OverlapInForce()) EnableAll({OverlapEdit, OverlapSpin}, false);
   UpdateTimeResolution();
 }
 
@@ -32,7 +32,7 @@ void TOverlapDialog::UpdateTimeResolution() {
 }
 
 void TOverlapDialog::Ok() {
-  if (Analyzer.Settings.OpMode == ModePostProcess) {
+  if (Analyzer.Settings.OverlapInForce()) {
     int32_t v = ReadFieldNumber(OverlapEdit);
     if (v < 0 || v > 99) {
       ShowValidationError(this, QString::fromUtf8(LoadResString(StrOverlapRange)));
@@ -45,7 +45,7 @@ void TOverlapDialog::Ok() {
 }
 
 void TOverlapDialog::HandleDefaults() {
-  if (Analyzer.Settings.OpMode != ModePostProcess) return;
+  if (!Analyzer.Settings.OverlapInForce()) return;
   OverlapEdit->setText(QStringLiteral("50"));
   UpdateTimeResolution();
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <iterator>
+
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "settings/message_box.h"
@@ -12,9 +14,10 @@
 #include "settings/spin_scroll_bar.h"
 
 namespace {
-constexpr int FFTSizes[5] = {128, 256, 512, 1024, 2048};
-constexpr int FFTSizeIds[5] = {IdSettingsSize128, IdSettingsSize256, IdSettingsSize512, IdSettingsSize1024,
-                                IdSettingsSize2048};
+// Radio button of each of FFTSizes; the larger three exist only in the large template.
+constexpr int FFTSizeIds[] = {IdSettingsSize128, IdSettingsSize256,  IdSettingsSize512, IdSettingsSize1024,
+                              IdSettingsSize2048, IdFFTSize4096,     IdFFTSize8192,     IdFFTSize16384};
+static_assert(std::size(FFTSizeIds) == std::size(FFTSizes));
 constexpr int DefaultSizeEntry = 2;  // 512 points
 constexpr int DefaultAverageEntry = 4;  // 5 blocks
 constexpr int InfiniteEntry = 20;
@@ -36,14 +39,14 @@ int16_t AverageBlocksOfEntry(int entry) {
 }
 
 TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_SETTINGS", analyzer),
+    : TTemplateDialog(parent, analyzer.Settings.LargeTransforms ? "DIALOG_SETTINGS_LARGE" : "DIALOG_SETTINGS", analyzer),
       RateEdit(Edit(IdSettingsRateEdit)),
       RateSpin(Spin(IdSettingsRateSpin)),
       AverageCombo(Combo(IdSettingsAverageList)),
       ResolutionText(Label(IdSettingsResolution)) {
-  for (int i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < FFTSizeButtons.size(); ++i) {
     FFTSizeButtons[i] = Button(FFTSizeIds[i]);
-    connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
+    if (FFTSizeButtons[i]) connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
   }
   RateSpin->Attach(RateEdit, analyzer.Run.MaxRate, analyzer.Run.MinRate, 100);
   connect(RateEdit, &QLineEdit::textChanged, this, [this] { UpdateResolution(); });
@@ -52,8 +55,8 @@ TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
 
 void TSettingsDialog::SetupWindow() {
   int entry = DefaultSizeEntry;
-  for (int i = 0; i < 5; ++i)
-    if (Analyzer.Settings.FFTSize == FFTSizes[i]) entry = i;
+  for (size_t i = 0; i < FFTSizeButtons.size(); ++i)
+    if (FFTSizeButtons[i] && Analyzer.Settings.FFTSize == FFTSizes[i]) entry = static_cast<int>(i);
   SetChecked(FFTSizeButtons[entry], true);
   RateEdit->setText(RateText(Analyzer.Settings.SamplingRate));
   // A loaded document fixes the rate.
@@ -63,8 +66,8 @@ void TSettingsDialog::SetupWindow() {
 }
 
 int TSettingsDialog::CheckedFFTSize() const {
-  for (int i = 0; i < 5; ++i)
-    if (FFTSizeButtons[i]->isChecked()) return FFTSizes[i];
+  for (size_t i = 0; i < FFTSizeButtons.size(); ++i)
+    if (FFTSizeButtons[i] && FFTSizeButtons[i]->isChecked()) return FFTSizes[i];
   return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Processing Settings: FFT size, sampling rate (checked against what the
 // input device accepts) and averaging depth; opens the smoothing-window dialog.
+// While the analysis options offer the larger transforms, the FFT Size box
+// has their three sizes below the written five.
 
 #include <array>
 
@@ -13,7 +15,8 @@ class TSettingsDialog : public TTemplateDialog {
   void SetupWindow() override;
   void UpdateResolution();
 
-  std::array<QAbstractButton*, 5> FFTSizeButtons{};  // 128, 256, 512, 1024, 2048 points
+  // 128, 256, 512, 1024, 2048 points, then 4096, 8192, 16384 (null unless the larger sizes are offered)
+  std::array<QAbstractButton*, 8> FFTSizeButtons{};
   QLineEdit* RateEdit;
   TSpinScrollBar* RateSpin;
   QComboBox* AverageCombo;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "settings/analyzer_settings.h"
+#include "analysis/fft.h"
 #include "platform/profile_file.h"
 
 namespace {
@@ -18,7 +19,6 @@ int16_t* Element16(TAnalyzerSettings& a) { return &(a.*Member)[Index]; }
 
 constexpr int32_t SampleSizes[] = {8, 16};
 constexpr int32_t OpModes[] = {ModeRealTime, ModePostProcess, ModeRecorder};
-constexpr int32_t FFTSizes[] = {128, 256, 512, 1024, 2048};
 constexpr int32_t Windows[] = {0, 2, 3, 4};
 constexpr int32_t ScaleTypes[] = {ScaleLinear, ScaleLogarithmic};
 constexpr int32_t MaxBlocksPerTick = 1000;
@@ -33,7 +33,7 @@ const TSettingKey SettingKeys[] = {
     {"Device", "DeviceID", "0", Field16<&TAnalyzerSettings::DeviceID>, nullptr, R::Clamp, 0, 255, nullptr, 0},
     {"Device", "SampleSize", "8", Field16<&TAnalyzerSettings::SampleSize>, nullptr, R::Choice, 0, 0, CHOICES(SampleSizes)},
     {"Mode", "OpMode", "3", Field16<&TAnalyzerSettings::OpMode>, nullptr, R::Choice, 0, 0, CHOICES(OpModes)},
-    {"Settings", "fft_size", "512", Field16<&TAnalyzerSettings::FFTSize>, nullptr, R::Choice, 0, 0, CHOICES(FFTSizes)},
+    {"Settings", "fft_size", "512", Field16<&TAnalyzerSettings::FFTSize>, nullptr, R::Choice, 0, 0, CHOICES(::FFTSizes)},
     {"Settings", "SamplingRate", "11025", nullptr, Field32<&TAnalyzerSettings::SamplingRate>, R::Rate, 1, 1000000, nullptr, 0},
     {"Settings", "AverageBlocks", "4", Field16<&TAnalyzerSettings::AverageBlocks>, nullptr, R::Average, 1, 1000, nullptr, 0},
     {"Settings", "OverlapPercent", "0", Field16<&TAnalyzerSettings::OverlapPercent>, nullptr, R::Clamp, 0, 99, nullptr, 0},
@@ -61,6 +61,9 @@ const TSettingKey SettingKeys[] = {
     {"ViewStatus", "SurfacePlot", "0", Field16<&TAnalyzerSettings::ShowSurface>, nullptr, R::AsRead, 0, 0, nullptr, 0},
     {"Speed", "BlocksPerTick", "1", Field16<&TAnalyzerSettings::BlocksPerTick>, nullptr, R::Clamp, 0, MaxBlocksPerTick, nullptr, 0},
     {"Overview", "Shown", "0", Field16<&TAnalyzerSettings::ShowOverview>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Analysis", "LargeTransforms", "0", Field16<&TAnalyzerSettings::LargeTransforms>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Analysis", "PrecisePeak", "0", Field16<&TAnalyzerSettings::PrecisePeak>, nullptr, R::Flag, 0, 1, nullptr, 0},
+    {"Analysis", "GaplessRealTime", "0", Field16<&TAnalyzerSettings::GaplessRealTime>, nullptr, R::Flag, 0, 1, nullptr, 0},
 };
 #undef CHOICES
 
@@ -106,6 +109,9 @@ void TAnalyzerSettings::LoadSettings() {
       *key.Field32(*this) = ApplyRule(key, raw);
     }
   }
+  // The larger sizes stay only while they are offered; otherwise fft_size
+  // reads as it always has (anything but the classic five is 512).
+  if (!LargeTransforms && FFTSize > LargestClassicFFTSize) FFTSize = 512;
   DeriveValues();
 }
 

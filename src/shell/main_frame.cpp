@@ -153,6 +153,7 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_TRIGGER, &TMainFrame::CMOptions},
     {CM_DEVICE, &TMainFrame::CMOptions},
     {CM_SPEED, &TMainFrame::CMOptions},
+    {CM_ANALYSISOPTIONS, &TMainFrame::CMOptions},
     {CM_CASCADECHILDREN, &TMainFrame::CMWindow},
     {CM_TILECHILDREN, &TMainFrame::CMWindow},
     {CM_ARRANGEICONS, &TMainFrame::CMWindow},

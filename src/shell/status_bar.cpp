@@ -77,6 +77,8 @@ QString TStatusBar::FieldText(int field) const {
     case 2: return FormatLong(StrSamplingHz, Analyzer.Settings.SamplingRate);
     case 3: {
       if (!Analyzer.Settings.FrequencyViewShown()) return LoadResString(StrPeakNotAvailable);
+      if (Analyzer.Settings.PrecisePeak)
+        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Analyzer.Pipeline.RefinedPeakHz()));
       // 32-bit signed arithmetic, truncating, as the readout always did.
       int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
       return FormatLong(StrPeakHz, hz);

@@ -17,7 +17,8 @@ namespace {
 struct TBarSize {
   int FFTSize, Width, Gap;
 };
-constexpr TBarSize BarSizes[] = {{128, 4, 4}, {256, 3, 3}, {512, 2, 2}, {1024, 1, 1}, {2048, 1, 0}};
+constexpr TBarSize BarSizes[] = {{128, 4, 4}, {256, 3, 3}, {512, 2, 2}, {1024, 1, 1}, {2048, 1, 0},
+                                 {4096, 1, 0}, {8192, 1, 0}, {16384, 1, 0}};
 
 const QColor BarGreen(0, 255, 0);
 const QColor HeldYellow(255, 255, 0);

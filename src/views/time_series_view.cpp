@@ -16,7 +16,7 @@ namespace {
 struct TColumnsPerSample {
   int FFTSize, Pixels;
 };
-constexpr TColumnsPerSample ColumnsPerSample[] = {{128, 4}, {256, 3}, {512, 2}, {1024, 1}, {2048, 1}};
+constexpr TColumnsPerSample ColumnsPerSample[] = {{128, 4}, {256, 3}, {512, 2}, {1024, 1}, {2048, 1}, {4096, 1}, {8192, 1}, {16384, 1}};
 
 const QColor WaveYellow(255, 255, 0);
 

@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
 #include "acquisition/analyzer.h"
 #include "platform/live_backends.h"
 #include "platform/live_sound.h"
@@ -103,6 +108,69 @@ TEST_P(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   EXPECT_EQ(Analyzer->Document.Position, Analyzer->Document.DataLength);
   EXPECT_EQ(Analyzer->Document.DataLength, recorded);
   EXPECT_EQ(Backend.LiveStreams(), 0);
+}
+
+// Gapless Real Time on the real server: a counting ramp played into the null
+// sink comes back whole. Overlapping blocks agree wherever they overlap, so
+// each sample is analysed where it belongs, and the stream they make holds
+// the whole ramp in order. Only silence may come between its samples: the
+// sink plays it when the player falls behind on a busy machine.
+TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
+  // 44100 Hz is the sink's own rate: the server passes the samples unchanged.
+  constexpr int Rate = 44100, Seconds = 3, RampLength = Rate * Seconds;
+  // 1 .. 65535 and round again: never 0, which is silence.
+  auto rampValue = [](int i) { return static_cast<uint16_t>(1 + i % 65535); };
+  const std::string ramp = ::testing::TempDir() + "velkor-ramp.raw";
+  {
+    std::ofstream out(ramp, std::ios::binary);
+    for (int i = 0; i < RampLength; ++i) out.put(static_cast<char>(rampValue(i) & 0xFF)).put(static_cast<char>(rampValue(i) >> 8));
+  }
+  Analyzer->Settings.SamplingRate = Rate;
+  Analyzer->Settings.SampleSize = 16;
+  Analyzer->Run.ProbeDevice();
+  Analyzer->ApplySettings();
+  ASSERT_EQ(Analyzer->Settings.BitsPerSample, 16);
+  Analyzer->Settings.OpMode = ModeRealTime;
+  Analyzer->Settings.GaplessRealTime = 1;
+  Analyzer->Settings.FFTSize = 1024;
+  Analyzer->Settings.OverlapPercent = 50;
+  Analyzer->Settings.CalcHop();
+  Analyzer->Settings.ShowSpectrogram = 1;
+  const int n = Analyzer->Settings.FFTSize, hop = Analyzer->Settings.HopSamples;
+
+  std::vector<std::vector<uint16_t>> blocks;
+  Shell.OnAddSpectrum = [&](int kind) {
+    if (kind != ViewSpectrogram) return;
+    const auto& s = Analyzer->Pipeline.SampleBlock;
+    blocks.emplace_back(s.begin(), s.begin() + n);
+  };
+  Analyzer->Run.ActionRun();
+  ASSERT_EQ(Analyzer->Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
+  // The server opens the stream in its own time: play once (silent) blocks come in.
+  Run(5000, [&] { return blocks.size() >= 2; });
+  TTonePlayer player("exec pacat --raw --latency-msec=100 --rate=44100 --format=s16le --channels=1 --device=" +
+                     PulseSink() + " " + ramp);
+  ASSERT_TRUE(player.Started());
+  Run(15000, [&] { return player.Finished(); });
+  Run(500);
+  Analyzer->Run.ActionStop();
+  EXPECT_TRUE(Shell.Messages.empty()) << Shell.Messages[0].Text;
+  ASSERT_GE(blocks.size(), 2u);
+
+  std::vector<uint16_t> stream(blocks[0]);
+  for (size_t k = 1; k < blocks.size(); ++k) {
+    ASSERT_TRUE(std::equal(blocks[k].begin(), blocks[k].begin() + (n - hop), blocks[k - 1].begin() + hop))
+        << "block " << k << " does not start one hop after the block before";
+    stream.insert(stream.end(), blocks[k].begin() + (n - hop), blocks[k].end());
+  }
+  std::vector<uint16_t> heard;
+  std::copy_if(stream.begin(), stream.end(), std::back_inserter(heard), [](uint16_t v) { return v != 0; });
+  const auto start = std::find(heard.begin(), heard.end(), rampValue(0));
+  ASSERT_NE(start, heard.end()) << "the ramp never arrived";
+  ASSERT_GE(heard.end() - start, RampLength - n) << "the ramp, but for at most its last block";
+  for (int i = 0; i < heard.end() - start && i < RampLength; ++i)
+    ASSERT_EQ(start[i], rampValue(i)) << "ramp sample " << i;
+  std::remove(ramp.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LiveRunTest, ::testing::Values("pulse", "qt"),

@@ -7,14 +7,17 @@
 #include <string>
 #include <complex>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 #include <random>
 #include <vector>
 
 #include "analysis/fft.h"
+#include "analysis/smoothing_window.h"
 
 namespace {
 
-constexpr int Sizes[] = {128, 256, 512, 1024, 2048};
+constexpr auto& Sizes = FFTSizes;
 
 std::vector<TComplex32> Twiddles(int n) {
   std::vector<TComplex32> t;
@@ -23,9 +26,10 @@ std::vector<TComplex32> Twiddles(int n) {
 }
 
 TEST(FFTStages, CountsForEverySizeAndNothingElse) {
-  const int expected[] = {7, 8, 9, 10, 11};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(FFTStageCount(Sizes[i]), expected[i]);
-  for (int n : {0, 64, 100, 129, 4096, -128}) EXPECT_EQ(FFTStageCount(n), 0) << n;
+  const int expected[] = {7, 8, 9, 10, 11, 12, 13, 14};
+  static_assert(std::size(expected) == std::size(Sizes));
+  for (size_t i = 0; i < std::size(Sizes); ++i) EXPECT_EQ(FFTStageCount(Sizes[i]), expected[i]);
+  for (int n : {0, 64, 100, 129, 3072, 32768, 65536, -128}) EXPECT_EQ(FFTStageCount(n), 0) << n;
 }
 
 TEST(TwiddleTable, KnownEntriesAt128) {
@@ -205,6 +209,58 @@ TEST(ComputeFFT, FullScale16BitAt2048DoesNotWrap) {
   std::vector<TComplex32> square(n);
   for (int i = 0; i < n; ++i) square[i] = {(i / 3) % 2 ? 32767 : -32768, (i / 5) % 2 ? -32768 : 32767};
   ExpectCloseToFFTW(square, "full-scale square");
+}
+
+// The largest block at full scale, as the analysis feeds it: raw 8-bit samples
+// (offset 128) or signed 16-bit ones through the Blackman window, whose
+// coefficients are the largest. Nothing may wrap: the transform stays within
+// the bound of FFTW's exact result, the tone lands in its bin, and the scalar
+// and vector paths agree.
+TEST(ComputeFFT, FullScaleAtTheLargestSizeDoesNotWrap) {
+  constexpr int n = MaxFFTSize;
+  const auto tw = Twiddles(n);
+  TFFTPlan plan;
+  ASSERT_TRUE(BuildFFTPlan(plan, tw, n));
+  std::vector<int32_t> window(n);
+  BuildWindowTable(window.data(), WindowBlackman, n);
+  struct {
+    int Bits;
+    int32_t Offset, Amplitude;
+  } const widths[] = {{8, 128, 127}, {16, 0, 32767}};
+  const int toneBin = 3001;
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.Bits);
+    for (bool windowed : {false, true}) {
+      std::vector<TComplex32> x(n);
+      for (int i = 0; i < n; ++i)
+        x[i] = {w.Offset + static_cast<int32_t>(std::lround(w.Amplitude * std::sin(2 * M_PI * toneBin * i / n))), 0};
+      if (windowed) ApplyWindowScalar(x.data(), window.data(), n);
+      ExpectCloseToFFTW(x, windowed ? "windowed full-scale tone" : "full-scale tone");
+
+      auto scalar = x;
+      ComputeFFTScalar(scalar.data(), plan);
+      int peak = 5;
+      for (int k = 5; k < n / 2; ++k)
+        if (std::abs(double(scalar[k].re)) + std::abs(double(scalar[k].im)) >
+            std::abs(double(scalar[peak].re)) + std::abs(double(scalar[peak].im)))
+          peak = k;
+      EXPECT_EQ(peak, toneBin);
+      // |re| + |im| of the tone's bin: the amplitude times the window's mean times n / 2.
+      const double mean = windowed ? std::accumulate(window.begin(), window.end(), 0.0) / n / 1024 : 1.0;
+      EXPECT_NEAR(std::abs(double(scalar[toneBin].im)), w.Amplitude * mean * n / 2, 0.01 * w.Amplitude * mean * n);
+      if (VectorPathAvailable()) {
+        auto vector = x;
+        ComputeFFTVector(vector.data(), plan);
+        EXPECT_EQ(std::memcmp(vector.data(), scalar.data(), n * sizeof(TComplex32)), 0);
+      }
+    }
+  }
+  // Alternating full-scale samples put all of it at bin N/2, exactly.
+  std::vector<TComplex32> nyquist(n);
+  for (int i = 0; i < n; ++i) nyquist[i] = {i % 2 ? -32768 : 32767, 0};
+  Planned(nyquist, n);
+  EXPECT_EQ(nyquist[n / 2].re, (32767 + 32768) * (n / 2));
+  EXPECT_EQ(nyquist[0].re, -n / 2);
 }
 
 // ---- Every path gives the same bits ----

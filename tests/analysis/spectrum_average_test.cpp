@@ -137,7 +137,7 @@ TEST(AverageSpectrum, VectorPathGivesTheSameBits) {
   if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
   std::mt19937 rng(11);
   const int weights[] = {1, 2, 3, 4, 7, 19, 20, 999, 1000};
-  for (int n = 128; n <= 2048; n *= 2) {
+  for (int n : FFTSizes) {
     const int bins = n / 2;
     for (int bytes : {1, 2}) {
       for (int64_t amplitude : {int64_t{1} << 11, int64_t{1} << 20, int64_t{1} << 26, int64_t{1} << 31}) {

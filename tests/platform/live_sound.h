@@ -25,14 +25,17 @@
       GTEST_SKIP() << "no private sound server: run under scripts/test.sh or scripts/pulse.sh"; \
   } while (0)
 
-// A sine tone played into the null sink by sox and a low-latency client, until destroyed.
+inline std::string PulseSink() { return std::getenv("VELKOR_PULSE_SINK") ? std::getenv("VELKOR_PULSE_SINK") : ""; }
+
+// A sine tone played into the null sink by sox and a low-latency client (or
+// any other shell command), until destroyed or played out.
 class TTonePlayer {
  public:
-  explicit TTonePlayer(int frequency, int seconds = 30) {
-    std::string sink = std::getenv("VELKOR_PULSE_SINK") ? std::getenv("VELKOR_PULSE_SINK") : "";
-    std::string command = "exec sox -q -n -t raw -r 11025 -e signed -b 16 -c 1 - synth " + std::to_string(seconds) +
-                          " sine " + std::to_string(frequency) + " vol 0.5 | pacat --latency-msec=20 --raw" +
-                          " --rate=11025 --format=s16le --channels=1 --device=" + sink;
+  explicit TTonePlayer(int frequency, int seconds = 30)
+      : TTonePlayer("exec sox -q -n -t raw -r 11025 -e signed -b 16 -c 1 - synth " + std::to_string(seconds) +
+                    " sine " + std::to_string(frequency) + " vol 0.5 | pacat --latency-msec=20 --raw" +
+                    " --rate=11025 --format=s16le --channels=1 --device=" + PulseSink()) {}
+  explicit TTonePlayer(const std::string& command) {
     Pid = fork();
     if (Pid == 0) {
       setpgid(0, 0);
@@ -49,6 +52,13 @@ class TTonePlayer {
   TTonePlayer(const TTonePlayer&) = delete;
   TTonePlayer& operator=(const TTonePlayer&) = delete;
   bool Started() const { return Pid > 0; }
+  // True once the command has ended by itself.
+  bool Finished() {
+    if (Pid <= 0) return true;
+    if (waitpid(Pid, nullptr, WNOHANG) != Pid) return false;
+    Pid = -1;
+    return true;
+  }
 
  private:
   pid_t Pid = -1;

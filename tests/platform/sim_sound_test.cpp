@@ -45,6 +45,29 @@ class SimBoardTest : public ::testing::Test {
   TWaveFormat Format;  // 11025 Hz, 8-bit mono
 };
 
+// Headers queued behind one another are filled in turn without a sample lost
+// between them; a ramp shows every sample's place.
+TEST_F(SimBoardTest, QueuedHeadersAreFilledInTurnWithoutAGap) {
+  Board.Inputs().front().Signal = {TSimWaveform::Ramp, 0.0, 1.0};
+  std::unique_ptr<TWaveInDevice> in;
+  ASSERT_EQ(Board.WaveInOpen(0, Format, in), TWaveResult::Ok);
+  std::vector<uint8_t> a(100), b(100);
+  TWaveHeader ha{a.data(), 100}, hb{b.data(), 100};
+  ASSERT_EQ(in->AddBuffer(&ha), TWaveResult::Ok);
+  ASSERT_EQ(in->AddBuffer(&hb), TWaveResult::Ok);
+  EXPECT_EQ(in->AddBuffer(&ha), TWaveResult::Error) << "already queued";
+  ASSERT_EQ(in->Start(), TWaveResult::Ok);
+  Clock->Advance(15000);  // 165 samples
+  Board.Poll();
+  EXPECT_NE(ha.Flags & WHDR_DONE, 0u);
+  EXPECT_EQ(hb.Flags & WHDR_DONE, 0u);
+  EXPECT_EQ(hb.BytesRecorded, 65u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a[i], static_cast<uint8_t>(i));
+  for (int i = 0; i < 65; ++i) ASSERT_EQ(b[i], static_cast<uint8_t>(100 + i));
+  in->Reset();
+  EXPECT_NE(hb.Flags & WHDR_DONE, 0u);
+}
+
 TEST_F(SimBoardTest, CaptureFillsAtTheSamplingRateAndDropsWhatNobodyQueued) {
   std::unique_ptr<TWaveInDevice> in;
   ASSERT_EQ(Board.WaveInOpen(0, Format, in), TWaveResult::Ok);

@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 
 #include "settings/options_commands.h"
+#include "settings/analysis_options_dialog.h"
 #include "settings/device_dialog.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
@@ -44,6 +45,43 @@ class OptionsCommandTest : public TDialogTest {
   QComboBox* AverageList() { return qobject_cast<QComboBox*>(Toolbar->Control(ToolAverageList)); }
   QLineEdit* GainEdit() { return qobject_cast<QLineEdit*>(Toolbar->Control(ToolGainEdit)); }
 };
+
+TEST_F(OptionsCommandTest, AnalysisOptionsSetTheirFlagsAndDefaultsClearThem) {
+  Run<TAnalysisOptionsDialog>(CM_ANALYSISOPTIONS, [](TAnalysisOptionsDialog& d) {
+    EXPECT_FALSE(d.LargeTransformsCheck->isChecked() || d.PrecisePeakCheck->isChecked() || d.GaplessCheck->isChecked());
+    Click(d.LargeTransformsCheck);
+    Click(d.GaplessCheck);
+  });
+  EXPECT_EQ(Analyzer.Settings.LargeTransforms, 1);
+  EXPECT_EQ(Analyzer.Settings.PrecisePeak, 0);
+  EXPECT_EQ(Analyzer.Settings.GaplessRealTime, 1);
+  Run<TAnalysisOptionsDialog>(CM_ANALYSISOPTIONS, [](TAnalysisOptionsDialog& d) {
+    EXPECT_TRUE(d.LargeTransformsCheck->isChecked());
+    Click(d.PrecisePeakCheck);
+  }, false);
+  EXPECT_EQ(Analyzer.Settings.PrecisePeak, 0);  // Cancel writes nothing
+  Run<TAnalysisOptionsDialog>(CM_ANALYSISOPTIONS, [](TAnalysisOptionsDialog& d) {
+    Click(d.PrecisePeakCheck);
+    Click(d.Button(IdDefaults));
+    EXPECT_FALSE(d.LargeTransformsCheck->isChecked() || d.PrecisePeakCheck->isChecked() || d.GaplessCheck->isChecked());
+  });
+  EXPECT_EQ(Analyzer.Settings.LargeTransforms + Analyzer.Settings.PrecisePeak + Analyzer.Settings.GaplessRealTime, 0);
+}
+
+// No longer offered, a larger size gives way to the largest classic one, and
+// the analysis starts over at that size.
+TEST_F(OptionsCommandTest, WithdrawingTheLargerSizesFallsBackTo2048) {
+  for (int16_t size : {8192, 1024}) {
+    SCOPED_TRACE(size);
+    Analyzer.Settings.LargeTransforms = 1;
+    Analyzer.Settings.FFTSize = size;
+    Analyzer.Pipeline.AvgCount = 3;
+    Run<TAnalysisOptionsDialog>(CM_ANALYSISOPTIONS, [](TAnalysisOptionsDialog& d) { Click(d.LargeTransformsCheck); });
+    EXPECT_EQ(Analyzer.Settings.LargeTransforms, 0);
+    EXPECT_EQ(Analyzer.Settings.FFTSize, size > 2048 ? 2048 : size);
+    EXPECT_EQ(Analyzer.Pipeline.AvgCount, size > 2048 ? 0 : 3);  // ApplySettings (a new start) only for a changed size
+  }
+}
 
 TEST_F(OptionsCommandTest, StopsARunFirst) {
   Analyzer.Run.RunState = StateRunning;

@@ -168,6 +168,39 @@ TEST_F(SettingsDialogTest, LoadedDocumentFixesTheRateButNotSizeOrAveraging) {
   EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
 }
 
+// The larger sizes appear only while the analysis options offer them; then
+// they join the exclusive group of the five and the dialog grows to hold them.
+TEST_F(SettingsDialogTest, LargerSizesOnlyWhenOffered) {
+  for (int16_t offered : {0, 1}) {
+    SCOPED_TRACE(offered);
+    Analyzer.Settings.LargeTransforms = offered;
+    Analyzer.Settings.FFTSize = 2048;
+    TSettingsDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    EXPECT_EQ(dialog.objectName(), offered ? "DIALOG_SETTINGS_LARGE" : "DIALOG_SETTINGS");
+    const int ids[] = {IdFFTSize4096, IdFFTSize8192, IdFFTSize16384};
+    for (int id : ids) EXPECT_EQ(dialog.Button(id) != nullptr, offered != 0) << id;
+    if (!offered) {
+      EXPECT_EQ(dialog.height(), dialog.Units.Y(132));
+      continue;
+    }
+    EXPECT_EQ(dialog.height(), dialog.Units.Y(180));
+    Click(dialog.Button(IdFFTSize16384));
+    EXPECT_FALSE(dialog.Button(IdSettingsSize2048)->isChecked());
+    EXPECT_EQ(dialog.ResolutionText->text(), "  0.7 Hz");
+    Click(dialog.Button(IdDefaults));
+    EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
+    EXPECT_FALSE(dialog.Button(IdFFTSize16384)->isChecked());
+    Click(dialog.Button(IdFFTSize8192));
+    Click(dialog.Button(IdOk));
+    EXPECT_EQ(Analyzer.Settings.FFTSize, 8192);
+    // Reopened, the dialog shows the larger size it took.
+    TSettingsDialog again(nullptr, Analyzer);
+    Open(again);
+    EXPECT_TRUE(again.Button(IdFFTSize8192)->isChecked());
+  }
+}
+
 TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
   Analyzer.Settings.FFTSize = 2048;
   Analyzer.Settings.SamplingRate = 22050;
@@ -320,6 +353,23 @@ TEST_F(OverlapDialogTest, OutsidePostProcessTheFieldIsDisabledAndOkChangesNothin
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Analyzer.Settings.OverlapPercent, 25);
+  }
+}
+
+// Gapless Real Time (an analysis option) overlaps its blocks too: the field is
+// open there; in Recorder it stays closed.
+TEST_F(OverlapDialogTest, GaplessRealTimeTakesTheOverlap) {
+  Analyzer.Settings.GaplessRealTime = 1;
+  for (int16_t mode : {ModeRealTime, ModeRecorder}) {
+    SCOPED_TRACE(mode);
+    Analyzer.Settings.OpMode = mode;
+    Analyzer.Settings.OverlapPercent = 25;
+    TOverlapDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    EXPECT_EQ(dialog.OverlapEdit->isEnabled(), mode == ModeRealTime);
+    Type(dialog.OverlapEdit, "60");
+    Click(dialog.Button(IdOk));
+    EXPECT_EQ(Analyzer.Settings.OverlapPercent, mode == ModeRealTime ? 60 : 25);
   }
 }
 

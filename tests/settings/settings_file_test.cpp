@@ -113,6 +113,30 @@ const StoredValueCase StoredValueCases[] = {
     {"Overview", "Shown", "7", [](const TAnalyzer& a) -> int32_t { return a.Settings.ShowOverview; }, 1},
 };
 
+// The larger sizes are kept only while they are offered; the analysis
+// options read as flags.
+TEST_F(SettingsFileTest, LargerSizesNeedTheirOption) {
+  const struct {
+    const char* Text;
+    int16_t FFTSize, Large, Precise, Gapless;
+  } cases[] = {
+      {"[Settings]\nfft_size=8192\n", 512, 0, 0, 0},
+      {"[Settings]\nfft_size=16384\n[Analysis]\nLargeTransforms=1\n", 16384, 1, 0, 0},
+      {"[Settings]\nfft_size=4096\n[Analysis]\nLargeTransforms=7\nPrecisePeak=-1\nGaplessRealTime=2\n", 4096, 1, 1, 1},
+      {"[Settings]\nfft_size=32768\n[Analysis]\nLargeTransforms=1\n", 512, 1, 0, 0},
+      {"[Settings]\nfft_size=2048\n[Analysis]\nLargeTransforms=0\n", 2048, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    WriteFile(c.Text);
+    Load();
+    EXPECT_EQ(analyzer.Settings.FFTSize, c.FFTSize);
+    EXPECT_EQ(analyzer.Settings.LargeTransforms, c.Large);
+    EXPECT_EQ(analyzer.Settings.PrecisePeak, c.Precise);
+    EXPECT_EQ(analyzer.Settings.GaplessRealTime, c.Gapless);
+  }
+}
+
 TEST_F(SettingsFileTest, StoredValuesAreReadByTheirRules) {
   for (const StoredValueCase& c : StoredValueCases) {
     WriteFile(std::string("[") + c.Section + "]\n" + c.Key + "=" + c.Stored + "\n");
@@ -150,7 +174,8 @@ TEST_F(SettingsFileTest, NewFileHasSectionsAndKeysInWriteOrder) {
                          "MarkerFreq2=2000", "MarkerEnable3=0", "MarkerFreq3=3000", "[Trigger]", "Enable=0",
                          "AutoReset=0", "Threshold=0", "[Position]", "MainX=20", "MainY=20", "MainW=500",
                          "MainH=400", "[ViewStatus]", "TimeSeries=0", "VelkorPlot=1", "Spectrogram=0",
-                         "SurfacePlot=0", "[Speed]", "BlocksPerTick=1", "[Overview]", "Shown=0"};
+                         "SurfacePlot=0", "[Speed]", "BlocksPerTick=1", "[Overview]", "Shown=0", "[Analysis]",
+                         "LargeTransforms=0", "PrecisePeak=0", "GaplessRealTime=0"};
   size_t at = 0;
   for (const char* line : order) {
     size_t found = text.find(std::string(line) + "\n", at);

@@ -57,7 +57,8 @@ const std::vector<TExpectedMenu> ExpectedMenus = {
       {"&Trigger...", 129},
       {"&Device...", 172},
       {"Dis&play...", 1750},
-      {"Sp&eed...", 1600}}},
+      {"Sp&eed...", 1600},
+      {"A&nalysis...", 1700}}},
     {"&Window", {{"&Cascade", 24337}, {"&Tile", 24336}, {"Arrange &Icons", 24335}}},
     {"&Help", {{"&Contents", 105}, {nullptr, 0}, {"&About", 118}}},
 };

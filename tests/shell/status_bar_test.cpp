@@ -110,6 +110,23 @@ TEST_F(StatusBarTest, SizeRateAndPeakTexts) {
   }
 }
 
+// With the precise peak on, the field shows the peak between bins, one decimal.
+TEST_F(StatusBarTest, PrecisePeakText) {
+  Analyzer.Settings.FFTSize = 2048;
+  Analyzer.Settings.SamplingRate = 44100;
+  Analyzer.Settings.ShowSpectrum = 1;
+  Analyzer.Pipeline.PeakBin = 46;
+  Analyzer.Pipeline.PeakBinRefined = 46.46;  // 1000.4 Hz
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 990 Hz");
+  Analyzer.Settings.PrecisePeak = 1;
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 1000.4 Hz");
+  Analyzer.Pipeline.PeakBin = 0;
+  Analyzer.Pipeline.PeakBinRefined = 0;
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 0.0 Hz");
+  Analyzer.Settings.ShowSpectrum = 0;
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: N/A");
+}
+
 TEST_F(StatusBarTest, BevelsBorderAndBackground) {
   const QImage image = Paint();
   const QColor light(230, 230, 230), dark(140, 140, 140), gray(192, 192, 192);

@@ -35,7 +35,10 @@ class TRecordingShell : public TAnalyzerShell {
     ViewCalls.push_back("RedrawPlot " + std::to_string(viewKind) + " " + std::to_string(redrawKind));
   }
   void ViewRangeChanged(int viewKind) override { ViewCalls.push_back("ViewRangeChanged " + std::to_string(viewKind)); }
-  void ViewAddSpectrum(int viewKind) override { ViewCalls.push_back("AddSpectrum " + std::to_string(viewKind)); }
+  void ViewAddSpectrum(int viewKind) override {
+    ViewCalls.push_back("AddSpectrum " + std::to_string(viewKind));
+    if (OnAddSpectrum) OnAddSpectrum(viewKind);
+  }
   void EnableMenuItem(int command, bool enabled) override { MenuEnabled[command] = enabled; }
   void UpdateModeMenu() override { ++ModeMenuUpdates; }
   void RebuildToolbar() override { ++ToolbarRebuilds; }
@@ -69,6 +72,8 @@ class TRecordingShell : public TAnalyzerShell {
   bool FailTimer = false;
   // Stands in for a frame that shows the settings (a toolbar under test).
   std::function<void()> AfterSettingsApplied;
+  // Called for every AddSpectrum, after it is recorded: a look at each analysed block.
+  std::function<void(int viewKind)> OnAddSpectrum;
 
   std::vector<TRecordedMessage> Messages;
   std::vector<std::string> SaveProposals;  // the name each Save As dialog came up with

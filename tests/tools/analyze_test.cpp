@@ -78,6 +78,18 @@ std::vector<std::vector<long long>> CsvRows(const std::string& text, std::string
   return rows;
 }
 
+// The number after "key": as a real number, with the text it was written as.
+double JsonReal(const std::string& json, const std::string& key, std::string* text = nullptr) {
+  size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << key << " in " << json;
+    return -1;
+  }
+  const std::string rest = json.substr(at + key.size() + 4);
+  if (text) *text = rest.substr(0, rest.find_first_of(",}"));
+  return std::stod(rest);
+}
+
 class AnalyzeTest : public ::testing::Test {
  protected:
   TScratchDir Dir{"velkor-analyze"};
@@ -91,8 +103,8 @@ TEST_F(AnalyzeTest, FindsTheToneWithinOneBinAtEverySizeAndWidth) {
   const char* windows[] = {"uniform", "hanning", "hamming", "blackman"};
   int w = 0;
   for (int bits : {8, 16}) {
-    std::string file = Tone(Dir, "tone" + std::to_string(bits) + ".wav", rate, bits, 1.0, hz);
-    for (int n : {128, 256, 512, 1024, 2048}) {
+    std::string file = Tone(Dir, "tone" + std::to_string(bits) + ".wav", rate, bits, 3.0, hz);
+    for (int n : {128, 256, 512, 1024, 2048, 4096, 8192, 16384}) {
       const char* window = windows[w++ % 4];
       SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(n) + " points, " + window);
       TRun run = Analyze(Dir, "--json --fft " + std::to_string(n) + " --window " + window + " " + file, Env);
@@ -101,9 +113,13 @@ TEST_F(AnalyzeTest, FindsTheToneWithinOneBinAtEverySizeAndWidth) {
       long long bin = JsonNumber(run.Out, "peak_bin");
       EXPECT_NEAR(static_cast<double>(bin), hz * n / rate, 1.0);
       EXPECT_EQ(JsonNumber(run.Out, "peak_hz"), bin * rate / n);
+      // Between the bins, with one decimal, whatever the size.
+      std::string refined;
+      EXPECT_NEAR(JsonReal(run.Out, "peak_hz_refined", &refined), hz, 0.5);
+      EXPECT_EQ(refined.size() - refined.find('.'), 2u) << refined;
       EXPECT_EQ(JsonNumber(run.Out, "sampling_rate"), rate);
       EXPECT_EQ(JsonNumber(run.Out, "bits_per_sample"), bits);
-      EXPECT_EQ(JsonNumber(run.Out, "data_length"), rate * bits / 8);
+      EXPECT_EQ(JsonNumber(run.Out, "data_length"), rate * 3 * bits / 8);
       EXPECT_EQ(JsonNumber(run.Out, "fft_size"), n);
       EXPECT_GT(JsonNumber(run.Out, "peak_value"), 1);
       EXPECT_NE(run.Out.find("\"file\": \"" + file + "\""), std::string::npos);
@@ -202,6 +218,8 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       {empty, 1, "The wave file format is invalid", ""},
       {"--trigger 200 " + good, 2, "-127 to 127", ""},
       {"--fft 100 " + good, 2, "--fft must be", ""},
+      {"--fft 32768 " + good, 2, "--fft must be", ""},
+      {"--fft 16384 " + good, 0, "", "16384 points"},
       {"--window kaiser " + good, 2, "--window must be", ""},
       {"--average 0 " + good, 2, "--average must be", ""},
       {"--overlap 100 " + good, 2, "--overlap must be", ""},
