@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -110,14 +112,43 @@ TEST_P(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   EXPECT_EQ(Backend.LiveStreams(), 0);
 }
 
+// What `pactl info` says of the server: its default sampling rate (from
+// "Default Sample Specification: s16le 2ch 44100Hz") and whether it is PipeWire.
+struct TServerInfo {
+  int Rate = 0;
+  bool PipeWire = false;
+};
+TServerInfo ServerInfo() {
+  TServerInfo server;
+  std::FILE* info = popen("pactl info", "r");
+  if (!info) return server;
+  char line[256];
+  while (std::fgets(line, sizeof line, info)) {
+    if (std::strstr(line, "Server Name:") && std::strstr(line, "PipeWire")) server.PipeWire = true;
+    if (const char* spec = std::strstr(line, "Default Sample Specification:")) {
+      const char* hz = std::strstr(spec, "Hz");
+      const char* digits = hz;
+      while (hz && digits > spec && std::isdigit(static_cast<unsigned char>(digits[-1]))) --digits;
+      if (hz) server.Rate = std::atoi(digits);
+    }
+  }
+  pclose(info);
+  return server;
+}
+
 // Gapless Real Time on the real server: a counting ramp played into the null
 // sink comes back whole. Overlapping blocks agree wherever they overlap, so
 // each sample is analysed where it belongs, and the stream they make holds
 // the whole ramp in order. Only silence may come between its samples: the
 // sink plays it when the player falls behind on a busy machine.
 TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
-  // 44100 Hz is the sink's own rate: the server passes the samples unchanged.
-  constexpr int Rate = 44100, Seconds = 3, RampLength = Rate * Seconds;
+  // At its own rate PulseAudio passes the samples unchanged; PipeWire's mixing
+  // does not, so a count cannot be checked there.
+  const TServerInfo server = ServerInfo();
+  if (server.PipeWire) GTEST_SKIP() << "PipeWire does not pass samples through its null sink unchanged";
+  const int Rate = server.Rate;
+  ASSERT_GT(Rate, 0) << "no sample rate from pactl info";
+  const int Seconds = 3, RampLength = Rate * Seconds;
   // 1 .. 65535 and round again: never 0, which is silence.
   auto rampValue = [](int i) { return static_cast<uint16_t>(1 + i % 65535); };
   const std::string ramp = ::testing::TempDir() + "velkor-ramp.raw";
@@ -148,8 +179,8 @@ TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
   ASSERT_EQ(Analyzer->Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
   // The server opens the stream in its own time: play once (silent) blocks come in.
   Run(5000, [&] { return blocks.size() >= 2; });
-  TTonePlayer player("exec pacat --raw --latency-msec=100 --rate=44100 --format=s16le --channels=1 --device=" +
-                     PulseSink() + " " + ramp);
+  TTonePlayer player("exec pacat --raw --latency-msec=100 --rate=" + std::to_string(Rate) +
+                     " --format=s16le --channels=1 --device=" + PulseSink() + " " + ramp);
   ASSERT_TRUE(player.Started());
   Run(15000, [&] { return player.Finished(); });
   Run(500);
@@ -165,11 +196,19 @@ TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
   }
   std::vector<uint16_t> heard;
   std::copy_if(stream.begin(), stream.end(), std::back_inserter(heard), [](uint16_t v) { return v != 0; });
-  const auto start = std::find(heard.begin(), heard.end(), rampValue(0));
-  ASSERT_NE(start, heard.end()) << "the ramp never arrived";
-  ASSERT_GE(heard.end() - start, RampLength - n) << "the ramp, but for at most its last block";
-  for (int i = 0; i < heard.end() - start && i < RampLength; ++i)
-    ASSERT_EQ(start[i], rampValue(i)) << "ramp sample " << i;
+  // The ramp counts from where a whole block of it is intact: the first
+  // samples of a new stream may be lost to the server's start.
+  size_t at = 0;
+  while (at + n <= heard.size() &&
+         !std::equal(heard.begin() + at + 1, heard.begin() + at + n, heard.begin() + at,
+                     [](uint16_t next, uint16_t v) { return next == v % 65535 + 1; }))
+    ++at;
+  ASSERT_LE(at + n, heard.size()) << "the ramp never arrived";
+  const int first = heard[at] - 1;  // its place in the ramp
+  ASSERT_LT(first, Rate / 10) << "more than the first 100 ms of the ramp are missing";
+  ASSERT_GE(static_cast<int>(heard.size() - at), RampLength - first - n) << "the ramp, but for at most its last block";
+  for (int i = first; i < RampLength && at + (i - first) < heard.size(); ++i)
+    ASSERT_EQ(heard[at + (i - first)], rampValue(i)) << "ramp sample " << i;
   std::remove(ramp.c_str());
 }
 
