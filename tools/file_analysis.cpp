@@ -97,10 +97,18 @@ bool TFileAnalysis::Open() {
   a.Document.DocLoaded = 1;
   a.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
   a.Settings.ApplySampleSize(8 * info.BytesPerSample);
-  // The trigger dialog allows only levels an 8-bit sample can reach.
+  // The trigger dialog allows only levels an 8-bit sample can reach. A level
+  // from the settings file (set for 16-bit input) is no mistake of this
+  // command line: it is kept, and never fires, as it would in the program.
+  std::string note;
   if (a.Settings.TriggerEnable && a.Settings.BitsPerSample == 8 && (a.Settings.TriggerThreshold < -127 || a.Settings.TriggerThreshold > 127)) {
-    Refuse(UsageErrorText("--trigger must be from -127 to 127 for an 8-bit file"), ExitUsage);
-    return false;
+    if (Options.TriggerThreshold) {
+      Refuse(UsageErrorText("--trigger must be from -127 to 127 for an 8-bit file"), ExitUsage);
+      return false;
+    }
+    note = std::string(AnalyzeProgram) + ": " + Path + ": note: the settings file's trigger threshold " +
+           std::to_string(a.Settings.TriggerThreshold) +
+           " is beyond the levels of an 8-bit file (-127 to 127); the trigger never fires\n";
   }
   a.ApplySettings();
   a.Run.StartRun();
@@ -108,7 +116,7 @@ bool TFileAnalysis::Open() {
     Refuse(Shell->Messages, ExitRefused);
     return false;
   }
-  Messages = Shell->Messages;
+  Messages = note + Shell->Messages;
 
   BlockSamples = a.Settings.FFTSize;
   BlockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;

@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -97,6 +99,25 @@ const TMenuKey MenuKeys[] = {
     {CM_ZOOMOUT, {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence()}},
     {CM_WHOLEBAND, {QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence()}},
 };
+
+// The desktop's keys for the views of an MDI window.
+struct TMdiKey {
+  QKeySequence Key;
+  void (QMdiArea::*Action)();
+};
+const TMdiKey MdiKeys[] = {
+    {QKeySequence(Qt::CTRL | Qt::Key_F4), &QMdiArea::closeActiveSubWindow},
+    {QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow},
+    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &QMdiArea::activatePreviousSubWindow},
+};
+
+// Below this a view's plot has no room left between its margins; Cascade and
+// a saved placement never make a view smaller.
+constexpr QSize ViewMinimumSize(160, 100);
+// How much of a view's title bar must lie inside the MDI client for the user
+// to reach it with the mouse.
+constexpr int ReachableWidth = 40;
+constexpr int ReachableHeight = 16;
 
 TMainFrame* StringErrorFrame = nullptr;
 
@@ -202,6 +223,13 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   MdiClient = new QMdiArea(Client);
   MdiClient->setObjectName("MdiClient");
   MdiClient->setBackground(QBrush(QColor(128, 128, 128)));
+  for (const TMdiKey& entry : MdiKeys) {
+    auto* shortcut = new QShortcut(entry.Key, this);
+    connect(shortcut, &QShortcut::activated, MdiClient, entry.Action);
+  }
+  connect(MdiClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    if (window) BringIntoView(window);
+  });
   StatusBar = new TStatusBar(Analyzer, Drawing, Client);
 
   RunTimer.setTimerType(Qt::PreciseTimer);
@@ -502,9 +530,44 @@ void TMainFrame::CreateChild() {
   QMdiSubWindow* window = MdiClient->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setWindowIcon(QIcon(entry->Icon));
+  view->setMinimumSize(ViewMinimumSize);
+  // The window's own menu answers Ctrl+F4 only while it has the focus, and
+  // would make the frame's key ambiguous then; the frame's key serves both.
+  if (QMenu* menu = window->systemMenu())
+    for (QAction* action : menu->actions()) {
+      QList<QKeySequence> keys = action->shortcuts();
+      keys.removeIf([](const QKeySequence& key) {
+        return std::any_of(std::begin(MdiKeys), std::end(MdiKeys), [&](const TMdiKey& mdi) { return mdi.Key == key; });
+      });
+      action->setShortcuts(keys);
+    }
   window->setGeometry(view->SavedPlacement());
   window->installEventFilter(this);
   window->show();
+  BringIntoView(window);
+}
+
+// A view placed beyond the client (a placement saved on a larger screen)
+// moves in until it lies inside, or at least its top left corner does.
+void TMainFrame::BringIntoView(QMdiSubWindow* window) {
+  if (!isVisible() || window->isMinimized() || window->isMaximized()) return;
+  const QRect area = MdiClient->viewport()->rect();
+  const QRect frame = window->geometry();
+  const QRect titleBar(frame.topLeft(), QSize(frame.width(), ReachableHeight));
+  const QRect reachable = titleBar & area;
+  if (reachable.width() >= std::min(ReachableWidth, frame.width()) && reachable.height() >= ReachableHeight) return;
+  const int x = std::clamp(frame.x(), 0, std::max(0, area.width() - frame.width()));
+  const int y = std::clamp(frame.y(), 0, std::max(0, area.height() - frame.height()));
+  window->move(x, y);
+}
+
+void TMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Only now has the client its size; the views placed before are checked once it is laid out.
+  QMetaObject::invokeMethod(this, [this] {
+    if (!MdiClient || ShuttingDown) return;
+    for (QMdiSubWindow* window : MdiClient->subWindowList()) BringIntoView(window);
+  }, Qt::QueuedConnection);
 }
 
 void TMainFrame::StoreViewPlacement(QMdiSubWindow* window) {

@@ -114,6 +114,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +138,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void ShutDownView(int viewKind);
   void StoreViewPlacement(QMdiSubWindow* window);
   void FollowInOverview();
+  void BringIntoView(QMdiSubWindow* window);
   TPlotBase*& ViewPointer(int viewKind);
   int16_t& ShownFlag(int viewKind);
 

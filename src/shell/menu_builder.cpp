@@ -3,16 +3,40 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QShortcut>
 
 #include "resources/accelerator_table.h"
 #include "resources/menu_table.h"
 
+namespace {
+
+// Desktop menu bars keep Help at their right end. Qt's menu bar moves what
+// follows a separator there when its style asks for separators; the look is
+// the application style's otherwise.
+class TMenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+}  // namespace
+
 std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, std::vector<QMenu*>* menus) {
   std::map<int, QAction*> actions;
   QMenu* current = nullptr;
+  const TMenuEntry* lastPopup = nullptr;
+  for (const TMenuEntry* entry = MenuTableBegin(); entry != MenuTableEnd(); ++entry)
+    if (entry->Popup) lastPopup = entry;
+  auto* style = new TMenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
   for (const TMenuEntry* entry = MenuTableBegin(); entry != MenuTableEnd(); ++entry) {
     if (entry->Popup) {
+      if (entry == lastPopup && entry != MenuTableBegin()) bar->addSeparator();
       current = bar->addMenu(QString::fromLatin1(entry->Text));
       if (menus) menus->push_back(current);
     } else if (!current) {

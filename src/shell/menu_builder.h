@@ -13,7 +13,8 @@ class QWidget;
 using TCommandSink = std::function<void(int command)>;
 
 // Fills `bar` with the main menu. Every item becomes an action that carries
-// its command number as data and sends it to `sink` when triggered. Returns the
+// its command number as data and sends it to `sink` when triggered. The last
+// menu (Help) sits at the right end of the bar, after a separator. Returns the
 // actions by command number; `menus` (optional) receives the top-level menus in order.
 std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, std::vector<QMenu*>* menus = nullptr);
 

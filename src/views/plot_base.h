@@ -39,6 +39,8 @@ class TPlotBase : public QWidget {
   ~TPlotBase() override;
 
   int ViewKind() const { return Kind; }
+  // The size of a newly placed view, which Cascade gives every view.
+  QSize sizeHint() const override { return QSize(400, 200); }
   // X, Y, W, H as read from the settings file (or stored since): where the
   // frame places the view's sub-window, in MDI client coordinates.
   QRect SavedPlacement() const { return QRect(PlacementX, PlacementY, PlacementW, PlacementH); }

@@ -70,7 +70,8 @@ TEST(MainMenu, TreeTextsAndCommandsInOrder) {
   std::vector<QMenu*> menus;
   auto actions = BuildMainMenu(window.menuBar(), [&](int command) { sent.push_back(command); }, &menus);
 
-  const QList<QAction*> top = window.menuBar()->actions();
+  QList<QAction*> top = window.menuBar()->actions();
+  top.removeIf([](const QAction* a) { return a->isSeparator(); });
   ASSERT_EQ(top.size(), static_cast<qsizetype>(ExpectedMenus.size()));
   ASSERT_EQ(menus.size(), ExpectedMenus.size());
   size_t itemCount = 0;
@@ -96,6 +97,26 @@ TEST(MainMenu, TreeTextsAndCommandsInOrder) {
     }
   }
   EXPECT_EQ(actions.size(), itemCount);
+}
+
+// Help at the right end of the bar, the others from the left, at any width.
+TEST(MainMenu, HelpSitsAtTheRightEndOfTheBar) {
+  App();
+  QMainWindow window;
+  std::vector<QMenu*> menus;
+  BuildMainMenu(window.menuBar(), [](int) {}, &menus);
+  for (int width : {500, 900}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 300);
+    window.show();
+    QApplication::processEvents();
+    QMenuBar* bar = window.menuBar();
+    const QRect help = bar->actionGeometry(menus.back()->menuAction());
+    const QRect windowMenu = bar->actionGeometry(menus[menus.size() - 2]->menuAction());
+    EXPECT_GE(help.right(), bar->width() - 12);
+    EXPECT_GT(help.left(), windowMenu.right() + 40) << "a gap between Window and Help";
+    EXPECT_LE(bar->actionGeometry(menus.front()->menuAction()).left(), 12);
+  }
 }
 
 // Typed keys, as the shortcut map sees them: Alt with the letter in either

@@ -192,6 +192,21 @@ TEST_F(AnalyzeTest, TheTriggerWaitsForTheToneAndStopsUnlessRearmed) {
   for (const auto& row : rows) EXPECT_GT(row[1] + 256, 4000);
 }
 
+// A 16-bit level left in the settings file is no usage error of an option
+// that was not given: an 8-bit file is analysed, the trigger never fires.
+TEST_F(AnalyzeTest, ASettingsFileThresholdBeyondEightBitsNeverFires) {
+  std::string file = Tone(Dir, "loud.wav", 8000, 8, 0.5, 700.0);
+  std::ofstream(Dir / "velkor.ini") << "[Trigger]\nEnable=1\nThreshold=5000\n";
+  TRun run = Analyze(Dir, "--json --fft 256 " + file, Env);
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(JsonNumber(run.Out, "blocks"), 0);
+  EXPECT_EQ(JsonNumber(run.Out, "trigger_threshold"), 5000);
+  EXPECT_NE(run.Err.find("threshold 5000 is beyond the levels of an 8-bit file"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("--trigger"), std::string::npos) << run.Err;
+  // Given on the command line, the same level is the user's mistake.
+  EXPECT_EQ(Analyze(Dir, "--trigger 5000 " + file, Env).Exit, 2);
+}
+
 TEST_F(AnalyzeTest, ExitCodesAndMessages) {
   std::string good = Tone(Dir, "good.wav", 8000, 8, 0.2, 440.0);
   std::string stereo = Dir / "stereo.wav";

@@ -1,0 +1,97 @@
+// The views as desktop windows: Cascade keeps usable sizes, a view saved
+// beyond the client is brought where the user can reach it, and the MDI keys
+// close and cycle the views.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "frame_fixture.h"
+#include "resources/menu_table.h"
+#include "views/plot_base.h"
+
+namespace {
+
+using WindowKeysTest = TFrameTest;
+
+void ShowActive(TMainFrame& frame) {
+  frame.resize(800, 600);
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+TEST_F(WindowKeysTest, CascadeAndSavedSizesKeepEveryViewUsable) {
+  // A bare title bar, as an earlier Cascade saved it.
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\nSpectrogram=1\nSurfacePlot=1\n"
+                "[Position]\nTSeriesX=0\nTSeriesY=0\nTSeriesW=120\nTSeriesH=28\n");
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  EXPECT_GE(frame.View(ViewTimeSeries)->width(), 160);
+  EXPECT_GE(frame.View(ViewTimeSeries)->height(), 100);
+  frame.Command(CM_CASCADECHILDREN);
+  for (int kind = ViewTimeSeries; kind <= ViewSurface; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(frame.View(kind)->size(), QSize(400, 200)) << "every view gets the size of a new one";
+  }
+  EXPECT_LT(frame.ViewWindow(ViewTimeSeries)->y(), frame.ViewWindow(ViewSurface)->y());
+  Frame.reset();
+  EXPECT_GE(std::stoi(Setting("Position", "TSeriesW")), 160);
+  EXPECT_GE(std::stoi(Setting("Position", "TSeriesH")), 100);
+}
+
+TEST_F(WindowKeysTest, AViewBeyondTheClientIsBroughtIntoReach) {
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\n"
+                "[Position]\nTSeriesX=300\nTSeriesY=200\nTSeriesW=600\nTSeriesH=300\n"
+                "SpectrumX=3000\nSpectrumY=2000\nSpectrumW=400\nSpectrumH=200\n");
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  const QRect area = frame.MdiClient->viewport()->rect();
+  EXPECT_TRUE(area.contains(frame.ViewWindow(ViewSpectrum)->geometry())) << "shown at start-up";
+  // Partly outside but reachable: the saved placement is kept as it is.
+  EXPECT_EQ(frame.ViewWindow(ViewTimeSeries)->geometry(), QRect(300, 200, 600, 300));
+
+  // Moved away (a smaller client now), then chosen in the Window menu.
+  frame.ViewWindow(ViewSpectrum)->move(-2000, 5000);
+  frame.MdiClient->setActiveSubWindow(frame.ViewWindow(ViewTimeSeries));
+  QMenu* windowMenu = frame.menuBar()->actions().at(WindowMenuIndex)->menu();
+  emit windowMenu->aboutToShow();
+  QAction* entry = windowMenu->actions().constLast();
+  ASSERT_TRUE(entry->text().endsWith("Spectrum"));
+  entry->trigger();
+  EXPECT_TRUE(area.contains(frame.ViewWindow(ViewSpectrum)->geometry())) << "activated from the menu";
+  // Reopened through the View menu at a placement saved off the client.
+  frame.ViewWindow(ViewSpectrum)->move(4000, 10);
+  frame.Command(CM_SPECTRUM);
+  frame.Command(CM_SPECTRUM);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(area.contains(frame.ViewWindow(ViewSpectrum)->geometry())) << "reopened";
+}
+
+TEST_F(WindowKeysTest, CtrlF6CyclesAndCtrlF4ClosesTheActiveView) {
+  WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\nSpectrogram=1\n");
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  frame.MdiClient->setActiveSubWindow(frame.ViewWindow(ViewTimeSeries));
+
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ControlModifier);
+  QMdiSubWindow* next = frame.MdiClient->activeSubWindow();
+  EXPECT_NE(next, frame.ViewWindow(ViewTimeSeries));
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(frame.MdiClient->activeSubWindow(), frame.ViewWindow(ViewTimeSeries)) << "back again";
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&frame, Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(frame.MdiClient->activeSubWindow(), frame.ViewWindow(ViewTimeSeries)) << "round all three";
+
+  // Ctrl+F4 is the view's View command: window, flag and menu check go together.
+  QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(frame.View(ViewTimeSeries), nullptr);
+  EXPECT_EQ(frame.Analyzer.Settings.ShowTimeSeries, 0);
+  EXPECT_FALSE(frame.Action(CM_TIMESERIES)->isChecked());
+  EXPECT_EQ(frame.MdiClient->subWindowList().size(), 2);
+}
+
+}  // namespace
