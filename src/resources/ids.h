@@ -107,6 +107,15 @@ enum TStringId : int {
   // -- 285..299: measurements, views --
   StrDisplayOptions = 285,      // "Display Options" (its dialog's help keyword)
   // -- 300..309: desktop fixes --
+  StrTipRun = 300,                // toolbar tooltips; the text before " (" is the accessible name
+  StrTipStop = 301,
+  StrTipRecord = 302,
+  StrTipPlay = 303,
+  StrTipRewind = 304,
+  StrTipForward = 305,
+  StrTipAverage = 306,
+  StrTipGain = 307,
+  StrTipPosition = 308,
   // -- 310..319: structure --
 };
 

@@ -84,6 +84,16 @@ const TStringEntry StringTable[] = {
     {227, "Channel %d"},
     {228, "cut short"},
     {229, "Sound Files"},
+    // Toolbar tooltips, beyond the original texts.
+    {300, "Run (Alt+R)"},
+    {301, "Stop (Alt+S)"},
+    {302, "Record (Alt+R)"},
+    {303, "Play (Alt+P)"},
+    {304, "Rewind to the start (Alt+E)"},
+    {305, "Forward to the end (Alt+D)"},
+    {306, "Blocks averaged"},
+    {307, "Display gain in dB"},
+    {308, "Position in the file"},
     // The display options, beyond the original texts.
     {285, "Display Options"},
     // The sound server, in the window: the state field while stopped, and the device dialog.

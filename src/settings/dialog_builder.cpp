@@ -36,6 +36,22 @@ QFont DialogFont() {
   return font;
 }
 
+// Tab enters a group of radio buttons at its checked button (at its first one
+// while none is checked); the arrow keys then move within the group and check
+// as they go (Qt does that from a checked button).
+void KeepTabOnCheckedButton(QButtonGroup* group) {
+  const QList<QAbstractButton*> buttons = group->buttons();
+  QAbstractButton* target = group->checkedButton();
+  if (!target && !buttons.isEmpty()) target = buttons.front();
+  for (QAbstractButton* button : buttons) button->setFocusPolicy(button == target ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QButtonGroup* NewRadioGroup(QDialog* dialog) {
+  auto* group = new QButtonGroup(dialog);
+  QObject::connect(group, &QButtonGroup::buttonToggled, dialog, [group] { KeepTabOnCheckedButton(group); });
+  return group;
+}
+
 QWidget* CreateControl(QDialog* dialog, const TControlTemplate& c, QButtonGroup*& radioGroup) {
   const QString text = QString::fromUtf8(c.Text);
   switch (c.Kind) {
@@ -57,8 +73,9 @@ QWidget* CreateControl(QDialog* dialog, const TControlTemplate& c, QButtonGroup*
     }
     case TControlKind::AutoRadio: {
       auto* radio = new QRadioButton(text, dialog);
-      if (!radioGroup) radioGroup = new QButtonGroup(dialog);
+      if (!radioGroup) radioGroup = NewRadioGroup(dialog);
       radioGroup->addButton(radio);
+      KeepTabOnCheckedButton(radioGroup);
       return radio;
     }
     case TControlKind::AutoCheck: return new QCheckBox(text, dialog);

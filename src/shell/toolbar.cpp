@@ -121,6 +121,18 @@ constexpr int ReadoutTop = 7;
 constexpr int ReadoutBottom = 22;
 constexpr int LengthWidth = 40;
 
+// What each control says when the pointer rests on it, and its name for screen readers.
+struct TControlTip {
+  int Control;
+  int Text;
+};
+constexpr TControlTip ControlTips[] = {
+    {ToolRun, StrTipRun},         {ToolStop, StrTipStop},       {ToolRec, StrTipRecord},
+    {ToolPlay, StrTipPlay},       {ToolRwd, StrTipRewind},      {ToolFwd, StrTipForward},
+    {ToolAverageList, StrTipAverage}, {ToolGainEdit, StrTipGain}, {ToolGainSpin, StrTipGain},
+    {ToolPositionBar, StrTipPosition},
+};
+
 QRect ClientRect(int x, int y, int width, int height) { return QRect(x + BorderWidth, y + BorderWidth, width, height); }
 
 const TLayoutText& TextsOf(int layout) { return LayoutTexts[layout >= 1 && layout <= 3 ? layout : 0]; }
@@ -162,6 +174,12 @@ TToolbar::TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMo
       break;
     default: break;
   }
+  for (const TControlTip& tip : ControlTips)
+    if (QWidget* control = Control(tip.Control)) {
+      const QString text = QString::fromUtf8(LoadResString(tip.Text));
+      control->setToolTip(text);
+      control->setAccessibleName(text.section(QStringLiteral(" ("), 0, 0));
+    }
   UpdateControls();
 }
 

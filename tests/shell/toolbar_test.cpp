@@ -337,4 +337,34 @@ TEST_F(ToolbarTest, EmptyDocumentShowsZeroes) {
   EXPECT_TRUE(InkBetween(250, 282));
 }
 
+
+// Every control of every layout tells the pointer what it is, with the key
+// that does the same, and carries a name for screen readers.
+TEST_F(ToolbarTest, EveryControlHasATooltipAndAnAccessibleName) {
+  const struct {
+    int Mode;
+    std::vector<std::pair<int, const char*>> Tips;
+  } layouts[] = {
+      {ModeRealTime, {{ToolRun, "Run (Alt+R)"}, {ToolStop, "Stop (Alt+S)"}, {ToolAverageList, "Blocks averaged"},
+                      {ToolGainEdit, "Display gain in dB"}, {ToolGainSpin, "Display gain in dB"}}},
+      {ModePostProcess, {{ToolRun, "Run (Alt+R)"}, {ToolStop, "Stop (Alt+S)"}, {ToolRwd, "Rewind to the start (Alt+E)"},
+                         {ToolAverageList, "Blocks averaged"}, {ToolGainEdit, "Display gain in dB"},
+                         {ToolPositionBar, "Position in the file"}}},
+      {ModeRecorder, {{ToolRec, "Record (Alt+R)"}, {ToolPlay, "Play (Alt+P)"}, {ToolRwd, "Rewind to the start (Alt+E)"},
+                      {ToolFwd, "Forward to the end (Alt+D)"}, {ToolStop, "Stop (Alt+S)"},
+                      {ToolPositionBar, "Position in the file"}}},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.Mode);
+    TToolbar& bar = Build(layout.Mode);
+    for (const auto& [id, tip] : layout.Tips) {
+      SCOPED_TRACE(id);
+      QWidget* control = bar.Control(id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->toolTip().toStdString(), tip);
+      EXPECT_EQ(control->accessibleName(), QString::fromUtf8(tip).section(" (", 0, 0));
+    }
+  }
+}
+
 }  // namespace
