@@ -43,6 +43,10 @@ namespace {
 constexpr int ToolbarHeight = 38;
 constexpr int StatusBarHeight = 20;
 constexpr int ToolbarStartWidth = 1500;
+// The smallest frame at which nothing overlaps: the menu bar, the toolbar
+// strip, a client that still shows a minimised view's title and the status bar.
+constexpr int MinimumFrameWidth = 320;
+constexpr int MinimumClientHeight = 40;
 
 // What the frame keeps per view kind (index = kind - 1).
 struct TViewKindEntry {
@@ -215,6 +219,7 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
   Analyzer.Construct(fileName);
   Display = LoadDisplayOptions();
+  setMinimumSize(MinimumFrameWidth, menuBar()->sizeHint().height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
   move(Analyzer.Settings.MainX, Analyzer.Settings.MainY);
   resize(Analyzer.Settings.MainW, Analyzer.Settings.MainH);
 

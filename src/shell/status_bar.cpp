@@ -8,6 +8,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "shell/fitting_font.h"
 #include "views/drawing_objects.h"
 #include "wavefile/source_description.h"
 
@@ -150,12 +151,17 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     LineTo(painter, at, QPoint(l, b));
   }
 
-  painter.setFont(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
+  const QFont font = CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight);
   for (int field = 0; field < fields; ++field) {
+    // From 4 pixels inside the left edge to 2 pixels inside the right one; a
+    // longer text is condensed to stay inside the frame (a file name in the
+    // source field is cut instead).
+    const QString text = FieldText(field);
+    const int inside = Fields[field][2] - Fields[field][0] - 6;
+    painter.setFont(field == SourceField ? font : CondensedToFit(font, text, inside));
     const bool waiting = field == 0 && Analyzer.Run.RunState == StateRunning && Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed;
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
-    const int width = field == SourceField ? Fields[field][2] - Fields[field][0] - 6 : 200;
-    painter.drawText(QRect(Fields[field][0] + 4, 3, width, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     FieldText(field));
+    const int width = field == SourceField ? inside : 200;
+    painter.drawText(QRect(Fields[field][0] + 4, 3, width, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
   }
 }

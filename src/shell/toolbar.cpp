@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "settings/message_box.h"
 #include "settings/settings_dialog.h"
 #include "settings/spin_scroll_bar.h"
+#include "shell/fitting_font.h"
 #include "views/drawing_objects.h"
 
 // A push button drawn from two images: released and pressed.
@@ -95,6 +99,18 @@ class TPositionScrollBar : public QScrollBar {
 
 namespace {
 
+// The averaging list drops down as a short list with a scroll bar, whatever
+// the platform style would do (some open every entry over the field).
+class TShortListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+constexpr int ShortListItems = 8;
+
 // The strip has a thin black window border; every position of the layouts is
 // in the client area inside it.
 constexpr int BorderWidth = 1;
@@ -120,6 +136,11 @@ constexpr TLayoutText LayoutTexts[4] = {
 constexpr int ReadoutTop = 7;
 constexpr int ReadoutBottom = 22;
 constexpr int LengthWidth = 40;
+constexpr int PositionBarWidth = 145;
+// A strip too narrow for the whole layout (Post Process in a frame of the
+// default width) narrows the position bar down to this, so that the length
+// readout stays in view; at full width nothing moves.
+constexpr int MinPositionBarWidth = 40;
 
 // What each control says when the pointer rests on it, and its name for screen readers.
 struct TControlTip {
@@ -196,6 +217,18 @@ void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
   AverageList->setObjectName(QString::number(ToolAverageList));
   AverageList->setEditable(false);
   AverageList->setGeometry(ClientRect(listX, 6, 64, 24));  // the dropped list hangs below
+  auto* listStyle = new TShortListStyle;
+  listStyle->setParent(AverageList);
+  AverageList->setStyle(listStyle);
+  AverageList->setMaxVisibleItems(ShortListItems);
+  // "Infinite" is a little wider than the field: it alone is drawn condensed.
+  connect(AverageList, &QComboBox::currentIndexChanged, this, [this] {
+    QStyleOptionComboBox option;
+    option.initFrom(AverageList);
+    const int field =
+        AverageList->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, AverageList).width();
+    AverageList->setFont(CondensedToFit(font(), AverageList->currentText(), field));
+  });
   connect(AverageList, &QComboBox::currentIndexChanged, this, &TToolbar::HandleAverageList);
 
   GainEdit = new QLineEdit(this);
@@ -212,7 +245,8 @@ void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
 void TToolbar::AddPositionBar(int x) {
   PositionBar = new TPositionScrollBar(this);
   PositionBar->setObjectName(QString::number(ToolPositionBar));
-  PositionBar->setGeometry(ClientRect(x, 10, 145, 18));
+  PositionBarX = x;
+  PositionBar->setGeometry(ClientRect(x, 10, PositionBarWidth, 18));
   PositionBar->setRange(0, PositionRange);
   PositionBar->setSingleStep(10);
   PositionBar->setPageStep(100);
@@ -260,13 +294,25 @@ void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
   QRect area;
   if (positionText) area |= QRect(QPoint(texts.PositionLeft, ReadoutTop), QPoint(texts.PositionX, ReadoutBottom));
   if (lengthText)
-    area |= QRect(QPoint(texts.LengthX, ReadoutTop), QPoint(texts.LengthX + LengthWidth, ReadoutBottom));
+    area |= QRect(QPoint(texts.LengthX - LengthShift, ReadoutTop), QPoint(texts.LengthX - LengthShift + LengthWidth, ReadoutBottom));
   if (area.isEmpty()) return;
   // As the status bar: a faster Post Process run paints with the next frame.
   if (Analyzer.Settings.BlocksPerTick != 1)
     update(area.translated(BorderWidth, BorderWidth));
   else
     repaint(area.translated(BorderWidth, BorderWidth));
+}
+
+void TToolbar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const TLayoutText& texts = TextsOf(LayoutMode);
+  if (!PositionBar || !texts.LengthX) return;
+  const int needed = texts.LengthX + LengthWidth + 2 * BorderWidth;
+  const int shortfall = std::max(0, needed - width());
+  const int barWidth = std::max(MinPositionBarWidth, PositionBarWidth - shortfall);
+  LengthShift = PositionBarWidth - barWidth;
+  PositionBar->setGeometry(ClientRect(PositionBarX, 10, barWidth, 18));
+  update();
 }
 
 void TToolbar::paintEvent(QPaintEvent*) {
@@ -294,7 +340,7 @@ void TToolbar::paintEvent(QPaintEvent*) {
   int32_t positionSamples = static_cast<int32_t>(a.Document.Position) / bytes;
   uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
   drawRight(texts.PositionX, SecondsText(rate > 0 ? positionSamples / rate : 0.0f));
-  drawLeft(texts.LengthX, SecondsText(rate > 0 ? lengthSamples / rate : 0.0f));
+  drawLeft(texts.LengthX - LengthShift, SecondsText(rate > 0 ? lengthSamples / rate : 0.0f));
 }
 
 void TToolbar::PressButton(int controlId) {

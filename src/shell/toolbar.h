@@ -42,6 +42,7 @@ class TToolbar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void AddButton(TToolButton*& member, int id, const char* bitmap, int x, void (TToolbar::*handler)());
@@ -75,4 +76,6 @@ class TToolbar : public QWidget {
   TToolButton* RecordButton = nullptr;
   TToolButton* PlayButton = nullptr;
   bool FillingControls = false;
+  int PositionBarX = 0;
+  int LengthShift = 0;  // how far the length readout moved left with a narrowed position bar
 };

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <functional>
+
 #include "acquisition/analyzer.h"
 #include "platform/pulse_sound.h"
 #include "platform/sim_sound.h"
@@ -211,3 +214,50 @@ TEST_F(StatusBarTest, SourceFieldOnlyForConvertedOrCutDocuments) {
 
 }  // namespace
 
+namespace {
+
+// The longest texts of each field stay inside its sunken frame: no ink on
+// the frame's right edge or beyond it, and a text that fills its field is
+// drawn to its end.
+TEST_F(StatusBarTest, LongestTextsStayInsideTheirFields) {
+  const struct {
+    const char* Name;
+    int Field;
+    bool Long;  // fills its field: it must end close to the frame, not be cut short
+    std::function<void(TAnalyzer&)> Set;
+  } cases[] = {
+      {"waiting for the trigger", 0, true, [](TAnalyzer& a) {
+         a.Run.RunState = StateRunning;
+         a.Settings.TriggerEnable = 1;
+         a.Run.TriggerArmed = 1;
+       }},
+      {"recording", 0, false, [](TAnalyzer& a) { a.Run.RunState = StateRecording; }},
+      {"2048 points", 1, false, [](TAnalyzer& a) { a.Settings.FFTSize = 2048; }},
+      {"11025 Hz", 2, true, [](TAnalyzer& a) { a.Settings.SamplingRate = 11025; }},
+      {"48000 Hz", 2, true, [](TAnalyzer& a) { a.Settings.SamplingRate = 48000; }},
+      {"peak 21990 Hz", 3, false, [](TAnalyzer& a) {
+         a.Settings.ShowSpectrum = 1;
+         a.Settings.FFTSize = 2048;
+         a.Settings.SamplingRate = 44100;
+         a.Pipeline.PeakBin = 1021;
+       }},
+      {"peak not available", 3, false, [](TAnalyzer& a) { a.Settings.ShowSpectrum = a.Settings.ShowTimeSeries = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set(Analyzer);
+    const QImage image = Paint();
+    const QRect field = TStatusBar::FieldRect(c.Field);
+    int rightmostInk = -1;
+    for (int y = field.top() + 1; y < field.bottom(); ++y)
+      for (int x = field.left() + 1; x < field.right() + 4; ++x) {
+        const QColor p = At(image, x, y);
+        const bool ink = qGray(p.rgb()) < 90 || (p.red() > 200 && p.green() < 80);
+        if (ink) rightmostInk = std::max(rightmostInk, x);
+      }
+    EXPECT_LT(rightmostInk, field.right() - 1) << "text reaches the frame at x " << rightmostInk;
+    if (c.Long) EXPECT_GE(rightmostInk, field.right() - 12) << "the text's end is drawn";
+  }
+}
+
+}  // namespace

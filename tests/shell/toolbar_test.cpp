@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 
 #include <cmath>
 
@@ -365,6 +367,58 @@ TEST_F(ToolbarTest, EveryControlHasATooltipAndAnAccessibleName) {
       EXPECT_EQ(control->accessibleName(), QString::fromUtf8(tip).section(" (", 0, 0));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At the frame's default width every layout shows all of itself: each control
+// and the length readout lie inside the strip (measured in painted ink), and
+// at full width the layout is the one it always was.
+TEST_F(ToolbarTest, EveryLayoutFitsTheDefaultFrameWidth) {
+  LoadDocument(44100, 8);
+  for (int mode : {ModeRealTime, ModePostProcess, ModeRecorder}) {
+    SCOPED_TRACE(mode);
+    TToolbar& bar = Build(mode);
+    bar.resize(500, 38);
+    QApplication::processEvents();
+    for (QWidget* control : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_LE(control->geometry().right(), 498) << control->objectName().toStdString();
+    if (mode == ModeRealTime) continue;
+    // The length readout "4.00" ends left of the border, with a gap.
+    const QImage image = bar.grab().toImage();
+    int rightmostInk = 0;
+    for (int y = 11; y < 27; ++y)
+      for (int x = bar.Control(ToolPositionBar)->geometry().right() + 1; x < 499; ++x)
+        if (qGray(image.pixel(x, y)) < 96) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, 0) << "the length is drawn";
+    EXPECT_LT(rightmostInk, 496);
+    bar.resize(700, 38);
+    EXPECT_EQ(bar.Control(ToolPositionBar)->width(), 145) << "wide enough: nothing moves";
+  }
+}
+
+// Every entry of the averaging list fits its field, and the list drops down
+// short, with a scroll bar.
+TEST_F(ToolbarTest, AveragingListShowsWholeEntriesAndDropsDownShort) {
+  TToolbar& bar = Build(ModeRealTime);
+  QComboBox* list = AverageList();
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+  for (int i = 0; i < list->count(); ++i) {
+    list->setCurrentIndex(i);
+    EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(list->itemText(i)), field.width())
+        << list->itemText(i).toStdString();
+  }
+  list->showPopup();
+  QApplication::processEvents();
+  QAbstractItemView* popup = list->view();
+  EXPECT_LT(popup->height(), 10 * popup->sizeHintForRow(0));
+  EXPECT_TRUE(popup->verticalScrollBar()->isVisible());
+  list->hidePopup();
+  (void)bar;
 }
 
 }  // namespace

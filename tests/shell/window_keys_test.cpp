@@ -10,6 +10,7 @@
 
 #include "frame_fixture.h"
 #include "resources/menu_table.h"
+#include "shell/status_bar.h"
 #include "views/plot_base.h"
 
 namespace {
@@ -92,6 +93,23 @@ TEST_F(WindowKeysTest, CtrlF6CyclesAndCtrlF4ClosesTheActiveView) {
   EXPECT_EQ(frame.Analyzer.Settings.ShowTimeSeries, 0);
   EXPECT_FALSE(frame.Action(CM_TIMESERIES)->isChecked());
   EXPECT_EQ(frame.MdiClient->subWindowList().size(), 2);
+}
+
+// Shrunk as far as it goes, the frame still shows each of its bars whole:
+// menu bar, toolbar strip, client and status bar one below the other.
+TEST_F(WindowKeysTest, TheSmallestFrameOverlapsNothing) {
+  WriteSettings("[Position]\nMainW=120\nMainH=60\n");
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  frame.resize(120, 60);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QWidget* client = frame.centralWidget();
+  EXPECT_GE(client->y(), frame.menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(frame.ToolbarWidget->geometry().bottom() + 1, frame.MdiClient->y());
+  EXPECT_GE(frame.MdiClient->height(), 40);
+  EXPECT_EQ(frame.MdiClient->geometry().bottom() + 1, frame.StatusBar->y());
+  EXPECT_EQ(frame.StatusBar->geometry().bottom() + 1, client->height());
+  EXPECT_GE(client->width(), 320);
 }
 
 }  // namespace
