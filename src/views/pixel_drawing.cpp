@@ -1,6 +1,10 @@
 #include "views/pixel_drawing.h"
 
 #include <QFontMetrics>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 
 #include "resources/string_table.h"
 
@@ -34,11 +38,28 @@ void DrawEdgeRectangle(QPainter& painter, int left, int top, int right, int bott
 void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QString& text, const QColor& background) {
   const QFontMetrics metrics(painter.font());
   const int width = metrics.horizontalAdvance(text);
-  int left = x;
-  if (align == TTextAlign::Center) left = x - width / 2;
-  if (align == TTextAlign::Right) left = x - width;
-  if (background.isValid()) painter.fillRect(QRect(left, y, width, metrics.height()), background);
-  painter.drawText(left, y + metrics.ascent(), text);
+  int offset = 0;
+  if (align == TTextAlign::Center) offset = -(width / 2);
+  if (align == TTextAlign::Right) offset = -width;
+  // A page maps the client area with unequal x and y scales. The anchor maps
+  // as the layout says; the glyphs take the smaller of the two scales, so they
+  // keep their shape and still fit where the layout put them.
+  const QTransform mapping = painter.combinedTransform();
+  const double sx = std::abs(mapping.m11()), sy = std::abs(mapping.m22());
+  const bool unequal = mapping.type() == QTransform::TxScale && std::abs(sx - sy) > 1e-6 * std::max(sx, sy);
+  if (!unequal) {
+    if (background.isValid()) painter.fillRect(QRect(x + offset, y, width, metrics.height()), background);
+    painter.drawText(x + offset, y + metrics.ascent(), text);
+    return;
+  }
+  const QPointF anchor = mapping.map(QPointF(x, y));
+  const double scale = std::min(sx, sy);
+  painter.save();
+  painter.setViewTransformEnabled(false);
+  painter.setWorldTransform(QTransform(scale, 0, 0, scale, anchor.x(), anchor.y()));
+  if (background.isValid()) painter.fillRect(QRect(offset, 0, width, metrics.height()), background);
+  painter.drawText(offset, metrics.ascent(), text);
+  painter.restore();
 }
 
 QString ResText(int id) { return QString::fromLatin1(LoadResString(id)); }

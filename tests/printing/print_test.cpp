@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -236,6 +240,49 @@ TEST_F(PrintTest, EachViewPrintsOnePageWithHeaderAndItsDrawing) {
     delete Mdi->activeSubWindow();
     App().processEvents();
   }
+}
+
+// Each word of a page as pdftotext places it: text and box (points).
+std::map<QString, QRectF> WordBoxes(const QString& pdf) {
+  std::map<QString, QRectF> words;
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words.emplace(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+  }
+  return words;
+}
+
+// The page maps the view with unequal x and y scales; the labels keep the
+// shape their glyphs have under an even mapping, while the plot fills the page
+// as before (the frame line test above).
+TEST_F(PrintTest, PrintedLabelsKeepTheirProportions) {
+  TPlotBase* view = OpenView(ViewSpectrum);
+  const QString printed = PdfPath("printed.pdf");
+  ChooseFile(Controller.Printer(), printed);
+  ASSERT_TRUE(Controller.PrintTo(Controller.Printer(), view));
+  const QString even = PdfPath("even.pdf");
+  {
+    QPdfWriter writer(even);
+    writer.setResolution(150);
+    QPainter painter(&writer);
+    view->PrintPlot(painter, QRect(QPoint(0, 0), view->size() * 2));
+  }
+  const std::map<QString, QRectF> printedWords = WordBoxes(printed), evenWords = WordBoxes(even);
+  int compared = 0;
+  for (const auto& [text, box] : evenWords) {
+    auto found = printedWords.find(text);
+    if (found == printedWords.end() || text.size() < 2) continue;
+    SCOPED_TRACE(text.toStdString());
+    const double evenShape = box.width() / box.height();
+    const double printedShape = found->second.width() / found->second.height();
+    EXPECT_NEAR(printedShape / evenShape, 1.0, 0.05);
+    ++compared;
+  }
+  EXPECT_GE(compared, 3) << "axis titles and labels on both pages";
 }
 
 TEST_F(PrintTest, OnlyTheActiveViewPrints) {

@@ -256,7 +256,9 @@ TEST_F(StatusBarTest, LongestTextsStayInsideTheirFields) {
         if (ink) rightmostInk = std::max(rightmostInk, x);
       }
     EXPECT_LT(rightmostInk, field.right() - 1) << "text reaches the frame at x " << rightmostInk;
-    if (c.Long) EXPECT_GE(rightmostInk, field.right() - 12) << "the text's end is drawn";
+    if (c.Long) {
+      EXPECT_GE(rightmostInk, field.right() - 12) << "the text's end is drawn";
+    }
   }
 }
 
