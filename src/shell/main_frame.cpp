@@ -47,6 +47,7 @@ constexpr int ToolbarStartWidth = 1500;
 // strip, a client that still shows a minimised view's title and the status bar.
 constexpr int MinimumFrameWidth = 320;
 constexpr int MinimumClientHeight = 40;
+constexpr int MenuBarGap = 40;
 
 // What the frame keeps per view kind (index = kind - 1).
 struct TViewKindEntry {
@@ -219,7 +220,10 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
   Analyzer.Construct(fileName);
   Display = LoadDisplayOptions();
-  setMinimumSize(MinimumFrameWidth, menuBar()->sizeHint().height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
+  // Wide enough for the menu bar in one row (and the gap before Help).
+  const QSize menus = menuBar()->sizeHint();
+  setMinimumSize(std::max(MinimumFrameWidth, menus.width() + MenuBarGap),
+                 menus.height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
   move(Analyzer.Settings.MainX, Analyzer.Settings.MainY);
   resize(Analyzer.Settings.MainW, Analyzer.Settings.MainH);
 

@@ -110,6 +110,7 @@ TEST_F(WindowKeysTest, TheSmallestFrameOverlapsNothing) {
   EXPECT_EQ(frame.MdiClient->geometry().bottom() + 1, frame.StatusBar->y());
   EXPECT_EQ(frame.StatusBar->geometry().bottom() + 1, client->height());
   EXPECT_GE(client->width(), 320);
+  EXPECT_EQ(frame.menuBar()->height(), frame.menuBar()->sizeHint().height()) << "one row of menus";
 }
 
 }  // namespace
