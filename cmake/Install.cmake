@@ -1,4 +1,5 @@
-# What `cmake --install` and the Debian package put in place: both programs,
+# What `cmake --install` and the Debian package put in place: both programs
+# (and the tool's picture program),
 # their manual pages, the desktop entry and AppStream metainfo, the theme icons
 # and the help page, all under the GNU install directories.
 include(GNUInstallDirs)
@@ -12,6 +13,10 @@ set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS velkor-analyze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# velkor-analyze starts it for --png and --svg; nobody else runs it.
+if(TARGET velkor-analyze-picture)
+  install(TARGETS velkor-analyze-picture RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velkor)
+endif()
 
 # Manual pages, compressed as Debian installs them.
 set(man_pages velkor-analyze)

@@ -16,6 +16,9 @@ constexpr TWindowName WindowNames[] = {{"uniform", 0}, {"hanning", 2}, {"hamming
 
 constexpr int16_t InfiniteAverage = 1000;
 constexpr long MaxJobs = 256;
+// Room for the axes and the legend, and no more than a picture can hold.
+constexpr long MinPictureSide = 200;
+constexpr long MaxPictureSide = 8192;
 
 // The whole text must be one decimal integer within [low, high].
 bool ParseInt(std::string_view text, long low, long high, long& value) {
@@ -24,7 +27,8 @@ bool ParseInt(std::string_view text, long low, long high, long& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Jobs, Recursive, Json, Spectrum, Blocks, Help, Version };
+enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Jobs, Recursive, Json, Spectrum, Blocks,
+                     Png, Svg, Width, Height, Help, Version };
 struct TOptionName {
   const char* Name;
   TOption Option;
@@ -38,7 +42,9 @@ constexpr TOptionName OptionNames[] = {
     {"--jobs", TOption::Jobs, true},       {"-j", TOption::Jobs, true},
     {"--recursive", TOption::Recursive, false}, {"-r", TOption::Recursive, false},
     {"--json", TOption::Json, false},      {"--spectrum", TOption::Spectrum, false},
-    {"--blocks", TOption::Blocks, false},  {"--help", TOption::Help, false},
+    {"--blocks", TOption::Blocks, false},  {"--png", TOption::Png, true},
+    {"--svg", TOption::Svg, true},         {"--width", TOption::Width, true},
+    {"--height", TOption::Height, true},   {"--help", TOption::Help, false},
     {"-h", TOption::Help, false},          {"--version", TOption::Version, false},
 };
 
@@ -103,6 +109,23 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
         return false;
       }
       o.Jobs = static_cast<int>(n);
+      return true;
+    case TOption::Png:
+    case TOption::Svg:
+      if (value.empty()) {
+        error = name + " needs a file name";
+        return false;
+      }
+      (option == TOption::Png ? o.PngFile : o.SvgFile) = std::string(value);
+      return true;
+    case TOption::Width:
+    case TOption::Height:
+      if (!ParseInt(value, MinPictureSide, MaxPictureSide, n)) {
+        error = name + " must be a number of pixels from " + std::to_string(MinPictureSide) + " to " +
+                std::to_string(MaxPictureSide);
+        return false;
+      }
+      (option == TOption::Width ? o.Width : o.Height) = static_cast<int>(n);
       return true;
     default:
       return true;
@@ -182,8 +205,14 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
     error = "no sound file given";
     return false;
   }
+  if (!o.Help && !o.Version && WantsPicture(o) && (o.Files.size() != 1 || o.Recursive)) {
+    error = "--png and --svg draw the picture of one file";
+    return false;
+  }
   return true;
 }
+
+bool WantsPicture(const TAnalyzeOptions& o) { return !o.PngFile.empty() || !o.SvgFile.empty(); }
 
 const char* const AnalyzeUsage =
     "Usage: velkor-analyze [OPTIONS] FILE|FOLDER...\n"
@@ -223,6 +252,13 @@ const char* const AnalyzeUsage =
     "                   (with several files or -r both CSV forms begin with a\n"
     "                   file column)\n"
     "  (none)           a short summary\n"
+    "\n"
+    "Picture (of one file, besides the output above):\n"
+    "  --png FILE       the whole file's spectrogram with axes and legend, as\n"
+    "                   Velkor's File Overview draws it, as a PNG image\n"
+    "  --svg FILE       the same picture as SVG\n"
+    "  --width N        picture width in pixels, 200 to 8192 (default 1024)\n"
+    "  --height N       picture height in pixels, 200 to 8192 (default 512)\n"
     "\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"

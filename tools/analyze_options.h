@@ -21,6 +21,11 @@ struct TAnalyzeOptions {
   int Jobs = 0;  // threads; 0 = one per core this process may use
   bool Recursive = false;
   TOutputKind Output = TOutputKind::Summary;
+  // The whole file's overview picture, besides the text output.
+  std::string PngFile;
+  std::string SvgFile;
+  int Width = 1024;
+  int Height = 512;
   bool Help = false;
   bool Version = false;
 };
@@ -32,6 +37,9 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& opt
 const char* WindowName(int16_t smoothingWindow);
 
 extern const char* const AnalyzeUsage;
+
+// Whether the options ask for a picture (--png or --svg).
+bool WantsPicture(const TAnalyzeOptions& options);
 
 constexpr const char* AnalyzeProgram = "velkor-analyze";
 

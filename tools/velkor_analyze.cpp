@@ -2,6 +2,7 @@
 // loop, as the program's Post Process mode does, and prints numbers instead of
 // pictures. Files are read block by block and analysed on every core; the
 // results are those of one thread, in the order the files were given.
+// --png and --svg are drawn by a program of their own, started only then.
 // Exit status: 0 every file analysed, 1 a file was refused, 2 usage error.
 
 #include <malloc.h>
@@ -14,6 +15,7 @@
 #include "analyze_files.h"
 #include "analyze_options.h"
 #include "file_analysis.h"
+#include "picture_program.h"
 
 int main(int argc, char** argv) {
   // The threads allocate little after their first chunks; an arena per thread
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
     return ExitAnalysed;
   }
   try {
-    return AnalyseFiles(options, stdout, stderr);
+    const int exit = AnalyseFiles(options, stdout, stderr);
+    if (exit != ExitAnalysed || !WantsPicture(options)) return exit;
+    return RunPictureProgram(argc, argv, stderr);
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "%s: cannot start a thread: %s\n", AnalyzeProgram, e.what());
   } catch (const std::bad_alloc&) {

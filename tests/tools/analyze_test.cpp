@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#ifdef VELKOR_PICTURES
+#include <QImage>
+
+#include "views/overview_picture.h"
+#endif
+
 #include "support/scratch_dir.h"
 #include "support/sox_tone.h"
 
@@ -244,6 +250,11 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       {"--loud " + good, 2, "unknown option --loud", ""},
       {"--jobs 0 " + good, 2, "--jobs must be", ""},
       {"--jobs=x " + good, 2, "--jobs must be", ""},
+      {"--width 199 --png x.png " + good, 2, "--width must be a number of pixels from 200 to 8192", ""},
+      {"--height 9000 " + good, 2, "--height must be", ""},
+      {"--png= " + good, 2, "--png needs a file name", ""},
+      {"--svg x.svg " + good + " " + good, 2, "--png and --svg draw the picture of one file", ""},
+      {"--png x.png -r " + Dir.Path, 2, "--png and --svg draw the picture of one file", ""},
       {Dir.Path, 1, "is a folder (-r analyses", ""},
       {"", 2, "no sound file given", ""},
       {"--help", 0, "", "Usage: velkor-analyze"},
@@ -558,5 +569,83 @@ TEST_F(AnalyzeTest, GnuParallelSpreadsAFileListAndKeepsItsOrder) {
   EXPECT_EQ(Lines(spread.Out).size(), 7u);
   EXPECT_NE(spread.Err.find("Failure Opening file: " + (Dir / "missing.wav")), std::string::npos) << spread.Err;
 }
+
+#ifdef VELKOR_PICTURES
+// The picture as the overview draws it: a tone's brightest row lies at its
+// frequency (frequency runs up the plot), at the size asked for, and the text
+// output is printed as well.
+TEST_F(AnalyzeTest, PngPictureShowsTheToneAtItsFrequency) {
+  const struct {
+    int Rate;
+    double Hz;
+    int Width, Height;
+    std::string Options;
+  } cases[] = {{11025, 1000.0, 800, 400, ""}, {22050, 7000.0, 640, 480, "--fft 2048 --overlap 50 --window hanning"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Hz);
+    const std::string tone = Tone(Dir, "tone.wav", c.Rate, 16, 2.0, c.Hz);
+    const std::string png = Dir / "tone.png";
+    TRun run = Analyze(Dir,
+                       c.Options + " --png " + png + " --width " + std::to_string(c.Width) + " --height " +
+                           std::to_string(c.Height) + " --json " + tone,
+                       Env + " QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"peak_hz\""), std::string::npos) << "the text output as well";
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(c.Width, c.Height));
+    const QRect plot = OverviewPlotArea(image.size(), false);
+    // The row with the most pixels of the top level colour.
+    int best = -1, bestCount = -1;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+      int count = 0;
+      for (int x = plot.left(); x <= plot.right(); ++x) count += image.pixel(x, y) == qRgb(255, 255, 255);
+      if (count > bestCount) {
+        best = y;
+        bestCount = count;
+      }
+    }
+    EXPECT_GT(bestCount, plot.width() * 9 / 10) << "the tone lasts the whole file";
+    const double hz = (plot.bottom() + 1 - best - 0.5) / plot.height() * (c.Rate / 2.0);
+    EXPECT_NEAR(hz, c.Hz, c.Rate / 2.0 / plot.height() * 2 + c.Rate / 512.0);
+  }
+}
+
+TEST_F(AnalyzeTest, SvgPictureIsTheSameDrawingAsVectors) {
+  const std::string tone = Tone(Dir, "tone.wav", 11025, 8, 1.0, 2000.0);
+  const std::string svg = Dir / "tone.svg";
+  // Without a display and with no platform named: the picture program picks one.
+  TRun run = Analyze(Dir, "--svg " + svg + " --width 700 --height 300 " + tone,
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Env);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::string text = ReadText(svg);
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find("viewBox=\"0 0 700 300\""), std::string::npos);
+  EXPECT_NE(text.find("Time (secs)"), std::string::npos) << "axis titles are text";
+  EXPECT_NE(text.find("Frequency (Hz)"), std::string::npos);
+  EXPECT_NE(text.find("<image"), std::string::npos) << "the plot itself";
+}
+
+// A picture that cannot be written, or of a file that cannot be read: a
+// message and exit 1, and no picture left behind.
+TEST_F(AnalyzeTest, PictureFailuresAreReported) {
+  const std::string good = Tone(Dir, "good.wav", 8000, 8, 0.5, 440.0);
+  const struct {
+    std::string Args;
+    std::string Err;
+  } cases[] = {
+      {"--png " + (Dir / "no") + "/such/dir.png " + good, "cannot write " + (Dir / "no") + "/such/dir.png"},
+      {"--svg " + (Dir / "no") + "/such/dir.svg " + good, "cannot write " + (Dir / "no") + "/such/dir.svg"},
+      {"--png " + (Dir / "missing.png") + " " + (Dir / "missing.wav"), "Failure Opening file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args);
+    TRun run = Analyze(Dir, c.Args, Env + " QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir / "missing.png"));
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// velkor-analyze draws no pictures itself: --png and --svg are drawn by a
+// separate program linked with the views and Qt, which the tool starts only
+// then, so that its text analysis stays small.
+
+#include <cstdio>
+#include <string>
+
+// Where the picture program is: next to the running executable (the build
+// tree), else in the install's libexec folder relative to it. Empty when
+// neither exists.
+std::string PictureProgramPath();
+
+// Runs the picture program with the tool's own arguments and waits for it.
+// Returns its exit status; 1 with a message on `err` when it cannot start.
+int RunPictureProgram(int argc, const char* const* argv, std::FILE* err);

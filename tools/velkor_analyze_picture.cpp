@@ -1,0 +1,123 @@
+// velkor-analyze-picture: draws velkor-analyze --png / --svg, the whole file's
+// overview as the File Overview window draws it. velkor-analyze starts it with
+// its own arguments, so the options and the settings file mean the same here:
+// the same block size, window, overlap and averaging.
+// Exit status: 0 drawn, 1 the file was refused or a picture not written, 2 usage.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "acquisition/analyzer.h"
+#include "analysis/file_overview.h"
+#include "analyze_options.h"
+#include "console_shell.h"
+#include "file_analysis.h"
+#include "platform/no_sound.h"
+#include "views/drawing_objects.h"
+#include "views/overview_picture.h"
+
+namespace {
+
+// The whole document in memory, loaded as the program loads it.
+bool LoadDocument(const TAnalyzeOptions& o, TConsoleShell& shell, TAnalyzer& a) {
+  a.Construct("");
+  ApplyAnalyzeOptions(o, a);
+  shell.Channel = o.Channel;
+  a.Document.FileName = o.Files.front();
+  a.Document.LoadWaveFile();
+  a.ApplySettings();
+  return a.Document.DocLoaded != 0 && shell.MessagesShown == 0;
+}
+
+bool WritePng(const QString& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  {
+    QPainter painter(&image);
+    DrawOverview(painter, size, a, scene);
+  }
+  return image.save(file, "PNG");
+}
+
+bool WriteSvg(const QString& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+  QSvgGenerator svg;
+  svg.setFileName(file);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setTitle(QStringLiteral("Velkor file overview"));
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  DrawOverview(painter, size, a, scene);
+  return painter.end();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TAnalyzeOptions options;
+  std::string error;
+  if (!ParseAnalyzeOptions(argc, argv, options, error) || !WantsPicture(options)) {
+    std::fputs(UsageErrorText(error.empty() ? "no --png or --svg given" : error).c_str(), stderr);
+    return ExitUsage;
+  }
+  // Fonts need a GUI application; without a display the offscreen platform does.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
+
+  TConsoleShell shell(AnalyzeProgram);
+  TNoSoundSystem sound;
+  TAnalyzer a(shell, sound);
+  if (!LoadDocument(options, shell, a)) {
+    std::fputs(shell.Messages.c_str(), stderr);
+    return ExitRefused;
+  }
+
+  TOverviewRequest request;
+  const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
+  request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
+  request.DataLength = static_cast<uint32_t>(bytes);
+  request.BytesPerSample = a.Settings.BytesPerSample;
+  request.FFTSize = a.Settings.FFTSize;
+  request.HopSamples = a.Settings.HopSamples;
+  request.SmoothingWindow = a.Settings.SmoothingWindow;
+  request.AverageBlocks = a.Settings.AverageBlocks;
+  TOverviewResult result;
+  const std::atomic<bool> cancel{false};
+  if (!ComputeFileOverview(request, result, cancel)) {
+    std::fprintf(stderr, "%s: %s: the overview could not be computed (too short, or out of memory)\n",
+                 AnalyzeProgram, options.Files.front().c_str());
+    return ExitRefused;
+  }
+  const std::vector<uint8_t> levels = OverviewLevels(a, result);
+  const TDrawingObjects drawing = TDrawingObjects::Create();
+  TOverviewScene scene;
+  if (result.Columns > 0) {
+    scene.Result = &result;
+    scene.Levels = &levels;
+  }
+  scene.VisibleColumns = result.Columns;
+  scene.SecondsPerColumn =
+      static_cast<double>(result.BlocksPerColumn) * a.Settings.HopSamples / a.Settings.SamplingRate;
+  scene.HzPerBin = static_cast<double>(a.Settings.SamplingRate) / a.Settings.FFTSize;
+  scene.Font = drawing.LargeFont;
+  const QSize size(options.Width, options.Height);
+
+  int exit = ExitAnalysed;
+  if (!options.PngFile.empty() && !WritePng(QString::fromStdString(options.PngFile), size, a, scene)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", AnalyzeProgram, options.PngFile.c_str());
+    exit = ExitRefused;
+  }
+  if (!options.SvgFile.empty() && !WriteSvg(QString::fromStdString(options.SvgFile), size, a, scene)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", AnalyzeProgram, options.SvgFile.c_str());
+    exit = ExitRefused;
+  }
+  return exit;
+}
