@@ -43,6 +43,8 @@ void TAnalyzer::ApplySettings() {
   Shell.SettingsApplied();
 }
 
+void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& edited) { Settings = edited; }
+
 void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(); }
 
 uint32_t TAnalyzer::SeekTo(uint32_t bytes) {

@@ -53,6 +53,10 @@ class TAnalyzer {
   // After settings that change the analysis (size, rate, width): averages and
   // block cleared, derived values and window table rebuilt, every view redrawn.
   void ApplySettings();
+  // A dialog's edited copy of the settings takes effect as it stands (the
+  // dialog derived what its own fields need). What the change implies
+  // follows in the command that opened the dialog.
+  void ApplySettingsChange(const TAnalyzerSettings& edited);
   // Settings were changed in place (by a dialog or the toolbar): whoever shows them refreshes.
   void SettingsChanged();
   // The one seek by request (toolbar, views, Rewind, Forward): Position moves

@@ -72,6 +72,8 @@ struct TAnalyzerSettings {
   // The largest gain and plot range the current width allows, in dB.
   int MaxGainDB() const { return BytesPerSample * 48; }
 
+  bool operator==(const TAnalyzerSettings&) const = default;
+
   bool FrequencyViewShown() const { return ShowSpectrum || ShowSpectrogram || ShowSurface; }
   // Successive blocks overlap by OverlapPercent: in Post Process, and in gapless Real Time.
   bool OverlapInForce() const { return OpMode == ModePostProcess || (OpMode == ModeRealTime && GaplessRealTime); }

@@ -25,7 +25,11 @@ void TDeviceDialog::SetupWindow() {
   TSoundSystem& sound = Analyzer.Sound;
   int count = sound.WaveInGetNumDevs();
   if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(StrNoSoundDriver)), QString(), MB_OK | MB_ICONHAND);
-  if (count == 1) Analyzer.Settings.DeviceID = 0;
+  // The only device is the one used, even if the dialog is then cancelled.
+  if (count == 1 && Analyzer.Settings.DeviceID != 0) {
+    Edited.DeviceID = 0;
+    Analyzer.ApplySettingsChange(Edited);
+  }
   if (count > MaxListedDevices) count = MaxListedDevices;
 
   // Filling the list must not look like the user choosing a device.
@@ -80,8 +84,8 @@ void TDeviceDialog::HandleDeviceList(int entry) {
 }
 
 void TDeviceDialog::Ok() {
-  Analyzer.Settings.SampleSize = Bits16Button->isChecked() ? 16 : 8;
+  Edited.SampleSize = Bits16Button->isChecked() ? 16 : 8;
   // With nothing selected (no device listed) the previous device number stays.
-  if (DeviceCombo->currentIndex() >= 0) Analyzer.Settings.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
+  if (DeviceCombo->currentIndex() >= 0) Edited.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
   accept();
 }

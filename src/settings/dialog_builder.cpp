@@ -12,6 +12,7 @@
 
 #include <cassert>
 
+#include "acquisition/analyzer.h"
 #include "platform/profile_file.h"
 #include "resources/string_table.h"
 #include "settings/spin_scroll_bar.h"
@@ -151,15 +152,25 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
   if (parent) move(parent->window()->geometry().topLeft() + QPoint(Units.X(Template.X), Units.Y(Template.Y)));
   Controls = BuildDialogControls(this, Template, Units);
 
-  if (auto* ok = Button(IdOk)) connect(ok, &QAbstractButton::clicked, this, [this] { Ok(); });
+  if (auto* ok = Button(IdOk)) connect(ok, &QAbstractButton::clicked, this, [this] { HandleOk(); });
   if (auto* cancel = Button(IdCancel)) connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   if (auto* defaults = Button(IdDefaults)) connect(defaults, &QAbstractButton::clicked, this, [this] { HandleDefaults(); });
   if (auto* help = Button(IdHelp)) connect(help, &QAbstractButton::clicked, this, [this] { HandleHelp(); });
 }
 
 int TTemplateDialog::Execute() {
+  Edited = Analyzer.Settings;
   SetupWindow();
   return exec() == QDialog::Accepted ? 1 : 0;
+}
+
+void TTemplateDialog::HandleOk() {
+  const TAnalyzerSettings before = Analyzer.Settings;
+  Edited = before;
+  Ok();
+  // An Ok that wrote nothing into the copy hands nothing over.
+  if (!(Edited == before)) Analyzer.ApplySettingsChange(Edited);
+  if (result() == QDialog::Accepted) Accepted();
 }
 
 QWidget* TTemplateDialog::Control(int id) const {

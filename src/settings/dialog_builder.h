@@ -1,8 +1,9 @@
 #pragma once
 // Turns a dialog template (resources/dialog_templates.h) into Qt widgets, and
-// the base of the settings dialogs: OK validates and writes (Ok), Cancel is
-// the default button and writes nothing, Defaults fills the controls only,
-// Help opens the help page at the dialog's keyword.
+// the base of the settings dialogs: OK validates and writes into a copy of the
+// settings (Ok), which the analyzer is then asked to take; Cancel is the
+// default button and writes nothing, Defaults fills the controls only, Help
+// opens the help page at the dialog's keyword.
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "resources/dialog_templates.h"
+#include "settings/analyzer_settings.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -55,12 +57,18 @@ class TTemplateDialog : public QDialog {
   TSpinScrollBar* Spin(int id) const;
 
   TAnalyzer& Analyzer;
+  // The settings as Ok writes them: a copy of the analyzer's, taken before
+  // each Ok and handed to the analyzer after it (also when Ok refuses, so
+  // the values written before a refused field stay written).
+  TAnalyzerSettings Edited;
   const TDialogTemplate& Template;
   const TDialogUnits Units;
 
  protected:
-  // Validates and writes the state; calls accept() when it succeeds.
+  // Validates and writes into Edited; calls accept() when it succeeds.
   virtual void Ok() { accept(); }
+  // After the analyzer took Edited from an accepted Ok.
+  virtual void Accepted() {}
   virtual void HandleDefaults() {}
   void HandleHelp();
   // Checks `button` in its exclusive group (or clears it).
@@ -68,5 +76,6 @@ class TTemplateDialog : public QDialog {
   static void EnableAll(std::initializer_list<QWidget*> widgets, bool enabled);
 
  private:
+  void HandleOk();
   std::map<int, QWidget*> Controls;
 };

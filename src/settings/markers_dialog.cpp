@@ -41,11 +41,11 @@ void TMarkersDialog::HandleMarkerCheck(int marker) {
 
 void TMarkersDialog::Ok() {
   for (int k = 0; k < 3; ++k) {
-    Analyzer.Settings.MarkerEnable[k] = MarkerChecks[k]->isChecked() ? 1 : 0;
+    Edited.MarkerEnable[k] = MarkerChecks[k]->isChecked() ? 1 : 0;
     // Any typed frequency is taken, but one the member cannot hold would come
     // back as a different (even negative) frequency; keep it within 0 .. 32767.
     int32_t freq = std::clamp(ReadFieldNumber(MarkerFields[k]), int32_t{0}, MaxMarkerFreq);
-    Analyzer.Settings.MarkerFreq[k] = static_cast<int16_t>(freq);
+    Edited.MarkerFreq[k] = static_cast<int16_t>(freq);
   }
   accept();
 }

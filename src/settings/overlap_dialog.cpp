@@ -39,7 +39,7 @@ void TOverlapDialog::Ok() {
       OverlapEdit->setText(QStringLiteral("50"));
       return;
     }
-    Analyzer.Settings.OverlapPercent = static_cast<int16_t>(v);
+    Edited.OverlapPercent = static_cast<int16_t>(v);
   }
   accept();
 }

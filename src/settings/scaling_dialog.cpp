@@ -50,22 +50,22 @@ void TScalingDialog::SetupWindow() {
 void TScalingDialog::Ok() {
   TAnalyzer& a = Analyzer;
   const int maxDB = a.Settings.MaxGainDB();
-  a.Settings.AutoScale = AutoButton->isChecked() ? 1 : 0;
-  a.Settings.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
+  Edited.AutoScale = AutoButton->isChecked() ? 1 : 0;
+  Edited.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
   int32_t gain = ReadFieldNumber(GainField);
   if (gain < 0 || gain > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
-  a.Settings.GainDB = static_cast<int16_t>(gain);
-  a.Settings.CalcGainFactor();
+  Edited.GainDB = static_cast<int16_t>(gain);
+  Edited.CalcGainFactor();
   int32_t range = ReadFieldNumber(RangeField);
   const int minRange = a.Settings.BytesPerSample * 6;
   if (range < minRange || range > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrPlotRangeRange), minRange, maxDB)));
     return;
   }
-  a.Settings.PlotRangeDB = static_cast<int16_t>(range);
+  Edited.PlotRangeDB = static_cast<int16_t>(range);
   accept();
 }
 

@@ -119,13 +119,13 @@ bool TSettingsDialog::AcceptRate() {
       return false;
     }
   }
-  Analyzer.Settings.SamplingRate = rate;
+  Edited.SamplingRate = rate;
   return true;
 }
 
 void TSettingsDialog::Ok() {
   if (!Analyzer.Document.DocLoaded && !AcceptRate()) return;
-  if (int size = CheckedFFTSize()) Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
-  if (AverageCombo->currentIndex() >= 0) Analyzer.Settings.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
+  if (int size = CheckedFFTSize()) Edited.FFTSize = static_cast<int16_t>(size);
+  if (AverageCombo->currentIndex() >= 0) Edited.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
   accept();
 }

@@ -25,10 +25,11 @@ void TSmoothingDialog::SetupWindow() {
 
 void TSmoothingDialog::Ok() {
   for (int i = 0; i < 4; ++i)
-    if (WindowButtons[i]->isChecked()) Analyzer.Settings.SmoothingWindow = WindowValues[i];
-  Analyzer.BuildWindowTable();
+    if (WindowButtons[i]->isChecked()) Edited.SmoothingWindow = WindowValues[i];
   accept();
 }
+
+void TSmoothingDialog::Accepted() { Analyzer.BuildWindowTable(); }
 
 void TSmoothingDialog::HandleDefaults() {
   for (QAbstractButton* button : WindowButtons) SetChecked(button, false);

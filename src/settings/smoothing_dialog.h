@@ -17,5 +17,6 @@ class TSmoothingDialog : public TTemplateDialog {
 
  protected:
   void Ok() override;
+  void Accepted() override;
   void HandleDefaults() override;
 };

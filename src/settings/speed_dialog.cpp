@@ -36,7 +36,7 @@ void TSpeedDialog::SetupWindow() {
 }
 
 void TSpeedDialog::Ok() {
-  if (SpeedList->currentIndex() >= 0) Analyzer.Settings.BlocksPerTick = static_cast<int16_t>(SpeedList->currentData().toInt());
+  if (SpeedList->currentIndex() >= 0) Edited.BlocksPerTick = static_cast<int16_t>(SpeedList->currentData().toInt());
   accept();
 }
 

@@ -26,8 +26,8 @@ void TTriggerDialog::SetupWindow() {
 
 void TTriggerDialog::Ok() {
   TAnalyzer& a = Analyzer;
-  a.Settings.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
-  a.Settings.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
+  Edited.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
+  Edited.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
   int32_t threshold = ReadFieldNumber(ThresholdField);
   int32_t half = a.Settings.FullScale / 2;
   if (threshold < -half || threshold > half) {
@@ -35,7 +35,7 @@ void TTriggerDialog::Ok() {
                                   FormatText(LoadResString(StrThresholdRange), static_cast<long>(-half), static_cast<long>(half))));
     return;
   }
-  a.Settings.TriggerThreshold = threshold;
+  Edited.TriggerThreshold = threshold;
   accept();
 }
 

@@ -238,26 +238,32 @@ TEST_F(SettingsDialogTest, InfiniteAveragingIsStoredAs1000) {
   EXPECT_EQ(Analyzer.Settings.AverageBlocks, 1000);
 }
 
-TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelled) {
-  Analyzer.Settings.SmoothingWindow = 0;
-  Analyzer.Settings.FFTSize = 512;
-  TSettingsDialog dialog(nullptr, Analyzer);
-  Open(dialog);
-  bool sawSmoothing = false;
-  WhenModal([&](QWidget* modal) {
-    auto* smoothing = dynamic_cast<TSmoothingDialog*>(modal);
-    sawSmoothing = smoothing != nullptr;
-    if (!smoothing) return;
-    Click(smoothing->Button(IdSmoothingHanning));
-    Click(smoothing->Button(IdOk));
-  });
-  Click(dialog.Button(IdSettingsSmoothing));
-  EXPECT_TRUE(sawSmoothing);
-  Click(dialog.Button(IdCancel));
-  EXPECT_EQ(Analyzer.Settings.SmoothingWindow, 2);
-  // The window table was rebuilt for Hanning: zero at the edge, full in the middle.
-  EXPECT_EQ(Analyzer.Pipeline.WindowTable[0], 0);
-  EXPECT_GT(Analyzer.Pipeline.WindowTable[256], 1000);
+// OK of the Settings dialog hands over its own copy of the settings; the
+// window chosen in between must survive that as well as Cancel.
+TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelledOrAccepted) {
+  for (int closeWith : {IdCancel, IdOk}) {
+    SCOPED_TRACE(closeWith);
+    Analyzer.Settings.SmoothingWindow = 0;
+    Analyzer.Settings.FFTSize = 512;
+    TSettingsDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    bool sawSmoothing = false;
+    WhenModal([&](QWidget* modal) {
+      auto* smoothing = dynamic_cast<TSmoothingDialog*>(modal);
+      sawSmoothing = smoothing != nullptr;
+      if (!smoothing) return;
+      Click(smoothing->Button(IdSmoothingHanning));
+      Click(smoothing->Button(IdOk));
+    });
+    Click(dialog.Button(IdSettingsSmoothing));
+    EXPECT_TRUE(sawSmoothing);
+    Click(dialog.Button(closeWith));
+    EXPECT_EQ(Analyzer.Settings.SmoothingWindow, 2);
+    EXPECT_EQ(Analyzer.Settings.FFTSize, 512);
+    // The window table was rebuilt for Hanning: zero at the edge, full in the middle.
+    EXPECT_EQ(Analyzer.Pipeline.WindowTable[0], 0);
+    EXPECT_GT(Analyzer.Pipeline.WindowTable[256], 1000);
+  }
 }
 
 TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
