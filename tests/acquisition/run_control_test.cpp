@@ -27,9 +27,11 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
 
   // A 552-sample capture takes 50 ms at 11025 Hz: nothing is analysed before.
   for (int i = 0; i < 4; ++i) Tick();
-  EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 0);
+  EXPECT_EQ(Shell.BlocksAnalysed, 0);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   for (int i = 0; i < 60; ++i) Tick();
-  EXPECT_GE(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 5);
+  EXPECT_GE(Shell.BlocksAnalysed, 5);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, Analyzer.Settings.AverageBlocks) << "the average is full";
   EXPECT_NEAR(PeakHz(), 1000, 22);
   EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);
   EXPECT_EQ(Analyzer.Pipeline.PeakBin, 46);
@@ -46,12 +48,15 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
 TEST_F(RunControlTest, TicksWhileStoppedOrFromOtherTimersDoNothing) {
   Tick();
   EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.BlocksAnalysed, 0);
   Analyzer.Run.ActionRun();
   for (int i = 0; i < 20; ++i) {
     Clock->Advance(10000);
     Analyzer.Run.OnTimer(RunTimerId + 1);
   }
   EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.BlocksAnalysed, 0);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
 }
 
 TEST_F(RunControlTest, RealTimeAnalysesOneBlockPerCompletedCapture) {
@@ -64,6 +69,8 @@ TEST_F(RunControlTest, RealTimeAnalysesOneBlockPerCompletedCapture) {
   EXPECT_EQ(Analyzer.Run.WaveHeader->Flags & WHDR_DONE, 0u) << "the next capture is queued at once";
   Tick(10);
   EXPECT_EQ(Shell.ViewCalls.size(), 2u) << "a fresh capture is not complete yet";
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
 }
 
 TEST_F(RunControlTest, PostProcessWithoutDataAsksForAFile) {
@@ -106,9 +113,9 @@ TEST_F(RunControlTest, PostProcessWithOverlapStepsByTheHopToTheLastWholeBlock) {
 
   std::vector<int> starts;
   while (Analyzer.Run.RunState == StateRunning) {
-    size_t before = Shell.ViewCalls.size();
+    const int before = Shell.BlocksAnalysed;
     Tick();
-    if (Shell.ViewCalls.size() > before) starts.push_back(Analyzer.Pipeline.SampleBlock[0]);
+    if (Shell.BlocksAnalysed > before) starts.push_back(Analyzer.Pipeline.SampleBlock[0]);
   }
   // The last start p has p + 512 < 1800 samples.
   EXPECT_EQ(starts, (std::vector<int>{0, 256, 512, 768, 1024, 1280}));
@@ -133,7 +140,8 @@ TEST_F(RunControlTest, PostProcessTriggerSkipsHopByHopAndStopsAfterTheFiringBloc
   EXPECT_EQ(Analyzer.Run.TriggerArmed, 1);
   TickUntilStopped(100);
   // Blocks start at 0, 512, ... ; the one from 2560 holds the spike at 3000.
-  EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 1);
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
   EXPECT_EQ(Analyzer.Pipeline.SampleBlock[3000 - 2560], 20000);
   EXPECT_EQ(Analyzer.Document.Position, 2u * (2560 + 512)) << "stopped right after the block, not at the end of the data";
   EXPECT_EQ(Analyzer.Run.TriggerArmed, 0);
@@ -148,7 +156,8 @@ TEST_F(RunControlTest, PostProcessTriggerWithReArmAnalysesEveryFiringBlock) {
   Analyzer.Settings.TriggerThreshold = 10000;
   Analyzer.Run.ActionRun();
   TickUntilStopped(100);
-  EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 2);
+  EXPECT_EQ(Shell.BlocksAnalysed, 2);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 2);
   EXPECT_EQ(Analyzer.Document.Position, 0u) << "ran to the end of the data";
   EXPECT_EQ(Analyzer.Run.TriggerArmed, 1);
 }
@@ -160,7 +169,8 @@ TEST_F(RunControlTest, RealTimeTriggerWaitsThenStopsOrKeepsGoing) {
   Analyzer.Run.ActionRun();
   for (int i = 0; i < 50; ++i) Tick();
   EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
-  EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.BlocksAnalysed, 0);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   EXPECT_EQ(Board.OpenInputs(), 1) << "the capture goes on while waiting";
   Analyzer.Run.ActionStop();
 
@@ -173,10 +183,10 @@ TEST_F(RunControlTest, RealTimeTriggerWaitsThenStopsOrKeepsGoing) {
     for (int i = 0; i < 50 && Analyzer.Run.RunState == StateRunning; ++i) Tick();
     if (reArm) {
       EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
-      EXPECT_GE(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 5);
+      EXPECT_GE(Shell.BlocksAnalysed, 5);
     } else {
       EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
-      EXPECT_EQ(Count(Shell.ViewCalls, "RedrawPlot 2 1"), 1) << "the firing block is shown, then the run ends";
+      EXPECT_EQ(Shell.BlocksAnalysed, 1) << "the firing block is shown, then the run ends";
       EXPECT_TRUE(NothingOpen());
     }
     Analyzer.Run.ActionStop();
@@ -219,9 +229,11 @@ TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
   Tick(40);  // 441 samples: less than a block
   EXPECT_EQ(Analyzer.Document.Position, 441u);
   EXPECT_EQ(Analyzer.Document.DataLength, 441u);
-  EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.BlocksAnalysed, 0);
   Tick(10);  // 551 samples
-  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 1"});
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
+  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 1"}) << "the spectrum shows it";
   EXPECT_EQ(Shell.PositionUpdates, (std::vector<int>{3, 3}));
 }
 
