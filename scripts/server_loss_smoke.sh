@@ -63,8 +63,15 @@ sleep 2
 shot back
 xdotool key --window "$win" alt+s   # Stop
 sleep 0.3
-xdotool key --window "$win" alt+f; sleep 0.3; xdotool key x   # File, Exit
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# File, Exit. On a loaded machine a key can go astray between the menu and its
+# item, so close whatever opened and try again.
+for _ in 1 2 3; do
+  xdotool windowfocus "$win" 2>/dev/null
+  xdotool key --window "$win" alt+f; sleep 0.5; xdotool key x
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.3
+done
 kill -0 "$pid" 2>/dev/null && { echo "velkor did not exit"; kill -TERM "$pid"; }
 wait "$pid"
 echo "status $?"
