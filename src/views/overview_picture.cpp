@@ -8,6 +8,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "views/colour_map.h"
 #include "views/scale_reference.h"
 #include "views/spectrogram_view.h"
 
@@ -97,13 +98,19 @@ void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, 
   p.restore();
 }
 
-void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a) {
+void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continuous) {
   const QFontMetrics metrics(p.font());
   const int x0 = plot.right() + 6;
   const int band = plot.height() / Levels;
+  if (continuous) {
+    // The continuous map as a gradient over the eight bands' height, as the spectrogram shows it.
+    const int height = Levels * band;
+    for (int y = 0; y < height; ++y)
+      p.fillRect(QRect(x0, plot.bottom() - y, 8, 1), QColor(PerceptualColour((y + 0.5) / std::max(height, 1))));
+  }
   for (int i = 0; i < Levels; ++i) {
     const int bottom = plot.bottom() + 1 - i * band;
-    p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
+    if (!continuous) p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
     p.drawText(x0 + 11, bottom - metrics.height() / 2 + metrics.ascent(),
                QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, i)));
   }
@@ -112,7 +119,12 @@ void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a) {
 
 }  // namespace
 
-std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& r) {
+uint32_t OverviewLevelRgb(int level, bool continuous) {
+  if (continuous) return PerceptualColourTable()[static_cast<size_t>(std::clamp(level, 0, ColourMapSteps - 1))];
+  return TSpectrogramPlot::LevelRgb(level);
+}
+
+std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& r, bool continuous) {
   std::vector<uint8_t> levels(r.Magnitudes.size());
   const bool perColumn = analyzer.Settings.AutoScale != 0;
   TLevelSteps steps = StepsFor(ComputeScaleReference(analyzer));
@@ -120,6 +132,11 @@ std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewRe
     if (perColumn) steps = StepsFor(ComputeScaleReference(analyzer, r.Peaks[c]));
     const uint32_t* column = r.Column(c);
     uint8_t* out = levels.data() + static_cast<size_t>(c) * r.Bins;
+    if (continuous) {
+      const TScaleReference ref = perColumn ? ComputeScaleReference(analyzer, r.Peaks[c]) : ComputeScaleReference(analyzer);
+      for (int b = 0; b < r.Bins; ++b) out[b] = static_cast<uint8_t>(TSpectrogramPlot::MapStep(column[b], ref));
+      continue;
+    }
     for (int b = 0; b < r.Bins; ++b) out[b] = static_cast<uint8_t>(steps.Of(column[b]));
   }
   return levels;
@@ -137,8 +154,9 @@ QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
   const TOverviewResult* r = s.Result;
   if (!r || !s.Levels || r->Columns == 0 || r->Bins == 0 || image.isNull() || !(s.VisibleColumns > 0)) return image;
   const int w = plotSize.width(), h = plotSize.height();
-  QRgb palette[Levels];
-  for (int i = 0; i < Levels; ++i) palette[i] = TSpectrogramPlot::LevelRgb(i);
+  QRgb palette[ColourMapSteps];
+  const int colours = s.Continuous ? ColourMapSteps : Levels;
+  for (int i = 0; i < colours; ++i) palette[i] = OverviewLevelRgb(i, s.Continuous);
   std::vector<uint8_t> column(static_cast<size_t>(r->Bins));
   for (int x = 0; x < w; ++x) {
     // The columns under this pixel; at least the one its left edge falls in.
@@ -176,7 +194,7 @@ void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewSc
   const int bins = s.Result ? s.Result->Bins : a.Settings.FFTSize / 2;
   DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? ScrollBarHeight : 0));
   DrawFrequencyAxis(p, plot, s, bins);
-  DrawLegend(p, plot, a);
+  DrawLegend(p, plot, a, s.Continuous);
 
   if (s.PositionColumn >= 0 && s.VisibleColumns > 0) {
     const double at = (s.PositionColumn - s.FirstColumn) / s.VisibleColumns;

@@ -17,10 +17,14 @@
 class QPainter;
 class TAnalyzer;
 
-// The result's colour levels (0..7), Columns x Bins like its magnitudes,
-// by the spectrogram's level rule and the analyzer's scaling settings; each
-// column's automatic gain is its own peak.
-std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& result);
+// The result's colour levels, Columns x Bins like its magnitudes, by the
+// spectrogram's rule and the analyzer's scaling settings: 0..7, or with the
+// continuous colour map its steps 0..255; each column's automatic gain is its
+// own peak.
+std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& result, bool continuous = false);
+
+// The colour of one such level.
+uint32_t OverviewLevelRgb(int level, bool continuous);
 
 struct TOverviewScene {
   const TOverviewResult* Result = nullptr;   // null: nothing computed
@@ -34,6 +38,7 @@ struct TOverviewScene {
   QFont Font;
   bool ScrollBarGap = false;                 // room under the plot for the window's scroll bar
   bool Printing = false;                     // black on white
+  bool Continuous = false;                   // levels are steps of the continuous colour map
 };
 
 // The plot rectangle (right and bottom edges excluded) within `size`.

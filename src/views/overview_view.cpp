@@ -10,6 +10,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "settings/display_options.h"
 #include "views/data_csv.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
@@ -57,7 +58,7 @@ TOverviewPlot::TAnalysisKey TOverviewPlot::CurrentAnalysisKey() const {
 
 TOverviewPlot::TScaleKey TOverviewPlot::CurrentScaleKey() const {
   const TAnalyzer& a = Analyzer;
-  return {a.Settings.ScaleType, a.Settings.AutoScale, a.Settings.GainDB, a.Settings.PlotRangeDB};
+  return {a.Settings.ScaleType, a.Settings.AutoScale, a.Settings.GainDB, a.Settings.PlotRangeDB, Display().ColourMap};
 }
 
 void TOverviewPlot::Follow() {
@@ -72,7 +73,7 @@ void TOverviewPlot::Follow() {
   }
   bool redraw = false;
   if (!(CurrentScaleKey() == ColouredKey) && Shown.Columns > 0) {
-    ShownLevels = OverviewLevels(Analyzer, Shown);
+    ShownLevels = OverviewLevels(Analyzer, Shown, Display().ColourMap != 0);
     ColouredKey = CurrentScaleKey();
     PlotImageValid = false;
     redraw = true;
@@ -137,7 +138,7 @@ void TOverviewPlot::PollJob() {
 
 void TOverviewPlot::TakeResult(TOverviewResult&& result) {
   Shown = std::move(result);
-  ShownLevels = OverviewLevels(Analyzer, Shown);
+  ShownLevels = OverviewLevels(Analyzer, Shown, Display().ColourMap != 0);
   ColouredKey = CurrentScaleKey();
   PlotImageValid = false;
   LayoutPlot();
@@ -255,6 +256,7 @@ TOverviewScene TOverviewPlot::Scene() const {
   s.Font = IsPrinting ? Drawing.SmallFont : Drawing.LargeFont;
   s.ScrollBarGap = !IsPrinting;
   s.Printing = IsPrinting;
+  s.Continuous = Display().ColourMap != 0;
   return s;
 }
 
@@ -262,7 +264,7 @@ std::vector<QRgb> TOverviewPlot::ColumnColours(int column) const {
   std::vector<QRgb> colours;
   if (column < 0 || column >= Shown.Columns) return colours;
   for (int b = 0; b < Shown.Bins; ++b)
-    colours.push_back(TSpectrogramPlot::LevelRgb(ShownLevels[static_cast<size_t>(column) * Shown.Bins + b]));
+    colours.push_back(OverviewLevelRgb(ShownLevels[static_cast<size_t>(column) * Shown.Bins + b], Display().ColourMap != 0));
   return colours;
 }
 

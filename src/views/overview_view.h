@@ -70,7 +70,7 @@ class TOverviewPlot : public TPlotBase {
     bool operator==(const TAnalysisKey&) const = default;
   };
   struct TScaleKey {
-    int ScaleType = 0, AutoScale = 0, GainDB = 0, RangeDB = 0;
+    int ScaleType = 0, AutoScale = 0, GainDB = 0, RangeDB = 0, ColourMap = 0;
     bool operator==(const TScaleKey&) const = default;
   };
   TAnalysisKey CurrentAnalysisKey() const;

@@ -34,10 +34,17 @@ class OverviewTest : public TFrameTest {
 };
 
 TEST_F(OverviewTest, ColumnOfABlockIsTheSpectrogramsLineForIt) {
-  for (const char* scaling : {"ScaleType=0\nAutoScale=1\n", "ScaleType=1\nAutoScale=0\nGainDB=10\n"}) {
-    SCOPED_TRACE(scaling);
+  // Scaling, and the colour map: the eight levels, or the continuous map.
+  const std::pair<const char*, const char*> cases[] = {
+      {"ScaleType=0\nAutoScale=1\n", "ColourMap=0\n"},
+      {"ScaleType=1\nAutoScale=0\nGainDB=10\n", "ColourMap=0\n"},
+      {"ScaleType=0\nAutoScale=1\n", "ColourMap=1\n"},
+      {"ScaleType=1\nAutoScale=0\nGainDB=10\n", "ColourMap=1\n"},
+  };
+  for (const auto& [scaling, display] : cases) {
+    SCOPED_TRACE(std::string(scaling) + display);
     WriteSettings(std::string("[Mode]\nOpMode=2\n[ViewStatus]\nSpectrogram=1\n[Scaling]\n") + scaling +
-                  "[Settings]\nfft_size=256\nOverlapPercent=50\nSmoothingWindow=2\n");
+                  "[Display]\n" + display + "[Settings]\nfft_size=256\nOverlapPercent=50\nSmoothingWindow=2\n");
     const std::string wave = MakeWave("tones.wav", "-r 11025 -b 16", "synth 0.6 sine 300-3000 sine 1200");
     TMainFrame& frame = StartFrame(wave);
     frame.show();
