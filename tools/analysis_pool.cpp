@@ -20,7 +20,9 @@ constexpr size_t ThreadStackBytes = 2 << 20;
 TAnalysisPool::TAnalysisPool(std::vector<std::unique_ptr<TFileAnalysis>>& files, int jobs)
     : Files(files),
       Lookahead(std::max<size_t>(2 * static_cast<size_t>(jobs), 8)),
-      MaxChunksAlive(3 * static_cast<size_t>(jobs) + 4) {
+      MaxChunksAlive(3 * static_cast<size_t>(jobs) + 4),
+      FilesSideBySide(static_cast<size_t>(std::max(jobs, 1))),
+      Busy(files.size(), 0) {
   // Fewer threads than asked for (a tight address-space limit) still do the work.
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -67,21 +69,34 @@ int TAnalysisPool::DefaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-TFileAnalysis* TAnalysisPool::PickFile() {
-  if (ChunksAlive >= MaxChunksAlive) return nullptr;
-  if (Stopping) return nullptr;
-  for (size_t index : Active)
-    if (!Files[index]->ReadDone()) return Files[index].get();
-  return nullptr;
+size_t TAnalysisPool::PickFile() {
+  if (ChunksAlive >= MaxChunksAlive || Stopping) return Files.size();
+  // A round over the open files, a file no thread works on first: with many
+  // files each thread keeps to one (no thread queues behind another file's
+  // in-order averaging, no cache lines shared), and one long file still gets
+  // every thread.
+  size_t fallback = Files.size();
+  for (size_t k = 0; k < Active.size(); ++k) {
+    const size_t at = (NextPick + k) % Active.size();
+    const size_t index = Active[at];
+    if (Files[index]->ReadDone()) continue;
+    if (Busy[index] == 0) {
+      NextPick = at + 1;
+      return index;
+    }
+    if (fallback == Files.size()) fallback = index;
+  }
+  return fallback;
 }
 
 void TAnalysisPool::Work() {
   TBlockScratch scratch;
   std::unique_lock lock(Mutex);
   for (;;) {
-    TFileAnalysis* file = PickFile();
-    if (!file) {
-      if (!Stopping && NextToOpen < Files.size() && NextToOpen < Head + Lookahead) {
+    const bool mayOpen = !Stopping && NextToOpen < Files.size() && NextToOpen < Head + Lookahead;
+    const size_t picked = mayOpen && Active.size() + Opening < FilesSideBySide ? Files.size() : PickFile();
+    if (picked == Files.size()) {
+      if (mayOpen) {
         const size_t index = NextToOpen++;
         TFileAnalysis* next = Files[index].get();
         ++Opening;
@@ -103,7 +118,9 @@ void TAnalysisPool::Work() {
       WorkChanged.wait(lock);
       continue;
     }
+    TFileAnalysis* file = Files[picked].get();
     ++ChunksAlive;
+    ++Busy[picked];
     lock.unlock();
     int committed = 0;
     if (std::unique_ptr<TBlockChunk> chunk = file->ReadChunk()) {
@@ -115,6 +132,7 @@ void TAnalysisPool::Work() {
     const bool finished = file->TryFinish();
     lock.lock();
     ChunksAlive -= static_cast<size_t>(committed);
+    --Busy[picked];
     if (finished) {
       Active.erase(std::find_if(Active.begin(), Active.end(), [&](size_t i) { return Files[i].get() == file; }));
       ++DoneCount;

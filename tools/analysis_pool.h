@@ -40,11 +40,13 @@ class TAnalysisPool {
  private:
   static void* ThreadMain(void* pool);
   void Work();
-  TFileAnalysis* PickFile();
+  // The index of an open file with blocks left to read, or Files.size().
+  size_t PickFile();
 
   std::vector<std::unique_ptr<TFileAnalysis>>& Files;
   const size_t Lookahead;
   const size_t MaxChunksAlive;
+  const size_t FilesSideBySide;  // open at once while more wait: one per thread
 
   mutable std::mutex Mutex;
   std::condition_variable WorkChanged;
@@ -57,5 +59,7 @@ class TAnalysisPool {
   bool Stopping = false;
   bool OutOfMemory = false;
   size_t ChunksAlive = 0;  // read or being read, not yet committed
+  size_t NextPick = 0;     // where the round over the open files goes on
+  std::vector<int> Busy;   // per file: threads at work on its chunks
   std::vector<pthread_t> Threads;
 };
