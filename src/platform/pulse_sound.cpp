@@ -31,12 +31,12 @@ bool FormatFits(const TWaveFormat& f) {
          f.SamplesPerSec >= PulseMinRate && f.SamplesPerSec <= PulseMaxRate;
 }
 
-pa_sample_spec SampleSpec(const TWaveFormat& f) {
-  pa_sample_spec spec;
-  spec.format = f.BitsPerSample == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-  spec.rate = f.SamplesPerSec;
-  spec.channels = 1;
-  return spec;
+pa_sample_spec StreamFormat(const TWaveFormat& f) {
+  pa_sample_spec sampleFormat;
+  sampleFormat.format = f.BitsPerSample == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+  sampleFormat.rate = f.SamplesPerSec;
+  sampleFormat.channels = 1;
+  return sampleFormat;
 }
 
 bool StreamGone(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED; }
@@ -137,10 +137,10 @@ class TPulseStream {
 
   // With the lock held: a new stream in `format`; false when the server refused.
   bool Create(const TWaveFormat& format, const char* name) {
-    pa_sample_spec spec = SampleSpec(format);
+    pa_sample_spec sampleFormat = StreamFormat(format);
     pa_channel_map map;
     pa_channel_map_init_mono(&map);
-    Stream = pa_stream_new(Connection->Context, name, &spec, &map);
+    Stream = pa_stream_new(Connection->Context, name, &sampleFormat, &map);
     if (!Stream) return false;
     ++OpenStreams;
     pa_stream_set_state_callback(Stream, &TPulseStream::OnState, this);
@@ -199,10 +199,10 @@ class TPulseWaveIn : public TWaveInDevice {
     S.Connection->Lock();
     bool ok = S.Create(format, "Velkor capture");
     if (ok) {
-      pa_sample_spec spec = SampleSpec(format);
+      pa_sample_spec sampleFormat = StreamFormat(format);
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
-      attr.fragsize = static_cast<uint32_t>(std::max<size_t>(pa_usec_to_bytes(CaptureFragmentUsec, &spec), 2));
+      attr.fragsize = static_cast<uint32_t>(std::max<size_t>(pa_usec_to_bytes(CaptureFragmentUsec, &sampleFormat), 2));
       attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
       ok = pa_stream_connect_record(S.Stream, source.c_str(), &attr, flags) == 0 && S.WaitReady();
@@ -318,10 +318,10 @@ class TPulseWaveOut : public TWaveOutDevice {
     S.Connection->Lock();
     bool ok = S.Create(Format, "Velkor playback");
     if (ok) {
-      pa_sample_spec spec = SampleSpec(Format);
+      pa_sample_spec sampleFormat = StreamFormat(Format);
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
-      attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(PlaybackQueueUsec, &spec));
+      attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(PlaybackQueueUsec, &sampleFormat));
       // Playing starts as soon as the stream is uncorked, however short the data.
       attr.prebuf = 0;
       attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);

@@ -125,10 +125,10 @@ TServerInfo ServerInfo() {
   char line[256];
   while (std::fgets(line, sizeof line, info)) {
     if (std::strstr(line, "Server Name:") && std::strstr(line, "PipeWire")) server.PipeWire = true;
-    if (const char* spec = std::strstr(line, "Default Sample Specification:")) {
-      const char* hz = std::strstr(spec, "Hz");
+    if (const char* field = std::strstr(line, "Default Sample Specification:")) {
+      const char* hz = std::strstr(field, "Hz");
       const char* digits = hz;
-      while (hz && digits > spec && std::isdigit(static_cast<unsigned char>(digits[-1]))) --digits;
+      while (hz && digits > field && std::isdigit(static_cast<unsigned char>(digits[-1]))) --digits;
       if (hz) server.Rate = std::atoi(digits);
     }
   }
