@@ -61,12 +61,13 @@ void BM_FastPostProcessTick(benchmark::State& state) {
   analyzer.Document.DocLoaded = 1;
 
   QMdiArea area;
+  shell.Attach(analyzer);
   OpenFourViews(shell, context, area);
   analyzer.ApplySettings();
   analyzer.Run.StartRun();
 
   const double yardstick = YardstickSeconds();
-  const long startLines = shell.Lines;
+  const long startBlocks = shell.Blocks;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     analyzer.Run.OnTimer(RunTimerId);
@@ -74,7 +75,7 @@ void BM_FastPostProcessTick(benchmark::State& state) {
     if (analyzer.Run.RunState == StateStopped) analyzer.Run.StartRun();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double blocks = static_cast<double>(shell.Lines - startLines) / 2;  // two history views per block
+  const double blocks = static_cast<double>(shell.Blocks - startBlocks);
   state.counters["blocks_per_s"] = blocks / seconds;
   state.counters["block_per_yardstick"] = seconds / blocks / yardstick;
   analyzer.Run.StopRun();

@@ -1,6 +1,6 @@
 #pragma once
-// What the view benchmarks share: a shell that forwards the engine's view
-// calls to the open views as the frame does, and the four views tiled in a
+// What the view benchmarks share: a shell that hands the engine's events on
+// to the open views as the frame does, and the four views tiled in a
 // 1280 x 800 MDI area.
 
 #include <benchmark/benchmark.h>
@@ -9,25 +9,32 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <map>
+#include <memory>
 
 #include "platform/analyzer_shell.h"
 #include "views/plot_base.h"
+#include "views/view_events.h"
 #include "views/view_factory.h"
 
 class TViewShell : public TQuietShell {
  public:
   std::map<int, TPlotBase*> Views;
-  long Lines = 0;  // history lines added
-  void ViewRefresh(int kind) override { if (auto v = Find(kind)) v->Refresh(); }
-  void ViewRedrawPlot(int kind, int redraw) override { if (auto v = Find(kind)) v->RedrawPlot(redraw); }
-  void ViewRangeChanged(int kind) override { if (auto v = Find(kind)) v->ViewRangeChanged(); }
-  void ViewAddSpectrum(int kind) override {
-    ++Lines;
-    if (auto v = Find(kind)) v->AddSpectrum();
+  long Blocks = 0;  // blocks analysed
+
+  // The events reach the views once the analyzer that tells them exists.
+  void Attach(TAnalyzer& analyzer) {
+    Events = std::make_unique<TViewEvents>(analyzer, [this](int kind) { return Find(kind); });
   }
+  void BlockAnalysed(const TSpectrumFrame&) override {
+    ++Blocks;
+    if (Events) Events->BlockAnalysed();
+  }
+  void TickAnalysed() override { if (Events) Events->TickAnalysed(); }
+  void SettingsApplied(TSettingsChange change) override { if (Events) Events->SettingsApplied(change); }
 
  private:
-  TPlotBase* Find(int kind) { auto it = Views.find(kind); return it == Views.end() ? nullptr : it->second; }
+  TPlotBase* Find(int kind) const { auto it = Views.find(kind); return it == Views.end() ? nullptr : it->second; }
+  std::unique_ptr<TViewEvents> Events;
 };
 
 // Opens the four views in `area`, tiled at 1280 x 800, each laid out once.

@@ -1,6 +1,6 @@
 // One run-loop tick of drawing with all four views open in a 1280 x 800 MDI
-// area: the spectrogram and surface add their line, every view redraws
-// (RefreshViews) and the window paints. The yardstick fills a QImage of the
+// area: the block's event adds the spectrogram and surface lines, the tick's
+// event redraws every view, and the window paints. The yardstick fills a QImage of the
 // same area once. Set VELKOR_VIEWS_SNAPSHOT=file.png to keep a picture.
 // The fitted tick draws with the display options on: logarithmic axis with
 // every bin in the width, peak hold, marker levels and the continuous colours.
@@ -38,6 +38,7 @@ struct TDesk {
     Analyzer.Settings.ScaleType = ScaleLogarithmic;
     Analyzer.Settings.AutoScale = 1;
     Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
+    Shell.Attach(Analyzer);
     OpenFourViews(Shell, Context, Area);
   }
 
@@ -65,9 +66,8 @@ struct TDesk {
 
   void RunTick() {
     NextBlock();
-    Shell.ViewAddSpectrum(ViewSpectrogram);
-    Shell.ViewAddSpectrum(ViewSurface);
-    Analyzer.RefreshViews(1);
+    Shell.BlockAnalysed(Analyzer.Pipeline.Frame());
+    Shell.TickAnalysed();
     QApplication::processEvents();  // the paint events the redraw asked for
   }
 

@@ -1,7 +1,6 @@
 #include "acquisition/analyzer.h"
 
 #include <new>
-#include <utility>
 
 #include "analysis/smoothing_window.h"
 
@@ -31,21 +30,15 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
 void TAnalyzer::ApplySettings() {
   Pipeline.ResetAverages();
   Pipeline.ClearSampleBlock();
-  const std::pair<int16_t, int16_t> views[] = {{Settings.ShowTimeSeries, ViewTimeSeries},
-                                               {Settings.ShowSpectrum, ViewSpectrum},
-                                               {Settings.ShowSpectrogram, ViewSpectrogram},
-                                               {Settings.ShowSurface, ViewSurface}};
-  for (auto [shown, kind] : views)
-    if (shown) Shell.ViewRefresh(kind);
   Pipeline.PeakValue = 1;
   Settings.DeriveValues();
   BuildWindowTable();
-  Shell.SettingsApplied();
+  Shell.SettingsApplied(TSettingsChange::Analysis);
 }
 
 void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& edited) { Settings = edited; }
 
-void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(); }
+void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(TSettingsChange::Readouts); }
 
 uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
   Document.Seek(bytes);
@@ -56,26 +49,13 @@ uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
 void TAnalyzer::SetGainDB(int16_t gainDB) {
   Settings.GainDB = gainDB;
   Settings.CalcGainFactor();
-  if (Settings.ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, 3);
+  Shell.SettingsApplied(TSettingsChange::Gain);
 }
 
 void TAnalyzer::SetAverageBlocks(int16_t blocks) { Settings.AverageBlocks = blocks; }
 
 int TAnalyzer::Tell(const std::string& text, const std::string& caption, unsigned flags) {
   return Shell.MessageBox(text, caption, flags);
-}
-
-void TAnalyzer::RefreshViews(int kind) {
-  const TAnalyzerSettings& s = Settings;
-  if (s.ShowTimeSeries) {
-    if (s.OpMode == ModeRealTime)
-      Shell.ViewRedrawPlot(ViewTimeSeries, kind);
-    else
-      Shell.ViewRangeChanged(ViewTimeSeries);
-  }
-  if (s.ShowSpectrum) Shell.ViewRedrawPlot(ViewSpectrum, kind);
-  if (s.ShowSpectrogram) Shell.ViewRedrawPlot(ViewSpectrogram, kind);
-  if (s.ShowSurface) Shell.ViewRedrawPlot(ViewSurface, kind);
 }
 
 void TAnalyzer::BuildWindowTable() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "settings/analyzer_settings.h"
 
 constexpr const char* ProgramTitle = "Velkor";
+
+// The Options dialogs, as the engine tells apart what each one's OK implies.
+enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions };
 
 class TAnalyzer {
  public:
@@ -51,12 +55,18 @@ class TAnalyzer {
   void Construct(const std::string& commandLineFile);
 
   // After settings that change the analysis (size, rate, width): averages and
-  // block cleared, derived values and window table rebuilt, every view redrawn.
+  // block cleared, derived values and window table rebuilt, and the shell told
+  // (every view is laid out and drawn anew).
   void ApplySettings();
   // A dialog's edited copy of the settings takes effect as it stands (the
   // dialog derived what its own fields need). What the change implies
-  // follows in the command that opened the dialog.
+  // follows in EditOptions.
   void ApplySettingsChange(const TAnalyzerSettings& edited);
+  // An Options command: a run stops, `edit` lets the user change the settings
+  // of `page` (a dialog that hands its copy to ApplySettingsChange and
+  // answers true for OK), and what an accepted edit implies follows:
+  // recomputed values, a new analysis, the shell told. False on Cancel.
+  bool EditOptions(TOptionsPage page, const std::function<bool()>& edit);
   // Settings were changed in place (by a dialog or the toolbar): whoever shows them refreshes.
   void SettingsChanged();
   // The one seek by request (toolbar, views, Rewind, Forward): Position moves
@@ -68,8 +78,6 @@ class TAnalyzer {
   void SetAverageBlocks(int16_t blocks);
   // A message to the user from a widget that has no shell of its own.
   int Tell(const std::string& text, const std::string& caption, unsigned flags);
-  // The shown views redraw (kind 1 new data, 3 new scaling).
-  void RefreshViews(int kind);
   // The window table for the current size and window, under a busy cursor.
   void BuildWindowTable();
 

@@ -76,7 +76,7 @@ void GaplessTick(TAnalyzer& a) {
     if (a.Settings.FrequencyViewShown()) a.Shell.BlockAnalysed(a.Pipeline.Frame());
     ++analysed;
   }
-  if (analysed > 0) a.RefreshViews(1);
+  if (analysed > 0) a.Shell.TickAnalysed();
 }
 
 // The mode part of a tick: true when a block was fetched into SampleBlock.
@@ -235,7 +235,7 @@ void TRunControl::OnTimer(int timerId) {
     analysed = RunStep(false) || analysed;
   }
   A.Shell.PositionChanged(false);
-  if (analysed) A.RefreshViews(1);
+  if (analysed) A.Shell.TickAnalysed();
 }
 
 bool TRunControl::RunStep(bool showNow) {
@@ -246,16 +246,14 @@ bool TRunControl::RunStep(bool showNow) {
   if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return false;
 
   AnalyseFetchedBlock();
-  if (showNow) A.RefreshViews(1);
-  // Every block is told, with its spectrum; the status bar repaints once per tick all the same.
+  // Every block is told, with its spectrum; the views show the newest once per tick.
   if (A.Settings.FrequencyViewShown()) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
+  if (showNow) A.Shell.TickAnalysed();
   return true;
 }
 
 void TRunControl::AnalyseFetchedBlock() {
   if (A.Settings.FrequencyViewShown()) A.Pipeline.AnalyseLoadedBlock();
-  if (A.Settings.ShowSpectrogram) A.Shell.ViewAddSpectrum(ViewSpectrogram);
-  if (A.Settings.ShowSurface) A.Shell.ViewAddSpectrum(ViewSurface);
 }
 
 void TRunControl::CMRealTime() {

@@ -63,7 +63,7 @@ class TRunControl {
   // `showNow` it also tells views and bars, as every classic tick does.
   // True when a block was analysed.
   bool RunStep(bool showNow);
-  // The rest of a tick that fetched a block: the frequency steps, the history views.
+  // The rest of a tick that fetched a block: the frequency steps, when a view shows them.
   void AnalyseFetchedBlock();
   void CMRealTime();
   void CMPostProcess();

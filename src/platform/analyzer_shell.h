@@ -21,6 +21,15 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// What a change of settings reaches, so that the shell redraws what it shows
+// of them and no more.
+enum class TSettingsChange {
+  Analysis,  // size, rate, width or window: the views are laid out and drawn anew
+  Scaling,   // the plot scale or the markers: the shown views redraw
+  Gain,      // the spectrum's gain: the spectrum redraws
+  Readouts,  // values the toolbar and the status bar show
+};
+
 // View kinds, also the value of NextViewKind.
 enum : int16_t { ViewTimeSeries = 1, ViewSpectrum = 2, ViewSpectrogram = 3, ViewSurface = 4, ViewOverview = 5 };
 
@@ -38,19 +47,17 @@ class TAnalyzerShell {
   // `lengthChanged` when DataLength may have moved with it.
   virtual void PositionChanged(bool lengthChanged) = 0;
   // One block went through the pipeline; `frame` is valid until the next block.
+  // Told for every block whose spectrum was computed (a frequency view is shown).
   virtual void BlockAnalysed(const TSpectrumFrame& frame) = 0;
-  // Settings changed what is shown (size, rate, width, scaling, averaging, gain).
-  virtual void SettingsApplied() = 0;
+  // A tick of a run analysed one block or more: the views show the newest.
+  // Told once per tick, however many blocks it analysed.
+  virtual void TickAnalysed() = 0;
+  // Settings took effect; `change` says what they reach.
+  virtual void SettingsApplied(TSettingsChange change) = 0;
   // A document was loaded, created or closed.
   virtual void DocumentChanged() = 0;
   // A run started or stopped, or started waiting for its trigger.
   virtual void RunStateChanged() = 0;
-
-  // The shown views, by kind (1..4). Calls for a kind whose view is not open are ignored.
-  virtual void ViewRefresh(int viewKind) = 0;
-  virtual void ViewRedrawPlot(int viewKind, int redrawKind) = 0;
-  virtual void ViewRangeChanged(int viewKind) = 0;
-  virtual void ViewAddSpectrum(int viewKind) = 0;
 
   // Menus and toolbar.
   virtual void EnableMenuItem(int command, bool enabled) = 0;
@@ -88,13 +95,10 @@ class TQuietShell : public TAnalyzerShell {
   std::string GetCaption() const override { return Caption; }
   void PositionChanged(bool) override {}
   void BlockAnalysed(const TSpectrumFrame&) override {}
-  void SettingsApplied() override {}
+  void TickAnalysed() override {}
+  void SettingsApplied(TSettingsChange) override {}
   void DocumentChanged() override {}
   void RunStateChanged() override {}
-  void ViewRefresh(int) override {}
-  void ViewRedrawPlot(int, int) override {}
-  void ViewRangeChanged(int) override {}
-  void ViewAddSpectrum(int) override {}
   void EnableMenuItem(int, bool) override {}
   void UpdateModeMenu() override {}
   void RebuildToolbar() override {}

@@ -1,7 +1,6 @@
 #pragma once
-// The Options menu commands: stop a run, note what the apply step compares,
-// run the command's dialog modally, and after OK recompute what the dialog's
-// new values change (toolbar, derived values, views, device probe).
+// The Options menu commands: each runs its dialog modally inside the engine's
+// EditOptions, which stops a run first and works out what OK implies.
 
 #include "resources/ids.h"
 

@@ -674,7 +674,10 @@ void TMainFrame::RebuildToolbar() {
   ToolbarWidget->show();
   Client->LayoutChildren();
   ToolbarWidget->repaint();
-  if (Analyzer.Settings.ShowTimeSeries) ViewRefresh(ViewTimeSeries);
+  // The time series lays itself out for the mode's toolbar.
+  if (Analyzer.Settings.ShowTimeSeries)
+    if (TPlotBase* view = View(ViewTimeSeries)) view->Refresh();
+  FollowInOverview();
 }
 
 // ---------------------------------------------------------------------------
@@ -693,25 +696,29 @@ std::string TMainFrame::GetCaption() const { return windowTitle().toStdString();
 void TMainFrame::PositionChanged(bool lengthChanged) {
   if (Toolbar) Toolbar->UpdatePosition(true, lengthChanged);
   FollowInOverview();
-  // While a run goes on, its ticks redraw the views; a stopped analyzer's time
-  // series shows where the next run starts.
-  if (Analyzer.Run.RunState != StateStopped) return;
-  if (TPlotBase* view = View(ViewTimeSeries)) view->FollowPosition();
+  ViewEvents.PositionChanged();
 }
 
 void TMainFrame::BlockAnalysed(const TSpectrumFrame&) {
+  ViewEvents.BlockAnalysed();
   if (StatusBar) StatusBar->UpdateStatus(2);
 }
 
-void TMainFrame::SettingsApplied() {
-  if (Toolbar) Toolbar->UpdateControls();
-  if (StatusBar) StatusBar->UpdateStatus(3);
-  update();
+void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
+
+void TMainFrame::SettingsApplied(TSettingsChange change) {
+  ViewEvents.SettingsApplied(change);
+  // The toolbar's own gain field made the one change that follows from a new gain.
+  if (change != TSettingsChange::Gain) {
+    if (Toolbar) Toolbar->UpdateControls();
+    if (StatusBar) StatusBar->UpdateStatus(3);
+    update();
+  }
   FollowInOverview();
 }
 
 void TMainFrame::DocumentChanged() {
-  if (TPlotBase* view = View(ViewTimeSeries)) view->Refresh();
+  ViewEvents.DocumentChanged();
   if (StatusBar) StatusBar->UpdateStatus(3);
   FollowInOverview();
 }
@@ -723,28 +730,10 @@ void TMainFrame::RunStateChanged() {
   if (Analyzer.Run.RunState != StateStopped && SpectrumView) SpectrumView->RunStarted();
 }
 
-void TMainFrame::ViewRefresh(int viewKind) {
-  if (TPlotBase* view = View(viewKind)) view->Refresh();
-  FollowInOverview();
-}
-
 // The engine tells the views nothing about the overview; it looks for itself
 // whenever the state, the document or the position may have moved.
 void TMainFrame::FollowInOverview() {
   if (auto* overview = qobject_cast<TOverviewPlot*>(OverviewView)) overview->Follow();
-}
-
-void TMainFrame::ViewRedrawPlot(int viewKind, int redrawKind) {
-  if (TPlotBase* view = View(viewKind)) view->RedrawPlot(redrawKind);
-  if (redrawKind == 3) FollowInOverview();  // a new gain or scale
-}
-
-void TMainFrame::ViewRangeChanged(int viewKind) {
-  if (TPlotBase* view = View(viewKind)) view->ViewRangeChanged();
-}
-
-void TMainFrame::ViewAddSpectrum(int viewKind) {
-  if (TPlotBase* view = View(viewKind)) view->AddSpectrum();
 }
 
 bool TMainFrame::SetRunTimer() {

@@ -16,6 +16,7 @@
 #include "platform/sound_system.h"
 #include "settings/display_options.h"
 #include "views/drawing_objects.h"
+#include "views/view_events.h"
 
 class QAction;
 class QMdiArea;
@@ -72,13 +73,10 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   // The engine's events, fanned out to toolbar, status bar and views.
   void PositionChanged(bool lengthChanged) override;
   void BlockAnalysed(const TSpectrumFrame& frame) override;
-  void SettingsApplied() override;
+  void TickAnalysed() override;
+  void SettingsApplied(TSettingsChange change) override;
   void DocumentChanged() override;
   void RunStateChanged() override;
-  void ViewRefresh(int viewKind) override;
-  void ViewRedrawPlot(int viewKind, int redrawKind) override;
-  void ViewRangeChanged(int viewKind) override;
-  void ViewAddSpectrum(int viewKind) override;
   void EnableMenuItem(int command, bool enabled) override;
   void UpdateModeMenu() override;
   void RebuildToolbar() override;
@@ -106,6 +104,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   TPlotBase* SpectrogramView = nullptr;
   TPlotBase* SurfaceView = nullptr;
   TPlotBase* OverviewView = nullptr;
+  // What each event means for the open views.
+  TViewEvents ViewEvents{Analyzer, [this](int kind) { return View(kind); }};
 
   TToolbar* Toolbar = nullptr;          // owned by the client area; replaced per mode
   QWidget* ToolbarWidget = nullptr;     // the toolbar strip as a widget

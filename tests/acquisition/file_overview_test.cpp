@@ -16,11 +16,10 @@ namespace {
 class TSpectrumShell : public TRecordingShell {
  public:
   explicit TSpectrumShell(const TAnalyzer*& analyzer) : Analyzer(analyzer) {}
-  void ViewAddSpectrum(int kind) override {
-    TRecordingShell::ViewAddSpectrum(kind);
-    const int bins = Analyzer->Settings.FFTSize / 2;
-    Spectra.emplace_back(Analyzer->Pipeline.AvgSpectrum.begin(), Analyzer->Pipeline.AvgSpectrum.begin() + bins);
-    Peaks.push_back(Analyzer->Pipeline.PeakValue);
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
+    TRecordingShell::BlockAnalysed(frame);
+    Spectra.emplace_back(frame.AvgSpectrum, frame.AvgSpectrum + frame.Bins);
+    Peaks.push_back(frame.PeakValue);
   }
   const TAnalyzer*& Analyzer;
   std::vector<std::vector<uint32_t>> Spectra;

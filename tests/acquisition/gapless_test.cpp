@@ -15,15 +15,15 @@
 
 namespace {
 
-// Notes the first sample of every block the spectrogram is given, and whether
-// each block counted up by one from sample to sample.
+// Notes the first sample of every analysed block, and whether each block
+// counted up by one from sample to sample.
 class TBlockLog : public TRecordingShell {
  public:
-  void ViewAddSpectrum(int viewKind) override {
-    TRecordingShell::ViewAddSpectrum(viewKind);
-    if (viewKind != ViewSpectrogram || !Analyzer) return;
-    const auto& block = Analyzer->Pipeline.SampleBlock;
-    for (int j = 1; j < Analyzer->Settings.FFTSize; ++j)
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
+    TRecordingShell::BlockAnalysed(frame);
+    if (!Analyzer) return;
+    const int16_t* block = frame.SampleBlock;
+    for (int j = 1; j < frame.BlockLength; ++j)
       if (Step(block[j - 1], block[j]) != 1) ++BrokenBlocks;
     Starts.push_back(block[0]);
   }

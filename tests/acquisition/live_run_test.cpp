@@ -170,10 +170,8 @@ TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
   const int n = Analyzer->Settings.FFTSize, hop = Analyzer->Settings.HopSamples;
 
   std::vector<std::vector<uint16_t>> blocks;
-  Shell.OnAddSpectrum = [&](int kind) {
-    if (kind != ViewSpectrogram) return;
-    const auto& s = Analyzer->Pipeline.SampleBlock;
-    blocks.emplace_back(s.begin(), s.begin() + n);
+  Shell.OnBlockAnalysed = [&](const TSpectrumFrame& frame) {
+    blocks.emplace_back(frame.SampleBlock, frame.SampleBlock + n);
   };
   Analyzer->Run.ActionRun();
   ASSERT_EQ(Analyzer->Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);

@@ -13,10 +13,6 @@ namespace {
 
 using RunControlTest = TSimRunTest;
 
-int Count(const std::vector<std::string>& calls, const std::string& call) {
-  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
 TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
   Analyzer.Run.ActionRun();
   ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
@@ -47,14 +43,14 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
 
 TEST_F(RunControlTest, TicksWhileStoppedOrFromOtherTimersDoNothing) {
   Tick();
-  EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.TicksAnalysed, 0);
   EXPECT_EQ(Shell.BlocksAnalysed, 0);
   Analyzer.Run.ActionRun();
   for (int i = 0; i < 20; ++i) {
     Clock->Advance(10000);
     Analyzer.Run.OnTimer(RunTimerId + 1);
   }
-  EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.TicksAnalysed, 0);
   EXPECT_EQ(Shell.BlocksAnalysed, 0);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
 }
@@ -64,11 +60,11 @@ TEST_F(RunControlTest, RealTimeAnalysesOneBlockPerCompletedCapture) {
   Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick(60);  // more than one capture's worth of time, but only one header
-  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"RedrawPlot 1 1", "RedrawPlot 2 1"}));
+  EXPECT_EQ(Shell.TicksAnalysed, 1);
   EXPECT_EQ(Shell.BlocksAnalysed, 1);
   EXPECT_EQ(Analyzer.Run.WaveHeader->Flags & WHDR_DONE, 0u) << "the next capture is queued at once";
   Tick(10);
-  EXPECT_EQ(Shell.ViewCalls.size(), 2u) << "a fresh capture is not complete yet";
+  EXPECT_EQ(Shell.TicksAnalysed, 1) << "a fresh capture is not complete yet";
   EXPECT_EQ(Shell.BlocksAnalysed, 1);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
 }
@@ -94,7 +90,7 @@ TEST_F(RunControlTest, PostProcessOverExactlyOneBlockAnalysesNothing) {
   EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_EQ(Analyzer.Document.Position, 0u);
   EXPECT_EQ(Shell.PositionUpdates, std::vector<int>{1});
-  EXPECT_TRUE(Shell.ViewCalls.empty());
+  EXPECT_EQ(Shell.TicksAnalysed, 0);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   EXPECT_EQ(Analyzer.Pipeline.SampleBlock[0], 0) << "nothing was fetched";
 }
@@ -201,22 +197,21 @@ TEST_F(RunControlTest, WithoutAFrequencyViewNoTransformRuns) {
   Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick();
-  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"ViewRangeChanged 1"});
+  EXPECT_EQ(Shell.TicksAnalysed, 1) << "the time series shows the block";
   EXPECT_EQ(Shell.BlocksAnalysed, 0) << "no frequency view, no analysed block";
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   EXPECT_EQ(Analyzer.Pipeline.FFTBuffer[100].im, 0) << "the buffer holds the raw block, untransformed";
 }
 
-TEST_F(RunControlTest, EveryFrequencyViewIsFedAndRedrawnInOrder) {
+TEST_F(RunControlTest, EveryShownViewHearsOfTheBlockAndItsTick) {
   Analyzer.Settings.ShowTimeSeries = Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = Analyzer.Settings.ShowSurface = 1;
   Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(4000, [](uint32_t i) { return static_cast<uint8_t>(SimSampleValue({}, i, 11025, 8)); });
   Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick();
-  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"AddSpectrum 3", "AddSpectrum 4", "ViewRangeChanged 1",
-                                                        "RedrawPlot 2 1", "RedrawPlot 3 1", "RedrawPlot 4 1"}));
   EXPECT_EQ(Shell.BlocksAnalysed, 1);
+  EXPECT_EQ(Shell.TicksAnalysed, 1);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
   EXPECT_NEAR(PeakHz(), 1000, 22);
 }
@@ -233,7 +228,7 @@ TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
   Tick(10);  // 551 samples
   EXPECT_EQ(Shell.BlocksAnalysed, 1);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 1);
-  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 1"}) << "the spectrum shows it";
+  EXPECT_EQ(Shell.TicksAnalysed, 1) << "the spectrum shows it";
   EXPECT_EQ(Shell.PositionUpdates, (std::vector<int>{3, 3}));
 }
 
@@ -346,8 +341,7 @@ TEST_F(RunControlTest, ApplySettingsResetsAndRedrawsEverything) {
   Analyzer.Pipeline.AvgCount = 3;
   Analyzer.Pipeline.PeakValue = 99;
   Analyzer.ApplySettings();
-  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"Refresh 1", "Refresh 2", "Refresh 4"}));
-  EXPECT_EQ(Shell.SettingsApplications, 1);
+  EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Analysis});
   EXPECT_EQ(Analyzer.Settings.HopSamples, 64);
   EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 23);  // 1000 Hz at 43.07 Hz per bin
   EXPECT_EQ(Analyzer.Pipeline.PeakValue, 1u);
@@ -467,7 +461,7 @@ class PostProcessSpeedTest : public TSimRunTest {
     outcome.AvgCount = Analyzer.Pipeline.AvgCount;
     outcome.PeakValue = Analyzer.Pipeline.PeakValue;
     outcome.PeakBin = Analyzer.Pipeline.PeakBin;
-    outcome.Lines = Count(Shell.ViewCalls, "AddSpectrum 3");
+    outcome.Lines = Shell.BlocksAnalysed;
     outcome.Position = Analyzer.Document.Position;
     return outcome;
   }
@@ -512,7 +506,7 @@ TEST_F(PostProcessSpeedTest, EverySpeedEndsWithTheSameSpectrumCountAndPeak) {
       EXPECT_EQ(fast.AvgCount, classic.AvgCount);
       EXPECT_EQ(fast.PeakValue, classic.PeakValue);
       EXPECT_EQ(fast.PeakBin, classic.PeakBin);
-      EXPECT_EQ(fast.Lines, classic.Lines) << "one spectrogram line per block";
+      EXPECT_EQ(fast.Lines, classic.Lines) << "every block is told: one spectrogram line each";
       EXPECT_EQ(fast.Position, 0u);
       EXPECT_LT(fast.Ticks, classic.Ticks);
     }
@@ -527,12 +521,11 @@ TEST_F(PostProcessSpeedTest, AFastTickTellsViewsAndBarsOnce) {
   Analyzer.Settings.BlocksPerTick = 5;
   Analyzer.Run.ActionRun();
   Shell.Clear();
+  std::vector<uint32_t> positions;
+  Shell.OnBlockAnalysed = [&](const TSpectrumFrame& frame) { positions.push_back(frame.Position); };
   Tick();
-  std::vector<std::string> expected;
-  for (int block = 0; block < 5; ++block) expected.insert(expected.end(), {"AddSpectrum 3", "AddSpectrum 4"});
-  expected.insert(expected.end(), {"ViewRangeChanged 1", "RedrawPlot 2 1", "RedrawPlot 3 1", "RedrawPlot 4 1"});
-  EXPECT_EQ(Shell.ViewCalls, expected);
-  EXPECT_EQ(Shell.BlocksAnalysed, 5) << "every block is told, with its spectrum";
+  EXPECT_EQ(positions, (std::vector<uint32_t>{0, 512, 1024, 1536, 2048})) << "every block is told, with its spectrum";
+  EXPECT_EQ(Shell.TicksAnalysed, 1) << "the views redraw once";
   EXPECT_EQ(Shell.PositionUpdates, std::vector<int>{1}) << "the readout once";
   EXPECT_EQ(Analyzer.Document.Position, 5u * 512);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 4);
@@ -544,7 +537,8 @@ TEST_F(PostProcessSpeedTest, OtherModesStayAtOneBlockPerTick) {
   Analyzer.Run.ActionRun();
   Shell.Clear();
   Tick(60);
-  EXPECT_EQ(Shell.ViewCalls, (std::vector<std::string>{"RedrawPlot 1 1", "RedrawPlot 2 1"}));
+  EXPECT_EQ(Shell.BlocksAnalysed, 1);
+  EXPECT_EQ(Shell.TicksAnalysed, 1);
 }
 
 }  // namespace

@@ -122,20 +122,19 @@ TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
   Run<TScalingDialog>(CM_SCALING, nullptr, false);
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
   EXPECT_EQ(Shell.SettingsApplications, 0);
-  EXPECT_TRUE(Shell.ViewCalls.empty());
 }
 
 TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
   Run<TScalingDialog>(CM_SCALING, [](TScalingDialog& d) { d.AutoButton->click(); });
   EXPECT_EQ(GainEdit()->text(), "Auto");
   EXPECT_FALSE(GainEdit()->isEnabled());
-  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
+  EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Scaling}) << "the views redraw";
 }
 
 TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
   Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
   EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
-  EXPECT_EQ(Shell.ViewCalls, std::vector<std::string>{"RedrawPlot 2 3"});
+  EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Scaling}) << "the views redraw";
 }
 
 TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {

@@ -23,8 +23,8 @@ void TRecordingShell::Clear() {
   Messages.clear();
   Captions.clear();
   PositionUpdates.clear();
-  ViewCalls.clear();
+  SettingsChanges.clear();
   MenuEnabled.clear();
-  BlocksAnalysed = SettingsApplications = DocumentChanges = RunStateChanges = 0;
+  BlocksAnalysed = TicksAnalysed = SettingsApplications = DocumentChanges = RunStateChanges = 0;
   ModeMenuUpdates = ToolbarRebuilds = BusyCount = 0;
 }

@@ -23,22 +23,18 @@ class TRecordingShell : public TAnalyzerShell {
   void SetCaption(const std::string& caption) override { Caption = caption; Captions.push_back(caption); }
   std::string GetCaption() const override { return Caption; }
   void PositionChanged(bool lengthChanged) override { PositionUpdates.push_back(lengthChanged ? 3 : 1); }
-  void BlockAnalysed(const TSpectrumFrame&) override { ++BlocksAnalysed; }
-  void SettingsApplied() override {
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
+    ++BlocksAnalysed;
+    if (OnBlockAnalysed) OnBlockAnalysed(frame);
+  }
+  void TickAnalysed() override { ++TicksAnalysed; }
+  void SettingsApplied(TSettingsChange change) override {
     ++SettingsApplications;
+    SettingsChanges.push_back(change);
     if (AfterSettingsApplied) AfterSettingsApplied();
   }
   void DocumentChanged() override { ++DocumentChanges; }
   void RunStateChanged() override { ++RunStateChanges; }
-  void ViewRefresh(int viewKind) override { ViewCalls.push_back("Refresh " + std::to_string(viewKind)); }
-  void ViewRedrawPlot(int viewKind, int redrawKind) override {
-    ViewCalls.push_back("RedrawPlot " + std::to_string(viewKind) + " " + std::to_string(redrawKind));
-  }
-  void ViewRangeChanged(int viewKind) override { ViewCalls.push_back("ViewRangeChanged " + std::to_string(viewKind)); }
-  void ViewAddSpectrum(int viewKind) override {
-    ViewCalls.push_back("AddSpectrum " + std::to_string(viewKind));
-    if (OnAddSpectrum) OnAddSpectrum(viewKind);
-  }
   void EnableMenuItem(int command, bool enabled) override { MenuEnabled[command] = enabled; }
   void UpdateModeMenu() override { ++ModeMenuUpdates; }
   void RebuildToolbar() override { ++ToolbarRebuilds; }
@@ -72,8 +68,8 @@ class TRecordingShell : public TAnalyzerShell {
   bool FailTimer = false;
   // Stands in for a frame that shows the settings (a toolbar under test).
   std::function<void()> AfterSettingsApplied;
-  // Called for every AddSpectrum, after it is recorded: a look at each analysed block.
-  std::function<void(int viewKind)> OnAddSpectrum;
+  // Called for every analysed block, after it is counted.
+  std::function<void(const TSpectrumFrame& frame)> OnBlockAnalysed;
 
   std::vector<TRecordedMessage> Messages;
   std::vector<std::string> SaveProposals;  // the name each Save As dialog came up with
@@ -82,10 +78,11 @@ class TRecordingShell : public TAnalyzerShell {
   std::vector<std::string> Captions;
   std::vector<int> PositionUpdates;  // 1 position, 3 position and length
   int BlocksAnalysed = 0;
+  int TicksAnalysed = 0;  // ticks that told the views to show their newest block
   int SettingsApplications = 0;
+  std::vector<TSettingsChange> SettingsChanges;
   int DocumentChanges = 0;
   int RunStateChanges = 0;
-  std::vector<std::string> ViewCalls;
   std::map<int, bool> MenuEnabled;
   int ModeMenuUpdates = 0;
   int ToolbarRebuilds = 0;

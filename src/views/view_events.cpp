@@ -1,0 +1,73 @@
+#include "views/view_events.h"
+
+#include "acquisition/analyzer.h"
+#include "views/plot_base.h"
+
+namespace {
+
+struct TShownFlag {
+  int Kind;
+  int16_t TAnalyzerSettings::*Flag;
+};
+
+constexpr TShownFlag ShownFlags[] = {
+    {ViewTimeSeries, &TAnalyzerSettings::ShowTimeSeries},
+    {ViewSpectrum, &TAnalyzerSettings::ShowSpectrum},
+    {ViewSpectrogram, &TAnalyzerSettings::ShowSpectrogram},
+    {ViewSurface, &TAnalyzerSettings::ShowSurface},
+};
+
+}  // namespace
+
+void TViewEvents::ForEachShown(const std::function<void(int kind, TPlotBase& view)>& action) const {
+  for (const TShownFlag& shown : ShownFlags) {
+    if (!(Analyzer.Settings.*shown.Flag)) continue;
+    if (TPlotBase* view = Find(shown.Kind)) action(shown.Kind, *view);
+  }
+}
+
+void TViewEvents::RedrawShown(int redrawKind) const {
+  const bool document = Analyzer.Settings.OpMode != ModeRealTime;
+  ForEachShown([&](int kind, TPlotBase& view) {
+    if (kind == ViewTimeSeries && document)
+      view.ViewRangeChanged();
+    else
+      view.RedrawPlot(redrawKind);
+  });
+}
+
+void TViewEvents::SettingsApplied(TSettingsChange change) {
+  switch (change) {
+    case TSettingsChange::Analysis:
+      ForEachShown([](int, TPlotBase& view) { view.Refresh(); });
+      break;
+    case TSettingsChange::Scaling:
+      RedrawShown(3);
+      break;
+    case TSettingsChange::Gain:
+      ForEachShown([](int kind, TPlotBase& view) {
+        if (kind == ViewSpectrum) view.RedrawPlot(3);
+      });
+      break;
+    case TSettingsChange::Readouts:
+      break;
+  }
+}
+
+void TViewEvents::BlockAnalysed() {
+  ForEachShown([](int kind, TPlotBase& view) {
+    if (kind == ViewSpectrogram || kind == ViewSurface) view.AddSpectrum();
+  });
+}
+
+void TViewEvents::TickAnalysed() { RedrawShown(1); }
+
+void TViewEvents::PositionChanged() {
+  // While a run goes on, its ticks redraw the views.
+  if (Analyzer.Run.RunState != StateStopped) return;
+  if (TPlotBase* view = Find(ViewTimeSeries)) view->FollowPosition();
+}
+
+void TViewEvents::DocumentChanged() {
+  if (TPlotBase* view = Find(ViewTimeSeries)) view->Refresh();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The engine's events as the plot views take them: which of the open views
+// redraws, and how. The main frame hands every event on through one of these
+// (and adds its toolbar, status bar and overview); the view benchmarks do too.
+
+#include <functional>
+
+#include "platform/analyzer_shell.h"
+
+class TAnalyzer;
+class TPlotBase;
+
+class TViewEvents {
+ public:
+  // `find` gives the open view of a kind (1..4), or null.
+  TViewEvents(TAnalyzer& analyzer, std::function<TPlotBase*(int kind)> find)
+      : Analyzer(analyzer), Find(std::move(find)) {}
+
+  void SettingsApplied(TSettingsChange change);
+  // The history views add the block's spectrum as their newest line.
+  void BlockAnalysed();
+  // The shown views show the newest block.
+  void TickAnalysed();
+  // A stopped analyzer's time series shows where the next run starts.
+  void PositionChanged();
+  // The time series shows the new document.
+  void DocumentChanged();
+
+ private:
+  // Each shown view (its flag set and its window open), in kind order.
+  void ForEachShown(const std::function<void(int kind, TPlotBase& view)>& action) const;
+  // The time series of a document follows its position instead of redrawing.
+  void RedrawShown(int redrawKind) const;
+
+  TAnalyzer& Analyzer;
+  std::function<TPlotBase*(int kind)> Find;
+};
