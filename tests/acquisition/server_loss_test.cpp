@@ -137,7 +137,7 @@ TEST_P(ServerReturnTest, TheNextRunWorksOnceTheServerIsBack) {
   Shell.Clear();
   (Analyzer->Run.*c.Action)();
   EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
-  EXPECT_EQ(FirstMessage(), LoadResString(51));
+  EXPECT_EQ(FirstMessage(), LoadResString(StrDeviceFailure));
   EXPECT_FALSE(Backend.System->ServerAnswers());
 
   ASSERT_TRUE(ReviveSoundServer());
