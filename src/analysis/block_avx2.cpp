@@ -5,6 +5,7 @@
 // the default rounding mode (to nearest), as every double of the scalar path.
 // Only the functions here carry the AVX2 target.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,16 +23,26 @@ namespace {
 constexpr double TwoPow52 = 4503599627370496.0;
 constexpr int FirstPeakBin = 5;  // below it, the DC offset of 8-bit data
 
+// x[j].re of four complex values times table[j .. j + 4).
+VELKOR_AVX2 inline void WindowFour(TComplex32* x, const int32_t* table) {
+  __m256i* p = reinterpret_cast<__m256i*>(x);
+  const __m256i v = _mm256_loadu_si256(p);
+  const __m256i w = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+  // The real parts sit in the even lanes, where vpmuldq multiplies; the low
+  // 32 bits of its 64-bit product are the wrapped 32-bit product.
+  const __m256i windowed = _mm256_srai_epi32(_mm256_mul_epi32(v, w), 10);
+  _mm256_storeu_si256(p, _mm256_blend_epi32(windowed, v, 0xAA));  // imaginary parts as they were
+}
+
+// n a multiple of 4. Eight at a time: the loop's own count and branch
+// otherwise hold back the four vector operations of each step.
 VELKOR_AVX2 void WindowBlock(TComplex32* x, const int32_t* table, int n) {
-  for (int j = 0; j < n; j += 4) {
-    __m256i* p = reinterpret_cast<__m256i*>(x + j);
-    const __m256i v = _mm256_loadu_si256(p);
-    const __m256i w = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + j)));
-    // The real parts sit in the even lanes, where vpmuldq multiplies; the low
-    // 32 bits of its 64-bit product are the wrapped 32-bit product.
-    const __m256i windowed = _mm256_srai_epi32(_mm256_mul_epi32(v, w), 10);
-    _mm256_storeu_si256(p, _mm256_blend_epi32(windowed, v, 0xAA));  // imaginary parts as they were
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    WindowFour(x + j, table + j);
+    WindowFour(x + j + 4, table + j + 4);
   }
+  if (j < n) WindowFour(x + j, table + j);
 }
 
 // The largest of eight unsigned words.
@@ -90,55 +101,49 @@ VELKOR_AVX2 inline __m256i Average8(const TComplex32* fft, uint32_t* avg, int i,
   return result;
 }
 
-// The largest value of a run of eight-bin blocks and its lowest index,
-// without a branch on the data. Each lane keeps its largest value and the
-// first index where it appeared (only a strictly larger value moves it).
-struct TPeakSearch {
-  __m256i Largest;
-  __m256i Index;
-  __m256i Position;
+// The peak in two steps: the largest average while the averages are made
+// (one vpmaxud per block, nothing carried from block to block but the
+// maximum), then the first bin holding it, by a scan of the averages just
+// written that stops there.
+VELKOR_AVX2 int32_t FirstBinHolding(const uint32_t* avg, int bins, int first, uint32_t value) {
+  const __m256i wanted = _mm256_set1_epi32(static_cast<int32_t>(value));
+  unsigned skipped = (1u << first) - 1;  // bins below `first` (< 8) are no candidates
+  for (int i = 0; i < bins; i += 8) {
+    const __m256i same = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)), wanted);
+    const unsigned holds = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & ~skipped;
+    if (holds != 0) return i + std::countr_zero(holds);
+    skipped = 0;
+  }
+  return 0;  // only when no bin holds it, which the callers rule out
+}
 
-  // The first block, with bins below `first` (< 8) left out.
-  VELKOR_AVX2 void Start(__m256i block, int first) {
-    Position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    Largest = _mm256_and_si256(block, _mm256_cmpgt_epi32(Position, _mm256_set1_epi32(first - 1)));
-    Index = Position;
-  }
-  VELKOR_AVX2 void Add(__m256i block) {
-    Position = _mm256_add_epi32(Position, _mm256_set1_epi32(8));
-    const __m256i larger = _mm256_max_epu32(Largest, block);
-    const __m256i same = _mm256_cmpeq_epi32(larger, Largest);
-    Index = _mm256_blendv_epi8(Position, Index, same);
-    Largest = larger;
-  }
-  // The largest value and the lowest index holding it.
-  VELKOR_AVX2 void Finish(uint32_t& value, int32_t& bin) const {
-    value = HorizontalMax(Largest);
-    const __m256i holds = _mm256_cmpeq_epi32(Largest, _mm256_set1_epi32(static_cast<int32_t>(value)));
-    const __m256i indices = _mm256_blendv_epi8(_mm256_set1_epi32(INT32_MAX), Index, holds);
-    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(indices), _mm256_extracti128_si256(indices, 1));
-    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-    bin = _mm_cvtsi128_si32(m);
-  }
-};
+// The largest value of bins [first, bins), first < 8, and the lowest bin holding it (0 when it is 0).
+VELKOR_AVX2 void PeakOf(const uint32_t* avg, int bins, int first, __m256i largest, uint32_t& value, int32_t& bin) {
+  value = HorizontalMax(largest);
+  bin = value == 0 ? 0 : FirstBinHolding(avg, bins, first, value);
+}
+
+// The first block of averages with bins below `first` (< 8) set to 0.
+VELKOR_AVX2 inline __m256i CandidatesOfFirstBlock(__m256i block, int first) {
+  const __m256i bins = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_and_si256(block, _mm256_cmpgt_epi32(bins, _mm256_set1_epi32(first - 1)));
+}
 
 // Averages bins [0, bins) (a multiple of 8) and finds the peak from bin `first` (< 8) on.
 VELKOR_AVX2 void AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, int first, uint32_t& value,
                              int32_t& bin) {
   const TAverageConstants k = AverageConstantsFor(weight);
-  TPeakSearch peak;
-  peak.Start(Average8(fft, avg, 0, k), first);
-  for (int i = 8; i < bins; i += 8) peak.Add(Average8(fft, avg, i, k));
-  peak.Finish(value, bin);
+  __m256i largest = CandidatesOfFirstBlock(Average8(fft, avg, 0, k), first);
+  for (int i = 8; i < bins; i += 8) largest = _mm256_max_epu32(largest, Average8(fft, avg, i, k));
+  PeakOf(avg, bins, first, largest, value, bin);
 }
 
 // The peak of the averages as they are.
 VELKOR_AVX2 void FindPeak(const uint32_t* avg, int bins, int first, uint32_t& value, int32_t& bin) {
-  TPeakSearch peak;
-  peak.Start(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg)), first);
-  for (int i = 8; i < bins; i += 8) peak.Add(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)));
-  peak.Finish(value, bin);
+  __m256i largest = CandidatesOfFirstBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg)), first);
+  for (int i = 8; i < bins; i += 8)
+    largest = _mm256_max_epu32(largest, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(avg + i)));
+  PeakOf(avg, bins, first, largest, value, bin);
 }
 
 // Four samples at a time into the transform buffer: each widened into the low
