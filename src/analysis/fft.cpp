@@ -59,39 +59,6 @@ void RunStages(TComplex32* x, int n, int stages, TYieldFunction yield, TTwiddleO
   Yield(yield);
 }
 
-// Words and rounding constants of one twiddle into lane `lane` of a block.
-void PutVectorTwiddle(TVectorTwiddles& block, int lane, TComplex32 w) {
-  const int16_t c = static_cast<int16_t>(w.re);
-  const int16_t s = static_cast<int16_t>(w.im);
-  const int16_t words[4] = {c, static_cast<int16_t>(-s), s, c};
-  for (int i = 0; i < 4; ++i) block.Words[4 * lane + i] = words[i];
-  block.Rounding[2 * lane] = 32768 * (w.re - w.im) + 512;
-  block.Rounding[2 * lane + 1] = 32768 * (w.im + w.re) + 512;
-}
-
-// The vector path splits each 32-bit difference into 16-bit halves and
-// multiplies them by the twiddle words; the 32-bit sums of those products
-// stay exact while |c|, |s| <= 4096.
-constexpr int32_t LargestVectorTwiddle = 4096;
-
-bool BuildVectorTwiddles(std::vector<TVectorTwiddles>& blocks, const std::vector<TComplex32>& stageTwiddles, int n) {
-  for (const TComplex32& w : stageTwiddles)
-    if (w.re < -LargestVectorTwiddle || w.re > LargestVectorTwiddle || w.im < -LargestVectorTwiddle ||
-        w.im > LargestVectorTwiddle)
-      return false;
-  try {
-    blocks.assign(static_cast<size_t>(n / 4), TVectorTwiddles{});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int half = n / 2; half >= 4; half /= 2)
-    for (int k = 0; k < half; ++k)
-      PutVectorTwiddle(blocks[(n - 2 * half + k) / 4], k % 4, stageTwiddles[n - 2 * half + k]);
-  // Half 2: k = 0 is the plain difference, so the block holds k = 1 only.
-  for (int lane = 0; lane < 4; ++lane) PutVectorTwiddle(blocks.back(), lane, stageTwiddles[n - 4 + 1]);
-  return true;
-}
-
 bool ReadForceScalar() {
   const char* v = std::getenv("VELKOR_FORCE_SCALAR");
   return v && std::strcmp(v, "1") == 0;

@@ -45,7 +45,7 @@ void ComputeFFT(TComplex32* x, int n, const TComplex32* twiddles, TYieldFunction
 // bit-reversal permutation and every stage's twiddles laid out contiguously
 // (k = 0 as 1024 + 0j, which gives exactly the twiddle-free butterfly).
 // Built from the twiddle table, so every path uses the very same values.
-// Four consecutive twiddles w = c + js of one stage as the vector path uses
+// Four twiddles w = c + js, one per lane, as the vector path multiplies by
 // them: the words (c, -s, s, c) of each, which multiply the 16-bit halves of a
 // difference in pairs, and the constants 32768 (c - s) + 512, 32768 (s + c) + 512
 // that undo the sign bias of the low halves and round.
@@ -61,12 +61,18 @@ struct TFFTPlan {
   std::vector<TComplex32> StageTwiddles;  // stage s (half = N >> (s+1)) starts at N - 2*half
   std::vector<uint16_t> Reversed;         // bit-reversed index of every i
   std::vector<uint32_t> Swaps;            // pairs i < j to exchange, i in the low half-word
-  // Stage of half h >= 4 from block (N - 2h) / 4; the last block holds the
-  // half-2 stage's k = 1 in all four places. Empty when a twiddle is too large for the
-  // 16-bit products (no table ever has one); the vector path then runs scalar.
+  // In the order the vector passes read them (see BuildVectorTwiddles). Empty
+  // when a twiddle is too large for the 16-bit products (no table ever has
+  // one); the vector path then runs scalar.
   std::vector<TVectorTwiddles> VectorTwiddles;
   bool Valid() const { return N != 0; }
 };
+
+// Fills `blocks` from a plan's StageTwiddles for size n, one run per pass of
+// the vector path, each run in the order its loop reads it, so that a pass
+// streams through its twiddles once. False, with `blocks` empty, when a
+// twiddle is too large for the vector products or memory ran out.
+bool BuildVectorTwiddles(std::vector<TVectorTwiddles>& blocks, const std::vector<TComplex32>& stageTwiddles, int n);
 
 // Builds `plan` for `twiddles` (from BuildTwiddleTable(n)). False, with the
 // plan left empty, when n is not a valid size or memory ran out.
