@@ -153,6 +153,7 @@ VELKOR_AVX2 void CopyBlock16(const uint8_t* src, int n, int16_t* dest, TComplex3
   for (int j = 0; j < n; j += 16) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * j));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + j), v);  // little-endian bytes are the samples
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * (j + 4 * k)));
       const __m256i wide = _mm256_and_si256(_mm256_cvtepi16_epi64(four), realPart);
@@ -165,6 +166,7 @@ VELKOR_AVX2 void CopyBlock8(const uint8_t* src, int n, int16_t* dest, TComplex32
   for (int j = 0; j < n; j += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + j), _mm256_cvtepu8_epi16(v));  // zero-extended
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       int32_t bytes;
       std::memcpy(&bytes, src + j + 4 * k, sizeof bytes);
