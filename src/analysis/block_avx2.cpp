@@ -56,48 +56,57 @@ VELKOR_AVX2 inline uint32_t HorizontalMax(__m256i v) {
 // Both averages are floor(s / n + 1/2) with s = (n-1) a + m: the 16-bit one
 // says so, and the 8-bit one is floor((floor(1024 s / n) + 512) / 1024), the
 // same number. The vector path gets it without a division: with r = 1/n and
-// c = 1/(4n) - 2^31 in double, fma(s, r, c) rounded to the nearest integer is
-// that value minus 2^31. s / n + 1/2 = K + j / (2n) with 0 <= j < 2n, so
-// s / n + 1/(4n) lies in [K - 1/2 + 1/(4n), K + 1/2 - 1/(4n)]: 1/(4n) clear
-// of both ties. The double errors (s r, c and the fma's rounding) stay below
-// 2^-19 for s / n < 2^32, less than 1/(4n) for every n up to 32768, so no
-// result moves. The 2^31 brings the result into the signed range of vcvtpd2dq.
+// q = 1/(4n) in double, u = fma(s, r, q) rounded to the nearest integer is
+// that value. s / n + 1/2 = K + j / (2n) with 0 <= j < 2n, so s / n + 1/(4n)
+// lies in [K - 1/2 + 1/(4n), K + 1/2 - 1/(4n)]: 1/(4n) clear of both ties.
+// The double errors (s r, q and the fma's rounding) stay below 2^-20 for
+// s / n < 2^32, less than 1/(4n) for every n up to 32768, so no result moves.
+// Integers below 2^32 travel as 2^52 + v, whose low 32 bits are v: adding
+// 2^52 to u rounds it to the integer (the doubles from 2^52 to 2^53 are the
+// integers), and setting the exponent bits above a 32-bit value makes it a
+// double, so no conversion instruction is needed either way. s < 2^47 and
+// everything before the last fma is exact.
 struct TAverageConstants {
-  __m256d Weight1;      // n - 1
-  __m256d Reciprocal;   // 1 / n
-  __m256d Offset;       // 1/(4n) - 2^31
-  __m256d MagnitudeBias;  // 2^52 - (n-1) 2^31: see Average8
+  __m256d Weight1;     // n - 1
+  __m256d Reciprocal;  // 1 / n
+  __m256d Quarter;     // 1/(4n)
 };
 
 VELKOR_AVX2 TAverageConstants AverageConstantsFor(int n) {
-  return {_mm256_set1_pd(n - 1.0), _mm256_set1_pd(1.0 / n), _mm256_set1_pd(0.25 / n - 2147483648.0),
-          _mm256_set1_pd(TwoPow52 - (n - 1.0) * 2147483648.0)};
+  return {_mm256_set1_pd(n - 1.0), _mm256_set1_pd(1.0 / n), _mm256_set1_pd(0.25 / n)};
 }
+
+VELKOR_AVX2 inline __m256i TwoPow52Bits() { return _mm256_castpd_si256(_mm256_set1_pd(TwoPow52)); }
 
 // |re| + |im| (mod 2^32) of four bins in the even words, as 2^52 + m in double.
 VELKOR_AVX2 inline __m256d MagnitudesPlusTwoPow52(const TComplex32* fft) {
   const __m256i a = _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fft)));
   const __m256i sum = _mm256_add_epi32(a, _mm256_srli_epi64(a, 32));
-  return _mm256_castsi256_pd(_mm256_blend_epi32(sum, _mm256_castpd_si256(_mm256_set1_pd(TwoPow52)), 0xAA));
+  return _mm256_castsi256_pd(_mm256_blend_epi32(sum, TwoPow52Bits(), 0xAA));
 }
 
-// New averages of four bins, minus 2^31, from 2^52 + m and the old averages
-// a - 2^31 (as signed words).
-VELKOR_AVX2 inline __m128i Average4(__m256d magnitudes, __m128i biasedAverages, const TAverageConstants& k) {
-  const __m256d m = _mm256_sub_pd(magnitudes, k.MagnitudeBias);  // m + (n-1) 2^31, exact
-  const __m256d s = _mm256_fmadd_pd(k.Weight1, _mm256_cvtepi32_pd(biasedAverages), m);  // (n-1) a + m, exact
-  return _mm256_cvtpd_epi32(_mm256_fmadd_pd(s, k.Reciprocal, k.Offset));
+// Four averages as 2^52 + a in double.
+VELKOR_AVX2 inline __m256d AveragesPlusTwoPow52(const uint32_t* avg) {
+  const __m256i a = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(avg)));
+  return _mm256_castsi256_pd(_mm256_or_si256(a, TwoPow52Bits()));
+}
+
+// 2^52 + the new averages of four bins.
+VELKOR_AVX2 inline __m256d Average4(__m256d magnitudes, __m256d averages, const TAverageConstants& k) {
+  const __m256d twoPow52 = _mm256_set1_pd(TwoPow52);
+  const __m256d m = _mm256_sub_pd(magnitudes, twoPow52);
+  const __m256d s = _mm256_fmadd_pd(k.Weight1, _mm256_sub_pd(averages, twoPow52), m);  // (n-1) a + m
+  return _mm256_add_pd(_mm256_fmadd_pd(s, k.Reciprocal, k.Quarter), twoPow52);
 }
 
 // Eight bins from `i`; returns the new averages as stored.
 VELKOR_AVX2 inline __m256i Average8(const TComplex32* fft, uint32_t* avg, int i, const TAverageConstants& k) {
-  const __m256i sign = _mm256_set1_epi32(INT32_MIN);
-  __m256i* out = reinterpret_cast<__m256i*>(avg + i);
-  const __m256i old = _mm256_xor_si256(_mm256_loadu_si256(out), sign);
-  const __m128i low = Average4(MagnitudesPlusTwoPow52(fft + i), _mm256_castsi256_si128(old), k);
-  const __m128i high = Average4(MagnitudesPlusTwoPow52(fft + i + 4), _mm256_extracti128_si256(old, 1), k);
-  const __m256i result = _mm256_xor_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), sign);
-  _mm256_storeu_si256(out, result);
+  const __m256d low = Average4(MagnitudesPlusTwoPow52(fft + i), AveragesPlusTwoPow52(avg + i), k);
+  const __m256d high = Average4(MagnitudesPlusTwoPow52(fft + i + 4), AveragesPlusTwoPow52(avg + i + 4), k);
+  // The low words of both: bins i, i+1, i+4, i+5 | i+2, i+3, i+6, i+7, then in order.
+  const __m256 words = _mm256_shuffle_ps(_mm256_castpd_ps(low), _mm256_castpd_ps(high), 0x88);
+  const __m256i result = _mm256_permute4x64_epi64(_mm256_castps_si256(words), 0xD8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(avg + i), result);
   return result;
 }
 
