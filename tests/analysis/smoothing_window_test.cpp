@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -74,7 +75,11 @@ TEST(ApplyWindow, ProductKeepsLow32BitsAndShiftsArithmetically) {
 TEST(ApplyWindow, VectorPathGivesTheSameBits) {
   if (!VectorPathAvailable()) GTEST_SKIP() << "no AVX2";
   std::mt19937 rng(3);
-  for (int n = 128; n <= 2048; n *= 2) {
+  // Every transform size, and sizes whose last four values come after the
+  // last full step of eight.
+  std::vector<int> sizes(std::begin(FFTSizes), std::end(FFTSizes));
+  sizes.insert(sizes.end(), {4, 12, 100, 1028});
+  for (int n : sizes) {
     const int16_t windows[] = {WindowHanning, WindowBlackman};
     for (int16_t window : windows) {
       for (int64_t amplitude : {int64_t{1} << 8, int64_t{1} << 15, int64_t{1} << 31}) {

@@ -74,6 +74,7 @@ TEST(AverageSpectrum, PeakSkipsTheLowestBinsAndTakesTheLowerOfEqualBins) {
       {{{7, 300}, {40, 300}, {63, 299}}, 300, 7}, // equal values: the lower bin
       {{{5, 1}}, 1, 5},
       {{{0, 900}, {63, 4}}, 4, 63},
+      {{{2, 300}, {40, 300}}, 300, 40},                // an equal value below bin 5 does not count
       {{{15, 300}, {16, 300}}, 300, 15},               // equal across an eight-bin boundary
       {{{9, 300}, {17, 300}, {8, 299}}, 300, 9},       // equal eight bins apart
       {{{23, 7}, {17, 7}}, 7, 17},                     // equal in one eight-bin block
