@@ -221,9 +221,8 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   Analyzer.Construct(fileName);
   Display = LoadDisplayOptions();
   // Wide enough for the menu bar in one row (and the gap before Help).
-  const QSize menus = menuBar()->sizeHint();
-  setMinimumSize(std::max(MinimumFrameWidth, menus.width() + MenuBarGap),
-                 menus.height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
+  setMinimumSize(std::max(MinimumFrameWidth, MenuBarRowWidth(menuBar()) + MenuBarGap),
+                 menuBar()->sizeHint().height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
   move(Analyzer.Settings.MainX, Analyzer.Settings.MainY);
   resize(Analyzer.Settings.MainW, Analyzer.Settings.MainH);
 

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QShortcut>
+#include <QStyle>
 
 #include "resources/accelerator_table.h"
 #include "resources/menu_table.h"
@@ -53,6 +54,19 @@ std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, s
     }
   }
   return actions;
+}
+
+int MenuBarRowWidth(const QMenuBar* bar) {
+  const int spacing = bar->style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+  int items = 0, left = 0, width = 0;
+  for (QAction* menu : bar->actions()) {
+    if (menu->isSeparator() || !menu->isVisible()) continue;
+    const QRect item = bar->actionGeometry(menu);
+    if (items++ == 0) left = item.x();
+    width += item.width();
+  }
+  // The same margin on either side of the row, and the spacing between items.
+  return items == 0 ? 0 : 2 * left + width + (items - 1) * spacing;
 }
 
 void BuildAccelerators(QWidget* window, const TCommandSink& sink) {

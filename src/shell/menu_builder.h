@@ -18,5 +18,10 @@ using TCommandSink = std::function<void(int command)>;
 // actions by command number; `menus` (optional) receives the top-level menus in order.
 std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, std::vector<QMenu*>* menus = nullptr);
 
+// The width `bar` needs to show every menu in one row. Unlike the bar's size
+// hint it does not grow with the bar: the separator before Help stretches to
+// whatever width the bar has.
+int MenuBarRowWidth(const QMenuBar* bar);
+
 // Adds one window shortcut per accelerator (Alt+letter, either case) to `window`.
 void BuildAccelerators(QWidget* window, const TCommandSink& sink);

@@ -113,4 +113,38 @@ TEST_F(WindowKeysTest, TheSmallestFrameOverlapsNothing) {
   EXPECT_EQ(frame.menuBar()->height(), frame.menuBar()->sizeHint().height()) << "one row of menus";
 }
 
+// The frame opens at its saved size (500 x 400 by default): the smallest
+// width is what the menus need in one row, not the width the frame had when
+// it was built.
+TEST_F(WindowKeysTest, TheSavedFrameSizeIsKeptWhileTheMenusFitInOneRow) {
+  const struct {
+    const char* Position;
+    QSize Size;
+  } cases[] = {
+      {"", QSize(500, 400)},
+      {"MainW=420\nMainH=300\n", QSize(420, 300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Position);
+    WriteSettings(std::string("[Position]\n") + c.Position);
+    TMainFrame& frame = StartFrame();
+    frame.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(frame.size(), c.Size);
+    const QMenuBar* bar = frame.menuBar();
+    int right = 0;
+    for (QAction* menu : bar->actions()) {
+      if (menu->isSeparator()) continue;
+      SCOPED_TRACE(menu->text().toStdString());
+      const QRect item = bar->actionGeometry(menu);
+      EXPECT_EQ(item.y(), 0) << "one row";
+      EXPECT_GE(item.x(), right) << "no overlap";
+      EXPECT_LE(item.right(), bar->width()) << "whole";
+      right = item.right() + 1;
+    }
+    Frame.reset();
+    EXPECT_EQ(Setting("Position", "MainW"), std::to_string(c.Size.width()));
+  }
+}
+
 }  // namespace
