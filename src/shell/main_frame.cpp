@@ -549,7 +549,10 @@ void TMainFrame::CreateChild() {
       });
       action->setShortcuts(keys);
     }
-  window->setGeometry(view->SavedPlacement());
+  // A saved size smaller than the window's least (a bare title bar, a
+  // hand-edited 0) would hide the view: it opens at that least size instead.
+  const QRect placement = view->SavedPlacement();
+  window->setGeometry(QRect(placement.topLeft(), placement.size().expandedTo(window->minimumSizeHint())));
   window->installEventFilter(this);
   window->show();
   BringIntoView(window);

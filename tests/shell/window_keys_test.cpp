@@ -44,6 +44,31 @@ TEST_F(WindowKeysTest, CascadeAndSavedSizesKeepEveryViewUsable) {
   EXPECT_GE(std::stoi(Setting("Position", "TSeriesH")), 100);
 }
 
+// Sizes no window could have (a title bar saved by an old Cascade, a hand-edited
+// file) open as a whole window in reach, never as a bar or nothing at all.
+TEST_F(WindowKeysTest, ASavedPlacementTooSmallToUseOpensAWholeWindow) {
+  const char* const placements[] = {
+      "SpectrumW=120\nSpectrumH=28\n",
+      "SpectrumW=0\nSpectrumH=0\n",
+      "SpectrumX=-40000\nSpectrumW=0\nSpectrumH=-100\n",
+  };
+  for (const char* placement : placements) {
+    SCOPED_TRACE(placement);
+    WriteSettings(std::string("[Position]\n") + placement);
+    TMainFrame& frame = StartFrame();
+    ShowActive(frame);
+    const QMdiSubWindow* window = frame.ViewWindow(ViewSpectrum);
+    const QRect inner = window->contentsRect();
+    const QRect view = frame.View(ViewSpectrum)->geometry();
+    EXPECT_TRUE(inner.contains(view)) << "the whole view inside its window";
+    EXPECT_GE(view.width(), 160);
+    EXPECT_GE(view.height(), 100);
+    EXPECT_TRUE(frame.MdiClient->viewport()->rect().contains(window->geometry()));
+    Frame.reset();
+    EXPECT_GE(std::stoi(Setting("Position", "SpectrumW")), 160);
+  }
+}
+
 TEST_F(WindowKeysTest, AViewBeyondTheClientIsBroughtIntoReach) {
   WriteSettings("[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\n"
                 "[Position]\nTSeriesX=300\nTSeriesY=200\nTSeriesW=600\nTSeriesH=300\n"
