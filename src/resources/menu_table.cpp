@@ -22,7 +22,7 @@ const TMenuEntry MenuTable[] = {
     Separator(),
     Item("E&xit", CM_EXIT),
 
-    Popup("&Edit"),
+    Popup("Ed&it"),  // Alt+E belongs to the Rewind key
     Item("&Copy", CM_COPY, "Ctrl+C"),
 
     Popup("&Mode"),

@@ -43,7 +43,7 @@ const std::vector<TExpectedMenu> ExpectedMenus = {
       {"Printer Se&tup...", 174},
       {nullptr, 0},
       {"E&xit", 24340}}},
-    {"&Edit", {{"&Copy", 1612}}},
+    {"Ed&it", {{"&Copy", 1612}}},
     {"&Mode", {{"&Real Time", 137}, {"R&ecorder", 139}, {"&Post Process", 138}}},
     {"&View",
      {{"&Time Series", 143}, {"&Spectrum", 144}, {"Spectro&gram", 130}, {"3&D Surface", 182}, {"File O&verview", 1610}, {nullptr, 0},
@@ -120,11 +120,13 @@ TEST(MainMenu, HelpSitsAtTheRightEndOfTheBar) {
 }
 
 // Typed keys, as the shortcut map sees them: Alt with the letter in either
-// case (Shift held or not) sends the command.
+// case (Shift held or not) sends the command, also beside the main menu,
+// whose mnemonics must leave these letters to the accelerators.
 TEST(MainMenu, AcceleratorsAnswerBothLetterCases) {
   App();
   QMainWindow window;
   std::vector<int> sent;
+  BuildMainMenu(window.menuBar(), [](int) {});
   BuildAccelerators(&window, [&](int command) { sent.push_back(command); });
   window.show();
   window.activateWindow();
