@@ -168,8 +168,8 @@ uint64_t TAnalysisPool::BlocksAnalysed() const {
   return blocks;
 }
 
-uint64_t TAnalysisPool::BytesRead() const {
+uint64_t TAnalysisPool::FileBytesRead() const {
   uint64_t bytes = 0;
-  for (const auto& file : Files) bytes += file->BytesRead.load(std::memory_order_relaxed);
+  for (const auto& file : Files) bytes += static_cast<uint64_t>(static_cast<double>(file->FileBytes) * file->ReadFraction());
   return bytes;
 }

@@ -32,7 +32,8 @@ class TAnalysisPool {
 
   size_t FilesDone() const;
   uint64_t BlocksAnalysed() const;
-  uint64_t BytesRead() const;
+  // The files' bytes on disk read so far, each file by the share of it read.
+  uint64_t FileBytesRead() const;
 
   // The threads a pool uses by default: the cores this process may run on.
   static int DefaultJobs();

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,9 +18,10 @@
 namespace {
 
 // Prints the files in order as they finish, with the progress bar between
-// them. Returns the worst exit status of the files.
+// them. Returns the worst exit status of the files; `writeError` gets the
+// errno of the first failed write of the results.
 int PrintInOrder(std::vector<std::unique_ptr<TFileAnalysis>>& files, TAnalysisPool& pool, TProgressBar& progress,
-                 std::FILE* out, std::FILE* err, bool& outputFailed) {
+                 std::FILE* out, std::FILE* err, int& writeError) {
   // Text for the terminal the bar is on takes the bar away first.
   const bool outputOnTerminal = progress.Shown() && isatty(fileno(out)) == 1;
   int worst = ExitAnalysed;
@@ -28,16 +31,16 @@ int PrintInOrder(std::vector<std::unique_ptr<TFileAnalysis>>& files, TAnalysisPo
     for (bool done = false; !done;) {
       done = pool.WaitForFile(i, std::chrono::milliseconds(100));
       if (outputOnTerminal) progress.Clear();
-      if (!file.Output.DrainTo(out)) outputFailed = true;
+      if (!file.Output.DrainTo(out) && !writeError) writeError = errno ? errno : EIO;
       if (done) {
-        std::fflush(out);
+        if (std::fflush(out) != 0 && !writeError) writeError = errno ? errno : EIO;
         if (!file.Messages.empty()) {
           progress.Clear();
           std::fputs(file.Messages.c_str(), err);
         }
         worst = std::max(worst, file.Exit);
       }
-      progress.Update(pool.FilesDone(), pool.BytesRead(), pool.BlocksAnalysed());
+      progress.Update(pool.FilesDone(), pool.FileBytesRead(), pool.BlocksAnalysed());
     }
   }
   progress.Clear();
@@ -53,18 +56,25 @@ int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err)
   uint64_t totalBytes = 0;
   for (const TInputFile& input : inputs) {
     files.push_back(std::make_unique<TFileAnalysis>(input.Path, options, severalFiles));
+    files.back()->FileBytes = input.Bytes;
     if (!input.Refusal.empty()) files.back()->Refuse(input.Refusal, ExitRefused);
     totalBytes += input.Bytes;
   }
 
   const int jobs = options.Jobs > 0 ? options.Jobs : TAnalysisPool::DefaultJobs();
   TProgressBar progress(err, files.size(), totalBytes);
-  bool outputFailed = false;
+  int writeError = 0;
   int exit;
   {
     TAnalysisPool pool(files, jobs);
-    exit = PrintInOrder(files, pool, progress, out, err, outputFailed);
+    exit = PrintInOrder(files, pool, progress, out, err, writeError);
   }
-  if (std::fflush(out) != 0 || outputFailed) exit = std::max(exit, int{ExitRefused});
+  // Results lost to a full disk or a closed pipe are no success.
+  if (std::fflush(out) != 0 && !writeError) writeError = errno ? errno : EIO;
+  if (std::ferror(out) && !writeError) writeError = EIO;
+  if (writeError) {
+    std::fprintf(err, "%s: cannot write the results: %s\n", AnalyzeProgram, std::strerror(writeError));
+    exit = std::max(exit, int{ExitRefused});
+  }
   return exit;
 }

@@ -266,5 +266,6 @@ const char* const AnalyzeUsage =
     "A progress bar (files done, blocks per second, time left) appears on\n"
     "standard error when it is a terminal.\n"
     "\n"
-    "Exit status: 0 every file analysed, 1 a file was refused (the reason on\n"
-    "standard error; the other files are still analysed), 2 usage error.\n";
+    "Exit status: 0 every file analysed, 1 a file was refused or the results\n"
+    "could not be written (the reason on standard error; the other files are\n"
+    "still analysed), 2 usage error.\n";

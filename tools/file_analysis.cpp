@@ -89,6 +89,7 @@ bool TFileAnalysis::Open() {
     Refuse(RefusalText(info.DataBytes == 0 ? StrInvalidWaveFormat : StrFileTooLong), ExitRefused);
     return false;
   }
+  if (Positional || info.LengthKnown) ExpectedBytes.store(info.DataBytes, std::memory_order_relaxed);
   // What a load sets, without holding the samples.
   a.Document.DataLength = a.Document.BufferSize = Positional ? static_cast<uint32_t>(info.DataBytes) : UINT32_MAX;
   a.Document.DocSource = info;
@@ -143,6 +144,13 @@ bool TFileAnalysis::Open() {
     std::free(text);
   }
   return true;
+}
+
+double TFileAnalysis::ReadFraction() const {
+  if (Done()) return 1;
+  const uint64_t expected = ExpectedBytes.load(std::memory_order_relaxed);
+  if (expected == 0) return 0;
+  return std::min(1.0, static_cast<double>(BytesRead.load(std::memory_order_relaxed)) / static_cast<double>(expected));
 }
 
 std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {

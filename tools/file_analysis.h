@@ -72,11 +72,16 @@ class TFileAnalysis {
 
   bool Done() const { return IsDone.load(std::memory_order_acquire); }
   bool ReadDone() const { return ReadIsDone.load(std::memory_order_acquire); }
+  // How much of the file is read, 0 to 1: the samples read against those the
+  // source gives (nothing while that is unknown), 1 once done. A converted
+  // file gives more bytes than it holds, so bytes alone are no measure.
+  double ReadFraction() const;
 
   const std::string Path;
   TSpillBuffer Output;   // what goes to standard output, in order
   std::string Messages;  // what goes to standard error once the file is done
   int Exit = ExitAnalysed;
+  uint64_t FileBytes = 0;  // the file's size on disk: its share of the progress bar
   std::atomic<uint64_t> BytesRead{0};
   std::atomic<uint64_t> BlocksAnalysed{0};
 
@@ -104,6 +109,7 @@ class TFileAnalysis {
   // Positions p = k * hop with p + block < data length; for a stream of
   // unknown length an upper bound until its end is read.
   uint64_t BlockCount = 0;
+  std::atomic<uint64_t> ExpectedBytes{0};  // engine bytes the source gives; 0 unknown
   int BlocksPerChunk = 1;
   bool Trigger = false, StopsAtFirstTrigger = false;
   bool ApplyWindow = false;

@@ -260,6 +260,9 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       {"--help", 0, "", "Usage: velkor-analyze"},
       {"--version", 0, "", "velkor-analyze (Velkor) "},
       {"--fft=128 --average=inf " + good, 0, "", "128 points"},
+      // Results that cannot be written are no success.
+      {good + " >/dev/full", 1, "cannot write the results: No space left on device", ""},
+      {"--blocks --fft 128 " + good + " " + good + " >/dev/full", 1, "cannot write the results", ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args);
