@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev libfftw3-dev libkissfft-dev
   clang
-  libsndfile1-dev libpulse-dev
+  libsndfile1-dev libmpg123-dev libpulse-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-base lame opus-tools parallel time
   pipewire pipewire-pulse wireplumber dbus
   xvfb xauth x11-apps xdotool imagemagick

@@ -1,6 +1,6 @@
 // The decoder: libsndfile reads the file (through our own stream, so that a
-// memory stream works as well as a file) and the source converts to the
-// engine's form block by block.
+// memory stream works as well as a file), or libmpg123 the MPEG audio it
+// finds, and the source converts to the engine's form block by block.
 
 #include <sndfile.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "wavefile/frame_decoder.h"
 #include "wavefile/source_kinds.h"
 
 namespace {
@@ -66,31 +67,43 @@ sf_count_t StreamTell(void* user) { return ftello(static_cast<std::FILE*>(user))
 
 SF_VIRTUAL_IO StreamIo = {StreamLength, StreamSeek, StreamRead, StreamWrite, StreamTell};
 
-// Samples per libsndfile call, over all channels: the bounded buffer.
+// Samples per decoder call, over all channels: the bounded buffer.
 constexpr size_t BlockSamples = 16384;
+
+class TSndfileDecoder : public TFrameDecoder {
+ public:
+  explicit TSndfileDecoder(SNDFILE* file) : File(file) {}
+  ~TSndfileDecoder() override { sf_close(File); }
+  size_t ReadFrames(double* dest, size_t frames) override {
+    sf_count_t got = sf_readf_double(File, dest, static_cast<sf_count_t>(frames));
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  }
+
+ private:
+  SNDFILE* File;
+};
 
 class TDecodedSource : public TSampleSource {
  public:
-  TDecodedSource(std::FILE* stream, SNDFILE* file, const SF_INFO& info, const TEncodingName& encoding,
-                 const char* name, bool cutWave)
-      : Stream(stream), File(file), ChannelCount(info.channels),
-        FramesClaimed(info.frames), Block(std::max<size_t>(1, BlockSamples / static_cast<size_t>(info.channels)) *
-                                          static_cast<size_t>(info.channels)) {
-    const int subtype = info.format & SF_FORMAT_SUBMASK;
-    Details.SamplesPerSec = static_cast<uint32_t>(info.samplerate);
+  TDecodedSource(std::FILE* stream, std::unique_ptr<TFrameDecoder> decoder, const TDecodedFormat& format, int subtype,
+                 const TEncodingName& encoding, const char* name, bool cutWave)
+      : Stream(stream), Decoder(std::move(decoder)), ChannelCount(format.Channels),
+        FramesClaimed(format.Frames), Block(std::max<size_t>(1, BlockSamples / static_cast<size_t>(format.Channels)) *
+                                            static_cast<size_t>(format.Channels)) {
+    Details.SamplesPerSec = format.SamplesPerSec;
     // 8-bit PCM loses nothing at 8 bits; everything else is at home in 16.
     Details.BytesPerSample = subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8 ? 1 : 2;
-    Details.Channels = static_cast<uint16_t>(info.channels);
-    Details.Channel = info.channels == 1 ? 1 : ChannelMix;
+    Details.Channels = static_cast<uint16_t>(format.Channels);
+    Details.Channel = format.Channels == 1 ? 1 : ChannelMix;
     Details.SourceBits = encoding.Bits;
     Details.SourceFormat = name;
     Details.Converted = true;
-    Details.Truncated = cutWave;
-    Details.LengthKnown = info.frames >= 0 && info.frames < SF_COUNT_MAX;
-    Details.DataBytes = Details.LengthKnown ? static_cast<uint64_t>(info.frames) * Details.BytesPerSample : 0;
+    Details.Truncated = cutWave || format.Cut;
+    Details.LengthKnown = format.Frames >= 0 && format.Frames < SF_COUNT_MAX;
+    Details.DataBytes = Details.LengthKnown ? static_cast<uint64_t>(format.Frames) * Details.BytesPerSample : 0;
   }
   ~TDecodedSource() override {
-    sf_close(File);
+    Decoder.reset();
     std::fclose(Stream);
   }
 
@@ -106,15 +119,15 @@ class TDecodedSource : public TSampleSource {
     size_t wanted = bytes / width, done = 0;
     while (done < wanted && !AtEnd) {
       size_t frames = std::min(wanted - done, Block.size() / channels);
-      sf_count_t got = sf_readf_double(File, Block.data(), static_cast<sf_count_t>(frames));
-      if (got <= 0) {
+      size_t got = Decoder->ReadFrames(Block.data(), frames);
+      if (got == 0) {
         FinishAtEnd();
         break;
       }
-      for (sf_count_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[static_cast<size_t>(f) * channels]), dest + (done + f) * width);
-      done += static_cast<size_t>(got);
-      FramesRead += static_cast<uint64_t>(got);
-      if (static_cast<size_t>(got) < frames) FinishAtEnd();
+      for (size_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[f * channels]), dest + (done + f) * width);
+      done += got;
+      FramesRead += got;
+      if (got < frames) FinishAtEnd();
     }
     return done * width;
   }
@@ -154,9 +167,9 @@ class TDecodedSource : public TSampleSource {
   }
 
   std::FILE* Stream;
-  SNDFILE* File;
+  std::unique_ptr<TFrameDecoder> Decoder;
   int ChannelCount;
-  sf_count_t FramesClaimed;
+  int64_t FramesClaimed;
   std::vector<double> Block;
   uint64_t FramesRead = 0;
   bool AtEnd = false;
@@ -211,9 +224,26 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   const char* name = encoding->Name;
   for (const auto& c : ContainerNames)
     if ((info.format & SF_FORMAT_TYPEMASK) == c.Major) name = c.Name;
-  // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
-  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  TDecodedFormat format;
+  format.SamplesPerSec = static_cast<uint32_t>(info.samplerate);
+  format.Channels = info.channels;
+  format.Frames = info.frames;
+  std::unique_ptr<TFrameDecoder> decoder;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    sf_close(file);
+    if (fseeko(stream, 0, SEEK_SET) == 0) decoder = OpenMpegDecoder(stream, format);
+    if (!decoder) {
+      std::fclose(stream);
+      result.Status = TSourceStatus::Invalid;
+      return result;
+    }
+  } else {
+    // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
+    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    decoder = std::make_unique<TSndfileDecoder>(file);
+  }
   result.Status = TSourceStatus::Ok;
-  result.Source = std::make_unique<TDecodedSource>(stream, file, info, *encoding, name, layout.Truncated);
+  result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding, name,
+                                                   layout.Truncated);
   return result;
 }

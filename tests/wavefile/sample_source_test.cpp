@@ -101,6 +101,10 @@ TEST(SampleSource, EveryFormatGivesItsToneAtItsFrequency) {
       {"s24.flac", SoxCommand("%1", "-b 24", "sine 1000"), "flac", 24, 2, true},
       {"tone.ogg", SoxCommand("%1", "", "sine 1000"), "vorbis", 0, 2, true},
       {"tone.mp3", "lame --quiet " + wav16 + " %1", "mp3", 0, 2, true},
+      // No header frame that counts the frames: the length is known only at the end.
+      {"cbr-untagged.mp3", "lame --quiet -t " + wav16 + " %1", "mp3", 0, 2, true},
+      {"vbr-untagged.mp3", "lame --quiet -t -V 4 " + wav16 + " %1", "mp3", 0, 2, true},
+      {"abr-untagged.mp3", "lame --quiet -t --abr 64 " + wav16 + " %1", "mp3", 0, 2, true},
       {"tone.opus", "opusenc --quiet " + wav16 + " %1", "opus", 0, 2, true},
   };
   for (const TCase& c : cases) {
@@ -278,15 +282,26 @@ TEST(SampleSource, DataRunningPastTheEndIsReadToTheEndInWholeSamples) {
     }
   }
 
-  // A FLAC file cut short: the decoder ends early and says so.
-  std::string flac = dir / "tone.flac";
-  RunCommand(SoxCommand(flac, "-b 16", "sine 1000"));
-  TBytes whole = ReadBytes(flac);
-  WriteBytes(dir / "cut.flac", TBytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
-  TDecoded cut = Decode(dir / "cut.flac");
-  EXPECT_TRUE(cut.Info.Truncated);
-  EXPECT_LT(cut.Samples.size(), static_cast<size_t>(Seconds * Rate));
-  EXPECT_EQ(cut.Info.DataBytes, cut.Bytes.size());
+  // A FLAC file, and an MP3 whose encoder's tag counts its frames, cut in
+  // half: the decoder reads what is there and says the file was cut short.
+  // Two seconds at 44.1 kHz: many frames, and lame's tag in the first.
+  const std::string wav = dir / "tone.wav";
+  const size_t samples = 2 * 44100;
+  RunCommand("sox -q -n -r 44100 -b 16 " + wav + " synth " + std::to_string(samples) + "s sine 1000 vol 0.8");
+  const std::string flac = dir / "tone.flac", mp3 = dir / "tone.mp3";
+  RunCommand("sox -q " + wav + " " + flac);
+  RunCommand("lame --quiet " + wav + " " + mp3);
+  for (const std::string& path : {flac, mp3}) {
+    SCOPED_TRACE(path);
+    const TBytes whole = ReadBytes(path);
+    const std::string half = dir / ("cut" + path.substr(path.rfind('.')));
+    WriteBytes(half, TBytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+    TDecoded cut = Decode(half);
+    EXPECT_TRUE(cut.Info.Truncated);
+    EXPECT_GT(cut.Samples.size(), samples / 4);
+    EXPECT_LT(cut.Samples.size(), samples * 3 / 4);
+    EXPECT_EQ(cut.Info.DataBytes, cut.Bytes.size());
+  }
 }
 
 // Paths that are no regular file are refused without opening them for

@@ -1,0 +1,105 @@
+// MPEG audio through libmpg123, over our own stream. The length comes from a
+// scan of the frame headers, so that it is exact whatever the file's header
+// frame says or leaves out.
+
+#include <mpg123.h>
+
+#include <vector>
+
+#include "wavefile/frame_decoder.h"
+
+namespace {
+
+mpg123_ssize_t StreamRead(void* user, void* dest, size_t bytes) {
+  std::FILE* s = static_cast<std::FILE*>(user);
+  size_t got = std::fread(dest, 1, bytes, s);
+  return got == 0 && std::ferror(s) ? -1 : static_cast<mpg123_ssize_t>(got);
+}
+off_t StreamSeek(void* user, off_t offset, int whence) {
+  std::FILE* s = static_cast<std::FILE*>(user);
+  if (fseeko(s, offset, whence) != 0) return -1;
+  return ftello(s);
+}
+
+class TMpegDecoder : public TFrameDecoder {
+ public:
+  TMpegDecoder(mpg123_handle* handle, long rate, int channels) : Handle(handle), Rate(rate), Channels(channels) {}
+  ~TMpegDecoder() override {
+    mpg123_close(Handle);
+    mpg123_delete(Handle);
+  }
+
+  size_t ReadFrames(double* dest, size_t frames) override {
+    const size_t values = frames * static_cast<size_t>(Channels);
+    Buffer.resize(values);
+    size_t filled = 0;  // values
+    while (filled < values && !AtEnd) {
+      size_t done = 0;
+      int result = mpg123_read(Handle, reinterpret_cast<unsigned char*>(Buffer.data() + filled),
+                               (values - filled) * sizeof(float), &done);
+      filled += done / sizeof(float);
+      if (result == MPG123_NEW_FORMAT) {
+        // A stream that changes its rate or channels half-way ends there.
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(Handle, &rate, &channels, &encoding) != MPG123_OK || rate != Rate || channels != Channels)
+          AtEnd = true;
+      } else if (result != MPG123_OK) {
+        AtEnd = true;
+      }
+    }
+    const size_t whole = filled / static_cast<size_t>(Channels);
+    for (size_t i = 0; i < whole * static_cast<size_t>(Channels); ++i) dest[i] = Buffer[i];
+    return whole;
+  }
+
+ private:
+  mpg123_handle* Handle;
+  long Rate;
+  int Channels;
+  std::vector<float> Buffer;
+  bool AtEnd = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format) {
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return nullptr;
+  auto fail = [handle] {
+    mpg123_close(handle);
+    mpg123_delete(handle);
+    return nullptr;
+  };
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+  // Floats in every rate and channel layout, so the output never changes form.
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  if (mpg123_replace_reader_handle(handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
+      mpg123_open_handle(handle, stream) != MPG123_OK)
+    return fail();
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+      encoding != MPG123_ENC_FLOAT_32)
+    return fail();
+  format.SamplesPerSec = static_cast<uint32_t>(rate);
+  format.Channels = channels;
+  // Only the encoder's own tag counts the frames; without it the length so
+  // far is a guess from the first frame's bit rate.
+  long delay = -1;
+  double unused = 0;
+  const bool counted = mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0;
+  const off_t told = counted ? mpg123_length(handle) : -1;
+  format.Frames = -1;
+  if (mpg123_scan(handle) == MPG123_OK) {
+    off_t length = mpg123_length(handle);
+    if (length >= 0) format.Frames = static_cast<int64_t>(length);
+  }
+  format.Cut = told >= 0 && format.Frames >= 0 && format.Frames < static_cast<int64_t>(told);
+  return std::make_unique<TMpegDecoder>(handle, rate, channels);
+}
