@@ -45,6 +45,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   if (!in) return false;
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (content.find('\0') != std::string::npos) return false;
+  // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first line.
+  if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
   std::istringstream stream(content);
   for (std::string line; std::getline(stream, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -76,8 +78,14 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
 bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
   std::filesystem::path target(path);
   std::error_code ec;
+  // A linked settings file is rewritten where it lives; the link stays.
+  if (std::filesystem::is_symlink(target, ec)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    if (ec) return false;
+    target = resolved;
+  }
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::string temp = target.string() + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;

@@ -238,6 +238,32 @@ TEST_F(SettingsFileTest, GarbageFilesGiveDefaultsAndAreNotOverwritten) {
   EXPECT_EQ(analyzer.Settings.FFTSize, 1024);
 }
 
+// Files that went through other hands: an editor's byte-order mark before the
+// first section, and a settings file kept elsewhere and linked in (a dotfiles
+// folder). Both are read as written and saved where they are.
+TEST_F(SettingsFileTest, AByteOrderMarkOrALinkedFileIsReadAndSavedInPlace) {
+  WriteFile("\xEF\xBB\xBF[Settings]\nfft_size=1024\n[Other]\nKeep=me\n");
+  Load();
+  EXPECT_EQ(analyzer.Settings.FFTSize, 1024);
+  analyzer.Settings.SaveSettings();
+  std::string text = ReadFile();
+  EXPECT_EQ(text.find("[Settings]"), text.rfind("[Settings]")) << "one Settings section:\n" << text;
+  EXPECT_NE(text.find("fft_size=1024\n"), std::string::npos);
+  EXPECT_NE(text.find("[Other]\nKeep=me\n"), std::string::npos);
+
+  const std::filesystem::path kept = dir / "dotfiles" / "velkor.ini";
+  std::filesystem::create_directories(kept.parent_path());
+  std::ofstream(kept, std::ios::binary) << "[Settings]\nfft_size=256\n";
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(kept, path);
+  Load();
+  EXPECT_EQ(analyzer.Settings.FFTSize, 256);
+  analyzer.Settings.FFTSize = 2048;
+  analyzer.Settings.SaveSettings();
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link stays a link";
+  EXPECT_EQ(ReadProfileInt("Settings", "fft_size", "0", 80, kept.string()), 2048);
+}
+
 TEST(ProfileFile, ValuesAreCutToTheBufferAndParsedAsLeadingNumbers) {
   std::string path = (std::filesystem::temp_directory_path() / ("velkor-profile-" + std::to_string(::getpid()))).string();
   std::filesystem::remove(path);
