@@ -11,6 +11,7 @@
 namespace {
 constexpr uint32_t SixteenBitFormats = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAVE_FORMAT_2M16 | WAVE_FORMAT_2S16 |
                                        WAVE_FORMAT_4M16 | WAVE_FORMAT_4S16;
+constexpr size_t ProductNameChars = 31;
 }
 
 TDeviceDialog::TDeviceDialog(QWidget* parent, TAnalyzer& analyzer)
@@ -39,8 +40,11 @@ void TDeviceDialog::SetupWindow() {
   for (int i = 0; i < count; ++i) {
     TWaveCaps caps;
     if (!sound.WaveInGetDevCaps(i, caps)) break;
-    // The product name field holds 31 characters and its terminator.
-    DeviceCombo->addItem(QString::fromStdString(caps.Name.substr(0, 31)));
+    // The product name field holds 31 characters and its terminator; a name
+    // cut there (a long output's monitor) shows whole as the entry's tooltip.
+    DeviceCombo->addItem(QString::fromStdString(caps.Name.substr(0, ProductNameChars)));
+    if (caps.Name.size() > ProductNameChars)
+      DeviceCombo->setItemData(DeviceCombo->count() - 1, QString::fromStdString(caps.Name), Qt::ToolTipRole);
     DeviceBits[i] = (caps.Formats & SixteenBitFormats) ? 16 : 8;
     ++ListedDevices;
   }

@@ -350,6 +350,23 @@ TEST_F(DeviceDialogTest, CancelWritesNothing) {
   EXPECT_EQ(Device.Settings.SampleSize, 16);
 }
 
+// The list keeps 31 characters of a name; two outputs' monitors that differ
+// only further on would look the same, so a cut name carries its whole text
+// as the entry's tooltip.
+TEST_F(DeviceDialogTest, ACutNameShowsWholeInItsTooltip) {
+  Listed.Devices = {{"Monitor of Built-in Audio Digital Stereo (HDMI)", true},
+                    {"Monitor of Built-in Audio Digital Stereo (HDMI 2)", true},
+                    {"Short Board", true}};
+  TDeviceDialog dialog(nullptr, Device);
+  Open(dialog);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(dialog.DeviceCombo->itemText(i), "Monitor of Built-in Audio Digit");
+    EXPECT_EQ(dialog.DeviceCombo->itemData(i, Qt::ToolTipRole).toString().toStdString(), Listed.Devices[i].Name);
+  }
+  EXPECT_FALSE(dialog.DeviceCombo->itemData(2, Qt::ToolTipRole).isValid()) << "a whole name needs none";
+}
+
 TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
   for (int i = 0; i < 10; ++i) Listed.Devices.push_back({"Board " + std::to_string(i), true});
   {
