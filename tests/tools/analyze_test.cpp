@@ -437,6 +437,33 @@ TEST_F(AnalyzeTest, ManyFilesGiveOneJsonLineEachInTheOrderGivenAndRefusedOnesGoT
   EXPECT_EQ(Lines(allGood.Out).size(), 2u);
 }
 
+TEST_F(AnalyzeTest, EveryFileNameIsWrittenAsValidJson) {
+  const std::string tone = Tone(Dir, "tone.wav", 8000, 16, 0.3, 440.0);
+  struct TCase {
+    std::string Name;
+    std::string Json;  // as the "file" field must hold it
+  };
+  const TCase cases[] = {
+      {"quote\"back\\slash\ttab.wav", "quote\\\"back\\\\slash\\ttab.wav"},
+      {"gr\xc3\xbc\xc3\x9f" "e.wav", "gr\xc3\xbc\xc3\x9f" "e.wav"},
+      // Bytes that are no UTF-8, as a name from another code page has them.
+      {"latin1-\xfc.wav", "latin1-\\ufffd.wav"},
+      {"cut-\xe2\x82.wav", "cut-\\ufffd\\ufffd.wav"},
+      {"overlong-\xc0\xaf.wav", "overlong-\\ufffd\\ufffd.wav"},
+      {"surrogate-\xed\xa0\x80.wav", "surrogate-\\ufffd\\ufffd\\ufffd.wav"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Json);
+    const std::string path = Dir / c.Name;
+    std::filesystem::copy_file(tone, path, std::filesystem::copy_options::overwrite_existing);
+    TRun run = Analyze(Dir, "--json '" + path + "'", Env);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const std::string start = "{\"file\": ", end = ", \"sampling_rate\"";
+    ASSERT_EQ(run.Out.rfind(start, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Out.substr(start.size(), run.Out.find(end) - start.size()), "\"" + Dir / "" + c.Json + "\"");
+  }
+}
+
 TEST_F(AnalyzeTest, ThreadsChangeNoOutputOfSeveralFiles) {
   const std::vector<std::string> files = {Tone(Dir, "a,b.wav", 11025, 16, 3.0, 1000.0),
                                           Tone(Dir, "c.wav", 11025, 8, 2.0, 2000.0, 0.5)};
