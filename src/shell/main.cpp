@@ -12,9 +12,9 @@ namespace {
 const char* const Usage =
     "Usage: velkor [OPTION] [FILE.wav]\n"
     "Audio spectrum analyzer: time series, spectrum, spectrogram and 3-D surface\n"
-    "of live sound or of a mono PCM wave file.\n"
+    "of live sound or of a sound file (WAV, AIFF, FLAC, Ogg, Opus, MP3, ...).\n"
     "\n"
-    "  FILE.wav     wave file to open at start-up\n"
+    "  FILE.wav     sound file to open at start-up\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
