@@ -52,8 +52,9 @@ void THistoryPlot::CalcViewRange() {
   if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
   FirstIndex = ScrollPosition();
   LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.Settings.FFTSize / 2);
-  FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
-  LastFreq = static_cast<int16_t>(BinFrequency(LastIndex));
+  // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
+  FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
+  LastFreq = static_cast<int>(BinFrequency(LastIndex));
 }
 
 void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }

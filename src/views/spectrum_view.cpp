@@ -57,8 +57,9 @@ void TSpectrumPlot::CalcViewRange() {
   FirstIndex = ScrollPosition();
   LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
   if (LastIndex > Analyzer.Settings.FFTSize / 2) LastIndex = Analyzer.Settings.FFTSize / 2;
-  FirstFreq = static_cast<int16_t>(BinFrequency(FirstIndex));
-  LastFreq = static_cast<int16_t>(BinFrequency(LastIndex));
+  // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
+  FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
+  LastFreq = static_cast<int>(BinFrequency(LastIndex));
 }
 
 void TSpectrumPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }

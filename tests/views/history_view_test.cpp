@@ -41,6 +41,17 @@ TEST_F(ViewTest, SpectrogramRowsTakeTheEightLevelColours) {
   EXPECT_EQ(Pixel(*view, L + 7 * 4, B - 3), Black);
 }
 
+TEST_F(ViewTest, HistoryFrequencyLabelsBeyondSixteenBits) {
+  Analyzer.Settings.FFTSize = 128;  // 64 bins, all shown: 0 to half the rate
+  Analyzer.Settings.SamplingRate = 96000;
+  auto spectrogram = Open<TSpectrogramPlot>(700, 252);
+  auto surface = Open<TSurfacePlot>(700, 252);
+  for (THistoryPlot* view : {static_cast<THistoryPlot*>(spectrogram.get()), static_cast<THistoryPlot*>(surface.get())}) {
+    EXPECT_EQ(view->LastIndex, 64);
+    EXPECT_EQ(view->LastFreq, 48000);
+  }
+}
+
 TEST_F(ViewTest, SpectrogramAndSurfaceLevelRules) {
   struct TCase {
     const char* Name;

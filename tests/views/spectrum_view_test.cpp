@@ -57,14 +57,17 @@ TEST_F(ViewTest, SpectrumBarSizesRangesAndLabels) {
   struct TCase {
     int16_t FFTSize;
     int ClientWidth, BarWidth, BarGap, Extent, ScrollMax, LastIndex, LastFreq;
+    int32_t Rate = 11025;
   };
   const TCase cases[] = {
+      {128, 700, 4, 4, 512, 0, 64, 48000, 96000},  // a frequency beyond 16 bits is labelled as it is
       {2048, 488, 1, 0, 1024, 624, 400, 2153},
       {128, 700, 4, 4, 512, 0, 64, 5512},    // wider than the data: narrowed, nothing to scroll
       {512, 488, 2, 2, 1024, 156, 100, 2153},
   };
   for (const TCase& c : cases) {
     Analyzer.Settings.FFTSize = c.FFTSize;
+    Analyzer.Settings.SamplingRate = c.Rate;
     auto view = Open<TSpectrumPlot>(c.ClientWidth, 252);
     EXPECT_EQ(view->BarWidth, c.BarWidth);
     EXPECT_EQ(view->BarGap, c.BarGap);
