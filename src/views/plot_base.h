@@ -58,7 +58,7 @@ class TPlotBase : public QWidget {
   virtual void ScrollBarMoved() { ViewRangeChanged(); }
   // The stopped analyzer's position moved; a view that shows it follows.
   virtual void FollowPosition() {}
-  // One analysed block for the history views; the others ignore it.
+  // One analysed block for the history views (and the spectrum's peak hold); the others ignore it.
   virtual void AddSpectrum();
   // After the display options changed: like Refresh, but what a view gathered
   // that the options do not touch (the held peaks) stays.

@@ -17,6 +17,9 @@ class TSpectrumPlot : public TPlotBase {
   void Refresh() override;
   void RefreshDisplay() override;
   void RedrawPlot(int kind) override;
+  // Each analysed block's levels join the held peaks, also the blocks of a
+  // tick that analyses several and draws only once.
+  void AddSpectrum() override { UpdatePeakHold(); }
   void RunStarted() override { ResetPeakHold(); }
   void ResetPeakHold() override;
   bool DataCsv(std::string& text) const override;

@@ -56,7 +56,7 @@ void TViewEvents::SettingsApplied(TSettingsChange change) {
 
 void TViewEvents::BlockAnalysed() {
   ForEachShown([](int kind, TPlotBase& view) {
-    if (kind == ViewSpectrogram || kind == ViewSurface) view.AddSpectrum();
+    if (kind != ViewTimeSeries) view.AddSpectrum();
   });
 }
 

@@ -17,7 +17,8 @@ class TViewEvents {
       : Analyzer(analyzer), Find(std::move(find)) {}
 
   void SettingsApplied(TSettingsChange change);
-  // The history views add the block's spectrum as their newest line.
+  // The history views add the block's spectrum as their newest line; the
+  // spectrum holds its peaks.
   void BlockAnalysed();
   // The shown views show the newest block.
   void TickAnalysed();

@@ -105,4 +105,30 @@ TEST_F(DisplayCommandsTest, PeakHoldStartsAgainWithEachRunAndOnItsCommand) {
   for (uint32_t held : spectrum->HeldSpectrum) ASSERT_EQ(held, 0u);
 }
 
+TEST_F(DisplayCommandsTest, PeakHoldSeesEveryBlockAtAnyPostProcessSpeed) {
+  // A burst shorter than an average's worth of blocks: only the blocks while
+  // it passes hold it, so a hold that skipped blocks would miss most of it.
+  const std::string wave = MakeWave("burst.wav", "-r 11025 -b 16", "synth 0.05 sine 3000 pad 0.6 0.6");
+  WriteSettings("[ViewStatus]\nVelkorPlot=1\n[Display]\nPeakHold=1\n");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  auto* spectrum = dynamic_cast<TSpectrumPlot*>(frame.SpectrumView);
+  ASSERT_NE(spectrum, nullptr);
+  frame.Command(CM_POSTPROCESS);
+  std::vector<uint32_t> held[2];
+  const int16_t speeds[2] = {1, BlocksAsFastAsPossible};
+  for (int k = 0; k < 2; ++k) {
+    frame.Analyzer.Settings.BlocksPerTick = speeds[k];
+    frame.Command(CM_KEYRUN);
+    frame.KillRunTimer();
+    for (int i = 0; i < 1000 && frame.Analyzer.Run.RunState != StateStopped; ++i) frame.Analyzer.Run.OnTimer(RunTimerId);
+    ASSERT_EQ(frame.Analyzer.Run.RunState, StateStopped);
+    held[k] = spectrum->HeldSpectrum;
+  }
+  const int tone = 3000 * frame.Analyzer.Settings.FFTSize / 11025;
+  ASSERT_EQ(held[0].size(), static_cast<size_t>(frame.Analyzer.Settings.FFTSize / 2));
+  EXPECT_GT(held[0][tone], 10 * std::max(frame.Analyzer.Pipeline.AvgSpectrum[tone], 1u)) << "the burst is held";
+  EXPECT_EQ(held[1], held[0]);
+}
+
 }  // namespace
