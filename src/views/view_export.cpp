@@ -69,6 +69,9 @@ bool ExportView(TPlotBase& view, const QString& fileName, QSize size, QString& e
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
       svg.setSize(size);
+      // Qt's 72 dpi would make the drawing a third larger than chosen where
+      // a pixel is 1/96 inch (browsers, drawing programs).
+      svg.setResolution(96);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setTitle(view.windowTitle());
       QPainter painter(&svg);

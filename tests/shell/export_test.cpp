@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "frame_fixture.h"
@@ -124,6 +125,21 @@ TEST_F(ExportTest, PicturesShowTheViewsPixels) {
               std::string::npos);
     EXPECT_TRUE(text.find("(secs)") != std::string::npos || text.find("(Hz)") != std::string::npos)
         << "axis titles are text";
+  }
+}
+
+TEST_F(ExportTest, AnSvgIsAsLargeAsTheSizeChosen) {
+  TMainFrame& frame = RunAllViews(MakeWave("size.wav", "-r 11025 -b 8", "synth 0.5 sine 800"));
+  QString error;
+  ASSERT_TRUE(ExportView(*frame.View(ViewSpectrum), Path("size.svg"), QSize(640, 360), error));
+  const std::string text = ReadAll(Path("size.svg"));
+  // Drawing programs and browsers take a pixel as 1/96 inch.
+  for (const auto& [attribute, pixels] : {std::pair{"width=\"", 640}, std::pair{"height=\"", 360}}) {
+    const size_t at = text.find(attribute);
+    ASSERT_NE(at, std::string::npos) << attribute;
+    const std::string value = text.substr(at + std::strlen(attribute), text.find('"', at + std::strlen(attribute)) - at - std::strlen(attribute));
+    ASSERT_EQ(value.substr(value.size() - 2), "mm") << value;
+    EXPECT_NEAR(std::stod(value), pixels * 25.4 / 96, 0.01) << attribute << value;
   }
 }
 
