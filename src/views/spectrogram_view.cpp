@@ -58,7 +58,8 @@ void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleRefer
     for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(spectrum, c), ref);
     return;
   }
-  const int bins = Analyzer.Settings.FFTSize / 2;
+  // No wider than the picture: a fitted picture too narrow for any column is one pixel wide.
+  const int bins = std::min(Analyzer.Settings.FFTSize / 2, ImageWidth / std::max(PixelsPerBin, 1));
   for (int i = 0; i < bins; ++i) {
     const QRgb colour = LevelColour(spectrum[i], ref);
     std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);

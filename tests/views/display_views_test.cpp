@@ -368,4 +368,24 @@ TEST_F(DisplayViewTest, TheLargestTransformFitsAndScrolls) {
   EXPECT_EQ(spectrogram->ImageWidth, bins * spectrogram->PixelsPerBin);
 }
 
+TEST_F(DisplayViewTest, AFittedHistoryNarrowerThanItsMarginsDrawsWithinItsPicture) {
+  // No plot columns between the margins: the picture is one pixel wide and
+  // the lines keep inside it (the bins are not laid out one per pixel there).
+  Options.FitToWindow = 1;
+  for (int fftSize : {128, 2048}) {
+    SCOPED_TRACE(fftSize);
+    Analyzer.Settings.FFTSize = static_cast<int16_t>(fftSize);
+    for (int i = 0; i < fftSize / 2; ++i) Analyzer.Pipeline.AvgSpectrum[i] = 1000;
+    auto spectrogram = Open<TSpectrogramPlot>(60, 60);
+    auto surface = Open<TSurfacePlot>(60, 60);
+    for (THistoryPlot* view : {static_cast<THistoryPlot*>(spectrogram.get()), static_cast<THistoryPlot*>(surface.get())}) {
+      EXPECT_EQ(view->FreqAxis.Columns(), 0);
+      EXPECT_EQ(view->ImageWidth, 1);
+      for (int i = 0; i < 4; ++i) view->AddSpectrum();
+      view->RedrawPlot(3);
+      EXPECT_EQ(view->LineCount, 4);
+    }
+  }
+}
+
 }  // namespace
