@@ -14,6 +14,14 @@ namespace {
 constexpr int MinSide = 16;
 constexpr int MaxSide = 8192;
 
+// The file dialog's types, and the extension each gives a name typed without one.
+struct TFileType {
+  const char* Filter;
+  const char* Extension;
+};
+constexpr TFileType FileTypes[] = {
+    {"PNG picture (*.png)", ".png"}, {"SVG drawing (*.svg)", ".svg"}, {"CSV data (*.csv)", ".csv"}};
+
 }  // namespace
 
 TExportDialog::TExportDialog(QWidget* parent, TAnalyzer& analyzer, QSize viewSize, const QString& suggestedFile)
@@ -38,10 +46,17 @@ void TExportDialog::SetupWindow() {
 }
 
 void TExportDialog::Browse() {
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, QString::fromLatin1(LoadResString(StrExportTitle)), FileField->text(),
-      QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg);;CSV data (*.csv)"));
-  if (!chosen.isEmpty()) FileField->setText(chosen);
+  QStringList filters;
+  for (const TFileType& type : FileTypes) filters << QString::fromLatin1(type.Filter);
+  QString selected;
+  QString chosen = QFileDialog::getSaveFileName(this, QString::fromLatin1(LoadResString(StrExportTitle)),
+                                                FileField->text(), filters.join(QStringLiteral(";;")), &selected);
+  if (chosen.isEmpty()) return;
+  // A name typed without an extension takes the type chosen in the dialog.
+  if (ExportFormatOf(chosen) == TExportFormat::None)
+    for (const TFileType& type : FileTypes)
+      if (selected == QLatin1String(type.Filter)) chosen += QLatin1String(type.Extension);
+  FileField->setText(chosen);
 }
 
 void TExportDialog::Ok() {

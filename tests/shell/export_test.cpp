@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -236,6 +237,37 @@ TEST_F(ExportTest, ExportCommandAndCopyWorkFromTheMenuKeys) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Export needs a file name ending in .png, .svg or .csv.");
   EXPECT_EQ(QImage(target).size(), QSize(640, 360));
+}
+
+TEST_F(ExportTest, ANameTypedWithoutExtensionTakesTheTypeChosenInTheFileDialog) {
+  TMainFrame& frame = RunAllViews(MakeWave("typed.wav", "-r 11025 -b 8", "synth 0.5 sine 800"));
+  frame.MdiClient->setActiveSubWindow(frame.ViewWindow(ViewSpectrum));
+  QString field;
+  std::vector<std::string> boxes;
+  SetMessageBoxHook([&](QWidget*, const QString& text, const QString&, unsigned) {
+    boxes.push_back(text.toStdString());
+    return IDOK;
+  });
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TExportDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QTimer::singleShot(0, [&] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!files) return;
+      files->selectNameFilter(QStringLiteral("SVG drawing (*.svg)"));
+      files->selectFile(Path("typed"));
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    QTest::mouseClick(dialog->Button(IdExportBrowse), Qt::LeftButton);
+    field = dialog->FileField->text();
+    QTest::mouseClick(dialog->Button(IdOk), Qt::LeftButton);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  frame.Command(CM_EXPORT);
+  SetMessageBoxHook({});
+  EXPECT_EQ(field.toStdString(), Path("typed.svg").toStdString());
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_TRUE(QSvgRenderer(Path("typed.svg")).isValid());
 }
 
 }  // namespace
