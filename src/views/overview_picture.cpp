@@ -9,6 +9,7 @@
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "views/colour_map.h"
+#include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
 #include "views/spectrogram_view.h"
 
@@ -61,6 +62,27 @@ QString TickText(double value, double step) {
   return QString::number(value, 'f', decimals);
 }
 
+// Text running up from `baseline` (its start on the baseline). A page that
+// maps the view with unequal scales gives the glyphs the smaller one, as
+// DrawTopText does, so that they keep their shape.
+void DrawUpwardText(QPainter& p, QPoint baseline, const QString& text) {
+  const QTransform mapping = p.combinedTransform();
+  const double sx = std::abs(mapping.m11()), sy = std::abs(mapping.m22());
+  const bool unequal = mapping.type() == QTransform::TxScale && std::abs(sx - sy) > 1e-6 * std::max(sx, sy);
+  p.save();
+  if (unequal) {
+    const QPointF anchor = mapping.map(QPointF(baseline));
+    const double scale = std::min(sx, sy);
+    p.setViewTransformEnabled(false);
+    p.setWorldTransform(QTransform(scale, 0, 0, scale, anchor.x(), anchor.y()));
+  } else {
+    p.translate(baseline);
+  }
+  p.rotate(-90);
+  p.drawText(0, 0, text);
+  p.restore();
+}
+
 void DrawTimeAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int labelTop) {
   const QFontMetrics metrics(p.font());
   const double seconds = s.VisibleColumns * s.SecondsPerColumn;
@@ -72,10 +94,10 @@ void DrawTimeAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int l
     if (x > plot.right() + 1) break;
     p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 4);
     const QString text = TickText(t, step);
-    p.drawText(x - metrics.horizontalAdvance(text) / 2, labelTop + metrics.ascent(), text);
+    DrawTopText(p, x, labelTop, TTextAlign::Center, text);
   }
   const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrTime)), QString::fromLatin1(LoadResString(StrSeconds)));
-  p.drawText(plot.center().x() - metrics.horizontalAdvance(title) / 2, labelTop + metrics.height() + metrics.ascent(), title);
+  DrawTopText(p, plot.center().x(), labelTop + metrics.height(), TTextAlign::Center, title);
 }
 
 void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int bins) {
@@ -87,15 +109,11 @@ void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, 
     const int y = plot.bottom() - static_cast<int>(std::lround(f / top * plot.height()));
     p.drawLine(plot.left() - 5, y, plot.left() - 2, y);
     const QString text = TickText(f, step);
-    p.drawText(plot.left() - 7 - metrics.horizontalAdvance(text), y - metrics.height() / 2 + metrics.ascent(), text);
+    DrawTopText(p, plot.left() - 7, y - metrics.height() / 2, TTextAlign::Right, text);
   }
   // The axis title runs up the left edge.
   const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrFrequency)), QString::fromLatin1(LoadResString(StrHertz)));
-  p.save();
-  p.translate(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2);
-  p.rotate(-90);
-  p.drawText(0, 0, title);
-  p.restore();
+  DrawUpwardText(p, QPoint(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2), title);
 }
 
 void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continuous) {
@@ -111,10 +129,10 @@ void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continu
   for (int i = 0; i < Levels; ++i) {
     const int bottom = plot.bottom() + 1 - i * band;
     if (!continuous) p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
-    p.drawText(x0 + 11, bottom - metrics.height() / 2 + metrics.ascent(),
-               QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, i)));
+    DrawTopText(p, x0 + 11, bottom - metrics.height() / 2, TTextAlign::Left,
+                QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, i)));
   }
-  p.drawText(x0 + 11, plot.bottom() + 1 - Levels * band - metrics.height() / 2 + metrics.ascent(), QStringLiteral("-0"));
+  DrawTopText(p, x0 + 11, plot.bottom() + 1 - Levels * band - metrics.height() / 2, TTextAlign::Left, QStringLiteral("-0"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "printing/print_controller.h"
 #include "support/recording_shell.h"
 #include "views/drawing_objects.h"
+#include "views/overview_view.h"
 #include "views/plot_base.h"
 #include "views/view_factory.h"
 
@@ -258,31 +259,48 @@ std::map<QString, QRectF> WordBoxes(const QString& pdf) {
 
 // The page maps the view with unequal x and y scales; the labels keep the
 // shape their glyphs have under an even mapping, while the plot fills the page
-// as before (the frame line test above).
+// as before (the frame line test above). The overview draws its labels itself.
 TEST_F(PrintTest, PrintedLabelsKeepTheirProportions) {
-  TPlotBase* view = OpenView(ViewSpectrum);
-  const QString printed = PdfPath("printed.pdf");
-  ChooseFile(Controller.Printer(), printed);
-  ASSERT_TRUE(Controller.PrintTo(Controller.Printer(), view));
-  const QString even = PdfPath("even.pdf");
-  {
-    QPdfWriter writer(even);
-    writer.setResolution(150);
-    QPainter painter(&writer);
-    view->PrintPlot(painter, QRect(QPoint(0, 0), view->size() * 2));
+  // The overview draws its own axes and legend: a loaded document for it to show.
+  Analyzer.Document.Data.resize(22050);
+  for (size_t i = 0; i < Analyzer.Document.Data.size(); ++i)
+    Analyzer.Document.Data[i] = static_cast<uint8_t>(128 + 100 * std::sin(2 * M_PI * 1000 * i / 11025.0));
+  Analyzer.Document.DataLength = Analyzer.Document.BufferSize = static_cast<uint32_t>(Analyzer.Document.Data.size());
+  Analyzer.Document.DocLoaded = 1;
+  for (int kind : {ViewSpectrum, ViewOverview}) {
+    SCOPED_TRACE(kind);
+    TPlotBase* view = OpenView(kind);
+    if (auto* overview = qobject_cast<TOverviewPlot*>(view)) {
+      overview->Follow();
+      overview->WaitUntilReady();
+      App().processEvents();
+      ASSERT_GT(overview->Result().Columns, 0);
+    }
+    const QString printed = PdfPath(QString("printed%1.pdf").arg(kind));
+    ChooseFile(Controller.Printer(), printed);
+    ASSERT_TRUE(Controller.PrintTo(Controller.Printer(), view));
+    const QString even = PdfPath(QString("even%1.pdf").arg(kind));
+    {
+      QPdfWriter writer(even);
+      writer.setResolution(150);
+      QPainter painter(&writer);
+      view->PrintPlot(painter, QRect(QPoint(0, 0), view->size() * 2));
+    }
+    const std::map<QString, QRectF> printedWords = WordBoxes(printed), evenWords = WordBoxes(even);
+    int compared = 0;
+    for (const auto& [text, box] : evenWords) {
+      auto found = printedWords.find(text);
+      if (found == printedWords.end() || text.size() < 2) continue;
+      SCOPED_TRACE(text.toStdString());
+      const double evenShape = box.width() / box.height();
+      const double printedShape = found->second.width() / found->second.height();
+      EXPECT_NEAR(printedShape / evenShape, 1.0, 0.05);
+      ++compared;
+    }
+    EXPECT_GE(compared, 3) << "axis titles and labels on both pages";
+    delete Mdi->activeSubWindow();
+    App().processEvents();
   }
-  const std::map<QString, QRectF> printedWords = WordBoxes(printed), evenWords = WordBoxes(even);
-  int compared = 0;
-  for (const auto& [text, box] : evenWords) {
-    auto found = printedWords.find(text);
-    if (found == printedWords.end() || text.size() < 2) continue;
-    SCOPED_TRACE(text.toStdString());
-    const double evenShape = box.width() / box.height();
-    const double printedShape = found->second.width() / found->second.height();
-    EXPECT_NEAR(printedShape / evenShape, 1.0, 0.05);
-    ++compared;
-  }
-  EXPECT_GE(compared, 3) << "axis titles and labels on both pages";
 }
 
 TEST_F(PrintTest, OnlyTheActiveViewPrints) {
