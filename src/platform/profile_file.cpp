@@ -84,6 +84,12 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
     if (ec) return false;
     target = resolved;
   }
+  // A file its owner made read-only is left as it is (the rename would not
+  // ask), and a replaced file keeps the permissions it had.
+  const std::filesystem::file_status existing = std::filesystem::status(target, ec);
+  const bool exists = !ec && std::filesystem::exists(existing);
+  if (exists && (existing.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+    return false;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string temp = target.string() + ".tmp" + std::to_string(::getpid());
   {
@@ -97,6 +103,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
       return false;
     }
   }
+  if (exists) std::filesystem::permissions(temp, existing.permissions() & std::filesystem::perms::mask, ec);
   std::filesystem::rename(temp, target, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);

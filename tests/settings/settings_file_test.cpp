@@ -264,6 +264,24 @@ TEST_F(SettingsFileTest, AByteOrderMarkOrALinkedFileIsReadAndSavedInPlace) {
   EXPECT_EQ(ReadProfileInt("Settings", "fft_size", "0", 80, kept.string()), 2048);
 }
 
+// A settings file its owner made read-only stays as it is; a private one
+// stays private after a save.
+TEST_F(SettingsFileTest, SavingKeepsTheFilesPermissions) {
+  namespace fs = std::filesystem;
+  const std::string text = "[Settings]\nfft_size=1024\n";
+  WriteFile(text);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Load();
+  analyzer.Settings.FFTSize = 256;
+  analyzer.Settings.SaveSettings();
+  EXPECT_EQ(ReadFile(), text);
+
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  analyzer.Settings.SaveSettings();
+  EXPECT_EQ(ReadProfileInt("Settings", "fft_size", "0", 80, path), 256);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(ProfileFile, ValuesAreCutToTheBufferAndParsedAsLeadingNumbers) {
   std::string path = (std::filesystem::temp_directory_path() / ("velkor-profile-" + std::to_string(::getpid()))).string();
   std::filesystem::remove(path);
