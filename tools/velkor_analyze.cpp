@@ -7,7 +7,9 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <system_error>
@@ -16,6 +18,17 @@
 #include "analyze_options.h"
 #include "file_analysis.h"
 #include "picture_program.h"
+
+namespace {
+
+// Help and version text that cannot be written is no success either.
+int TextWritten(FILE* out) {
+  if (std::fflush(out) == 0 && !std::ferror(out)) return ExitAnalysed;
+  std::fprintf(stderr, "%s: cannot write: %s\n", AnalyzeProgram, std::strerror(errno));
+  return ExitRefused;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The threads allocate little after their first chunks; an arena per thread
@@ -29,11 +42,11 @@ int main(int argc, char** argv) {
   }
   if (options.Help) {
     std::fputs(AnalyzeUsage, stdout);
-    return ExitAnalysed;
+    return TextWritten(stdout);
   }
   if (options.Version) {
     std::printf("%s (Velkor) %s\n", AnalyzeProgram, VELKOR_VERSION);
-    return ExitAnalysed;
+    return TextWritten(stdout);
   }
   try {
     const int exit = AnalyseFiles(options, stdout, stderr);

@@ -263,6 +263,8 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
       // Results that cannot be written are no success.
       {good + " >/dev/full", 1, "cannot write the results: No space left on device", ""},
       {"--blocks --fft 128 " + good + " " + good + " >/dev/full", 1, "cannot write the results", ""},
+      {"--help >/dev/full", 1, "cannot write: No space left on device", ""},
+      {"--version >/dev/full", 1, "cannot write: No space left on device", ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args);
