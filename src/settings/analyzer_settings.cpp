@@ -1,11 +1,21 @@
 #include "settings/analyzer_settings.h"
 
 #include <cmath>
+#include <iterator>
 
 void TAnalyzerSettings::DeriveValues() {
   CalcMarkerBins();
   CalcHop();
   CalcGainFactor();
+}
+
+int16_t* TAnalyzerSettings::ShownFlag(int viewKind) {
+  // In the order of the view kinds.
+  int16_t TAnalyzerSettings::*const flags[] = {&TAnalyzerSettings::ShowTimeSeries, &TAnalyzerSettings::ShowSpectrum,
+                                               &TAnalyzerSettings::ShowSpectrogram, &TAnalyzerSettings::ShowSurface,
+                                               &TAnalyzerSettings::ShowOverview};
+  if (viewKind < 1 || viewKind > static_cast<int>(std::size(flags))) return nullptr;
+  return &(this->*flags[viewKind - 1]);
 }
 
 void TAnalyzerSettings::CalcHop() {

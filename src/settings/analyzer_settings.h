@@ -75,6 +75,9 @@ struct TAnalyzerSettings {
   bool operator==(const TAnalyzerSettings&) const = default;
 
   bool FrequencyViewShown() const { return ShowSpectrum || ShowSpectrogram || ShowSurface; }
+  // The shown flag of a view kind (1 time series .. 5 overview); null for any other.
+  int16_t* ShownFlag(int viewKind);
+  const int16_t* ShownFlag(int viewKind) const { return const_cast<TAnalyzerSettings*>(this)->ShownFlag(viewKind); }
   // Successive blocks overlap by OverlapPercent: in Post Process, and in gapless Real Time.
   bool OverlapInForce() const { return OpMode == ModePostProcess || (OpMode == ModeRealTime && GaplessRealTime); }
 

@@ -54,17 +54,15 @@ struct TViewKindEntry {
   int Kind;
   int Command;
   TPlotBase* TMainFrame::*Pointer;
-  int16_t TAnalyzerSettings::*Flag;
   const char* Icon;
 };
 
 const TViewKindEntry ViewKinds[] = {
-    {ViewTimeSeries, CM_TIMESERIES, &TMainFrame::TimeSeriesView, &TAnalyzerSettings::ShowTimeSeries, ":/icons/tseries.png"},
-    {ViewSpectrum, CM_SPECTRUM, &TMainFrame::SpectrumView, &TAnalyzerSettings::ShowSpectrum, ":/icons/velkor.png"},
-    {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, &TAnalyzerSettings::ShowSpectrogram,
-     ":/icons/spectrogram.png"},
-    {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, &TAnalyzerSettings::ShowSurface, ":/icons/surface.png"},
-    {ViewOverview, CM_OVERVIEW, &TMainFrame::OverviewView, &TAnalyzerSettings::ShowOverview, ":/icons/spectrogram.png"},
+    {ViewTimeSeries, CM_TIMESERIES, &TMainFrame::TimeSeriesView, ":/icons/tseries.png"},
+    {ViewSpectrum, CM_SPECTRUM, &TMainFrame::SpectrumView, ":/icons/velkor.png"},
+    {ViewSpectrogram, CM_SPECTROGRAM, &TMainFrame::SpectrogramView, ":/icons/spectrogram.png"},
+    {ViewSurface, CM_SURFACE, &TMainFrame::SurfaceView, ":/icons/surface.png"},
+    {ViewOverview, CM_OVERVIEW, &TMainFrame::OverviewView, ":/icons/spectrogram.png"},
 };
 
 const TViewKindEntry* KindEntry(int kind) {
@@ -253,7 +251,7 @@ void TMainFrame::SetupWindow() {
     Analyzer.Settings.ShowSpectrum = 1;
   for (const TViewKindEntry& entry : ViewKinds) {
     Analyzer.NextViewKind = static_cast<int16_t>(entry.Kind);
-    if (Analyzer.Settings.*entry.Flag) CreateChild();
+    if (ShownFlag(entry.Kind)) CreateChild();
   }
   Analyzer.BuildWindowTable();
   Analyzer.Run.ProbeDevice();
@@ -388,7 +386,7 @@ void TMainFrame::CMMode(int command) {
 void TMainFrame::CMView(int command) {
   const TViewKindEntry* entry = KindForCommand(command);
   if (!entry) return;
-  int16_t& flag = Analyzer.Settings.*entry->Flag;
+  int16_t& flag = ShownFlag(entry->Kind);
   flag = flag == 1 ? 0 : 1;
   UpdateViewMenu();
   if (flag == 1) {
@@ -495,7 +493,7 @@ bool TMainFrame::CanClose() { return Analyzer.Document.CanClose(); }
 // Views
 
 TPlotBase*& TMainFrame::ViewPointer(int viewKind) { return this->*KindEntry(viewKind)->Pointer; }
-int16_t& TMainFrame::ShownFlag(int viewKind) { return Analyzer.Settings.*KindEntry(viewKind)->Flag; }
+int16_t& TMainFrame::ShownFlag(int viewKind) { return *Analyzer.Settings.ShownFlag(viewKind); }
 
 TPlotBase* TMainFrame::View(int viewKind) const {
   const TViewKindEntry* entry = KindEntry(viewKind);
@@ -527,7 +525,7 @@ TPlotBase* TMainFrame::InitChild() {
   TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
   if (!view) return nullptr;
   this->*entry->Pointer = view;
-  Analyzer.Settings.*entry->Flag = 1;
+  ShownFlag(entry->Kind) = 1;
   return view;
 }
 
@@ -604,9 +602,9 @@ void TMainFrame::ShutDownView(int viewKind) {
 void TMainFrame::DestroyViews() {
   for (const TViewKindEntry& entry : ViewKinds) {
     // Shut-down keeps the shown flags: they record what was open at exit.
-    const int16_t flag = Analyzer.Settings.*entry.Flag;
+    const int16_t flag = ShownFlag(entry.Kind);
     ShutDownView(entry.Kind);
-    Analyzer.Settings.*entry.Flag = flag;
+    ShownFlag(entry.Kind) = flag;
   }
 }
 
@@ -644,7 +642,7 @@ QAction* TMainFrame::Action(int command) const {
 void TMainFrame::UpdateViewMenu() {
   bool anyShown = false;
   for (const TViewKindEntry& entry : ViewKinds) {
-    const bool shown = Analyzer.Settings.*entry.Flag != 0;
+    const bool shown = ShownFlag(entry.Kind) != 0;
     anyShown = anyShown || shown;
     if (QAction* action = Action(entry.Command)) action->setChecked(shown);
   }

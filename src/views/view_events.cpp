@@ -3,26 +3,10 @@
 #include "acquisition/analyzer.h"
 #include "views/plot_base.h"
 
-namespace {
-
-struct TShownFlag {
-  int Kind;
-  int16_t TAnalyzerSettings::*Flag;
-};
-
-constexpr TShownFlag ShownFlags[] = {
-    {ViewTimeSeries, &TAnalyzerSettings::ShowTimeSeries},
-    {ViewSpectrum, &TAnalyzerSettings::ShowSpectrum},
-    {ViewSpectrogram, &TAnalyzerSettings::ShowSpectrogram},
-    {ViewSurface, &TAnalyzerSettings::ShowSurface},
-};
-
-}  // namespace
-
 void TViewEvents::ForEachShown(const std::function<void(int kind, TPlotBase& view)>& action) const {
-  for (const TShownFlag& shown : ShownFlags) {
-    if (!(Analyzer.Settings.*shown.Flag)) continue;
-    if (TPlotBase* view = Find(shown.Kind)) action(shown.Kind, *view);
+  for (int kind : {ViewTimeSeries, ViewSpectrum, ViewSpectrogram, ViewSurface}) {
+    if (!*Analyzer.Settings.ShownFlag(kind)) continue;
+    if (TPlotBase* view = Find(kind)) action(kind, *view);
   }
 }
 

@@ -112,8 +112,8 @@ TEST_P(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   EXPECT_EQ(Backend.LiveStreams(), 0);
 }
 
-// What `pactl info` says of the server: its default sampling rate (from
-// "Default Sample Specification: s16le 2ch 44100Hz") and whether it is PipeWire.
+// What `pactl info` says of the server: its default sampling rate (the line
+// of its default sample format, "... s16le 2ch 44100Hz") and whether it is PipeWire.
 struct TServerInfo {
   int Rate = 0;
   bool PipeWire = false;
@@ -125,7 +125,7 @@ TServerInfo ServerInfo() {
   char line[256];
   while (std::fgets(line, sizeof line, info)) {
     if (std::strstr(line, "Server Name:") && std::strstr(line, "PipeWire")) server.PipeWire = true;
-    if (const char* field = std::strstr(line, "Default Sample Specification:")) {
+    if (const char* field = std::strstr(line, "Default Sample")) {
       const char* hz = std::strstr(field, "Hz");
       const char* digits = hz;
       while (hz && digits > field && std::isdigit(static_cast<unsigned char>(digits[-1]))) --digits;

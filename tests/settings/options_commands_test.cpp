@@ -121,7 +121,7 @@ TEST_F(OptionsCommandTest, CancelRunsNoApplyStep) {
   Run<TMarkersDialog>(CM_MARKERS, nullptr, false);
   Run<TScalingDialog>(CM_SCALING, nullptr, false);
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
-  EXPECT_EQ(Shell.SettingsApplications, 0);
+  EXPECT_TRUE(Shell.SettingsChanges.empty());
 }
 
 TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {

@@ -23,6 +23,7 @@
 #include <set>
 
 #include "frame_fixture.h"
+#include "paint_counter.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
 #include "shell/help_window.h"
@@ -387,19 +388,6 @@ TEST_F(MainFrameTest, PostProcessRunCountsThroughTheTimer) {
   EXPECT_EQ(frame.StatusBar->FieldText(3).toStdString(), "Peak: " + std::to_string(frame.Analyzer.Pipeline.PeakBin * 11025 / 512) + " Hz");
   EXPECT_NEAR(frame.Analyzer.Pipeline.PeakBin * 11025.0 / 512, 2000.0, 30.0);
 }
-
-// Counts the paint events a widget gets.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
 
 // A faster Post Process run leaves the bars' painting to the next frame, once
 // per tick; the classic one paints them within the tick.

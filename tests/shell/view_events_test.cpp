@@ -10,24 +10,12 @@
 #include <memory>
 
 #include "frame_fixture.h"
+#include "paint_counter.h"
 #include "resources/ids.h"
 #include "views/history_view.h"
 #include "views/plot_base.h"
 
 namespace {
-
-// Counts the paint events a widget gets.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
 
 constexpr int Kinds[] = {ViewTimeSeries, ViewSpectrum, ViewSpectrogram, ViewSurface};
 

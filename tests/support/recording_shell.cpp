@@ -25,6 +25,6 @@ void TRecordingShell::Clear() {
   PositionUpdates.clear();
   SettingsChanges.clear();
   MenuEnabled.clear();
-  BlocksAnalysed = TicksAnalysed = SettingsApplications = DocumentChanges = RunStateChanges = 0;
+  BlocksAnalysed = TicksAnalysed = DocumentChanges = RunStateChanges = 0;
   ModeMenuUpdates = ToolbarRebuilds = BusyCount = 0;
 }

@@ -29,7 +29,6 @@ class TRecordingShell : public TAnalyzerShell {
   }
   void TickAnalysed() override { ++TicksAnalysed; }
   void SettingsApplied(TSettingsChange change) override {
-    ++SettingsApplications;
     SettingsChanges.push_back(change);
     if (AfterSettingsApplied) AfterSettingsApplied();
   }
@@ -79,7 +78,6 @@ class TRecordingShell : public TAnalyzerShell {
   std::vector<int> PositionUpdates;  // 1 position, 3 position and length
   int BlocksAnalysed = 0;
   int TicksAnalysed = 0;  // ticks that told the views to show their newest block
-  int SettingsApplications = 0;
   std::vector<TSettingsChange> SettingsChanges;
   int DocumentChanges = 0;
   int RunStateChanges = 0;

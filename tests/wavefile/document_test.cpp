@@ -51,7 +51,7 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
   EXPECT_EQ(Shell.ModeMenuUpdates, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 1);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
-  EXPECT_GT(Shell.SettingsApplications, 0) << "the new rate and width reset the analysis";
+  EXPECT_FALSE(Shell.SettingsChanges.empty()) << "the new rate and width reset the analysis";
   EXPECT_EQ(Shell.DocumentChanges, 1);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
   EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 11025);
@@ -77,7 +77,7 @@ TEST_F(DocumentTest, AFileInTheFormatInForceChangesNoSettings) {
   std::string same = SoxTone(Dir, "same.wav", 11025, 8, 300);
   Load(same);
   Analyzer.Document.CMFileClose();
-  EXPECT_EQ(Shell.SettingsApplications, 0);
+  EXPECT_TRUE(Shell.SettingsChanges.empty());
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
 }
 
