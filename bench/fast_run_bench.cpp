@@ -1,87 +1,143 @@
-// A Post Process run "as fast as possible" with all four views open in a
-// 1280 x 800 MDI area at 512 points: each iteration is one tick (as many
-// blocks as fit in the tick's budget, each line added to the spectrogram and
-// surface) and the paint that follows. Reported: blocks per second, and the
-// time of one block against the yardstick, one fill of a 1280 x 800 image,
-// measured in the same run.
+// A whole Post Process run "as fast as possible" in the real main window:
+// four views tiled in a 1200 x 850 frame (offscreen), 2048 points, 50 %
+// overlap, Hanning, on three minutes of a tone in noise that sox writes.
+// Each iteration runs the file from the Run key until the run stops, on the
+// frame's own timer, painting as the window does.
+//
+// Reported: the window's blocks per second, and its time against the tool's
+// analysis core (velkor-analyze --jobs 1, the same file and settings) timed
+// in the same process: window_per_tool = window seconds / tool seconds.
+//
+//   build/bench/fast_run_bench --benchmark_min_time=1x
+// VELKOR_BENCH_SECONDS sets the file's length (default 180).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <chrono>
-#include <cmath>
-#include <map>
+#include <QDir>
+#include <QTemporaryDir>
 
-#include "acquisition/analyzer.h"
-#include "platform/no_sound.h"
-#include "views/drawing_objects.h"
-#include "views/plot_base.h"
-#include "views/view_factory.h"
-#include "view_desk.h"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "analyze_files.h"
+#include "analyze_options.h"
+#include "platform/sim_sound.h"
+#include "resources/ids.h"
+#include "shell/main_frame.h"
 
 namespace {
 
-double YardstickSeconds() {
-  QImage area(1280, 800, QImage::Format_RGB32);
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int Fills = 200;
-  for (int i = 0; i < Fills; ++i) {
-    area.fill(qRgb(i & 255, 0, 0));
-    benchmark::DoNotOptimize(area.constBits());
+using Clock = std::chrono::steady_clock;
+
+struct TBenchFiles {
+  QTemporaryDir Dir;
+  std::string Wave;
+  std::string Settings;
+  bool Made = false;
+
+  TBenchFiles() {
+    const char* seconds = std::getenv("VELKOR_BENCH_SECONDS");
+    const std::string length = seconds && *seconds ? seconds : "180";
+    Wave = QDir(Dir.path()).filePath("tone_in_noise.wav").toStdString();
+    Settings = QDir(Dir.path()).filePath("velkor.ini").toStdString();
+    // A 1 kHz tone at -12 dB over white noise at -30 dB.
+    const std::string command = "sox -q -n -r 44100 -b 16 -c 1 '" + Wave + "' synth " + length +
+                                " sine 1000 gain -12 synth " + length + " whitenoise mix gain -18";
+    Made = std::system(command.c_str()) == 0;
+    std::ofstream ini(Settings, std::ios::trunc);
+    ini << "[Mode]\nOpMode=2\n"
+           "[Settings]\nfft_size=2048\nSamplingRate=44100\nOverlapPercent=50\nSmoothingWindow=2\nAverageBlocks=4\n"
+           "[Position]\nMainX=0\nMainY=0\nMainW=1200\nMainH=850\n"
+           "[ViewStatus]\nTimeSeries=1\nVelkorPlot=1\nSpectrogram=1\nSurfacePlot=1\n"
+           "[Speed]\nBlocksPerTick=0\n";
+    qputenv("VELKOR_INI", QByteArray::fromStdString(Settings));
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / Fills;
+};
+
+TBenchFiles& Files() {
+  static TBenchFiles files;
+  return files;
 }
 
-void BM_FastPostProcessTick(benchmark::State& state) {
-  TViewShell shell;
-  TNoSoundSystem sound;
-  TAnalyzer analyzer{shell, sound};
-  TDrawingObjects drawing = TDrawingObjects::Create();
-  TViewContext context{analyzer, drawing, [](int) {}};
-  analyzer.Settings.FFTSize = 512;
-  analyzer.Settings.SamplingRate = 44100;
-  analyzer.Settings.ApplySampleSize(16);
-  analyzer.Settings.ScaleType = ScaleLogarithmic;
-  analyzer.Settings.ShowTimeSeries = analyzer.Settings.ShowSpectrum = analyzer.Settings.ShowSpectrogram = analyzer.Settings.ShowSurface = 1;
-  analyzer.Settings.OpMode = ModePostProcess;
-  analyzer.Settings.BlocksPerTick = static_cast<int16_t>(state.range(0));
-  // Ten minutes of a sweeping tone: the run never reaches the end here.
-  const size_t samples = 600u * 44100u;
-  analyzer.Document.Data.resize(samples * 2);
-  for (size_t i = 0; i < samples; ++i) {
-    const auto v = static_cast<int16_t>(12000 * std::sin(i * (0.05 + 0.04 * std::sin(i * 1e-5))));
-    analyzer.Document.Data[2 * i] = static_cast<uint8_t>(v & 0xFF);
-    analyzer.Document.Data[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+// The tool's analysis of the file on one thread: seconds, and the blocks it counted.
+double ToolSeconds(long& blocks) {
+  TAnalyzeOptions options;
+  options.Files = {Files().Wave};
+  options.FFTSize = 2048;
+  options.OverlapPercent = 50;
+  options.SmoothingWindow = 2;
+  options.Jobs = 1;
+  options.Output = TOutputKind::Json;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::fopen("/dev/null", "w");
+  const Clock::time_point start = Clock::now();
+  AnalyseFiles(options, out, err);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::rewind(out);
+  char line[4096] = {};
+  blocks = 0;
+  if (std::fgets(line, sizeof line, out)) {
+    const char* at = std::strstr(line, "\"blocks\":");
+    if (at) blocks = std::strtol(at + 9, nullptr, 10);
   }
-  analyzer.Document.DataLength = analyzer.Document.BufferSize = static_cast<uint32_t>(analyzer.Document.Data.size());
-  analyzer.Document.DocLoaded = 1;
+  std::fclose(out);
+  std::fclose(err);
+  return seconds;
+}
 
-  QMdiArea area;
-  shell.Attach(analyzer);
-  OpenFourViews(shell, context, area);
-  analyzer.ApplySettings();
-  analyzer.Run.StartRun();
+// From the Run key to the end of the file, on the frame's timer.
+double WindowSeconds(TMainFrame& frame) {
+  frame.Command(CM_KEYREWIND);
+  QApplication::processEvents();
+  const Clock::time_point start = Clock::now();
+  frame.Command(CM_KEYRUN);
+  while (frame.Analyzer.Run.RunState != StateStopped) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // What the last tick left to paint.
+  QApplication::processEvents();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-  const double yardstick = YardstickSeconds();
-  const long startBlocks = shell.Blocks;
-  const auto start = std::chrono::steady_clock::now();
+void BM_WindowRunFourViews(benchmark::State& state) {
+  if (!Files().Made) {
+    state.SkipWithError("sox could not write the bench file");
+    return;
+  }
+  auto frame = std::make_unique<TMainFrame>(Files().Wave, CreateSignalGeneratorSystem(TSimSignal{}));
+  frame->SetupWindow();
+  frame->setGeometry(0, 0, 1200, 850);
+  frame->show();
+  frame->Command(CM_TILECHILDREN);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+
+  double window = 0, tool = 0;
+  long blocks = 0;
   for (auto _ : state) {
-    analyzer.Run.OnTimer(RunTimerId);
-    QApplication::processEvents();
-    if (analyzer.Run.RunState == StateStopped) analyzer.Run.StartRun();
+    window += WindowSeconds(*frame);
+    tool += ToolSeconds(blocks);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double blocks = static_cast<double>(shell.Blocks - startBlocks);
-  state.counters["blocks_per_s"] = blocks / seconds;
-  state.counters["block_per_yardstick"] = seconds / blocks / yardstick;
-  analyzer.Run.StopRun();
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["window_blocks_per_s"] = blocks * runs / window;
+  state.counters["tool_blocks_per_s"] = blocks * runs / tool;
+  state.counters["window_per_tool"] = window / tool;
+  frame.reset();
 }
-BENCHMARK(BM_FastPostProcessTick)->Arg(1)->Arg(BlocksAsFastAsPossible)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowRunFourViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunViewBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  Files();  // the settings file is named before the application starts
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
