@@ -31,7 +31,8 @@ struct TDesk {
       Options.LogFrequency = Options.PeakHold = Options.MarkerLevels = Options.ColourMap = 1;
       Context.Display = &Options;
       Analyzer.Settings.MarkerEnable[0] = 1;
-      Analyzer.Settings.MarkerBin[0] = static_cast<int16_t>(fftSize / 20);
+      // The marker on bin fftSize / 20.
+      Analyzer.Settings.MarkerFreq[0] = static_cast<int16_t>(std::lround(fftSize / 20 * 11025.0 / fftSize));
     }
     Analyzer.Settings.OpMode = ModeRealTime;
     Analyzer.Settings.FFTSize = static_cast<int16_t>(fftSize);

@@ -80,8 +80,8 @@ void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long
                ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_hz_refined\": %.1f"
                ", \"peak_value\": %" PRIu32 ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d"
                ", \"source_format\": %s, \"converted\": %s, \"truncated\": %s}\n",
-               JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample, a.Document.DataLength, a.Settings.FFTSize,
-               WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples,
+               JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample(), a.Document.DataLength, a.Settings.FFTSize,
+               WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples(),
                a.Settings.TriggerEnable ? "true" : "false", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? "true" : "false", blocks,
                a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.RefinedPeakHz(), a.Pipeline.PeakValue, a.Document.DocSource.Channels, JsonChannel(a.Document.DocSource).c_str(),
                a.Document.DocSource.SourceBits, JsonString(a.Document.DocSource.SourceFormat).c_str(),
@@ -116,10 +116,10 @@ std::string BlockLine(const TBlockRecord& b, const std::string& filePrefix) {
 }
 
 void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
-  double seconds = static_cast<double>(a.Document.DataLength) / a.Settings.BytesPerSample / a.Settings.SamplingRate;
+  double seconds = static_cast<double>(a.Document.DataLength) / a.Settings.BytesPerSample() / a.Settings.SamplingRate;
   std::fprintf(out, "%s\n", file.c_str());
   std::fprintf(out, "  format:   %" PRId32 " Hz, %d-bit mono, %" PRIu32 " bytes (%.3f s)\n", a.Settings.SamplingRate,
-               a.Settings.BitsPerSample, a.Document.DataLength, seconds);
+               a.Settings.BitsPerSample(), a.Document.DataLength, seconds);
   // Where the samples came from, only when that is more than the format line says.
   if (SourceNeedsDescription(a.Document.DocSource)) std::fprintf(out, "  source:   %s\n", DescribeSource(a.Document.DocSource).c_str());
   std::fprintf(out, "  analysis: %d points, %s window, average %s, overlap %d %%", a.Settings.FFTSize,

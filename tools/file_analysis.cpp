@@ -102,7 +102,7 @@ bool TFileAnalysis::Open() {
   // from the settings file (set for 16-bit input) is no mistake of this
   // command line: it is kept, and never fires, as it would in the program.
   std::string note;
-  if (a.Settings.TriggerEnable && a.Settings.BitsPerSample == 8 && (a.Settings.TriggerThreshold < -127 || a.Settings.TriggerThreshold > 127)) {
+  if (a.Settings.TriggerEnable && a.Settings.BitsPerSample() == 8 && (a.Settings.TriggerThreshold < -127 || a.Settings.TriggerThreshold > 127)) {
     if (Options.TriggerThreshold) {
       Refuse(UsageErrorText("--trigger must be from -127 to 127 for an 8-bit file"), ExitUsage);
       return false;
@@ -120,8 +120,8 @@ bool TFileAnalysis::Open() {
   Messages = note + Shell->Messages;
 
   BlockSamples = a.Settings.FFTSize;
-  BlockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
-  HopBytes = static_cast<uint32_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
+  BlockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
+  HopBytes = static_cast<uint32_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
   // The run ends at the first position whose block would reach the end of the data.
   if (a.Run.RunState != StateStopped && a.Document.DataLength > BlockBytes && HopBytes > 0)
     BlockCount = (a.Document.DataLength - BlockBytes - 1) / HopBytes + 1;
@@ -170,7 +170,7 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
     chunk->Failed = false;
     bytes = static_cast<size_t>(chunk->Blocks - 1) * HopBytes + BlockBytes;
     // Read front to back, a chunk goes one sample further: whether the data goes on past its last block.
-    chunk->Samples.resize(bytes + static_cast<size_t>(Analyzer->Settings.BytesPerSample));
+    chunk->Samples.resize(bytes + static_cast<size_t>(Analyzer->Settings.BytesPerSample()));
     if (!Positional && !ReadSequentially(*chunk)) {
       KeepSpareChunk(std::move(chunk));
       ReadIsDone.store(true, std::memory_order_release);
@@ -233,9 +233,9 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   for (int j = 0; j < chunk.Blocks; ++j) {
     // Without re-arm a run analyses one block, the first that meets the trigger.
     if (StopsAtFirstTrigger && fired) break;
-    CopyBlock(chunk.Samples.data() + static_cast<size_t>(j) * HopBytes, n, a.Settings.BytesPerSample, scratch.Samples.data(),
+    CopyBlock(chunk.Samples.data() + static_cast<size_t>(j) * HopBytes, n, a.Settings.BytesPerSample(), scratch.Samples.data(),
               scratch.FFT.data());
-    if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample, a.Settings.TriggerThreshold)) continue;
+    if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample(), a.Settings.TriggerThreshold)) continue;
     if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
     if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
     std::copy_n(scratch.FFT.begin(), kept, chunk.Bins.begin() + static_cast<std::ptrdiff_t>(j) * kept);
@@ -305,7 +305,7 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
   for (int j = 0; j < chunk.Blocks && !RunEnded; ++j) {
     if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
     const TComplex32* bins = chunk.Bins.data() + static_cast<std::ptrdiff_t>(j) * kept;
-    AverageSpectrum(bins, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample, Average);
+    AverageSpectrum(bins, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;

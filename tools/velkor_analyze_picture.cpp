@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
   const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
   request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
   request.DataLength = static_cast<uint32_t>(bytes);
-  request.BytesPerSample = a.Settings.BytesPerSample;
+  request.BytesPerSample = a.Settings.BytesPerSample();
   request.FFTSize = a.Settings.FFTSize;
-  request.HopSamples = a.Settings.HopSamples;
+  request.HopSamples = a.Settings.HopSamples();
   request.SmoothingWindow = a.Settings.SmoothingWindow;
   request.AverageBlocks = a.Settings.AverageBlocks;
   TOverviewResult result;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   }
   scene.VisibleColumns = result.Columns;
   scene.SecondsPerColumn =
-      static_cast<double>(result.BlocksPerColumn) * a.Settings.HopSamples / a.Settings.SamplingRate;
+      static_cast<double>(result.BlocksPerColumn) * a.Settings.HopSamples() / a.Settings.SamplingRate;
   scene.HzPerBin = static_cast<double>(a.Settings.SamplingRate) / a.Settings.FFTSize;
   scene.Font = drawing.LargeFont;
   const QSize size(options.Width, options.Height);

@@ -31,7 +31,6 @@ void TAnalyzer::ApplySettings() {
   Pipeline.ResetAverages();
   Pipeline.ClearSampleBlock();
   Pipeline.PeakValue = 1;
-  Settings.DeriveValues();
   BuildWindowTable();
   Shell.SettingsApplied(TSettingsChange::Analysis);
 }
@@ -48,7 +47,6 @@ uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
 
 void TAnalyzer::SetGainDB(int16_t gainDB) {
   Settings.GainDB = gainDB;
-  Settings.CalcGainFactor();
   Shell.SettingsApplied(TSettingsChange::Gain);
 }
 

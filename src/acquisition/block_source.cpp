@@ -9,7 +9,7 @@
 
 void TRunControl::FetchBlock(int16_t* dest) {
   const int n = A.Pipeline.BlockLength();
-  const int b = A.Settings.BytesPerSample;
+  const int b = A.Settings.BytesPerSample();
   if (n == 0 || (b != 1 && b != 2)) return;
   const TDocument& doc = A.Document;
   const uint32_t blockBytes = static_cast<uint32_t>(n * b);
@@ -47,7 +47,7 @@ void TRunControl::FetchBlock(int16_t* dest) {
 int TRunControl::TriggerTest() {
   FetchBlock(A.Pipeline.TriggerBlock.data());
   const TAnalyzerSettings& s = A.Settings;
-  if (!BlockMeetsTrigger(A.Pipeline.TriggerBlock.data(), A.Pipeline.BlockLength(), s.BitsPerSample,
+  if (!BlockMeetsTrigger(A.Pipeline.TriggerBlock.data(), A.Pipeline.BlockLength(), s.BitsPerSample(),
                          s.TriggerThreshold))
     return 0;
   if (s.TriggerAutoReset == 0) TriggerArmed = 0;

@@ -28,14 +28,7 @@ void AcceptSettings(TAnalyzer& a, const TAnalyzerSettings& before) {
 
 void AcceptScaling(TAnalyzer& a, const TAnalyzerSettings&) { a.Shell.SettingsApplied(TSettingsChange::Scaling); }
 
-void AcceptMarkers(TAnalyzer& a, const TAnalyzerSettings&) {
-  a.Settings.CalcMarkerBins();
-  a.Shell.SettingsApplied(TSettingsChange::Scaling);
-}
-
-void AcceptOverlap(TAnalyzer& a, const TAnalyzerSettings&) { a.Settings.CalcHop(); }
-
-// Trigger and speed: nothing to recompute, the next tick reads the new values.
+// Overlap, trigger and speed: nothing to recompute, the next tick reads the new values.
 void AcceptAsTheyStand(TAnalyzer&, const TAnalyzerSettings&) {}
 
 // Another device or width: the plot range follows the width and the device
@@ -60,8 +53,8 @@ void AcceptAnalysisOptions(TAnalyzer& a, const TAnalyzerSettings&) {
 constexpr std::array<TOptionsRule, 8> Rules{{
     {TOptionsPage::Settings, NoteSamplingRate, AcceptSettings},
     {TOptionsPage::Scaling, nullptr, AcceptScaling},
-    {TOptionsPage::Markers, nullptr, AcceptMarkers},
-    {TOptionsPage::Overlap, nullptr, AcceptOverlap},
+    {TOptionsPage::Markers, nullptr, AcceptScaling},
+    {TOptionsPage::Overlap, nullptr, AcceptAsTheyStand},
     {TOptionsPage::Trigger, nullptr, AcceptAsTheyStand},
     {TOptionsPage::Device, nullptr, AcceptDevice},
     {TOptionsPage::Speed, nullptr, AcceptAsTheyStand},

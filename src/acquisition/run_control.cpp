@@ -31,7 +31,7 @@ bool FollowRecorderPosition(TAnalyzer& a) {
   // The device never reports more than its header holds; keep Position inside the buffer regardless.
   uint32_t limit = a.Run.WaveHeader ? a.Run.WaveHeader->BufferLength : 0;
   // Device positions of 16-bit data stay on a sample boundary.
-  a.Document.Position = WholeSamples(base + std::min(moved, limit), a.Settings.BytesPerSample);
+  a.Document.Position = WholeSamples(base + std::min(moved, limit), a.Settings.BytesPerSample());
   if (recording && a.Document.Position > a.Document.DataLength) a.Document.DataLength = a.Document.Position;
   a.Shell.PositionChanged(true);
   return true;
@@ -62,8 +62,8 @@ void GaplessTick(TAnalyzer& a) {
     a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     return;
   }
-  const size_t blockBytes = static_cast<size_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
-  const size_t hopBytes = static_cast<size_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
+  const size_t blockBytes = static_cast<size_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
+  const size_t hopBytes = static_cast<size_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
   int analysed = 0;
   while (run.RunState == StateRunning && analysed < MaxGaplessBlocksPerTick &&
          run.GaplessCapture.Available() >= blockBytes) {
@@ -82,8 +82,8 @@ void GaplessTick(TAnalyzer& a) {
 // The mode part of a tick: true when a block was fetched into SampleBlock.
 // Without `showNow` the position readout is left to the end of the tick.
 bool FetchNextBlock(TAnalyzer& a, bool showNow) {
-  const uint32_t blockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample;
-  const uint32_t hopBytes = static_cast<uint32_t>(a.Settings.HopSamples) * a.Settings.BytesPerSample;
+  const uint32_t blockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
+  const uint32_t hopBytes = static_cast<uint32_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
 
   switch (a.Settings.OpMode) {
     case ModeRealTime:
@@ -155,14 +155,9 @@ void TRunControl::StartRun() {
         CloseCapture();
         {
           // Samples recorded into an open document take its width: mixed widths would garble it.
-          const int16_t bits = A.Settings.BitsPerSample, bytes = A.Settings.BytesPerSample;
-          const int32_t fullScale = A.Settings.FullScale;
+          const int16_t bits = A.Settings.SampleBits;
           ProbeDevice();
-          if (A.Document.DocLoaded) {
-            A.Settings.BitsPerSample = bits;
-            A.Settings.BytesPerSample = bytes;
-            A.Settings.FullScale = fullScale;
-          }
+          if (A.Document.DocLoaded) A.Settings.SampleBits = bits;
         }
         OpenCapture();
         if (!WaveInActive) {

@@ -48,9 +48,9 @@ constexpr int GaplessStreamSeconds = 10;
 TWaveFormat TRunControl::CurrentWaveFormat() const {
   TWaveFormat f;
   f.SamplesPerSec = static_cast<uint32_t>(A.Settings.SamplingRate);
-  f.AvgBytesPerSec = static_cast<uint32_t>(A.Settings.BytesPerSample * A.Settings.SamplingRate);
-  f.BlockAlign = static_cast<uint16_t>(A.Settings.BytesPerSample);
-  f.BitsPerSample = static_cast<uint16_t>(A.Settings.BitsPerSample);
+  f.AvgBytesPerSec = static_cast<uint32_t>(A.Settings.BytesPerSample() * A.Settings.SamplingRate);
+  f.BlockAlign = static_cast<uint16_t>(A.Settings.BytesPerSample());
+  f.BitsPerSample = static_cast<uint16_t>(A.Settings.BitsPerSample());
   return f;
 }
 
@@ -119,10 +119,10 @@ namespace {
 // Grows or creates the document buffer for a recording. False when memory ran
 // out: the message is shown and the existing data is kept.
 bool PrepareRecordingBuffer(TAnalyzer& a) {
-  uint32_t second = static_cast<uint32_t>(a.Settings.BytesPerSample * a.Settings.SamplingRate);
+  uint32_t second = static_cast<uint32_t>(a.Settings.BytesPerSample() * a.Settings.SamplingRate);
   uint32_t chunk = second * 60;
   auto evenFor16 = [&](uint64_t size) {
-    if (a.Settings.BytesPerSample == 2 && size % 2 != 0) --size;
+    if (a.Settings.BytesPerSample() == 2 && size % 2 != 0) --size;
     return size;
   };
 
@@ -172,7 +172,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     // A recording is made in the format in force, so closing it has nothing to
     // restore (and must not cap a 16-bit plot range as if leaving 8-bit data).
     a.Document.SavedSamplingRate = a.Settings.SamplingRate;
-    a.Document.SavedBytesPerSample = a.Settings.BytesPerSample;
+    a.Document.SavedBytesPerSample = a.Settings.BytesPerSample();
     a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
     a.Document.Position = 0;
     a.Document.DataLength = 0;
@@ -193,7 +193,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
 
 bool TRunControl::StartGaplessCapture() {
   const TAnalyzerSettings& s = A.Settings;
-  const size_t width = static_cast<size_t>(s.BytesPerSample);
+  const size_t width = static_cast<size_t>(s.BytesPerSample());
   const size_t second = static_cast<size_t>(std::max<int32_t>(s.SamplingRate, 1)) * width;
   const size_t header =
       std::max<size_t>(second / GaplessHeadersPerSecond / width, GaplessMinimumHeaderSamples) * width;
@@ -239,7 +239,7 @@ void TRunControl::OpenCapture() {
     return;
   }
   if (A.Settings.OpMode == ModeRealTime) {
-    size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample;
+    size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample();
     if (!A.AllocateBytes(CaptureBuffer, bytes)) {
       A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
       abandon();

@@ -148,10 +148,10 @@ void TDocument::LoadWaveFile() {
   Position = 0;
   DocLoaded = 1;
   SavedSamplingRate = A.Settings.SamplingRate;
-  SavedBytesPerSample = A.Settings.BytesPerSample;
+  SavedBytesPerSample = A.Settings.BytesPerSample();
   A.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
   A.Settings.ApplySampleSize(8 * info.BytesPerSample);
-  if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample != SavedBytesPerSample) A.ApplySettings();
+  if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample() != SavedBytesPerSample) A.ApplySettings();
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
   EnableDocumentMenus(A, true);
@@ -167,7 +167,7 @@ void TDocument::LoadWaveFile() {
 bool TDocument::WriteWaveFile(const std::string& fileName) {
   uint32_t length = DataLength <= Data.size() ? DataLength : static_cast<uint32_t>(Data.size());
   TSaveResult result = SaveFileSafely(fileName, [&](TRiffFile& file) {
-    return WriteWave(file, static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample), Data.data(),
+    return WriteWave(file, static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample()), Data.data(),
                      length);
   });
   if (result == TSaveResult::CreateFailed) {
@@ -194,7 +194,7 @@ void TDocument::CloseDocument() {
       DocSource = TSourceInfo();
       DocTitleKind = TitleNone;
       UpdateDocumentCaption();
-      if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample != SavedBytesPerSample) {
+      if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample() != SavedBytesPerSample) {
         A.Settings.SamplingRate = SavedSamplingRate;
         A.Settings.ApplySampleSize(8 * SavedBytesPerSample);
         A.ApplySettings();

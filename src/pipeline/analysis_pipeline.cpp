@@ -52,7 +52,7 @@ void TAnalysisPipeline::ApplyWindowToBlock() {
 
 void TAnalysisPipeline::LoadBlock(const uint8_t* src, int16_t* dest) {
   const int n = BlockLength();
-  const int b = Settings.BytesPerSample;
+  const int b = Settings.BytesPerSample();
   if (n == 0 || (b != 1 && b != 2) || !src) return;
   CopyBlock(src, n, b, dest, FFTBuffer.data());
 }
@@ -61,7 +61,7 @@ void TAnalysisPipeline::AverageSpectrum() {
   const int n = BlockLength();
   if (n == 0) return;
   TAverageState state{AvgCount, PeakValue, PeakBin};
-  ::AverageSpectrum(FFTBuffer.data(), AvgSpectrum.data(), n, Settings.AverageBlocks, Settings.BytesPerSample, state);
+  ::AverageSpectrum(FFTBuffer.data(), AvgSpectrum.data(), n, Settings.AverageBlocks, Settings.BytesPerSample(), state);
   AvgCount = state.AvgCount;
   PeakValue = state.PeakValue;
   PeakBin = state.PeakBin;
@@ -71,7 +71,7 @@ void TAnalysisPipeline::AverageSpectrum() {
 void TAnalysisPipeline::RefinePeak(TComplex32 nyquist) {
   const int n = BlockLength();
   if (n == 0) return;
-  NyquistAverage = AverageBin(NyquistAverage, nyquist, AvgCount, Settings.BytesPerSample);
+  NyquistAverage = AverageBin(NyquistAverage, nyquist, AvgCount, Settings.BytesPerSample());
   PeakBinRefined = RefinedPeakBin(AvgSpectrum.data(), n / 2, NyquistAverage, PeakBin, Settings.SmoothingWindow);
 }
 

@@ -3,12 +3,6 @@
 #include <cmath>
 #include <iterator>
 
-void TAnalyzerSettings::DeriveValues() {
-  CalcMarkerBins();
-  CalcHop();
-  CalcGainFactor();
-}
-
 int16_t* TAnalyzerSettings::ShownFlag(int viewKind) {
   // In the order of the view kinds.
   int16_t TAnalyzerSettings::*const flags[] = {&TAnalyzerSettings::ShowTimeSeries, &TAnalyzerSettings::ShowSpectrum,
@@ -18,25 +12,21 @@ int16_t* TAnalyzerSettings::ShownFlag(int viewKind) {
   return &(this->*flags[viewKind - 1]);
 }
 
-void TAnalyzerSettings::CalcHop() {
-  int hop = static_cast<int>((100 - OverlapPercent) * FFTSize / 100.0);
-  HopSamples = static_cast<int16_t>(hop <= 0 ? 1 : hop);
+int16_t TAnalyzerSettings::HopSamples() const {
+  const int hop = static_cast<int>((100 - OverlapPercent) * FFTSize / 100.0);
+  return static_cast<int16_t>(hop <= 0 ? 1 : hop);
 }
 
-void TAnalyzerSettings::CalcMarkerBins() {
-  float resolution = static_cast<float>(SamplingRate) / static_cast<float>(FFTSize);
-  for (int k = 0; k < 3; ++k)
-    MarkerBin[k] = static_cast<int16_t>(static_cast<int32_t>(MarkerFreq[k] / resolution + 0.5));
+int16_t TAnalyzerSettings::MarkerBin(int k) const {
+  // The resolution is a float, as the bins have been computed from it.
+  const float resolution = static_cast<float>(SamplingRate) / static_cast<float>(FFTSize);
+  return static_cast<int16_t>(static_cast<int32_t>(MarkerFreq[k] / resolution + 0.5));
 }
 
-void TAnalyzerSettings::CalcGainFactor() { GainFactor = static_cast<float>(std::pow(10.0, GainDB / 20.0)); }
+float TAnalyzerSettings::GainFactor() const { return static_cast<float>(std::pow(10.0, GainDB / 20.0)); }
 
 void TAnalyzerSettings::SetSampleWidth(int bits) {
-  if (bits != 8 && bits != 16) return;
-  const bool wide = bits == 16;
-  BitsPerSample = wide ? 16 : 8;
-  BytesPerSample = wide ? 2 : 1;
-  FullScale = wide ? 65535 : 255;
+  if (bits == 8 || bits == 16) SampleBits = static_cast<int16_t>(bits);
 }
 
 void TAnalyzerSettings::FitPlotRange(int bits) {

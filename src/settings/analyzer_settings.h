@@ -1,9 +1,12 @@
 #pragma once
-// The analyzer's settings: the values the settings file keeps, and the values
-// derived from them. Whoever changes a persisted value calls DeriveValues (or
-// the one rule it touched) before the next block is analysed. No Qt.
+// The analyzer's configuration as one value: the settings the file keeps, the
+// display options, the view flags and the sample width in force. What follows
+// from them (hop, marker bins, gain factor, bytes per sample, full scale) is
+// computed from the value when asked, so it can never be out of step. No Qt.
 
 #include <cstdint>
+
+#include "settings/display_options.h"
 
 enum : int16_t { ModeRealTime = 1, ModePostProcess = 2, ModeRecorder = 3 };
 enum : int16_t { ScaleLinear = 0, ScaleLogarithmic = 1 };
@@ -32,9 +35,9 @@ struct TAnalyzerSettings {
   int16_t ShowSpectrogram = 0;
   int16_t ShowSurface = 0;
   int16_t MainX = 20, MainY = 20, MainW = 500, MainH = 400;
-  // Beyond the classic program, each in a section of its own: Post Process
-  // blocks per tick (1 = one per tick as always, 0 = as fast as possible)
-  // and the whole-file overview window.
+  // Each in a section of its own: Post Process blocks per tick (1 = one
+  // block per tick, the default; 0 = as fast as possible) and the whole-file
+  // overview window.
   int16_t BlocksPerTick = 1;
   int16_t ShowOverview = 0;
 
@@ -43,23 +46,25 @@ struct TAnalyzerSettings {
   int16_t PrecisePeak = 0;       // the status bar shows the peak refined between bins
   int16_t GaplessRealTime = 0;   // Real Time captures without pause and analyses every sample
 
+  // How the frequency views draw (section [Display]).
+  TDisplayOptions Display;
+
+  // ---- In force, not persisted ----
+  // The width of the samples being analysed, 8 or 16: the document's, else the device's.
+  int16_t SampleBits = 8;
+
   // ---- Derived ----
-  // The width of the samples being analysed: the document's, else the device's.
-  int16_t BitsPerSample = 8;
-  int16_t BytesPerSample = 1;
-  int32_t FullScale = 255;
-  int16_t HopSamples = 512;
-  int16_t MarkerBin[3] = {0, 0, 0};
-  float GainFactor = 10.0f;
+  int16_t BitsPerSample() const { return SampleBits; }
+  int16_t BytesPerSample() const { return SampleBits == 16 ? 2 : 1; }
+  int32_t FullScale() const { return SampleBits == 16 ? 65535 : 255; }
+  // Block advance: (100 - OverlapPercent) % of FFTSize, truncated, at least 1.
+  int16_t HopSamples() const;
+  // The FFT bin of marker `k` (0..2), enabled or not, rounded to the nearest bin.
+  int16_t MarkerBin(int k) const;
+  // 10^(GainDB/20).
+  float GainFactor() const;
 
-  // Every value derived from the persisted ones alone: hop, marker bins, gain factor.
-  void DeriveValues();
-  void CalcHop();
-  void CalcMarkerBins();
-  void CalcGainFactor();
-
-  // The sample width: `bits` (8 or 16; anything else changes nothing) gives
-  // BitsPerSample, BytesPerSample and FullScale.
+  // The sample width in force: `bits` (8 or 16; anything else changes nothing).
   void SetSampleWidth(int bits);
   // The plot range a width allows: 8-bit caps it at 48 dB, 16-bit opens a
   // range of 48 dB or less to 96 dB. Any other width changes nothing.
@@ -70,7 +75,7 @@ struct TAnalyzerSettings {
     FitPlotRange(bits);
   }
   // The largest gain and plot range the current width allows, in dB.
-  int MaxGainDB() const { return BytesPerSample * 48; }
+  int MaxGainDB() const { return BytesPerSample() * 48; }
 
   bool operator==(const TAnalyzerSettings&) const = default;
 
@@ -81,7 +86,8 @@ struct TAnalyzerSettings {
   // Successive blocks overlap by OverlapPercent: in Post Process, and in gapless Real Time.
   bool OverlapInForce() const { return OpMode == ModePostProcess || (OpMode == ModeRealTime && GaplessRealTime); }
 
-  // The settings file (settings_file.cpp): every persisted value, then DeriveValues.
+  // The settings file, through the settings store: every persisted key of
+  // the frame and the display options are read; saving writes the frame's keys.
   void LoadSettings();
   void SaveSettings();
 };

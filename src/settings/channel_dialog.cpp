@@ -4,25 +4,12 @@
 #include <QLabel>
 #include <string>
 
-#include "platform/profile_file.h"
+#include "settings/settings_store.h"
 #include "resources/string_table.h"
 
-namespace {
-constexpr const char* Section = "Files";
-constexpr const char* Key = "Channel";
-constexpr const char* MixText = "mix";
-}  // namespace
+int StoredChannelChoice(int channels) { return TSettingsStore().LoadChannelChoice(channels); }
 
-int StoredChannelChoice(int channels) {
-  std::string stored = ReadProfileString(Section, Key, MixText, 16);
-  if (stored == MixText) return 0;
-  int32_t channel = ParseLeadingInt(stored);
-  return channel >= 1 && channel <= channels ? channel : 0;
-}
-
-void StoreChannelChoice(int choice) {
-  WriteProfileString(Section, Key, choice == 0 ? std::string(MixText) : std::to_string(choice));
-}
+void StoreChannelChoice(int choice) { TSettingsStore().SaveChannelChoice(choice); }
 
 TChannelDialog::TChannelDialog(QWidget* parent, TAnalyzer& analyzer, int channels)
     : TTemplateDialog(parent, "DIALOG_CHANNEL", analyzer), Channels(channels) {}

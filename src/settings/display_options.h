@@ -1,5 +1,5 @@
 #pragma once
-// How the frequency views draw, beyond their original layout: all of it off
+// How the frequency views draw, beyond their standard layout: all of it off
 // by default, kept in the settings file's section [Display]. Standard C++ only.
 
 #include <cstdint>
@@ -28,11 +28,14 @@ struct TDisplayOptions {
   void SetBand(TFrequencyBand band);
   // The frequency views fit a band into the plot width instead of one bar per bin.
   bool MapsFrequencies() const { return LogFrequency || FitToWindow || BandHighHz > BandLowHz; }
+
+  bool operator==(const TDisplayOptions&) const = default;
 };
 
 constexpr const char* DisplaySection = "Display";
 
-// Reads [Display]; missing or unreadable keys keep their defaults, numbers
+// The settings store's reading and writing of [Display] (settings_store.h),
+// for a file of the caller's choice. Reads [Display]; missing or unreadable keys keep their defaults, numbers
 // out of range are brought into it.
 TDisplayOptions LoadDisplayOptions(const std::string& path = SettingsFilePath());
 // Writes every key of [Display]; false when the file could not be written.

@@ -23,7 +23,7 @@ TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
       RangeField(Edit(IdScalingRangeEdit)),
       RangeSpin(Spin(IdScalingRangeSpin)),
       RangeLabel(Label(IdScalingRangeLabel)) {
-  const int bytes = analyzer.Settings.BytesPerSample;
+  const int bytes = analyzer.Settings.BytesPerSample();
   GainFieldSpin->Attach(GainField, bytes * 48, 0, 1);
   RangeSpin->Attach(RangeField, bytes * 48, bytes * 6, 1);
   connect(AutoButton, &QAbstractButton::clicked, this, [this] { HandleAuto(); });
@@ -58,9 +58,8 @@ void TScalingDialog::Ok() {
     return;
   }
   Edited.GainDB = static_cast<int16_t>(gain);
-  Edited.CalcGainFactor();
   int32_t range = ReadFieldNumber(RangeField);
-  const int minRange = a.Settings.BytesPerSample * 6;
+  const int minRange = a.Settings.BytesPerSample() * 6;
   if (range < minRange || range > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrPlotRangeRange), minRange, maxDB)));
     return;
@@ -73,7 +72,7 @@ void TScalingDialog::HandleDefaults() {
   SetChecked(ManualButton, true);
   GainField->setText(QStringLiteral("20"));
   EnableGainControls(true);
-  const bool logarithmic = Analyzer.Settings.BytesPerSample == 2;
+  const bool logarithmic = Analyzer.Settings.BytesPerSample() == 2;
   SetChecked(logarithmic ? LogButton : LinearButton, true);
   EnableRangeControls(logarithmic);
 }

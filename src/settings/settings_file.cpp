@@ -67,9 +67,9 @@ const TSettingKey SettingKeys[] = {
 };
 #undef CHOICES
 
-constexpr size_t FrameBufferChars = 80;
+}  // namespace
 
-int32_t ApplyRule(const TSettingKey& key, int32_t value) {
+int32_t ApplySettingRule(const TSettingKey& key, int32_t value) {
   switch (key.Rule) {
     case R::AsRead:
       return value;
@@ -93,35 +93,5 @@ int32_t ApplyRule(const TSettingKey& key, int32_t value) {
   return value;
 }
 
-}  // namespace
-
 const TSettingKey* SettingKeysBegin() { return std::begin(SettingKeys); }
 const TSettingKey* SettingKeysEnd() { return std::end(SettingKeys); }
-
-void TAnalyzerSettings::LoadSettings() {
-  const std::string path = SettingsFilePath();
-  for (const TSettingKey& key : SettingKeys) {
-    int32_t raw = ReadProfileInt(key.Section, key.Key, key.Default, FrameBufferChars, path);
-    if (key.Field16) {
-      // 16-bit members keep the low 16 bits of what was stored, then the rule applies.
-      *key.Field16(*this) = static_cast<int16_t>(ApplyRule(key, static_cast<int16_t>(raw)));
-    } else {
-      *key.Field32(*this) = ApplyRule(key, raw);
-    }
-  }
-  // The larger sizes stay only while they are offered; otherwise fft_size
-  // reads as it always has (anything but the classic five is 512).
-  if (!LargeTransforms && FFTSize > LargestClassicFFTSize) FFTSize = 512;
-  DeriveValues();
-}
-
-void TAnalyzerSettings::SaveSettings() {
-  // A window placed far off the screen comes back at the corner next time.
-  if (MainX < 0 || MainX > 1000) MainX = 0;
-  if (MainY < 0 || MainY > 1000) MainY = 0;
-  const std::string path = SettingsFilePath();
-  for (const TSettingKey& key : SettingKeys) {
-    int32_t value = key.Field16 ? *key.Field16(*this) : *key.Field32(*this);
-    WriteProfileString(key.Section, key.Key, std::to_string(value), path);
-  }
-}

@@ -1,5 +1,6 @@
 #pragma once
-// The keys of the main frame in the settings file, in the order they are written.
+// The keys of the main frame in the settings file, in the order they are
+// written, with the rule loading applies to each (the store reads and writes them).
 
 #include <cstddef>
 #include <cstdint>
@@ -32,3 +33,6 @@ struct TSettingKey {
 
 const TSettingKey* SettingKeysBegin();
 const TSettingKey* SettingKeysEnd();
+
+// A stored value after the key's rule.
+int32_t ApplySettingRule(const TSettingKey& key, int32_t value);

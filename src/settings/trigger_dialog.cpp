@@ -15,7 +15,7 @@ TTriggerDialog::TTriggerDialog(QWidget* parent, TAnalyzer& analyzer)
       ThresholdField(Edit(IdTriggerEdit)),
       ThresholdSpin(Spin(IdTriggerSpin)) {
   // The spin runs over the full sample range; OK accepts only half of it.
-  ThresholdSpin->Attach(ThresholdField, analyzer.Settings.FullScale, -analyzer.Settings.FullScale, 10);
+  ThresholdSpin->Attach(ThresholdField, analyzer.Settings.FullScale(), -analyzer.Settings.FullScale(), 10);
 }
 
 void TTriggerDialog::SetupWindow() {
@@ -29,7 +29,7 @@ void TTriggerDialog::Ok() {
   Edited.TriggerEnable = EnableCheck->isChecked() ? 1 : 0;
   Edited.TriggerAutoReset = ReArmCheck->isChecked() ? 1 : 0;
   int32_t threshold = ReadFieldNumber(ThresholdField);
-  int32_t half = a.Settings.FullScale / 2;
+  int32_t half = a.Settings.FullScale() / 2;
   if (threshold < -half || threshold > half) {
     ShowValidationError(this, QString::fromStdString(
                                   FormatText(LoadResString(StrThresholdRange), static_cast<long>(-half), static_cast<long>(half))));
@@ -42,6 +42,6 @@ void TTriggerDialog::Ok() {
 void TTriggerDialog::HandleDefaults() {
   EnableCheck->setChecked(true);
   ReArmCheck->setChecked(true);
-  if (Analyzer.Settings.BytesPerSample == 1) ThresholdField->setText(QStringLiteral("60"));
-  else if (Analyzer.Settings.BytesPerSample == 2) ThresholdField->setText(QStringLiteral("20000"));
+  if (Analyzer.Settings.BytesPerSample() == 1) ThresholdField->setText(QStringLiteral("60"));
+  else if (Analyzer.Settings.BytesPerSample() == 2) ThresholdField->setText(QStringLiteral("20000"));
 }

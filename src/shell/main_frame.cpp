@@ -217,7 +217,6 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   ::BuildAccelerators(this, [this](int command) { Command(command); });
 
   Analyzer.Construct(fileName);
-  Display = LoadDisplayOptions();
   // Wide enough for the menu bar in one row (and the gap before Help).
   setMinimumSize(std::max(MinimumFrameWidth, MenuBarRowWidth(menuBar()) + MenuBarGap),
                  menuBar()->sizeHint().height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);

@@ -95,8 +95,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   std::unique_ptr<TSoundSystem> Sound;
   TAnalyzer Analyzer;
   TDrawingObjects Drawing;
-  // How the frequency views draw ([Display] of the settings file).
-  TDisplayOptions Display;
+  // How the frequency views draw: the analyzer's, [Display] of the settings file.
+  TDisplayOptions& Display = Analyzer.Settings.Display;
 
   // The open views (null while closed); each is the widget of its MDI sub-window.
   TPlotBase* TimeSeriesView = nullptr;

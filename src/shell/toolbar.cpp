@@ -336,7 +336,7 @@ void TToolbar::paintEvent(QPaintEvent*) {
   if (!texts.PositionX) return;
   const TAnalyzer& a = Analyzer;
   const float rate = static_cast<float>(a.Settings.SamplingRate);
-  const int bytes = a.Settings.BytesPerSample > 0 ? a.Settings.BytesPerSample : 1;
+  const int bytes = a.Settings.BytesPerSample() > 0 ? a.Settings.BytesPerSample() : 1;
   int32_t positionSamples = static_cast<int32_t>(a.Document.Position) / bytes;
   uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
   drawRight(texts.PositionX, SecondsText(rate > 0 ? positionSamples / rate : 0.0f));

@@ -18,7 +18,7 @@ void Append(std::string& text, const char* format, auto... values) {
 
 std::string SpectrumCsv(const TAnalyzer& a) {
   std::string text = "bin,hz,magnitude,db\n";
-  const double full = static_cast<double>(a.Settings.FFTSize) * a.Settings.FullScale;
+  const double full = static_cast<double>(a.Settings.FFTSize) * a.Settings.FullScale();
   for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin) {
     const uint32_t m = a.Pipeline.AvgSpectrum[bin];
     Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, m);

@@ -186,7 +186,7 @@ void THistoryPlot::KeepLineSpectrum() {
   line.Line = LineCount - 1;
   // The time the axis gives the newest line.
   line.Seconds = Analyzer.Document.DocLoaded
-                     ? static_cast<double>(Analyzer.Settings.HopSamples) * LineCount / Analyzer.Settings.SamplingRate
+                     ? static_cast<double>(Analyzer.Settings.HopSamples()) * LineCount / Analyzer.Settings.SamplingRate
                      : static_cast<double>(LastLineTime - FirstLineTime);
   line.Magnitudes.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + Analyzer.Settings.FFTSize / 2);
   LineSpectra.push_back(std::move(line));
@@ -229,7 +229,7 @@ float THistoryPlot::YValueAt(QPoint p) const {
   const int n = (PlotRect.B - p.y()) / RowsPerLine;
   if (n > LineCount) return 0.0f;
   if (Analyzer.Document.DocLoaded)
-    return static_cast<float>(Analyzer.Settings.HopSamples) * static_cast<float>(LineCount - n) /
+    return static_cast<float>(Analyzer.Settings.HopSamples()) * static_cast<float>(LineCount - n) /
            static_cast<float>(Analyzer.Settings.SamplingRate);
   if (LineCount == 0) return 0.0f;
   return static_cast<float>(LastLineTime - FirstLineTime) * static_cast<float>(LineCount - n) /

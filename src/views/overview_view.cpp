@@ -52,8 +52,8 @@ TOverviewPlot::~TOverviewPlot() { StopJob(); }
 TOverviewPlot::TAnalysisKey TOverviewPlot::CurrentAnalysisKey() const {
   const TAnalyzer& a = Analyzer;
   if (!a.Document.DocLoaded || a.Document.DataLength == 0) return {};
-  return {a.Document.Data.data(), a.Document.DataLength,  a.Settings.BytesPerSample, static_cast<int>(a.Settings.SamplingRate),
-          a.Settings.FFTSize,     a.Settings.HopSamples,  a.Settings.SmoothingWindow, a.Settings.AverageBlocks};
+  return {a.Document.Data.data(), a.Document.DataLength,  a.Settings.BytesPerSample(), static_cast<int>(a.Settings.SamplingRate),
+          a.Settings.FFTSize,     a.Settings.HopSamples(),  a.Settings.SmoothingWindow, a.Settings.AverageBlocks};
 }
 
 TOverviewPlot::TScaleKey TOverviewPlot::CurrentScaleKey() const {
@@ -95,9 +95,9 @@ void TOverviewPlot::StartJob() {
     const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
     job->Request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
     job->Request.DataLength = static_cast<uint32_t>(bytes);
-    job->Request.BytesPerSample = a.Settings.BytesPerSample;
+    job->Request.BytesPerSample = a.Settings.BytesPerSample();
     job->Request.FFTSize = a.Settings.FFTSize;
-    job->Request.HopSamples = a.Settings.HopSamples;
+    job->Request.HopSamples = a.Settings.HopSamples();
     job->Request.SmoothingWindow = a.Settings.SmoothingWindow;
     job->Request.AverageBlocks = a.Settings.AverageBlocks;
     TJob* j = job.get();

@@ -8,44 +8,12 @@
 #include <iterator>
 
 #include "acquisition/analyzer.h"
-#include "platform/profile_file.h"
+#include "settings/settings_store.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/plot_scroll_bar.h"
 
 namespace {
-
-// Settings keys of each view kind with their defaults; the classic four in
-// section Position, the overview in a section of its own.
-struct TPlacementKeys {
-  const char* Section;
-  const char* Keys[5];      // scroll position, X, Y, W, H
-  const char* Defaults[5];
-};
-constexpr TPlacementKeys PlacementKeys[] = {
-    {"Position", {"TimeScrollPos", "TSeriesX", "TSeriesY", "TSeriesW", "TSeriesH"}, {"0", "0", "0", "400", "200"}},
-    {"Position", {"VelkorScrollPos", "SpectrumX", "SpectrumY", "SpectrumW", "SpectrumH"}, {"0", "20", "20", "400", "200"}},
-    {"Position", {"GramScrollPos", "SpectrogramX", "SpectrogramY", "SpectrogramW", "SpectrogramH"}, {"0", "40", "40", "400", "200"}},
-    {"Position", {"SurfaceScrollPos", "SurfaceX", "SurfaceY", "SurfaceW", "SurfaceH"}, {"0", "60", "60", "400", "200"}},
-    {"Overview", {"ScrollPos", "X", "Y", "W", "H"}, {"0", "80", "80", "560", "260"}},
-};
-constexpr size_t ViewKeyBuffer = 10;
-
-const TPlacementKeys* KeysOf(int viewKind) {
-  if (viewKind < 1 || viewKind > static_cast<int>(std::size(PlacementKeys))) return nullptr;
-  return &PlacementKeys[viewKind - 1];
-}
-
-// Stored values are 16-bit: keep the low 16 bits as the old members did.
-int ReadViewKey(const TPlacementKeys& keys, int index) {
-  return static_cast<int16_t>(ReadProfileInt(keys.Section, keys.Keys[index], keys.Defaults[index], ViewKeyBuffer));
-}
-
-void WriteViewKey(const TPlacementKeys& keys, int index, int value) {
-  char text[ViewKeyBuffer];
-  std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(value));
-  WriteProfileString(keys.Section, keys.Keys[index], text);
-}
 
 constexpr int BoxWidth = 36;
 constexpr int BoxHeight = 16;
@@ -54,12 +22,13 @@ constexpr int BoxHeight = 16;
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
     : QWidget(parent), Context(context), Analyzer(context.Analyzer), Drawing(context.Drawing), Kind(viewKind) {
-  if (const TPlacementKeys* keys = KeysOf(viewKind)) {
-    ScrollPos = ReadViewKey(*keys, 0);
-    PlacementX = ReadViewKey(*keys, 1);
-    PlacementY = ReadViewKey(*keys, 2);
-    PlacementW = ReadViewKey(*keys, 3);
-    PlacementH = ReadViewKey(*keys, 4);
+  if (viewKind >= ViewTimeSeries && viewKind <= ViewOverview) {
+    const TViewPlacement placement = TSettingsStore().LoadPlacement(viewKind);
+    ScrollPos = placement.ScrollPos;
+    PlacementX = placement.X;
+    PlacementY = placement.Y;
+    PlacementW = placement.W;
+    PlacementH = placement.H;
   }
   // Every pixel comes from the screen image, so Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,13 +41,10 @@ TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
 }
 
 TPlotBase::~TPlotBase() {
-  const TPlacementKeys* keys = KeysOf(Kind);
-  if (!keys) return;
-  WriteViewKey(*keys, 0, ScrollPos);
-  WriteViewKey(*keys, 1, PlacementX);
-  WriteViewKey(*keys, 2, PlacementY);
-  WriteViewKey(*keys, 3, PlacementW);
-  WriteViewKey(*keys, 4, PlacementH);
+  // The keys keep 16 bits, as they are read back.
+  auto bits16 = [](int v) { return static_cast<int16_t>(v); };
+  TSettingsStore().SavePlacement(
+      Kind, {bits16(ScrollPos), bits16(PlacementX), bits16(PlacementY), bits16(PlacementW), bits16(PlacementH)});
 }
 
 void TPlotBase::StorePlacement(const QRect& geometry) {

@@ -35,7 +35,7 @@ QRgb TSpectrogramPlot::LevelRgb(int level) { return LevelPalette[std::clamp(leve
 
 double TSpectrogramPlot::LegendValue(const TAnalyzer& a, int i) {
   if (a.Settings.ScaleType == ScaleLogarithmic) return -(a.Settings.PlotRangeDB / 8.0) * (8 - i);
-  return i == 0 ? -48.0 * a.Settings.BytesPerSample : 20.0 * std::log10(i / 8.0);
+  return i == 0 ? -48.0 * a.Settings.BytesPerSample() : 20.0 * std::log10(i / 8.0);
 }
 
 int TSpectrogramPlot::MapStep(uint32_t p, const TScaleReference& ref) {
@@ -85,7 +85,7 @@ void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setPen(Drawing.DarkRedPen);
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.Settings.MarkerBin[k];
+    const int bin = Analyzer.Settings.MarkerBin(k);
     if (!Analyzer.Settings.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
     int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
     if (FreqAxis.Columns() > 0) {

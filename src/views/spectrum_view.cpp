@@ -184,7 +184,7 @@ void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleRefer
 void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleReference& ref) {
   const QColor markerColour = Drawing.DarkRedPen.color();
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.Settings.MarkerBin[k];
+    const int bin = Analyzer.Settings.MarkerBin(k);
     if (!Analyzer.Settings.MarkerEnable[k]) continue;
     const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Analyzer.Pipeline.AvgSpectrum[bin] : 0;
     const int h = BarHeight(v, plotHeight, ref, true);
@@ -222,7 +222,7 @@ float TSpectrumPlot::LevelDB(uint32_t v) const {
     if (v == 0) return static_cast<float>(-Analyzer.Settings.PlotRangeDB);
     return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
   }
-  if (v == 0) return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample);
+  if (v == 0) return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample());
   return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
 }
 
@@ -255,7 +255,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
       level = static_cast<int>(level * 0.7071);
       DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
       if (!LinearTickLabelled[k]) continue;
-      const int db = (k == 16 && Analyzer.Settings.BitsPerSample == 16) ? 48 * Analyzer.Settings.BytesPerSample : 3 * k;
+      const int db = (k == 16 && Analyzer.Settings.BitsPerSample() == 16) ? 48 * Analyzer.Settings.BytesPerSample() : 3 * k;
       DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("-%d", db));
     }
   } else if (Analyzer.Settings.ScaleType == ScaleLogarithmic) {
@@ -293,7 +293,7 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
   if (r.B == r.T) return 0.0f;
   if (Analyzer.Settings.ScaleType == ScaleLinear) {
     if (p.y() < r.B - 2) return static_cast<float>(20.0 * std::log10(static_cast<double>(r.B - p.y()) / (r.B - r.T)));
-    return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample);
+    return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample());
   }
   if (Analyzer.Settings.ScaleType == ScaleLogarithmic)
     return static_cast<float>(-Analyzer.Settings.PlotRangeDB * (p.y() - r.T)) / (r.B - r.T);

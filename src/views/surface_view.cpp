@@ -64,7 +64,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   dc.end();
   for (int k = 0; k < 3; ++k) {
     if (!Analyzer.Settings.MarkerEnable[k]) continue;
-    const int b = Analyzer.Settings.MarkerBin[k];
+    const int b = Analyzer.Settings.MarkerBin(k);
     const uint32_t v = b >= 0 && b < count ? spectrum[b] : 0;
     int x = b * PixelsPerBin - PixelsPerBin / 2;
     if (fitted) {

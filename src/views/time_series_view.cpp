@@ -38,7 +38,7 @@ void TTimeSeriesPlot::CalcPixelsPerSample() {
 }
 
 float TTimeSeriesPlot::Duration() const {
-  const uint32_t samples = Analyzer.Document.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.Settings.BytesPerSample, 1));
+  const uint32_t samples = Analyzer.Document.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.Settings.BytesPerSample(), 1));
   return static_cast<float>(static_cast<double>(samples) / Analyzer.Settings.SamplingRate);
 }
 
@@ -167,7 +167,7 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
-  const int half = Analyzer.Settings.FullScale / 2;
+  const int half = Analyzer.Settings.FullScale() / 2;
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
@@ -195,8 +195,8 @@ void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
 
 int TTimeSeriesPlot::SampleY(int32_t s) const {
   const int plotHeight = PlotRect.B - PlotRect.T + 1;
-  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.Settings.FullScale, 1);
-  if (Analyzer.Settings.BitsPerSample == 16) y -= plotHeight / 2;
+  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.Settings.FullScale(), 1);
+  if (Analyzer.Settings.BitsPerSample() == 16) y -= plotHeight / 2;
   return y;
 }
 
@@ -213,7 +213,7 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
     for (int i = FirstIndex; i < LastIndex; ++i)
       Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(Analyzer.Pipeline.SampleBlock[i])));
   } else if (Analyzer.Document.DocLoaded && w > 0) {
-    const uint32_t bytes = static_cast<uint32_t>(Analyzer.Settings.BytesPerSample);
+    const uint32_t bytes = static_cast<uint32_t>(Analyzer.Settings.BytesPerSample());
     const uint32_t block = static_cast<uint32_t>(Analyzer.Settings.FFTSize) * bytes;
     uint32_t start = 0;
     if (ZoomedOut) {
@@ -262,8 +262,8 @@ float TTimeSeriesPlot::XValueAt(QPoint p) const {
 float TTimeSeriesPlot::YValueAt(QPoint p) const {
   const int span = PlotRect.B - PlotRect.T;
   if (span == 0) return 0.0f;
-  return static_cast<float>(Analyzer.Settings.FullScale / 2 -
-                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.Settings.FullScale / span);
+  return static_cast<float>(Analyzer.Settings.FullScale() / 2 -
+                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.Settings.FullScale() / span);
 }
 
 void TTimeSeriesPlot::SeekToColumn(QPoint p) {

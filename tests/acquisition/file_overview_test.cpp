@@ -76,9 +76,9 @@ class FileOverviewTest : public ::testing::Test {
     TOverviewRequest r;
     r.Samples = std::make_shared<const std::vector<uint8_t>>(Analyzer.Document.Data);
     r.DataLength = Analyzer.Document.DataLength;
-    r.BytesPerSample = Analyzer.Settings.BytesPerSample;
+    r.BytesPerSample = Analyzer.Settings.BytesPerSample();
     r.FFTSize = Analyzer.Settings.FFTSize;
-    r.HopSamples = Analyzer.Settings.HopSamples;
+    r.HopSamples = Analyzer.Settings.HopSamples();
     r.SmoothingWindow = Analyzer.Settings.SmoothingWindow;
     r.AverageBlocks = Analyzer.Settings.AverageBlocks;
     r.MaxColumns = maxColumns;
@@ -112,7 +112,7 @@ TEST_F(FileOverviewTest, EachColumnIsTheRunsSpectrumAfterThatBlock) {
     TOverviewResult result;
     ASSERT_TRUE(ComputeFileOverview(Request(), result, Cancel));
     EXPECT_EQ(result.Blocks, static_cast<int64_t>(Shell.Spectra.size()));
-    EXPECT_EQ(OverviewBlockCount(Analyzer.Document.DataLength, Analyzer.Settings.BytesPerSample, Analyzer.Settings.FFTSize, Analyzer.Settings.HopSamples),
+    EXPECT_EQ(OverviewBlockCount(Analyzer.Document.DataLength, Analyzer.Settings.BytesPerSample(), Analyzer.Settings.FFTSize, Analyzer.Settings.HopSamples()),
               result.Blocks);
     ASSERT_EQ(result.Columns, static_cast<int>(Shell.Spectra.size()));
     EXPECT_EQ(result.BlocksPerColumn, 1);

@@ -29,7 +29,7 @@ class TBlockLog : public TRecordingShell {
   }
   // The ramp's step from a to b, modulo its period.
   int Step(int16_t a, int16_t b) const {
-    const int period = Analyzer->Settings.BitsPerSample == 16 ? 65536 : 256;
+    const int period = Analyzer->Settings.BitsPerSample() == 16 ? 65536 : 256;
     return ((static_cast<int>(b) - static_cast<int>(a)) % period + period) % period;
   }
 
@@ -54,7 +54,6 @@ class GaplessTest : public ::testing::Test {
     Analyzer.Settings.ApplySampleSize(bits);
     Analyzer.Settings.FFTSize = static_cast<int16_t>(fftSize);
     Analyzer.Settings.OverlapPercent = static_cast<int16_t>(overlap);
-    Analyzer.Settings.CalcHop();
   }
   void Run(int ms) {
     for (int t = 0; t < ms; t += 10) {
@@ -86,7 +85,7 @@ TEST_F(GaplessTest, EverySampleIsAnalysedOnceInOrder) {
     const uint64_t startSample = (Clock->Now * 11025) / 1000000;
     Run(4000);
     ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
-    const int hop = Analyzer.Settings.HopSamples;
+    const int hop = Analyzer.Settings.HopSamples();
     ASSERT_GE(Log.Starts.size(), 2u);
     EXPECT_EQ(Log.BrokenBlocks, 0);
     EXPECT_EQ(Log.Step(static_cast<int16_t>(startSample), Log.Starts.front()), 0);
@@ -94,7 +93,7 @@ TEST_F(GaplessTest, EverySampleIsAnalysedOnceInOrder) {
       ASSERT_EQ(Log.Step(Log.Starts[k - 1], Log.Starts[k]), hop % (c.Bits == 16 ? 65536 : 256)) << k;
     // What the device has captured is what was analysed (hop by hop), what
     // waits in the stream, and the part of a header still being filled.
-    const uint64_t bytes = Analyzer.Settings.BytesPerSample;
+    const uint64_t bytes = Analyzer.Settings.BytesPerSample();
     const uint64_t analysed = Log.Starts.size() * hop * bytes;
     const uint64_t captured = Analyzer.Run.WaveIn->GetPosition();
     EXPECT_LT(Analyzer.Run.GaplessCapture.Available(), static_cast<size_t>(c.FFTSize) * bytes);

@@ -59,7 +59,7 @@ TEST_P(LiveRunTest, RealTimeFindsTheToneIn8And16Bit) {
   for (int bits : {8, 16}) {
     SCOPED_TRACE(bits);
     UseFormat(bits);
-    ASSERT_EQ(Analyzer->Settings.BitsPerSample, bits);
+    ASSERT_EQ(Analyzer->Settings.BitsPerSample(), bits);
     Analyzer->Settings.OpMode = ModeRealTime;
     Analyzer->Run.ActionRun();
     ASSERT_EQ(Analyzer->Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
@@ -160,14 +160,13 @@ TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
   Analyzer->Settings.SampleSize = 16;
   Analyzer->Run.ProbeDevice();
   Analyzer->ApplySettings();
-  ASSERT_EQ(Analyzer->Settings.BitsPerSample, 16);
+  ASSERT_EQ(Analyzer->Settings.BitsPerSample(), 16);
   Analyzer->Settings.OpMode = ModeRealTime;
   Analyzer->Settings.GaplessRealTime = 1;
   Analyzer->Settings.FFTSize = 1024;
   Analyzer->Settings.OverlapPercent = 50;
-  Analyzer->Settings.CalcHop();
   Analyzer->Settings.ShowSpectrogram = 1;
-  const int n = Analyzer->Settings.FFTSize, hop = Analyzer->Settings.HopSamples;
+  const int n = Analyzer->Settings.FFTSize, hop = Analyzer->Settings.HopSamples();
 
   std::vector<std::vector<uint16_t>> blocks;
   Shell.OnBlockAnalysed = [&](const TSpectrumFrame& frame) {

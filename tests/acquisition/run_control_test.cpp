@@ -29,7 +29,7 @@ TEST_F(RunControlTest, RealTimeRunsOnTheBoardUntilStopped) {
   EXPECT_GE(Shell.BlocksAnalysed, 5);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, Analyzer.Settings.AverageBlocks) << "the average is full";
   EXPECT_NEAR(PeakHz(), 1000, 22);
-  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);
+  EXPECT_EQ(Analyzer.Settings.MarkerBin(0), 46);
   EXPECT_EQ(Analyzer.Pipeline.PeakBin, 46);
 
   Analyzer.Run.ActionStop();
@@ -99,8 +99,7 @@ TEST_F(RunControlTest, PostProcessWithOverlapStepsByTheHopToTheLastWholeBlock) {
   // 16-bit samples numbered by their index, so a block's first slot tells where it started.
   UseFormat(11025, 16);
   Analyzer.Settings.OverlapPercent = 50;
-  Analyzer.Settings.CalcHop();
-  ASSERT_EQ(Analyzer.Settings.HopSamples, 256);
+  ASSERT_EQ(Analyzer.Settings.HopSamples(), 256);
   std::vector<int16_t> samples(1800);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i);
   LoadSamples16(samples);
@@ -342,8 +341,8 @@ TEST_F(RunControlTest, ApplySettingsResetsAndRedrawsEverything) {
   Analyzer.Pipeline.PeakValue = 99;
   Analyzer.ApplySettings();
   EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Analysis});
-  EXPECT_EQ(Analyzer.Settings.HopSamples, 64);
-  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 23);  // 1000 Hz at 43.07 Hz per bin
+  EXPECT_EQ(Analyzer.Settings.HopSamples(), 64);
+  EXPECT_EQ(Analyzer.Settings.MarkerBin(0), 23);  // 1000 Hz at 43.07 Hz per bin
   EXPECT_EQ(Analyzer.Pipeline.PeakValue, 1u);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0);
   EXPECT_EQ(Analyzer.Pipeline.SampleBlock[255], 0);

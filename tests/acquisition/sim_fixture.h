@@ -27,8 +27,6 @@ class TSimRunTest : public ::testing::Test {
     Analyzer.Settings.SamplingRate = rate;
     Analyzer.Settings.SampleSize = static_cast<int16_t>(bits);
     Analyzer.Settings.ApplySampleSize(bits);
-    Analyzer.Settings.CalcHop();
-    Analyzer.Settings.CalcMarkerBins();
   }
 
   // Advances the clock by `ms` and runs one tick.

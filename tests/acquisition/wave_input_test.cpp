@@ -52,9 +52,9 @@ TEST_F(WaveInputTest, ProbeLowersThePrecisionToWhatTheBoardOffers) {
   Analyzer.Run.ProbeDevice();
   EXPECT_EQ(Analyzer.Run.DeviceMaxBits, 8);
   EXPECT_EQ(Analyzer.Settings.SampleSize, 8);
-  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 8);
-  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 1);
-  EXPECT_EQ(Analyzer.Settings.FullScale, 255);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample(), 8);
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample(), 1);
+  EXPECT_EQ(Analyzer.Settings.FullScale(), 255);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, range) << "the probe leaves the plot range alone";
 }
 
@@ -213,7 +213,7 @@ TEST_F(WaveInputTest, ClosingANewRecordingKeepsTheFormatAndPlotRange) {
   a.Document.CloseDocument();
   EXPECT_EQ(a.Document.DocLoaded, 0);
   EXPECT_EQ(a.Settings.SamplingRate, 22050);
-  EXPECT_EQ(a.Settings.BytesPerSample, 2);
+  EXPECT_EQ(a.Settings.BytesPerSample(), 2);
   EXPECT_EQ(a.Settings.PlotRangeDB, 96);
 }
 
@@ -332,9 +332,9 @@ TEST_F(WaveInputTest, RecordingIntoADocumentKeepsItsSampleWidth) {
     a.Document.DocLoaded = 1;
     a.Run.ActionRec();
     ASSERT_EQ(a.Run.RunState, StateRecording);
-    EXPECT_EQ(a.Settings.BitsPerSample, c.DocumentBits);
-    EXPECT_EQ(a.Settings.BytesPerSample, c.DocumentBits / 8);
-    EXPECT_EQ(a.Settings.FullScale, c.DocumentBits == 16 ? 65535 : 255);
+    EXPECT_EQ(a.Settings.BitsPerSample(), c.DocumentBits);
+    EXPECT_EQ(a.Settings.BytesPerSample(), c.DocumentBits / 8);
+    EXPECT_EQ(a.Settings.FullScale(), c.DocumentBits == 16 ? 65535 : 255);
     EXPECT_EQ(board.LastOpenFormat().BitsPerSample, c.DocumentBits);
     EXPECT_EQ(a.Settings.SampleSize, c.SettingBits) << "the setting itself stays";
     a.Run.StopRun();

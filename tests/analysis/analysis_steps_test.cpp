@@ -250,18 +250,16 @@ TEST_F(AnalysisSteps, HopAndMarkerBins) {
   for (const auto& h : hops) {
     analyzer.Settings.FFTSize = h.FFTSize;
     analyzer.Settings.OverlapPercent = h.Overlap;
-    analyzer.Settings.CalcHop();
-    EXPECT_EQ(analyzer.Settings.HopSamples, h.Hop) << h.FFTSize << " " << h.Overlap;
+    EXPECT_EQ(analyzer.Settings.HopSamples(), h.Hop) << h.FFTSize << " " << h.Overlap;
   }
   analyzer.Settings.SamplingRate = 11025;
   analyzer.Settings.FFTSize = 512;
   analyzer.Settings.MarkerFreq[0] = 1000;
   analyzer.Settings.MarkerFreq[1] = 0;
   analyzer.Settings.MarkerFreq[2] = 5512;
-  analyzer.Settings.CalcMarkerBins();
-  EXPECT_EQ(analyzer.Settings.MarkerBin[0], 46);
-  EXPECT_EQ(analyzer.Settings.MarkerBin[1], 0);
-  EXPECT_EQ(analyzer.Settings.MarkerBin[2], 256);
+  EXPECT_EQ(analyzer.Settings.MarkerBin(0), 46);
+  EXPECT_EQ(analyzer.Settings.MarkerBin(1), 0);
+  EXPECT_EQ(analyzer.Settings.MarkerBin(2), 256);
 }
 
 TEST_F(AnalysisSteps, ResetAndClearTouchOnlyTheBlock) {

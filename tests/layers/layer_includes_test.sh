@@ -12,7 +12,7 @@ layer_of() {
     platform/qt_sound.* | platform/sound_factory.*) echo 3 ;;
     platform/*) echo 0 ;;
     analysis/*) echo 1 ;;
-    settings/analyzer_settings.* | settings/settings_file.* | settings/display_options.*) echo 2 ;;
+    settings/analyzer_settings.* | settings/settings_file.* | settings/settings_store.* | settings/display_options.*) echo 2 ;;
     acquisition/* | pipeline/* | document/* | wavefile/*) echo 2 ;;
     views/*) echo 4 ;;
     settings/* | printing/*) echo 5 ;;  # the dialogs edit view options; printing prints views

@@ -85,7 +85,7 @@ TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
       EXPECT_EQ(dialog.result(), QDialog::Accepted);
       EXPECT_TRUE(Boxes.empty());
       EXPECT_EQ(Analyzer.Settings.GainDB, std::atoi(c.Gain));
-      EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, std::atoi(c.Gain) / 20.0)));
+      EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor(), static_cast<float>(std::pow(10.0, std::atoi(c.Gain) / 20.0)));
       EXPECT_EQ(Analyzer.Settings.PlotRangeDB, std::atoi(c.Range));
       continue;
     }
@@ -127,7 +127,7 @@ TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel)
   EXPECT_EQ(Analyzer.Settings.AutoScale, 1);
   EXPECT_EQ(Analyzer.Settings.ScaleType, ScaleLogarithmic);
   EXPECT_EQ(Analyzer.Settings.GainDB, 30);
-  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor(), static_cast<float>(std::pow(10.0, 1.5)));
 }
 
 TEST_F(ScalingDialogTest, DefaultsDependOnTheSampleSizeAndKeepTheRange) {

@@ -133,13 +133,13 @@ TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
 
 TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
   Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
-  EXPECT_EQ(Analyzer.Settings.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz and 512 points
+  EXPECT_EQ(Analyzer.Settings.MarkerBin(0), 46);  // 1000 Hz at 11025 Hz and 512 points
   EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Scaling}) << "the views redraw";
 }
 
 TEST_F(OptionsCommandTest, OverlapRecomputesTheHop) {
   Run<TOverlapDialog>(CM_OVERLAP, [this](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
-  EXPECT_EQ(Analyzer.Settings.HopSamples, 256);
+  EXPECT_EQ(Analyzer.Settings.HopSamples(), 256);
 }
 
 TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
@@ -151,12 +151,12 @@ TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); });
   EXPECT_EQ(Analyzer.Settings.SampleSize, 16);
-  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 2);  // the probe applied the new precision
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample(), 2);  // the probe applied the new precision
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 96);
   EXPECT_EQ(Analyzer.Pipeline.AvgCount, 0) << "applied";
 
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits8Button->click(); });
-  EXPECT_EQ(Analyzer.Settings.BytesPerSample, 1);
+  EXPECT_EQ(Analyzer.Settings.BytesPerSample(), 1);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
 }
 

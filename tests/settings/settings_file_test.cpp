@@ -50,7 +50,7 @@ TEST_F(SettingsFileTest, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(analyzer.Settings.AverageBlocks, 4);
   EXPECT_EQ(analyzer.Settings.SmoothingWindow, 0);
   EXPECT_EQ(analyzer.Settings.GainDB, 20);
-  EXPECT_FLOAT_EQ(analyzer.Settings.GainFactor, 10.0f);
+  EXPECT_FLOAT_EQ(analyzer.Settings.GainFactor(), 10.0f);
   EXPECT_EQ(analyzer.Settings.PlotRangeDB, 48);
   EXPECT_EQ(analyzer.Settings.ShowSpectrum, 1);
   EXPECT_EQ(analyzer.Settings.ShowTimeSeries + analyzer.Settings.ShowSpectrogram + analyzer.Settings.ShowSurface, 0);
@@ -65,8 +65,8 @@ TEST_F(SettingsFileTest, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(analyzer.Settings.MarkerFreq[0], 1000);
   EXPECT_EQ(analyzer.Settings.MarkerFreq[1], 2000);
   EXPECT_EQ(analyzer.Settings.MarkerFreq[2], 3000);
-  EXPECT_EQ(analyzer.Settings.MarkerBin[0], 46);  // 1000 Hz at 11025 Hz / 512 points
-  EXPECT_EQ(analyzer.Settings.HopSamples, 512);
+  EXPECT_EQ(analyzer.Settings.MarkerBin(0), 46);  // 1000 Hz at 11025 Hz / 512 points
+  EXPECT_EQ(analyzer.Settings.HopSamples(), 512);
   EXPECT_EQ(analyzer.Run.RunState, StateStopped);
 }
 
@@ -159,8 +159,8 @@ TEST_F(SettingsFileTest, SampleSizeSetsThePlotRange) {
   WriteFile("[Device]\nSampleSize=16\n[Scaling]\nPlotRangeDB=40\n");
   Load();
   EXPECT_EQ(analyzer.Settings.PlotRangeDB, 96);
-  EXPECT_EQ(analyzer.Settings.BytesPerSample, 2);
-  EXPECT_EQ(analyzer.Settings.FullScale, 65535);
+  EXPECT_EQ(analyzer.Settings.BytesPerSample(), 2);
+  EXPECT_EQ(analyzer.Settings.FullScale(), 65535);
 }
 
 TEST_F(SettingsFileTest, NewFileHasSectionsAndKeysInWriteOrder) {

@@ -179,7 +179,7 @@ TEST_F(ToolbarTest, GainFieldSetsTheGainWhileTyping) {
 
   Type(GainEdit(), "30");
   EXPECT_EQ(Analyzer.Settings.GainDB, 30);
-  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor, static_cast<float>(std::pow(10.0, 1.5)));
+  EXPECT_FLOAT_EQ(Analyzer.Settings.GainFactor(), static_cast<float>(std::pow(10.0, 1.5)));
   EXPECT_EQ(Shell.SettingsChanges.back(), TSettingsChange::Gain) << "the spectrum redraws";
   EXPECT_TRUE(Boxes.empty());
 

@@ -63,7 +63,7 @@ class DisplayViewTest : public ViewTest {
 TEST_F(DisplayViewTest, OptionsOffDrawExactlyAsWithoutThem) {
   Analyzer.Settings.FFTSize = 512;
   Analyzer.Settings.MarkerEnable[0] = 1;
-  Analyzer.Settings.MarkerBin[0] = 12;
+  MarkAtBin(Analyzer, 0, 12);
   for (int i = 0; i < 256; ++i) Analyzer.Pipeline.AvgSpectrum[i] = (i * 37) % 1000;
   for (int16_t scale : {ScaleLinear, ScaleLogarithmic}) {
     Analyzer.Settings.ScaleType = scale;
@@ -219,7 +219,7 @@ TEST_F(DisplayViewTest, PeakHoldKeepsTheHighestBarUntilReset) {
 TEST_F(DisplayViewTest, MarkersShowTheirLevelBesideTheBar) {
   Analyzer.Settings.FFTSize = 512;
   Analyzer.Settings.MarkerEnable[0] = 1;
-  Analyzer.Settings.MarkerBin[0] = 20;
+  MarkAtBin(Analyzer, 0, 20);
   Analyzer.Pipeline.AvgSpectrum[20] = 100;
   const struct {
     int16_t Scale;
@@ -238,7 +238,7 @@ TEST_F(DisplayViewTest, MarkersShowTheirLevelBesideTheBar) {
     EXPECT_EQ(Pixel(*view, L + 20 * 4, B - 1), DarkRed);
   }
   // Near the right edge the label goes to the bar's left.
-  Analyzer.Settings.MarkerBin[0] = 48;
+  MarkAtBin(Analyzer, 0, 48);
   Analyzer.Pipeline.AvgSpectrum[48] = 100;
   auto view = Open<TSpectrumPlot>(288, 252);
   EXPECT_GT(CountLabelPixels(*view, QRect(L + 48 * 4 - 70, T, 68, B - T)), 20);

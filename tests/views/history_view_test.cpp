@@ -107,7 +107,7 @@ TEST_F(ViewTest, HistoryTimeAxisLeavesPausesOut) {
   }
   // With a document the time is the hop count.
   Analyzer.Document.DocLoaded = 1;
-  Analyzer.Settings.HopSamples = 512;
+  ASSERT_EQ(Analyzer.Settings.HopSamples(), 512);
   EXPECT_NEAR(gram->YValueAt(QPoint(L, B)), 512.0 * 3 / 11025, 1e-6);
   char text[10];
   EXPECT_STREQ(gram->FormatValue(text, gram->YValueAt(QPoint(L, B)), gram->YFormat), "0.139");
@@ -153,7 +153,7 @@ TEST_F(ViewTest, SurfaceMarkerDotsAndReadout) {
   Analyzer.Pipeline.PeakValue = 1000;
   Analyzer.Pipeline.AvgSpectrum.fill(500);
   Analyzer.Settings.MarkerEnable[0] = 1;
-  Analyzer.Settings.MarkerBin[0] = 20;
+  MarkAtBin(Analyzer, 0, 20);
   auto view = Open<TSurfacePlot>(288, 252);
   view->AddSpectrum();
   const int h = view->ImageHeight;
@@ -167,7 +167,7 @@ TEST_F(ViewTest, SurfaceMarkerDotsAndReadout) {
 
 TEST_F(ViewTest, SpectrogramMarkerTicksAndLegend) {
   Analyzer.Settings.MarkerEnable[1] = 1;
-  Analyzer.Settings.MarkerBin[1] = 10;
+  MarkAtBin(Analyzer, 1, 10);
   auto view = Open<TSpectrogramPlot>(400, 252);  // plot 312 wide: legend right of it
   const int x = L + 10 * 4 + 2;
   EXPECT_EQ(Pixel(*view, x, B + 18), DarkRed);

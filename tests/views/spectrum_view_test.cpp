@@ -34,7 +34,6 @@ TEST_F(ViewTest, SpectrumBarHeightsOnBothScales) {
     Analyzer.Settings.ScaleType = c.ScaleType;
     Analyzer.Settings.AutoScale = c.AutoScale;
     Analyzer.Settings.GainDB = c.GainDB;
-    Analyzer.Settings.GainFactor = std::pow(10.0f, c.GainDB / 20.0f);
     Analyzer.Pipeline.PeakValue = c.Peak;
     Analyzer.Pipeline.AvgSpectrum[c.Bin] = c.Value;
     auto view = Open<TSpectrumPlot>(288, 252);
@@ -85,11 +84,11 @@ TEST_F(ViewTest, SpectrumMarkersAreDarkRedBarsWithinTheVisibleBins) {
   Analyzer.Pipeline.PeakValue = 1000;
   Analyzer.Pipeline.AvgSpectrum.fill(500);
   Analyzer.Settings.MarkerEnable[0] = 1;
-  Analyzer.Settings.MarkerBin[0] = 30;
+  MarkAtBin(Analyzer, 0, 30);
   Analyzer.Settings.MarkerEnable[1] = 1;
-  Analyzer.Settings.MarkerBin[1] = 64;  // = LastIndex: one pitch right of the last green bar
+  MarkAtBin(Analyzer, 1, 64);  // = LastIndex: one pitch right of the last green bar
   Analyzer.Settings.MarkerEnable[2] = 0;
-  Analyzer.Settings.MarkerBin[2] = 40;
+  MarkAtBin(Analyzer, 2, 40);
   auto view = Open<TSpectrumPlot>(700, 252);
   EXPECT_EQ(Pixel(*view, L + 30 * 8, B - 50), DarkRed);
   EXPECT_EQ(Pixel(*view, L + 30 * 8 + 3, B - 50), DarkRed);

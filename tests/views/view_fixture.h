@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -48,10 +49,14 @@ class ViewTest : public ::testing::Test {
   }
 
   static void Use16Bit(TAnalyzer& a) {
-    a.Settings.BitsPerSample = 16;
-    a.Settings.BytesPerSample = 2;
-    a.Settings.FullScale = 65535;
+    a.Settings.SampleBits = 16;
     a.Settings.PlotRangeDB = 96;
+  }
+
+  // Marker `k` at the frequency of `bin` for the current rate and size.
+  static void MarkAtBin(TAnalyzer& a, int k, int bin) {
+    a.Settings.MarkerFreq[k] =
+        static_cast<int16_t>(std::lround(static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize));
   }
 
   static inline int32_t Now = 1000;

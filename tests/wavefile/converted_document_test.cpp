@@ -51,7 +51,7 @@ TEST(ConvertedDocument, OnlyAFileWithSeveralChannelsAsksWhichOne) {
     EXPECT_TRUE(f.Shell.Messages.empty());
     EXPECT_EQ(f.Analyzer.Document.DocSource.Channel, c.Channel);
     EXPECT_EQ(f.Analyzer.Document.DocConverted, 1);
-    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, 16);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample(), 16);
     EXPECT_EQ(f.Analyzer.Document.DataLength, 1600u);
     EXPECT_EQ(f.Shell.Caption, "Velkor [" + c.Path + "]");
   }

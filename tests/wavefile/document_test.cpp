@@ -65,8 +65,8 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
   EXPECT_EQ(Shell.Caption, "Velkor");
   ExpectMenus(false);
   EXPECT_EQ(Analyzer.Settings.SamplingRate, 11025);
-  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 8);
-  EXPECT_EQ(Analyzer.Settings.FullScale, 255);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample(), 8);
+  EXPECT_EQ(Analyzer.Settings.FullScale(), 255);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
   EXPECT_EQ(Shell.DocumentChanges, 1);
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
@@ -102,7 +102,7 @@ TEST_F(DocumentTest, OpenReplacesTheDocumentAndCancelKeepsIt) {
   Shell.OpenAnswers = {Tone16};
   Analyzer.Document.CMFileOpen();
   EXPECT_EQ(Analyzer.Document.FileName, Tone16);
-  EXPECT_EQ(Analyzer.Settings.BitsPerSample, 16);
+  EXPECT_EQ(Analyzer.Settings.BitsPerSample(), 16);
   EXPECT_EQ(Analyzer.Document.SavedSamplingRate, 11025) << "the format before the first file is what a close restores";
 }
 

@@ -59,9 +59,9 @@ TEST(WaveRead, FilesSoxWroteLoadWithTheirRateWidthAndBytes) {
     EXPECT_TRUE(f.Shell.Messages.empty()) << f.LastMessage().Text;
     ASSERT_EQ(f.Analyzer.Document.DocLoaded, 1);
     EXPECT_EQ(f.Analyzer.Settings.SamplingRate, c.Rate);
-    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, c.Bits);
-    EXPECT_EQ(f.Analyzer.Settings.BytesPerSample, c.Bits / 8);
-    EXPECT_EQ(f.Analyzer.Settings.FullScale, c.Bits == 8 ? 255 : 65535);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample(), c.Bits);
+    EXPECT_EQ(f.Analyzer.Settings.BytesPerSample(), c.Bits / 8);
+    EXPECT_EQ(f.Analyzer.Settings.FullScale(), c.Bits == 8 ? 255 : 65535);
     EXPECT_EQ(f.Analyzer.Settings.PlotRangeDB, c.Bits == 8 ? 48 : 60);
     EXPECT_EQ(f.Analyzer.Document.DataLength, length);
     EXPECT_EQ(f.Analyzer.Document.BufferSize, length);
@@ -94,7 +94,7 @@ TEST(WaveRead, OnlyChannelsRateAndAlignmentShapeMonoPcm) {
     TDocumentFixture f;
     f.Load(dir / "x.wav");
     EXPECT_EQ(f.Analyzer.Document.DocLoaded, 1);
-    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, c.ExpectBits);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample(), c.ExpectBits);
   }
 }
 
@@ -138,7 +138,7 @@ TEST(WaveWrite, SoxReadsOurFilesAndWeReadThemBackByteExact) {
     back.Load(path);
     ASSERT_EQ(back.Analyzer.Document.DocLoaded, 1);
     EXPECT_EQ(back.Analyzer.Settings.SamplingRate, c.Rate);
-    EXPECT_EQ(back.Analyzer.Settings.BitsPerSample, c.Bits);
+    EXPECT_EQ(back.Analyzer.Settings.BitsPerSample(), c.Bits);
     EXPECT_EQ(back.Analyzer.Document.Data, samples);
   }
 }
@@ -218,7 +218,7 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
     EXPECT_TRUE(f.Analyzer.Document.Data.empty());
     EXPECT_EQ(f.Analyzer.Document.DataLength, 0u);
     EXPECT_EQ(f.Analyzer.Settings.SamplingRate, 22050);
-    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample, 16);
+    EXPECT_EQ(f.Analyzer.Settings.BitsPerSample(), 16);
     EXPECT_EQ(f.Analyzer.Settings.PlotRangeDB, 70);
     EXPECT_EQ(f.Shell.Caption, "Velkor");
     EXPECT_FALSE(f.Shell.MenuEnabled[CM_FILESAVE]);
