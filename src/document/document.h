@@ -53,6 +53,10 @@ class TDocument {
   // of a multi-channel file, and shows why a file is refused (null then, and
   // when the choice was cancelled). For reading a file block by block.
   std::unique_ptr<TSampleSource> OpenDocumentSource();
+  // Opens `path` and puts the channel question of a multi-channel file before
+  // anything else happens, so that cancelling it leaves the open document as
+  // it is (false then). The result waits for the next OpenDocumentSource.
+  bool PrepareSource(const std::string& path);
   bool WriteWaveFile(const std::string& fileName);
   void CloseDocument();
   bool QuerySave();
@@ -66,5 +70,13 @@ class TDocument {
   void UpdateDocumentCaption();
 
  private:
+  // The file opened (channel chosen) and its status, before its refusal is shown.
+  TSourceOpen OpenWithChannel(const std::string& path, bool& cancelled);
+  // Opens `path` for Open and a dropped file: the channel question first, then
+  // the previous document closed, then the load.
+  void ReplaceWith(const std::string& path, bool busy);
+
   TAnalyzer& A;
+  std::string PreparedName;
+  TSourceOpen Prepared;
 };

@@ -92,17 +92,42 @@ void TDocument::UpdateDocumentCaption() {
   A.Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
 }
 
-std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
+TSourceOpen TDocument::OpenWithChannel(const std::string& path, bool& cancelled) {
   auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
-  TSourceOpen opened = OpenSampleSource(FileName, ChannelMix, allocate);
+  TSourceOpen opened = OpenSampleSource(path, ChannelMix, allocate);
+  cancelled = false;
   if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
     int channel = A.Shell.ChooseChannel(opened.Source->Info().Channels);
-    if (channel < 0) return nullptr;
+    if (channel < 0) {
+      cancelled = true;
+      return {};
+    }
     if (!opened.Source->SelectChannel(channel)) {
       opened.Status = TSourceStatus::NoSuchChannel;
       opened.Detail = FormatText(LoadResString(StrNoSuchChannel), channel, opened.Source->Info().Channels);
     }
   }
+  return opened;
+}
+
+bool TDocument::PrepareSource(const std::string& path) {
+  bool cancelled = false;
+  Prepared = OpenWithChannel(path, cancelled);
+  PreparedName = cancelled ? std::string() : path;
+  return !cancelled;
+}
+
+std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
+  TSourceOpen opened;
+  if (!PreparedName.empty() && PreparedName == FileName) {
+    opened = std::move(Prepared);
+  } else {
+    bool cancelled = false;
+    opened = OpenWithChannel(FileName, cancelled);
+    if (cancelled) return nullptr;
+  }
+  PreparedName.clear();
+  Prepared = {};
   if (opened.Status != TSourceStatus::Ok) {
     for (const TOpenMessage& m : OpenMessages) {
       if (m.Status != opened.Status) continue;
@@ -251,17 +276,26 @@ void TDocument::CMFileNew() {
   A.Shell.PositionChanged(true);
 }
 
+void TDocument::ReplaceWith(const std::string& path, bool busy) {
+  if (!PrepareSource(path)) return;
+  if (DocLoaded) CloseDocument();
+  if (DocLoaded) {
+    PreparedName.clear();
+    Prepared = {};
+    return;
+  }
+  FileName = path;
+  if (busy) A.Shell.BeginBusy();
+  LoadWaveFile();
+  if (busy) A.Shell.EndBusy();
+}
+
 void TDocument::CMFileOpen() {
   A.Run.StopIfRunning();
   if (!QuerySave()) return;
   std::string path;
   if (!A.Shell.GetOpenFileName(path)) return;
-  if (DocLoaded) CloseDocument();
-  if (DocLoaded) return;
-  FileName = path;
-  A.Shell.BeginBusy();
-  LoadWaveFile();
-  A.Shell.EndBusy();
+  ReplaceWith(path, true);
 }
 
 void TDocument::CMFileClose() {
@@ -302,8 +336,5 @@ bool TDocument::CMFileSaveAs() {
 void TDocument::OpenDroppedFile(const std::string& fileName) {
   A.Run.StopIfRunning();
   if (!QuerySave()) return;
-  if (DocLoaded) CloseDocument();
-  if (DocLoaded) return;
-  FileName = fileName;
-  LoadWaveFile();
+  ReplaceWith(fileName, false);
 }

@@ -38,13 +38,15 @@ constexpr TControlTemplate LargeSizeControls[] = {
     {K::AutoRadio, IdFFTSize16384, "16384", 21, 148, 34, 12},
 };
 
+// Our own dialogs (Analysis, Display, Speed, Export) take Enter as Ok: a
+// dialog whose purpose is to be filled in should accept what was filled in.
 constexpr TControlTemplate AnalysisControls[] = {
     {K::GroupBox, -1, "Analysis", 9, 6, 170, 62},
     {K::AutoCheck, IdLargeTransforms, "Offer &larger FFT sizes (4096 to 16384)", 17, 18, 158, 12},
     {K::AutoCheck, IdPrecisePeak, "&Precise peak frequency", 17, 33, 158, 12},
     {K::AutoCheck, IdGaplessRealTime, "&Gapless Real Time input", 17, 48, 158, 12},
-    {K::PushButton, IdOk, "&Ok", 189, 9, 38, 14},
-    {K::DefaultButton, IdCancel, "&Cancel", 189, 27, 38, 14},
+    {K::DefaultButton, IdOk, "&Ok", 189, 9, 38, 14},
+    {K::PushButton, IdCancel, "&Cancel", 189, 27, 38, 14},
     {K::PushButton, IdDefaults, "&Defaults", 189, 45, 38, 14},
     {K::PushButton, IdHelp, "&Help", 189, 63, 38, 14},
 };
@@ -138,8 +140,8 @@ constexpr TControlTemplate DisplayControls[] = {
     {K::AutoCheck, 1761, "&Peak hold", 15, 111, 120, 12},
     {K::GroupBox, -1, "Spectrogram", 8, 129, 138, 28},
     {K::AutoCheck, 1762, "Co&ntinuous colour map", 15, 141, 120, 12},
-    {K::PushButton, IdOk, "&Ok", 154, 10, 40, 14},
-    {K::DefaultButton, IdCancel, "&Cancel", 154, 28, 40, 14},
+    {K::DefaultButton, IdOk, "&Ok", 154, 10, 40, 14},
+    {K::PushButton, IdCancel, "&Cancel", 154, 28, 40, 14},
     {K::PushButton, IdDefaults, "&Defaults", 154, 52, 40, 14},
     {K::PushButton, IdHelp, "&Help", 154, 72, 40, 14},
 };
@@ -167,8 +169,8 @@ constexpr TControlTemplate SpeedControls[] = {
     {K::GroupBox, -1, "Blocks per Tick", 9, 8, 95, 38},
     {K::DropDownList, 1601, "", 17, 23, 79, 80},
     {K::CenteredStatic, -1, "Post Processing mode only.", 19, 52, 75, 19},
-    {K::PushButton, IdOk, "&Ok", 113, 10, 34, 14},
-    {K::DefaultButton, IdCancel, "&Cancel", 113, 27, 34, 14},
+    {K::DefaultButton, IdOk, "&Ok", 113, 10, 34, 14},
+    {K::PushButton, IdCancel, "&Cancel", 113, 27, 34, 14},
     {K::PushButton, IdDefaults, "&Defaults", 113, 47, 34, 14},
     {K::PushButton, IdHelp, "&Help", 113, 64, 34, 14},
 };
@@ -184,8 +186,8 @@ constexpr TControlTemplate ExportControls[] = {
     {K::RightEdit, 1624, "", 110, 42, 32, 12},
     {K::PushButton, 1626, "&View Size", 186, 41, 44, 14},
     {K::CenteredStatic, -1, "A .png or .svg file gets the picture, a .csv file the view's data.", 9, 68, 173, 18},
-    {K::PushButton, IdOk, "&Ok", 40, 92, 38, 14},
-    {K::DefaultButton, IdCancel, "&Cancel", 89, 92, 38, 14},
+    {K::DefaultButton, IdOk, "&Ok", 40, 92, 38, 14},
+    {K::PushButton, IdCancel, "&Cancel", 89, 92, 38, 14},
     {K::PushButton, IdHelp, "&Help", 138, 92, 38, 14},
 };
 

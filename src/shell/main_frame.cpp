@@ -700,7 +700,10 @@ void TMainFrame::PositionChanged(bool lengthChanged) {
 
 void TMainFrame::BlockAnalysed(const TSpectrumFrame&) {
   ViewEvents.BlockAnalysed();
-  if (StatusBar) StatusBar->UpdateStatus(2);
+  if (StatusBar) {
+    StatusBar->PeakAnalysed();
+    StatusBar->UpdateStatus(2);
+  }
 }
 
 void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
@@ -718,7 +721,10 @@ void TMainFrame::SettingsApplied(TSettingsChange change) {
 
 void TMainFrame::DocumentChanged() {
   ViewEvents.DocumentChanged();
-  if (StatusBar) StatusBar->UpdateStatus(3);
+  if (StatusBar) {
+    StatusBar->ForgetPeak();
+    StatusBar->UpdateStatus(3);
+  }
   FollowInOverview();
 }
 

@@ -77,7 +77,7 @@ QString TStatusBar::FieldText(int field) const {
     case 1: return Format(StrFFTPoints, Analyzer.Settings.FFTSize);
     case 2: return FormatLong(StrSamplingHz, Analyzer.Settings.SamplingRate);
     case 3: {
-      if (!Analyzer.Settings.FrequencyViewShown()) return LoadResString(StrPeakNotAvailable);
+      if (!Analyzer.Settings.FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
       if (Analyzer.Settings.PrecisePeak)
         return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Analyzer.Pipeline.RefinedPeakHz()));
       // 32-bit signed arithmetic, truncating, as the readout always did.
@@ -88,6 +88,19 @@ QString TStatusBar::FieldText(int field) const {
       return QString::fromStdString(DescribeSourceBriefly(Analyzer.Document.DocSource));
     default: return QString();
   }
+}
+
+void TStatusBar::PeakAnalysed() {
+  PeakForgotten = false;
+  PeakRate = Analyzer.Settings.SamplingRate;
+  PeakSize = Analyzer.Settings.FFTSize;
+}
+
+void TStatusBar::ForgetPeak() { PeakForgotten = true; }
+
+bool TStatusBar::PeakDescribesData() const {
+  if (PeakForgotten) return false;
+  return PeakRate < 0 || (PeakRate == Analyzer.Settings.SamplingRate && PeakSize == Analyzer.Settings.FFTSize);
 }
 
 QString TStatusBar::SourceToolTip() const {

@@ -1,10 +1,11 @@
 #pragma once
 // The 20-pixel strip along the bottom of the main window: run state, FFT size,
 // sampling rate and peak frequency, each in a sunken field, and for a
-// converted or cut-short document a fifth naming its source. It keeps no state
-// of its own; every paint reads the analyzer.
+// converted or cut-short document a fifth naming its source. Every paint reads
+// the analyzer; the bar itself only remembers what the last peak was found in.
 
 #include <QRect>
+#include <cstdint>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,12 @@ class TStatusBar : public QWidget {
   // The field texts as painted now (index 0..3, and 4 naming the source of a
   // converted or cut-short document, whose whole description is its tool tip).
   QString FieldText(int field) const;
+
+  // The peak field names the peak only while it describes the data shown: a
+  // block analysed makes it current (at the rate and size in force); a new,
+  // closed or loaded document, or another rate or size, make it "N/A".
+  void PeakAnalysed();
+  void ForgetPeak();
   QString SourceToolTip() const;
   // Field rectangles in client coordinates (inside the 1-pixel border).
   static QRect FieldRect(int field);
@@ -34,6 +41,11 @@ class TStatusBar : public QWidget {
   // Client coordinates start inside the window border.
   static QRect ToWidget(const QRect& client);
 
+  bool PeakDescribesData() const;
+
   const TAnalyzer& Analyzer;
   const TDrawingObjects& Drawing;
+  bool PeakForgotten = false;
+  int32_t PeakRate = -1;  // the rate and size of the last analysed block; -1 before any
+  int32_t PeakSize = -1;
 };

@@ -10,7 +10,10 @@
 
 #include "platform/no_sound.h"
 #include "platform/pulse_sound.h"
+#include "settings/analysis_options_dialog.h"
 #include "settings/device_dialog.h"
+#include "settings/display_dialog.h"
+#include "settings/display_options.h"
 #include "settings/help_link.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
@@ -490,6 +493,50 @@ TEST_F(TDialogTest, SpeedOkWritesDefaultsChooseOneCancelKeeps) {
   dialog.SpeedList->setCurrentIndex(dialog.SpeedList->findText("20"));
   Click(dialog.Button(IdOk));
   EXPECT_EQ(Analyzer.Settings.BlocksPerTick, 20);
+}
+
+// Enter in a field is Ok in our own dialogs; the others keep Cancel as the
+// default (their Enter writes nothing).
+TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
+  Analyzer.Settings.BlocksPerTick = 1;
+  {
+    TSpeedDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    dialog.SpeedList->setFocus();
+    dialog.SpeedList->setCurrentIndex(dialog.SpeedList->findText("20"));
+    QTest::keyClick(dialog.SpeedList, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Analyzer.Settings.BlocksPerTick, 20);
+  }
+  {
+    TAnalysisOptionsDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    dialog.PrecisePeakCheck->setFocus();
+    dialog.PrecisePeakCheck->setChecked(true);
+    QTest::keyClick(dialog.PrecisePeakCheck, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Analyzer.Settings.PrecisePeak, 1);
+  }
+  {
+    TDisplayOptions options;
+    TDisplayDialog dialog(nullptr, Analyzer, options);
+    Open(dialog);
+    dialog.BandHighField->setFocus();
+    Type(dialog.BandHighField, "3000");
+    QTest::keyClick(dialog.BandHighField, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(options.BandHighHz, 3000);
+  }
+  {
+    const int32_t threshold = Analyzer.Settings.TriggerThreshold;
+    TTriggerDialog dialog(nullptr, Analyzer);
+    Open(dialog);
+    dialog.ThresholdField->setFocus();
+    Type(dialog.ThresholdField, "7");
+    QTest::keyClick(dialog.ThresholdField, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Analyzer.Settings.TriggerThreshold, threshold);
+  }
 }
 
 // The real boxes, as the user sees them: a validation error is titled "Error";

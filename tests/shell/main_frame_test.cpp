@@ -389,6 +389,43 @@ TEST_F(MainFrameTest, PostProcessRunCountsThroughTheTimer) {
   EXPECT_NEAR(frame.Analyzer.Pipeline.PeakBin * 11025.0 / 512, 2000.0, 30.0);
 }
 
+// The peak field names a peak only while it was found in the data shown: a
+// new rate, size or document clears it until a block of them is analysed.
+TEST_F(MainFrameTest, PeakFieldClearsWhenTheDataItDescribesGoes) {
+  const std::string first = MakeWave("first.wav", "-r 11025 -b 8", "synth 0.3 sine 2000");
+  const std::string second = MakeWave("second.wav", "-r 8000 -b 16", "synth 0.3 sine 1000");
+  TMainFrame& frame = StartFrame(first);
+  frame.show();
+  frame.Command(CM_POSTPROCESS);
+  frame.Analyzer.Settings.BlocksPerTick = 0;
+  auto runToEnd = [&] {
+    frame.Command(CM_KEYREWIND);
+    frame.Command(CM_KEYRUN);
+    for (int i = 0; i < 400 && frame.Analyzer.Run.RunState != StateStopped; ++i) Wait(10);
+    ASSERT_EQ(frame.Analyzer.Run.RunState, StateStopped);
+  };
+  auto peak = [&] { return frame.StatusBar->FieldText(3).toStdString(); };
+  EXPECT_EQ(peak(), "Peak: N/A") << "a loaded file not analysed yet";
+  runToEnd();
+  EXPECT_EQ(peak(), "Peak: " + std::to_string(frame.Analyzer.Pipeline.PeakBin * 11025 / 512) + " Hz");
+
+  frame.Analyzer.Settings.FFTSize = 2048;
+  frame.Analyzer.ApplySettings();
+  EXPECT_EQ(peak(), "Peak: N/A") << "another size";
+  runToEnd();
+  EXPECT_NEAR(frame.Analyzer.Pipeline.PeakBin * 11025.0 / 2048, 2000.0, 10.0);
+  EXPECT_EQ(peak(), "Peak: " + std::to_string(frame.Analyzer.Pipeline.PeakBin * 11025 / 2048) + " Hz");
+
+  Prompts.OpenAnswers = {second};
+  frame.Command(CM_FILEOPEN);
+  ASSERT_EQ(frame.Analyzer.Settings.SamplingRate, 8000);
+  EXPECT_EQ(peak(), "Peak: N/A") << "another document and rate";
+  runToEnd();
+  EXPECT_EQ(peak(), "Peak: " + std::to_string(frame.Analyzer.Pipeline.PeakBin * 8000 / 2048) + " Hz");
+  frame.Command(CM_FILECLOSE);
+  EXPECT_EQ(peak(), "Peak: N/A") << "no document";
+}
+
 // A faster Post Process run leaves the bars' painting to the next frame, once
 // per tick; the classic one paints them within the tick.
 TEST_F(MainFrameTest, FastPostProcessPaintsTheBarsOncePerTick) {

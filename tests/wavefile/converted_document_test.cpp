@@ -2,6 +2,8 @@
 // question, what the document remembers of its source, and saving a converted
 // copy without ever replacing the original.
 
+#include <functional>
+
 #include "resources/ids.h"
 #include "resources/string_table.h"
 #include "wave_fixture.h"
@@ -54,6 +56,45 @@ TEST(ConvertedDocument, OnlyAFileWithSeveralChannelsAsksWhichOne) {
     EXPECT_EQ(f.Analyzer.Settings.BitsPerSample(), 16);
     EXPECT_EQ(f.Analyzer.Document.DataLength, 1600u);
     EXPECT_EQ(f.Shell.Caption, "Velkor [" + c.Path + "]");
+  }
+}
+
+TEST(ConvertedDocument, CancellingTheChannelQuestionKeepsTheOpenDocument) {
+  TScratchDir dir;
+  const std::string first = Sox(dir, "first.flac", "-b 16");
+  const std::string stereo = Sox(dir, "stereo.wav", "-b 16", 2);
+  // Open and a dropped file take the same path; the mix, then a cancel, then channel 2.
+  const std::function<void(TDocumentFixture&, const std::string&)> opens[] = {
+      [](TDocumentFixture& f, const std::string& path) {
+        f.Shell.OpenAnswers = {path};
+        f.Analyzer.Document.CMFileOpen();
+      },
+      [](TDocumentFixture& f, const std::string& path) { f.Analyzer.Document.OpenDroppedFile(path); },
+  };
+  for (const auto& open : opens) {
+    TDocumentFixture f;
+    f.Load(first);
+    ASSERT_EQ(f.Analyzer.Document.DocLoaded, 1);
+    const auto samples = f.Analyzer.Document.Data;
+    const int changes = f.Shell.DocumentChanges;
+
+    f.Shell.ChannelAnswers = {-1};
+    open(f, stereo);
+    EXPECT_EQ(f.Shell.ChannelQuestions, std::vector<int>{2});
+    EXPECT_EQ(f.Analyzer.Document.DocLoaded, 1);
+    EXPECT_EQ(f.Analyzer.Document.FileName, first);
+    EXPECT_EQ(f.Analyzer.Document.Data, samples);
+    EXPECT_EQ(f.Shell.Caption, "Velkor [" + first + "]");
+    EXPECT_EQ(f.Shell.DocumentChanges, changes);
+    EXPECT_TRUE(f.Shell.Messages.empty());
+
+    // Answered, the question is put once and the new document replaces the old.
+    f.Shell.ChannelAnswers = {2};
+    open(f, stereo);
+    EXPECT_EQ(f.Shell.ChannelQuestions, (std::vector<int>{2, 2}));
+    EXPECT_EQ(f.Analyzer.Document.FileName, stereo);
+    EXPECT_EQ(f.Analyzer.Document.DocSource.Channel, 2);
+    EXPECT_EQ(f.Shell.Caption, "Velkor [" + stereo + "]");
   }
 }
 
