@@ -117,6 +117,8 @@ enum TStringId : int {
   StrTipGain = 307,
   StrTipPosition = 308,
   // -- 310..319: structure --
+  // -- 320..359: measuring and desktop use --
+  StrCannotWriteReason = 320,     // "Cannot write %s: %s."
 };
 
 // ---- Commands: menus, accelerators, toolbar ----

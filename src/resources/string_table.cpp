@@ -115,6 +115,8 @@ const TStringEntry StringTable[] = {
     // Our own analysis options.
     {270, "Analysis Options"},
     {271, "Peak: %.1f Hz"},
+    // Measuring and desktop use.
+    {StrCannotWriteReason, "Cannot write %s: %s."},
 };
 
 char SharedBuffer[256];

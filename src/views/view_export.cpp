@@ -25,7 +25,9 @@ bool WriteWhole(const QString& fileName, const QByteArray& bytes, QString& error
   // whatever was there before.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = QString::fromStdString(FormatText(LoadResString(StrExportCannotWrite), fileName.toLocal8Bit().constData()));
+    // The reason is the system's (the folder is missing, the disk is full, ...).
+    error = QString::fromStdString(FormatText(LoadResString(StrCannotWriteReason), fileName.toLocal8Bit().constData(),
+                                              file.errorString().toLocal8Bit().constData()));
     return false;
   }
   return true;

@@ -199,8 +199,19 @@ TEST_F(ExportTest, HistoryAndOverviewCsvHaveOneRowPerBlock) {
   EXPECT_FALSE(QFile::exists(Path("series.csv")));
   EXPECT_FALSE(ExportView(*frame.View(ViewSpectrum), Path("spectrum.bmp"), QSize(), error));
   EXPECT_EQ(error.toStdString(), "Export needs a file name ending in .png, .svg or .csv.");
-  EXPECT_FALSE(ExportView(*frame.View(ViewSpectrum), Path("no/such/dir.png"), QSize(300, 200), error));
-  EXPECT_NE(error.toStdString().find("Cannot write"), std::string::npos);
+  // A file that cannot be written says why.
+  QDir(Temp.path()).mkdir(QStringLiteral("folder.csv"));
+  const struct {
+    QString File;
+    std::string Reason;
+  } unwritable[] = {
+      {Path("no/such/dir.png"), "No such file or directory"},
+      {Path("folder.csv"), "Filename refers to a directory"},
+  };
+  for (const auto& c : unwritable) {
+    EXPECT_FALSE(ExportView(*frame.View(ViewSpectrum), c.File, QSize(300, 200), error));
+    EXPECT_EQ(error.toStdString(), "Cannot write " + c.File.toStdString() + ": " + c.Reason + ".");
+  }
 }
 
 TEST_F(ExportTest, ExportCommandAndCopyWorkFromTheMenuKeys) {
