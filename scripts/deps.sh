@@ -14,6 +14,9 @@ PACKAGES=(
   xvfb xauth x11-apps xdotool imagemagick
   fonts-liberation poppler-utils
   librsvg2-bin groff-base gzip file dpkg-dev desktop-file-utils appstream
+  ffmpeg        # test files and an independent decoder to compare the readers with
+  flac          # FLAC test files from the reference encoder
+  vorbis-tools  # Ogg Vorbis test files from oggenc
 )
 
 missing=()

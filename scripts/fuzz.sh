@@ -14,7 +14,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -Wall -Wextra -Isrc \
   tests/fuzz/wave_reader_fuzz.cpp src/wavefile/riff_file.cpp src/wavefile/regular_file.cpp \
   src/wavefile/wave_file.cpp src/wavefile/wave_source.cpp src/wavefile/decoded_source.cpp \
-  src/wavefile/mpeg_decoder.cpp src/wavefile/sample_source.cpp $(pkg-config --cflags --libs sndfile libmpg123) \
+  src/wavefile/mpeg_decoder.cpp src/wavefile/sample_source.cpp src/resources/string_table.cpp $(pkg-config --cflags --libs sndfile libmpg123) \
   -o "$out/wave_reader_fuzz"
 
 # Seeds: files sox writes, and the same cut, emptied and reordered.

@@ -37,6 +37,10 @@ class TDocument {
   int16_t DocTitleKind = 0;
   // Where a loaded document's samples came from; cleared by close and New.
   TSourceInfo DocSource;
+  // Why the last open or load was refused, in words without the file's name
+  // ("not a sound file", "The wave file format is invalid"); empty after one
+  // that succeeded. The message box said the same to the user.
+  std::string RefusalReason;
   // The samples were converted from FileName: Save goes through Save As, so
   // that the copy never replaces its source. Cleared by a successful Save As.
   int16_t DocConverted = 0;

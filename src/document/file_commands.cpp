@@ -29,6 +29,7 @@ constexpr TOpenMessage OpenMessages[] = {
     {TSourceStatus::NoFormatMemory, StrInsufficientMemory, MB_ICONHAND},
     {TSourceStatus::Unsupported, StrUnsupportedSoundFile, MB_ICONHAND},
     {TSourceStatus::NoSuchChannel, StrNoSuchChannel, MB_ICONHAND},
+    {TSourceStatus::Unreadable, StrCannotRead, MB_ICONHAND},
 };
 
 void ShowFileMessage(TAnalyzer& a, const std::string& text, unsigned icon) { a.Shell.MessageBox(text, "", MB_OK | icon); }
@@ -119,6 +120,7 @@ bool TDocument::PrepareSource(const std::string& path) {
 
 std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
   TSourceOpen opened;
+  RefusalReason.clear();
   if (!PreparedName.empty() && PreparedName == FileName) {
     opened = std::move(Prepared);
   } else {
@@ -129,11 +131,14 @@ std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
   PreparedName.clear();
   Prepared = {};
   if (opened.Status != TSourceStatus::Ok) {
+    RefusalReason = opened.Status == TSourceStatus::NoSuchChannel ? opened.Detail : ::RefusalReason(opened);
     for (const TOpenMessage& m : OpenMessages) {
       if (m.Status != opened.Status) continue;
-      // 61 names the file, 220 what is not supported; 221 comes formatted.
+      // 61 names the file, 220 what is not supported, 230 the file and why; 221 comes formatted.
       std::string text = m.String == StrOpenFailure ? FormatText(LoadResString(m.String), FileName.c_str())
                          : m.String == StrUnsupportedSoundFile ? FormatText(LoadResString(m.String), opened.Detail.c_str())
+                         : m.String == StrCannotRead
+                             ? FormatText(LoadResString(m.String), FileName.c_str(), opened.Detail.c_str())
                          : m.String == StrNoSuchChannel ? opened.Detail
                                                           : std::string(LoadResString(m.String));
       ShowFileMessage(A, text, m.Icon);
@@ -161,6 +166,7 @@ void TDocument::LoadWaveFile() {
                        : loaded == TLoadResult::TooLong
                            ? FormatText(LoadResString(StrFileTooLong), static_cast<unsigned long long>(needed))
                            : std::string(LoadResString(StrInvalidWaveFormat));
+    RefusalReason = text;
     ShowFileMessage(A, text, MB_ICONHAND);
     ShowNoDocument(A);
     return;

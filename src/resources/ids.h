@@ -88,6 +88,10 @@ enum TStringId : int {
   StrChannelNumber = 227,         // "Channel %d"
   StrCutShort = 228,
   StrSoundFilesHelp = 229,        // help keyword of the channel dialog
+  StrCannotRead = 230,            // "Cannot read %s: %s." (the file, why)
+  StrHeaderRepaired = 231,        // "header repaired"
+  StrAlignmentRepaired = 232,     // "header repaired: block align %u, read as %u"
+  StrZeroBitsRepaired = 233,      // "header repaired: 0 bits per sample, read as %d-bit"
   // -- 250..269: overview --
   StrSpeedHelp = 250,           // "Speed": help keyword of the speed dialog
   StrAsFastAsPossible = 251,

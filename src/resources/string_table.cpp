@@ -84,6 +84,10 @@ const TStringEntry StringTable[] = {
     {227, "Channel %d"},
     {228, "cut short"},
     {229, "Sound Files"},
+    {230, "Cannot read %s: %s."},
+    {231, "header repaired"},
+    {232, "header repaired: block align %u, read as %u"},
+    {233, "header repaired: 0 bits per sample, read as %d-bit"},
     // Toolbar tooltips, beyond the original texts.
     {300, "Run (Alt+R)"},
     {301, "Stop (Alt+S)"},

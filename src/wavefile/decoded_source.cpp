@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "wavefile/frame_decoder.h"
@@ -70,26 +73,52 @@ SF_VIRTUAL_IO StreamIo = {StreamLength, StreamSeek, StreamRead, StreamWrite, Str
 // Samples per decoder call, over all channels: the bounded buffer.
 constexpr size_t BlockSamples = 16384;
 
+// Encodings whose every value a 16-bit integer holds exactly: read as such,
+// with no round trip through floating point.
+constexpr int ShortSubtypes[] = {SF_FORMAT_PCM_16, SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8};
+
+bool ReadsAsShorts(int subtype) {
+  return std::find(std::begin(ShortSubtypes), std::end(ShortSubtypes), subtype) != std::end(ShortSubtypes);
+}
+
 class TSndfileDecoder : public TFrameDecoder {
  public:
-  explicit TSndfileDecoder(SNDFILE* file) : File(file) {}
+  TSndfileDecoder(SNDFILE* file, bool shorts) : File(file), Shorts(shorts) {}
   ~TSndfileDecoder() override { sf_close(File); }
   size_t ReadFrames(double* dest, size_t frames) override {
     sf_count_t got = sf_readf_double(File, dest, static_cast<sf_count_t>(frames));
     return got > 0 ? static_cast<size_t>(got) : 0;
   }
+  size_t ReadShortFrames(int16_t* dest, size_t frames) override {
+    sf_count_t got = sf_readf_short(File, dest, static_cast<sf_count_t>(frames));
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  }
+  bool ReadsShorts() const override { return Shorts; }
 
  private:
   SNDFILE* File;
+  bool Shorts;
 };
+
+// Half up, as floor(x + 0.5) rounds the mean of doubles: exact for any
+// channel count a file can have, so both paths give the same samples.
+int64_t RoundedMean(int64_t sum, int64_t count) {
+  const int64_t numerator = 2 * sum + count, denominator = 2 * count;
+  const int64_t quotient = numerator / denominator;
+  return numerator % denominator != 0 && numerator < 0 ? quotient - 1 : quotient;
+}
 
 class TDecodedSource : public TSampleSource {
  public:
   TDecodedSource(std::FILE* stream, std::unique_ptr<TFrameDecoder> decoder, const TDecodedFormat& format, int subtype,
-                 const TEncodingName& encoding, const char* name, bool cutWave)
-      : Stream(stream), Decoder(std::move(decoder)), ChannelCount(format.Channels),
-        FramesClaimed(format.Frames), Block(std::max<size_t>(1, BlockSamples / static_cast<size_t>(format.Channels)) *
-                                            static_cast<size_t>(format.Channels)) {
+                 const TEncodingName& encoding, const char* name, const TWaveContents& layout)
+      : Stream(stream), Decoder(std::move(decoder)), ChannelCount(format.Channels), FramesClaimed(format.Frames) {
+    const size_t blockSamples =
+        std::max<size_t>(1, BlockSamples / static_cast<size_t>(format.Channels)) * static_cast<size_t>(format.Channels);
+    if (Decoder->ReadsShorts())
+      ShortBlock.resize(blockSamples);
+    else
+      Block.resize(blockSamples);
     Details.SamplesPerSec = format.SamplesPerSec;
     // 8-bit PCM loses nothing at 8 bits; everything else is at home in 16.
     Details.BytesPerSample = subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8 ? 1 : 2;
@@ -98,7 +127,10 @@ class TDecodedSource : public TSampleSource {
     Details.SourceBits = encoding.Bits;
     Details.SourceFormat = name;
     Details.Converted = true;
-    Details.Truncated = cutWave || format.Cut;
+    Details.Truncated = layout.Truncated || format.Cut;
+    Details.Repair = layout.Repair;
+    Details.DeclaredBlockAlign = layout.DeclaredBlockAlign;
+    Details.BlockAlign = layout.BlockAlign;
     Details.LengthKnown = format.Frames >= 0 && format.Frames < SF_COUNT_MAX;
     Details.DataBytes = Details.LengthKnown ? static_cast<uint64_t>(format.Frames) * Details.BytesPerSample : 0;
   }
@@ -117,14 +149,19 @@ class TDecodedSource : public TSampleSource {
     const size_t width = Details.BytesPerSample;
     const size_t channels = static_cast<size_t>(ChannelCount);
     size_t wanted = bytes / width, done = 0;
+    const bool shorts = Decoder->ReadsShorts();
+    const size_t blockFrames = (shorts ? ShortBlock.size() : Block.size()) / channels;
     while (done < wanted && !AtEnd) {
-      size_t frames = std::min(wanted - done, Block.size() / channels);
-      size_t got = Decoder->ReadFrames(Block.data(), frames);
+      size_t frames = std::min(wanted - done, blockFrames);
+      size_t got = shorts ? Decoder->ReadShortFrames(ShortBlock.data(), frames) : Decoder->ReadFrames(Block.data(), frames);
       if (got == 0) {
         FinishAtEnd();
         break;
       }
-      for (size_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[f * channels]), dest + (done + f) * width);
+      if (shorts)
+        for (size_t f = 0; f < got; ++f) StoreShort(&ShortBlock[f * channels], dest + (done + f) * width);
+      else
+        for (size_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[f * channels]), dest + (done + f) * width);
       done += got;
       FramesRead += got;
       if (got < frames) FinishAtEnd();
@@ -156,6 +193,27 @@ class TDecodedSource : public TSampleSource {
     out[1] = static_cast<uint8_t>(s >> 8);
   }
 
+  // The chosen channel or the rounded mean of all, from 16-bit integers: the
+  // same value StoreSample gives for the same source, without doubles.
+  void StoreShort(const int16_t* frame, uint8_t* out) const {
+    const int shift = Details.BytesPerSample == 1 ? 8 : 0;  // 8-bit sources come shifted left by 8
+    int64_t value = 0;
+    if (Details.Channel != ChannelMix) {
+      value = frame[Details.Channel - 1] >> shift;
+    } else {
+      int64_t sum = 0;
+      for (int c = 0; c < ChannelCount; ++c) sum += frame[c] >> shift;
+      value = RoundedMean(sum, ChannelCount);
+    }
+    if (Details.BytesPerSample == 1) {
+      out[0] = static_cast<uint8_t>(value + 128);
+      return;
+    }
+    auto s = static_cast<uint16_t>(static_cast<int16_t>(value));
+    out[0] = static_cast<uint8_t>(s);
+    out[1] = static_cast<uint8_t>(s >> 8);
+  }
+
   // Fewer frames than the header promised: the file was cut short. The
   // length now is what was read.
   void FinishAtEnd() {
@@ -170,7 +228,8 @@ class TDecodedSource : public TSampleSource {
   std::unique_ptr<TFrameDecoder> Decoder;
   int ChannelCount;
   int64_t FramesClaimed;
-  std::vector<double> Block;
+  std::vector<double> Block;       // one of the two is used, by what the decoder reads
+  std::vector<int16_t> ShortBlock;
   uint64_t FramesRead = 0;
   bool AtEnd = false;
 };
@@ -193,6 +252,42 @@ std::string WaveRefusal(const TWaveContents& layout) {
          (layout.Channels == 1 ? " channel, " : " channels, ") + std::to_string(layout.BitsField) + " bits)";
 }
 
+// Ogg pages open each logical stream with its codec's identification
+// header; these are the audio ones. A file with none carries no sound.
+constexpr std::string_view OggAudioHeaders[] = {"\x01vorbis", "OpusHead", "\x7f" "FLAC", "Speex   "};
+constexpr size_t OggLookAhead = 64 * 1024;
+
+bool IsOggWithoutAudio(std::FILE* stream) {
+  std::string head(OggLookAhead, '\0');
+  if (fseeko(stream, 0, SEEK_SET) != 0) return false;
+  head.resize(std::fread(head.data(), 1, head.size(), stream));
+  if (head.compare(0, 4, "OggS") != 0) return false;
+  return std::none_of(std::begin(OggAudioHeaders), std::end(OggAudioHeaders),
+                      [&head](std::string_view id) { return head.find(id) != std::string::npos; });
+}
+
+// A file that begins as a RIFF or a WAVE file and is no wave file either
+// reader can use is refused by the wave file's own rules.
+bool BeginsAsWaveFile(std::FILE* stream) {
+  char head[12] = {};
+  if (fseeko(stream, 0, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, stream) != sizeof head) return false;
+  return std::string_view(head, 4) == "RIFF" || std::string_view(head + 8, 4) == "WAVE";
+}
+
+// The decoder's words for a file it could not open, as a phrase: "Error : x."
+// becomes "x", and a file it does not recognise is "not a sound file".
+std::string DecoderRefusal(std::FILE* stream) {
+  const int error = sf_error(nullptr);
+  if (IsOggWithoutAudio(stream)) return "no audio stream";
+  if (error == SF_ERR_UNRECOGNISED_FORMAT) return "not a sound file";
+  std::string text = sf_error_number(error);
+  constexpr std::string_view prefix = "Error : ";
+  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text.empty() ? "not a sound file" : text;
+}
+
 }  // namespace
 
 TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
@@ -200,15 +295,18 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&StreamIo, SFM_READ, &info, stream);
   if (!file) {
-    std::fclose(stream);
     // A wave file with a format the decoder does not know: name it. Anything
-    // else is no sound file either reader knows.
+    // else: the decoder says why.
     if (layout.FoundFormat) {
       result.Status = TSourceStatus::Unsupported;
       result.Detail = WaveRefusal(layout);
-    } else {
+    } else if (BeginsAsWaveFile(stream)) {
       result.Status = TSourceStatus::Invalid;
+    } else {
+      result.Status = TSourceStatus::Unreadable;
+      result.Detail = DecoderRefusal(stream);
     }
+    std::fclose(stream);
     return result;
   }
   const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -231,19 +329,20 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   std::unique_ptr<TFrameDecoder> decoder;
   if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
     sf_close(file);
-    if (fseeko(stream, 0, SEEK_SET) == 0) decoder = OpenMpegDecoder(stream, format);
+    std::string error = "cannot seek in the file";
+    if (fseeko(stream, 0, SEEK_SET) == 0) decoder = OpenMpegDecoder(stream, format, error);
     if (!decoder) {
       std::fclose(stream);
-      result.Status = TSourceStatus::Invalid;
+      result.Status = TSourceStatus::Unreadable;
+      result.Detail = error;
       return result;
     }
   } else {
     // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
     sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-    decoder = std::make_unique<TSndfileDecoder>(file);
+    decoder = std::make_unique<TSndfileDecoder>(file, ReadsAsShorts(subtype));
   }
   result.Status = TSourceStatus::Ok;
-  result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding, name,
-                                                   layout.Truncated);
+  result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding, name, layout);
   return result;
 }

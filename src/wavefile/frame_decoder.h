@@ -1,18 +1,24 @@
 #pragma once
 // What the decoder reads frames through: libsndfile for most files, libmpg123
-// for MPEG audio. Frames come interleaved in the -1..1 scale; the decoded
-// source mixes or picks the channel and converts.
+// for MPEG audio. Frames come interleaved, in the -1..1 scale as doubles, or,
+// for sources of 16 bits or fewer, as the 16-bit integers they are; the
+// decoded source mixes or picks the channel and converts.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 class TFrameDecoder {
  public:
   virtual ~TFrameDecoder() = default;
   // Up to `frames` frames into `dest`; fewer only at the end of the file or after an error.
   virtual size_t ReadFrames(double* dest, size_t frames) = 0;
+  // The same as 16-bit integers at full scale (8-bit sources shifted left by
+  // 8), for decoders whose ReadsShorts is true.
+  virtual size_t ReadShortFrames(int16_t* /*dest*/, size_t /*frames*/) { return 0; }
+  virtual bool ReadsShorts() const { return false; }
 };
 
 struct TDecodedFormat {
@@ -24,5 +30,6 @@ struct TDecodedFormat {
 
 // MPEG audio over `stream` (not owned), read to its very end: libsndfile stops
 // at its own guess of the length, which for a file without a header frame
-// that counts the frames is often far too short. Null when it is no MPEG audio.
-std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format);
+// that counts the frames is often far too short. Null when it is no MPEG
+// audio; `error` then holds the decoder's words.
+std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format, std::string& error);

@@ -63,11 +63,15 @@ class TMpegDecoder : public TFrameDecoder {
 
 }  // namespace
 
-std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format) {
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return nullptr;
-  auto fail = [handle] {
+std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format, std::string& error) {
+  int code = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &code);
+  if (!handle) {
+    error = mpg123_plain_strerror(code);
+    return nullptr;
+  }
+  auto fail = [handle, &error] {
+    error = mpg123_errcode(handle) == MPG123_OK ? "no MPEG audio frames" : mpg123_strerror(handle);
     mpg123_close(handle);
     mpg123_delete(handle);
     return nullptr;

@@ -3,8 +3,13 @@
 
 #include "wavefile/sample_source.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
+#include "resources/string_table.h"
 #include "wavefile/regular_file.h"
 #include "wavefile/source_kinds.h"
 
@@ -32,7 +37,28 @@ TSourceOpen SelectOrRefuse(TSourceOpen opened, int channel) {
   return refused;
 }
 
+// The system's words for a path that could not be opened; `error` is errno of the attempt.
+std::string OpenFailureReason(const std::string& path, int error) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+  return std::strerror(error ? error : EIO);
+}
+
 }  // namespace
+
+std::string RefusalReason(const TSourceOpen& opened) {
+  switch (opened.Status) {
+    case TSourceStatus::Ok: return {};
+    case TSourceStatus::OpenFailed: return opened.Detail.empty() ? std::strerror(EIO) : opened.Detail;
+    case TSourceStatus::Invalid: return LoadResString(StrInvalidWaveFormat);
+    case TSourceStatus::NoFormatMemory: return LoadResString(StrInsufficientMemory);
+    case TSourceStatus::Unsupported: return FormatText(LoadResString(StrUnsupportedSoundFile), opened.Detail.c_str());
+    case TSourceStatus::NoSuchChannel: return "no such channel; the file has " + opened.Detail + " channel(s)";
+    case TSourceStatus::Unreadable: return opened.Detail;
+  }
+  return {};
+}
 
 TSourceOpen OpenSampleStream(std::FILE* stream, int channel, const TByteAllocator& allocateFormat) {
   auto file = std::make_unique<TRiffFile>();
@@ -58,7 +84,12 @@ TSourceOpen OpenSampleStream(std::FILE* stream, int channel, const TByteAllocato
 }
 
 TSourceOpen OpenSampleSource(const std::string& path, int channel, const TByteAllocator& allocateFormat) {
+  errno = 0;
   std::FILE* stream = OpenRegularFile(path);
-  if (!stream) return Failure(TSourceStatus::OpenFailed);
+  if (!stream) {
+    TSourceOpen failed = Failure(TSourceStatus::OpenFailed);
+    failed.Detail = OpenFailureReason(path, errno);
+    return failed;
+  }
   return OpenSampleStream(stream, channel, allocateFormat);
 }

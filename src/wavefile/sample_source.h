@@ -37,6 +37,11 @@ struct TSourceInfo {
   bool Truncated = false;       // the file ends before its data does (may turn true only at the end of Read)
   bool LengthKnown = false;
   uint64_t DataBytes = 0;       // engine bytes the file gives, when LengthKnown (after Truncated: what was read)
+  // A wave header mended before reading (DescribeSource says it in words):
+  // the alignment stated and the one read by, or the width read for 0 bits.
+  THeaderRepair Repair = THeaderRepair::None;
+  uint16_t DeclaredBlockAlign = 0;
+  uint16_t BlockAlign = 0;
 };
 
 class TSampleSource {
@@ -60,17 +65,25 @@ class TSampleSource {
 enum class TSourceStatus {
   Ok,
   OpenFailed,      // not there, not readable, or not a regular file (FIFO, device, folder)
-  Invalid,         // a broken wave file, or a file no reader knows
+  Invalid,         // a broken wave file (RIFF WAVE with a chunk missing, short or unusable)
   NoFormatMemory,  // no memory for a wave file's format chunk
   Unsupported,     // a sound file of a kind or encoding not read; Detail names it
   NoSuchChannel,   // the channel asked for is not in the file; Detail says how many there are
+  Unreadable,      // no wave file, and the decoder cannot read it either; Detail says why
 };
 
 struct TSourceOpen {
   TSourceStatus Status = TSourceStatus::Invalid;
-  std::string Detail;  // for Unsupported and NoSuchChannel: what the message names
+  // For Unsupported and NoSuchChannel: what the message names. For Unreadable:
+  // why, in words ("not a sound file", "no audio stream", the decoder's own
+  // error). For OpenFailed: the system's reason ("No such file or directory").
+  std::string Detail;
   std::unique_ptr<TSampleSource> Source;
 };
+
+// Why `opened` was refused, in words and without the file's name, for a
+// line such as "FILE: reason"; empty when it was not refused.
+std::string RefusalReason(const TSourceOpen& opened);
 
 // Opens `path` (regular files only; nothing blocks) and selects `channel`.
 // `allocateFormat` grows the buffer of a wave file's format chunk (default: plain vector growth).

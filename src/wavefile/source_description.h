@@ -1,6 +1,7 @@
 #pragma once
 // A line that says where a document's samples came from, for the readouts:
-// "flac 24-bit, 2 channels, mix", "pcm 16-bit, 1 channel, cut short".
+// "flac 24-bit, 2 channels, mix", "pcm 16-bit, 1 channel, cut short",
+// "pcm 8-bit, 1 channel, header repaired: block align 0, read as 1".
 
 #include <string>
 

@@ -38,6 +38,23 @@ bool FileHoldsBody(const TRiffFile& file, const TRiffChunk& chunk) {
   return file.BytesFrom(chunk.BodyOffset()) >= chunk.Size;
 }
 
+// Old tools leave the alignment 0 or wrong. Where the alignment alone gives a
+// mono sample of 1 or 2 bytes it decides, as it always has; otherwise PCM's
+// width follows from the bits field, as the decoder would take it. A bits
+// field of 0 says nothing: the alignment stands, and the note says so.
+void RepairPcmAlignment(TWaveContents& wave) {
+  if (wave.FormatTag != WaveFormatPcm) return;
+  const bool alignmentReadsMono = wave.Channels == 1 && (wave.BlockAlign == 1 || wave.BlockAlign == 2);
+  if (wave.BitsField == 0) {
+    if (alignmentReadsMono) wave.Repair = THeaderRepair::ZeroBits;
+    return;
+  }
+  const uint32_t computed = static_cast<uint32_t>(wave.Channels) * ((wave.BitsField + 7u) / 8u);
+  if (alignmentReadsMono || computed == wave.BlockAlign || computed > UINT16_MAX) return;
+  wave.BlockAlign = static_cast<uint16_t>(computed);
+  wave.Repair = THeaderRepair::BlockAlign;
+}
+
 }  // namespace
 
 TWaveReadResult ReadWaveLayout(TRiffFile& file, TWaveContents& wave, const TByteAllocator& allocate) {
@@ -66,6 +83,10 @@ TWaveReadResult ReadWaveLayout(TRiffFile& file, TWaveContents& wave, const TByte
     wave.FormatTag = LE16(body.data() + SubFormatOffset);
   // No channels would divide by zero.
   if (wave.Channels == 0) return TWaveReadResult::Invalid;
+  wave.DeclaredBlockAlign = wave.BlockAlign;
+  RepairPcmAlignment(wave);
+  // PCM with neither an alignment nor a bits field has no width to read by.
+  if (wave.FormatTag == WaveFormatPcm && wave.BlockAlign == 0) return TWaveReadResult::Invalid;
   wave.BytesPerSample = static_cast<uint16_t>(wave.BlockAlign / wave.Channels);
   // Other encodings, more channels or wider samples are never read as mono
   // PCM bytes: the decoder converts them.

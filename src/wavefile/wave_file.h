@@ -10,6 +10,10 @@
 // only decides whether the bytes are PCM at all. Anything else (another
 // encoding, more than one channel, wider samples, another container) is left
 // to the decoder: the result says NotMonoPcm.
+//
+// A PCM header whose alignment gives no usable width (0, or not 1 or 2 bytes
+// per mono sample) is repaired from the bits field, as other readers do, and
+// one that states 0 bits is read by its alignment; both are noted in Repair.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +30,14 @@ enum class TWaveReadResult {
 };
 
 constexpr uint16_t WaveFormatPcm = 1;
+constexpr uint16_t WaveFormatMpegLayer3 = 0x55;
+
+// What the reader had to mend in a format chunk before it could read the samples.
+enum class THeaderRepair {
+  None,
+  BlockAlign,  // the alignment was 0 or disagreed with channels x bytes per sample: computed from them
+  ZeroBits,    // 0 bits per sample: the width comes from the alignment
+};
 constexpr uint16_t WaveFormatExtensible = 0xFFFE;
 
 struct TWaveContents {
@@ -33,7 +45,9 @@ struct TWaveContents {
   uint16_t FormatTag = 0;       // for WAVE_FORMAT_EXTENSIBLE: the subformat's tag
   uint16_t Channels = 0;
   uint32_t SamplesPerSec = 0;
-  uint16_t BlockAlign = 0;
+  uint16_t BlockAlign = 0;      // as read, after a repair
+  uint16_t DeclaredBlockAlign = 0;  // as the format states it
+  THeaderRepair Repair = THeaderRepair::None;
   uint16_t BitsField = 0;       // bits per sample as the format states it (not used for reading)
   uint16_t BytesPerSample = 0;  // BlockAlign / Channels: 1 or 2 after a successful read
   uint32_t DataLength = 0;      // sample bytes to read: the data chunk's size, or what the file holds of it

@@ -20,6 +20,9 @@ class TWaveSource : public TSampleSource {
     Details.Truncated = layout.Truncated;
     Details.LengthKnown = true;
     Details.DataBytes = layout.DataLength;
+    Details.Repair = layout.Repair;
+    Details.DeclaredBlockAlign = layout.DeclaredBlockAlign;
+    Details.BlockAlign = layout.BlockAlign;
   }
 
   bool SelectChannel(int channel) override { return channel == ChannelMix || channel == 1; }

@@ -363,7 +363,7 @@ TEST_F(AnalyzeTest, FifosFoldersAndFilesOfZerosAreRefusedAtOnce) {
       {fifo, "Failure Opening file: " + fifo},
       {Dir.Path, Dir.Path + " is a folder (-r analyses the sound files in it)"},
       {"/dev/zero", "Failure Opening file: /dev/zero"},
-      {zeros, "The wave file format is invalid"},
+      {zeros, "not a sound file"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);

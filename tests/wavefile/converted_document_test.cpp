@@ -154,7 +154,7 @@ TEST(ConvertedDocument, RefusalsNameTheReason) {
   };
   const TCase cases[] = {
       {dir / "odd.wav", "This sound file is not supported: format tag 0x1234 (1 channel, 16 bits)."},
-      {dir / "text.wav", LoadResString(StrInvalidWaveFormat)},
+      {dir / "text.wav", "Cannot read " + dir / "text.wav" + ": not a sound file."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);

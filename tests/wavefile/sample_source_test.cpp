@@ -2,12 +2,14 @@
 // channels mixed or picked, files cut short or streamed, and paths that are
 // no files at all.
 
+#include <sndfile.h>
 #include <sys/stat.h>
 
 #include <cmath>
 
 #include "wave_fixture.h"
 #include "wavefile/sample_loader.h"
+#include "wavefile/source_description.h"
 #include "wavefile/sample_source.h"
 
 namespace {
@@ -69,6 +71,27 @@ double ToneHz(const TDecoded& d) {
     }
   }
   return rises < 2 ? 0.0 : static_cast<double>(rises - 1) * d.Info.SamplesPerSec / (last - first);
+}
+
+// ffmpeg's decode of `path` as interleaved bytes in `format` (u8, s16le):
+// an independent reader to compare frames and samples with.
+TBytes FfmpegDecode(const TScratchDir& dir, const std::string& path, const std::string& format) {
+  const std::string out = dir / "ffmpeg.raw";
+  std::filesystem::remove(out);
+  RunCommand("ffmpeg -v error -y -i " + path + " -f " + format + " " + out);
+  return ReadBytes(out);
+}
+
+// libsndfile's count of the frames it reads from `path`, read to the end (-1: refused).
+int64_t SndfileFrames(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return -1;
+  std::vector<short> block(4096 * static_cast<size_t>(info.channels));
+  int64_t frames = 0;
+  while (sf_count_t got = sf_readf_short(file, block.data(), 4096)) frames += got;
+  sf_close(file);
+  return frames;
 }
 
 TEST(SampleSource, EveryFormatGivesItsToneAtItsFrequency) {
@@ -325,7 +348,9 @@ TEST(SampleSource, RunsOfZerosAreCrossedInOneJump) {
   const std::string zeros = dir / "zeros.wav";
   { std::ofstream(zeros, std::ios::binary).put('\0'); }
   std::filesystem::resize_file(zeros, 4ull << 30);  // sparse: costs no disk
-  EXPECT_EQ(OpenSampleSource(zeros).Status, TSourceStatus::Invalid);
+  TSourceOpen refused = OpenSampleSource(zeros);
+  EXPECT_EQ(refused.Status, TSourceStatus::Unreadable);
+  EXPECT_EQ(RefusalReason(refused), "not a sound file");
 
   const TBytes tone = ReadBytes(SoxTone(dir, "tone.wav", Rate, 8, 100));
   struct TCase {
@@ -333,7 +358,7 @@ TEST(SampleSource, RunsOfZerosAreCrossedInOneJump) {
     TSourceStatus Status;
   };
   // Empty chunks of 8 bytes lead to the RIFF chunk only when it starts on their grid.
-  const TCase cases[] = {{8, TSourceStatus::Ok}, {1 << 20, TSourceStatus::Ok}, {(1 << 20) + 4, TSourceStatus::Invalid}};
+  const TCase cases[] = {{8, TSourceStatus::Ok}, {1 << 20, TSourceStatus::Ok}, {(1 << 20) + 4, TSourceStatus::Unreadable}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Zeros);
     TBytes file(c.Zeros, 0);
@@ -341,6 +366,156 @@ TEST(SampleSource, RunsOfZerosAreCrossedInOneJump) {
     WriteBytes(dir / "lead.wav", file);
     TSourceOpen opened = OpenSampleSource(dir / "lead.wav");
     EXPECT_EQ(opened.Status, c.Status);
+  }
+}
+
+// Headers old tools wrote: an alignment of 0 or one that disagrees with the
+// channels and the bits is computed from them, as ffmpeg reads the file, and
+// said; a bits field of 0 is read by the alignment and said. Where the
+// alignment alone gives 1 or 2 bytes per mono sample, it decides as before.
+TEST(SampleSource, RepairedHeadersAreReadAsOtherReadersReadThemAndSaid) {
+  TScratchDir dir;
+  const std::string u8 = SoxTone(dir, "u8.wav", Rate, 8, 999), s16 = SoxTone(dir, "s16.wav", Rate, 16, 999);
+  const std::string stereo = dir / "stereo.wav", s24 = dir / "s24.wav";
+  RunCommand(SoxCommand(stereo, "-b 16", "sine 1000 sine 2000", 2));
+  RunCommand(SoxCommand(s24, "-b 24", "sine 1000"));
+  struct TCase {
+    const char* Name;
+    std::string Source;
+    uint16_t BlockAlign, Bits;  // written into the format chunk
+    size_t AlignAt;             // offset of the alignment field
+    THeaderRepair Repair;
+    uint16_t ReadAlign;
+    bool Converted;
+    const char* Words;  // what DescribeSource ends with
+  };
+  const TCase cases[] = {
+      {"8-bit, alignment 0", u8, 0, 8, 32, THeaderRepair::BlockAlign, 1, false, "header repaired: block align 0, read as 1"},
+      {"16-bit, alignment 0", s16, 0, 16, 32, THeaderRepair::BlockAlign, 2, false, "header repaired: block align 0, read as 2"},
+      {"16-bit, alignment 3", s16, 3, 16, 32, THeaderRepair::BlockAlign, 2, false, "header repaired: block align 3, read as 2"},
+      {"8-bit, alignment 4", u8, 4, 8, 32, THeaderRepair::BlockAlign, 1, false, "header repaired: block align 4, read as 1"},
+      {"stereo, alignment 0", stereo, 0, 16, 32, THeaderRepair::BlockAlign, 4, true, "mix, header repaired: block align 0, read as 4"},
+      {"stereo, alignment 2", stereo, 2, 16, 32, THeaderRepair::BlockAlign, 4, true, "mix, header repaired: block align 2, read as 4"},
+      {"24-bit, alignment 0", s24, 0, 24, 32, THeaderRepair::BlockAlign, 3, true, "header repaired: block align 0, read as 3"},
+      {"16-bit, 0 bits", s16, 2, 0, 32, THeaderRepair::ZeroBits, 2, false, "header repaired: 0 bits per sample, read as 16-bit"},
+      {"8-bit, 0 bits", u8, 1, 0, 32, THeaderRepair::ZeroBits, 1, false, "header repaired: 0 bits per sample, read as 8-bit"},
+      {"alignment 1 decides over 16 bits", s16, 1, 16, 32, THeaderRepair::None, 1, false, "1 channel"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes file = ReadBytes(c.Source);
+    // sox writes 24-bit as WAVE_FORMAT_EXTENSIBLE; the fields sit where they do in every format chunk.
+    PutLE16(file, c.AlignAt, c.BlockAlign);
+    PutLE16(file, c.AlignAt + 2, c.Bits);
+    const std::string path = dir / "repaired.wav";
+    WriteBytes(path, file);
+    TDecoded d = Decode(path);
+    EXPECT_EQ(d.Info.Repair, c.Repair);
+    EXPECT_EQ(d.Info.Converted, c.Converted);
+    EXPECT_FALSE(d.Info.Truncated);
+    const std::string words = DescribeSource(d.Info);
+    EXPECT_EQ(words.substr(words.size() - std::min(words.size(), std::string(c.Words).size())), c.Words) << words;
+    EXPECT_EQ(SourceNeedsDescription(d.Info), c.Repair != THeaderRepair::None || c.Converted);
+    if (c.Repair != THeaderRepair::None) {
+      EXPECT_EQ(d.Info.BlockAlign, c.ReadAlign);
+      EXPECT_NE(DescribeSourceBriefly(d.Info).find("header repaired"), std::string::npos);
+    }
+    // The same samples as the file gives with a sound header: ffmpeg's own
+    // reading where it has one (it refuses 0 bits), else the unbroken file's.
+    const bool ffmpegReads = c.Bits != 0 && c.Repair != THeaderRepair::None;
+    const TDecoded whole = Decode(c.Source);
+    if (c.Repair == THeaderRepair::None) continue;
+    EXPECT_EQ(d.Bytes, whole.Bytes);
+    if (ffmpegReads && d.Info.Channels == 1 && d.Info.SourceBits <= 16) {
+      TBytes oracle = FfmpegDecode(dir, path, d.Info.BytesPerSample == 1 ? "u8" : "s16le");
+      EXPECT_EQ(d.Bytes, oracle);
+    }
+    if (c.Bits != 0) {
+      EXPECT_EQ(SndfileFrames(path), static_cast<int64_t>(d.Samples.size()));
+    }
+  }
+}
+
+// A file neither reader takes is refused with what is wrong with it; a file
+// that begins as a wave file keeps the wave file's own refusal.
+TEST(SampleSource, RefusalsSayWhatIsWrong) {
+  TScratchDir dir;
+  const std::string text = dir / "text.wav", video = dir / "video.ogg", flacHead = dir / "cut.flac",
+                    riffAvi = dir / "clip.avi", mkv = dir / "video.mkv";
+  WriteBytes(text, TBytes{'h', 'e', 'l', 'l', 'o', '\n'});
+  RunCommand("ffmpeg -v error -y -f lavfi -i testsrc=d=0.2:s=64x64 -c:v libtheora " + video);
+  RunCommand("ffmpeg -v error -y -f lavfi -i testsrc=d=0.2:s=64x64 " + mkv);
+  RunCommand(SoxCommand(dir / "tone.flac", "-b 16", "sine 1000"));
+  TBytes flac = ReadBytes(dir / "tone.flac");
+  WriteBytes(flacHead, TBytes(flac.begin(), flac.begin() + 100));
+  WriteBytes(riffAvi, TBytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '});
+  struct TCase {
+    std::string Path;
+    TSourceStatus Status;
+    std::string Reason;
+  };
+  const TCase cases[] = {
+      {text, TSourceStatus::Unreadable, "not a sound file"},
+      {mkv, TSourceStatus::Unreadable, "not a sound file"},
+      {video, TSourceStatus::Unreadable, "no audio stream"},
+      {flacHead, TSourceStatus::Unreadable, "unknown error in flac decoder"},
+      {riffAvi, TSourceStatus::Invalid, "The wave file format is invalid"},
+      {dir / "missing.wav", TSourceStatus::OpenFailed, "No such file or directory"},
+      {dir.Path, TSourceStatus::OpenFailed, "a folder, not a file"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    TSourceOpen opened = OpenSampleSource(c.Path);
+    EXPECT_EQ(opened.Status, c.Status);
+    EXPECT_EQ(RefusalReason(opened), c.Reason);
+  }
+}
+
+// Sources of 16 bits or fewer are read as integers; the samples are the ones
+// the floating-point path gives: libsndfile's doubles, the mean of the
+// channels, floor(x + 0.5), clipped. Loud noise on odd channel counts meets
+// every rounding case, negative halves included.
+TEST(SampleSource, IntegerSourcesGiveTheSamplesOfTheFloatingPointPath) {
+  TScratchDir dir;
+  struct TCase {
+    const char* File;
+    const char* Encoding;
+    int Channels;
+  };
+  const TCase cases[] = {
+      {"s16x3.wav", "-b 16", 3}, {"s16x2.flac", "-b 16", 2}, {"u8x3.wav", "-b 8 -e unsigned-integer", 3},
+      {"s8x2.aiff", "-b 8", 2},  {"s16x1.aiff", "-b 16", 1}, {"s16x4.w64", "-b 16", 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::string path = dir / c.File;
+    std::string tones;
+    for (int i = 0; i < c.Channels; ++i) tones += " whitenoise";
+    RunCommand(SoxCommand(path, c.Encoding, tones + " vol 1.2", c.Channels) + " 2>/dev/null");
+    const int bits = std::string(c.Encoding).find("-b 8") == 0 ? 8 : 16;
+    for (int channel = ChannelMix; channel <= std::min(c.Channels, 2); ++channel) {
+      TDecoded d = Decode(path, channel);
+      SF_INFO info{};
+      SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+      ASSERT_NE(file, nullptr);
+      sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+      std::vector<double> frames(static_cast<size_t>(info.frames * info.channels));
+      ASSERT_EQ(sf_readf_double(file, frames.data(), info.frames), info.frames);
+      sf_close(file);
+      ASSERT_EQ(d.Samples.size(), static_cast<size_t>(info.frames));
+      const double scale = bits == 8 ? 128.0 : 32768.0;
+      for (size_t f = 0; f < d.Samples.size(); ++f) {
+        double value = 0;
+        if (channel != ChannelMix || c.Channels == 1) {
+          value = frames[f * static_cast<size_t>(c.Channels) + static_cast<size_t>(std::max(channel, 1) - 1)];
+        } else {
+          for (int k = 0; k < c.Channels; ++k) value += frames[f * static_cast<size_t>(c.Channels) + static_cast<size_t>(k)];
+          value /= c.Channels;
+        }
+        const int expected = static_cast<int>(std::clamp(std::floor(value * scale + 0.5), -scale, scale - 1));
+        ASSERT_EQ(d.Samples[f], expected) << "frame " << f << ", channel " << channel;
+      }
+    }
   }
 }
 

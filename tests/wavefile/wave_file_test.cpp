@@ -169,8 +169,9 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
   TBytes noData = edit([](TBytes& b) { b[36] = 'x'; });
   TBytes hugeFmt = edit([](TBytes& b) { PutLE32(b, 16, 0x7FFFFFF0u); });
   TBytes noChannels = edit([](TBytes& b) { PutLE16(b, 22, 0); });
-  TBytes threeBytes = edit([](TBytes& b) { PutLE16(b, 32, 3); });
-  TBytes fourBytes = edit([](TBytes& b) { PutLE16(b, 32, 4); });
+  // No width to read by: an alignment beyond 2 bytes, or none, and a bits field of 0.
+  TBytes threeBytes = edit([](TBytes& b) { PutLE16(b, 32, 3), PutLE16(b, 34, 0); });
+  TBytes noWidth = edit([](TBytes& b) { PutLE16(b, 32, 0), PutLE16(b, 34, 0); });
   TBytes zeroRate = edit([](TBytes& b) { PutLE32(b, 24, 0); });
 
   const std::string missing = dir / "missing.wav";
@@ -193,8 +194,8 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
       {"RIFF of another form", &notWave, "", invalid, MB_ICONHAND},
       {"no data chunk", &noData, "", invalid, MB_ICONHAND},
       {"zero channels", &noChannels, "", invalid, MB_ICONHAND},
-      {"3 bytes per sample", &threeBytes, "", invalid, MB_ICONHAND},
-      {"4 bytes per sample", &fourBytes, "", invalid, MB_ICONHAND},
+      {"3 bytes per sample, 0 bits", &threeBytes, "", invalid, MB_ICONHAND},
+      {"alignment 0, 0 bits", &noWidth, "", invalid, MB_ICONHAND},
       {"rate 0", &zeroRate, "", invalid, MB_ICONHAND},
       {"missing file", nullptr, missing, "Failure Opening file: " + missing, MB_ICONHAND},
       {"a folder", nullptr, aFolder, "Failure Opening file: " + aFolder, MB_ICONHAND},
