@@ -27,16 +27,6 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
   Run.SavedTitle.clear();
 }
 
-void TAnalyzer::ApplySettings() {
-  Pipeline.ResetAverages();
-  Pipeline.ClearSampleBlock();
-  Pipeline.PeakValue = 1;
-  BuildWindowTable();
-  Shell.SettingsApplied(TSettingsChange::Analysis);
-}
-
-void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& edited) { Settings = edited; }
-
 void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(TSettingsChange::Readouts); }
 
 uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
@@ -44,13 +34,6 @@ uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
   Shell.PositionChanged(false);
   return Document.Position;
 }
-
-void TAnalyzer::SetGainDB(int16_t gainDB) {
-  Settings.GainDB = gainDB;
-  Shell.SettingsApplied(TSettingsChange::Gain);
-}
-
-void TAnalyzer::SetAverageBlocks(int16_t blocks) { Settings.AverageBlocks = blocks; }
 
 int TAnalyzer::Tell(const std::string& text, const std::string& caption, unsigned flags) {
   return Shell.MessageBox(text, caption, flags);

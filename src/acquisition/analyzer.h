@@ -24,8 +24,12 @@
 
 constexpr const char* ProgramTitle = "Velkor";
 
-// The Options dialogs, as the engine tells apart what each one's OK implies.
-enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions };
+// The Options dialogs. Only the Settings dialog's differs: it notes the rate
+// in force before it opens.
+enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions, Display };
+
+// Who hands a configuration over: a toolbar field shows its own change already.
+enum class TChangeSource { Dialog, Toolbar };
 
 class TAnalyzer {
  public:
@@ -54,27 +58,31 @@ class TAnalyzer {
   // derived values, initial run and document state.
   void Construct(const std::string& commandLineFile);
 
-  // After settings that change the analysis (size, rate, width): averages and
-  // block cleared, derived values and window table rebuilt, and the shell told
-  // (every view is laid out and drawn anew).
+  // The analysis starts anew (averages and block cleared, window table
+  // rebuilt) and the shell is told: every view is laid out and drawn anew.
   void ApplySettings();
-  // A dialog's edited copy of the settings takes effect as it stands (the
-  // dialog derived what its own fields need). What the change implies
-  // follows in EditOptions.
-  void ApplySettingsChange(const TAnalyzerSettings& edited);
-  // An Options command: a run stops, `edit` lets the user change the settings
-  // of `page` (a dialog that hands its copy to ApplySettingsChange and
-  // answers true for OK), and what an accepted edit implies follows:
-  // recomputed values, a new analysis, the shell told. False on Cancel.
+  // The one writer of the configuration (settings_writer.cpp): `next`
+  // replaces the configuration in force, and what the difference needs
+  // follows: a new device or precision probes the device again; a new size,
+  // rate or width starts the analysis anew; a new window rebuilds the window
+  // table; new display options are saved. Then one SettingsApplied says how
+  // far the change reaches (none when nothing the shell shows changed).
+  // While an Options dialog is open (EditOptions), a handover is in force at
+  // once and its consequences follow when the dialog closes.
+  void ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource source = TChangeSource::Dialog);
+  // An Options command: a run stops, `edit` lets the user change the
+  // configuration (a dialog that hands its copies to ApplySettingsChange and
+  // answers true for OK), and whatever was handed over takes effect as one
+  // change when it returns. False on Cancel.
   bool EditOptions(TOptionsPage page, const std::function<bool()>& edit);
   // Settings were changed in place (by a dialog or the toolbar): whoever shows them refreshes.
   void SettingsChanged();
   // The one seek by request (toolbar, views, Rewind, Forward): Position moves
   // to `bytes`, limited to the data and on a whole sample, and the shell hears of it.
   uint32_t SeekTo(uint32_t bytes);
-  // A new gain for the spectrum display, with its factor.
+  // The toolbar's fields: a new gain for the spectrum display; a new
+  // averaging depth, with which the running average goes on.
   void SetGainDB(int16_t gainDB);
-  // A new averaging depth; the running average goes on with it.
   void SetAverageBlocks(int16_t blocks);
   // A message to the user from a widget that has no shell of its own.
   int Tell(const std::string& text, const std::string& caption, unsigned flags);
@@ -83,4 +91,10 @@ class TAnalyzer {
 
   // Resizes a byte buffer within AllocationLimit; false (buffer unchanged) when memory runs out.
   bool AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes);
+
+ private:
+  // Averages and block cleared, window table rebuilt; nobody told.
+  void RestartAnalysis();
+  // Open Options dialogs (a dialog may open another).
+  int DialogDepth = 0;
 };

@@ -180,9 +180,11 @@ void TDocument::LoadWaveFile() {
   DocLoaded = 1;
   SavedSamplingRate = A.Settings.SamplingRate;
   SavedBytesPerSample = A.Settings.BytesPerSample();
-  A.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
-  A.Settings.ApplySampleSize(8 * info.BytesPerSample);
-  if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample() != SavedBytesPerSample) A.ApplySettings();
+  // The file's rate and width are in force while it is loaded.
+  TAnalyzerSettings next = A.Settings;
+  next.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
+  next.ApplySampleSize(8 * info.BytesPerSample);
+  A.ApplySettingsChange(next);
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
   EnableDocumentMenus(A, true);
@@ -226,9 +228,10 @@ void TDocument::CloseDocument() {
       DocTitleKind = TitleNone;
       UpdateDocumentCaption();
       if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample() != SavedBytesPerSample) {
-        A.Settings.SamplingRate = SavedSamplingRate;
-        A.Settings.ApplySampleSize(8 * SavedBytesPerSample);
-        A.ApplySettings();
+        TAnalyzerSettings next = A.Settings;
+        next.SamplingRate = SavedSamplingRate;
+        next.ApplySampleSize(8 * SavedBytesPerSample);
+        A.ApplySettingsChange(next);
       }
       A.Run.ProbeDevice();
       A.Shell.DocumentChanged();

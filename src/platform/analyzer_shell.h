@@ -28,6 +28,7 @@ enum class TSettingsChange {
   Scaling,   // the plot scale or the markers: the shown views redraw
   Gain,      // the spectrum's gain: the spectrum redraws
   Readouts,  // values the toolbar and the status bar show
+  Display,   // how the frequency views draw: they are laid out anew
 };
 
 // View kinds, also the value of NextViewKind.

@@ -30,7 +30,7 @@ void TAnalysisOptionsDialog::SetupWindow() {
 }
 
 void TAnalysisOptionsDialog::Ok() {
-  for (const TOptionCheck& c : OptionChecks) Analyzer.Settings.*c.Flag = Button(c.Id)->isChecked() ? 1 : 0;
+  for (const TOptionCheck& c : OptionChecks) Edited.*c.Flag = Button(c.Id)->isChecked() ? 1 : 0;
   accept();
 }
 

@@ -170,7 +170,6 @@ void TTemplateDialog::HandleOk() {
   Ok();
   // An Ok that wrote nothing into the copy hands nothing over.
   if (!(Edited == before)) Analyzer.ApplySettingsChange(Edited);
-  if (result() == QDialog::Accepted) Accepted();
 }
 
 QWidget* TTemplateDialog::Control(int id) const {

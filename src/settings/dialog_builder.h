@@ -1,7 +1,7 @@
 #pragma once
 // Turns a dialog template (resources/dialog_templates.h) into Qt widgets, and
 // the base of the settings dialogs: OK validates and writes into a copy of the
-// settings (Ok), which the analyzer is then asked to take; Cancel is the
+// configuration (Ok), which is handed to the analyzer's one writer; Cancel is the
 // default button and writes nothing, Defaults fills the controls only, Help
 // opens the help page at the dialog's keyword.
 
@@ -57,9 +57,9 @@ class TTemplateDialog : public QDialog {
   TSpinScrollBar* Spin(int id) const;
 
   TAnalyzer& Analyzer;
-  // The settings as Ok writes them: a copy of the analyzer's, taken before
-  // each Ok and handed to the analyzer after it (also when Ok refuses, so
-  // the values written before a refused field stay written).
+  // The configuration as Ok writes it: a copy of the analyzer's, taken
+  // before each Ok and handed to ApplySettingsChange after it (also when Ok
+  // refuses, so the values written before a refused field stay written).
   TAnalyzerSettings Edited;
   const TDialogTemplate& Template;
   const TDialogUnits Units;
@@ -67,8 +67,6 @@ class TTemplateDialog : public QDialog {
  protected:
   // Validates and writes into Edited; calls accept() when it succeeds.
   virtual void Ok() { accept(); }
-  // After the analyzer took Edited from an accepted Ok.
-  virtual void Accepted() {}
   virtual void HandleDefaults() {}
   void HandleHelp();
   // Checks `button` in its exclusive group (or clears it).

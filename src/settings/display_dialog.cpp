@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
+#include "acquisition/analyzer.h"
 #include "settings/display_options.h"
 
 namespace {
 constexpr int32_t MaxBandHz = 500000;  // half the highest sampling rate
 }  // namespace
 
-TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer, TDisplayOptions& options)
+TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer)
     : TTemplateDialog(parent, "DIALOG_DISPLAY", analyzer),
       LogCheck(Button(IdDisplayLog)),
       FitCheck(Button(IdDisplayFit)),
@@ -20,33 +21,34 @@ TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer, TDisplayOpt
       MarkerLevelsCheck(Button(IdDisplayMarkerLevels)),
       BarReadoutCheck(Button(IdDisplayBarReadout)),
       PeakHoldCheck(Button(IdDisplayPeakHold)),
-      ColourMapCheck(Button(IdDisplayColourMap)),
-      Options(options) {}
+      ColourMapCheck(Button(IdDisplayColourMap)) {}
 
 void TDisplayDialog::SetupWindow() {
-  LogCheck->setChecked(Options.LogFrequency != 0);
-  FitCheck->setChecked(Options.FitToWindow != 0);
-  BandLowField->setText(QString::number(Options.BandLowHz));
-  BandHighField->setText(QString::number(Options.BandHighHz));
-  MarkerLevelsCheck->setChecked(Options.MarkerLevels != 0);
-  BarReadoutCheck->setChecked(Options.BarReadout != 0);
-  PeakHoldCheck->setChecked(Options.PeakHold != 0);
-  ColourMapCheck->setChecked(Options.ColourMap != 0);
+  const TDisplayOptions& options = Analyzer.Settings.Display;
+  LogCheck->setChecked(options.LogFrequency != 0);
+  FitCheck->setChecked(options.FitToWindow != 0);
+  BandLowField->setText(QString::number(options.BandLowHz));
+  BandHighField->setText(QString::number(options.BandHighHz));
+  MarkerLevelsCheck->setChecked(options.MarkerLevels != 0);
+  BarReadoutCheck->setChecked(options.BarReadout != 0);
+  PeakHoldCheck->setChecked(options.PeakHold != 0);
+  ColourMapCheck->setChecked(options.ColourMap != 0);
 }
 
 void TDisplayDialog::Ok() {
-  Options.LogFrequency = LogCheck->isChecked() ? 1 : 0;
-  Options.FitToWindow = FitCheck->isChecked() ? 1 : 0;
+  TDisplayOptions& options = Edited.Display;
+  options.LogFrequency = LogCheck->isChecked() ? 1 : 0;
+  options.FitToWindow = FitCheck->isChecked() ? 1 : 0;
   // A band whose top is not above its bottom is the whole band; the views
   // bring any other band inside what the bins cover.
   const int32_t low = std::clamp(ReadFieldNumber(BandLowField), int32_t{0}, MaxBandHz);
   const int32_t high = std::clamp(ReadFieldNumber(BandHighField), int32_t{0}, MaxBandHz);
-  Options.BandLowHz = high > low ? low : 0;
-  Options.BandHighHz = high > low ? high : 0;
-  Options.MarkerLevels = MarkerLevelsCheck->isChecked() ? 1 : 0;
-  Options.BarReadout = BarReadoutCheck->isChecked() ? 1 : 0;
-  Options.PeakHold = PeakHoldCheck->isChecked() ? 1 : 0;
-  Options.ColourMap = ColourMapCheck->isChecked() ? 1 : 0;
+  options.BandLowHz = high > low ? low : 0;
+  options.BandHighHz = high > low ? high : 0;
+  options.MarkerLevels = MarkerLevelsCheck->isChecked() ? 1 : 0;
+  options.BarReadout = BarReadoutCheck->isChecked() ? 1 : 0;
+  options.PeakHold = PeakHoldCheck->isChecked() ? 1 : 0;
+  options.ColourMap = ColourMapCheck->isChecked() ? 1 : 0;
   accept();
 }
 

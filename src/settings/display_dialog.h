@@ -5,12 +5,10 @@
 
 #include "settings/dialog_builder.h"
 
-struct TDisplayOptions;
-
 class TDisplayDialog : public TTemplateDialog {
  public:
-  // OK writes into `options`, which outlives the dialog.
-  TDisplayDialog(QWidget* parent, TAnalyzer& analyzer, TDisplayOptions& options);
+  // OK writes the display options of the edited copy.
+  TDisplayDialog(QWidget* parent, TAnalyzer& analyzer);
 
   void SetupWindow() override;
 
@@ -26,7 +24,4 @@ class TDisplayDialog : public TTemplateDialog {
  protected:
   void Ok() override;
   void HandleDefaults() override;
-
- private:
-  TDisplayOptions& Options;
 };

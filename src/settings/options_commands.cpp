@@ -3,6 +3,7 @@
 #include "acquisition/analyzer.h"
 #include "settings/analysis_options_dialog.h"
 #include "settings/device_dialog.h"
+#include "settings/display_dialog.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
@@ -18,7 +19,8 @@ bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
   return dialog.Execute() == 1;
 }
 
-// Each command's dialog; what its OK implies is the engine's (EditOptions).
+// Each command's dialog. The dialog hands over an edited copy; what that
+// implies is the engine's (EditOptions, ApplySettingsChange).
 struct TOptionsCommand {
   int Command;
   TOptionsPage Page;
@@ -34,6 +36,7 @@ constexpr TOptionsCommand Commands[] = {
     {CM_DEVICE, TOptionsPage::Device, RunDialog<TDeviceDialog>},
     {CM_SPEED, TOptionsPage::Speed, RunDialog<TSpeedDialog>},
     {CM_ANALYSISOPTIONS, TOptionsPage::AnalysisOptions, RunDialog<TAnalysisOptionsDialog>},
+    {CM_DISPLAY, TOptionsPage::Display, RunDialog<TDisplayDialog>},
 };
 
 }  // namespace

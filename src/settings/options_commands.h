@@ -1,6 +1,7 @@
 #pragma once
-// The Options menu commands: each runs its dialog modally inside the engine's
-// EditOptions, which stops a run first and works out what OK implies.
+// The Options menu commands (Display included): each runs its dialog modally
+// inside the engine's EditOptions, which stops a run first and hands what the
+// dialog edited to the one writer.
 
 #include "resources/ids.h"
 

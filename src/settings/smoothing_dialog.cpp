@@ -29,7 +29,6 @@ void TSmoothingDialog::Ok() {
   accept();
 }
 
-void TSmoothingDialog::Accepted() { Analyzer.BuildWindowTable(); }
 
 void TSmoothingDialog::HandleDefaults() {
   for (QAbstractButton* button : WindowButtons) SetChecked(button, false);

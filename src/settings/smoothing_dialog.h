@@ -17,6 +17,5 @@ class TSmoothingDialog : public TTemplateDialog {
 
  protected:
   void Ok() override;
-  void Accepted() override;
   void HandleDefaults() override;
 };

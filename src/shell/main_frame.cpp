@@ -462,28 +462,24 @@ void TMainFrame::CMDisplay(int command) {
   const int bins = Analyzer.Settings.FFTSize / 2;
   const double binHz = Analyzer.Settings.FFTSize > 0 ? static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0.0;
   const bool logarithmic = Display.LogFrequency != 0;
+  TDisplayOptions next = Display;
   switch (command) {
-    case CM_DISPLAY: {
-      Analyzer.Run.StopIfRunning();
-      TDisplayDialog dialog(this, Analyzer, Display);
-      if (dialog.Execute() != 1) return;
-      break;
-    }
-    case CM_ZOOMIN: Display.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 2.0, bins, binHz, logarithmic)); break;
-    case CM_ZOOMOUT: Display.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 0.5, bins, binHz, logarithmic)); break;
-    case CM_WHOLEBAND: Display.SetBand({}); break;
+    case CM_DISPLAY: RunOptionsCommand(command, Analyzer, this); return;
+    case CM_ZOOMIN: next.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 2.0, bins, binHz, logarithmic)); break;
+    case CM_ZOOMOUT: next.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 0.5, bins, binHz, logarithmic)); break;
+    case CM_WHOLEBAND: next.SetBand({}); break;
     case CM_RESETPEAKHOLD:
       if (SpectrumView) SpectrumView->ResetPeakHold();
       return;
     default: return;
   }
-  DisplayOptionsChanged();
+  SetDisplayOptions(next);
 }
 
-void TMainFrame::DisplayOptionsChanged() {
-  SaveDisplayOptions(Display);
-  for (int kind : {ViewSpectrum, ViewSpectrogram, ViewSurface})
-    if (TPlotBase* view = View(kind)) view->RefreshDisplay();
+void TMainFrame::SetDisplayOptions(const TDisplayOptions& options) {
+  TAnalyzerSettings next = Analyzer.Settings;
+  next.Display = options;
+  Analyzer.ApplySettingsChange(next);
 }
 
 bool TMainFrame::CanClose() { return Analyzer.Document.CanClose(); }
@@ -520,7 +516,7 @@ TPlotBase* TMainFrame::InitChild() {
                                                      Qt::QueuedConnection);
                        }};
   context.Display = &Display;
-  context.DisplayChanged = [this] { DisplayOptionsChanged(); };
+  context.DisplayChanged = [this](const TDisplayOptions& options) { SetDisplayOptions(options); };
   TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
   if (!view) return nullptr;
   this->*entry->Pointer = view;
@@ -710,6 +706,8 @@ void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
 
 void TMainFrame::SettingsApplied(TSettingsChange change) {
   ViewEvents.SettingsApplied(change);
+  // The display options reach the frequency views alone.
+  if (change == TSettingsChange::Display) return;
   // The toolbar's own gain field made the one change that follows from a new gain.
   if (change != TSettingsChange::Gain) {
     if (Toolbar) Toolbar->UpdateControls();

@@ -161,7 +161,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void CMKey(int command);
   void CMDisplay(int command);
   // Stores the display options and lays every frequency view out again.
-  void DisplayOptionsChanged();
+  // New display options, handed to the analyzer.
+  void SetDisplayOptions(const TDisplayOptions& options);
 
   TUserPrompts* Prompts;  // not owned
   TFrameClient* Client = nullptr;

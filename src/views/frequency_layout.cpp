@@ -88,9 +88,14 @@ void TPlotBase::ZoomToColumns(int x0, int x1) {
 
 void TPlotBase::UseBand(TFrequencyBand band) {
   if (!Context.Display) return;
-  Context.Display->SetBand(band);
-  if (Context.DisplayChanged) Context.DisplayChanged();
-  else RefreshDisplay();
+  TDisplayOptions next = *Context.Display;
+  next.SetBand(band);
+  if (Context.DisplayChanged) {
+    Context.DisplayChanged(next);
+  } else {
+    *Context.Display = next;
+    RefreshDisplay();
+  }
 }
 
 void TPlotBase::wheelEvent(QWheelEvent* event) {

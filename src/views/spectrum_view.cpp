@@ -89,22 +89,31 @@ void TSpectrumPlot::RefreshDisplay() {
 }
 
 void TSpectrumPlot::RedrawPlot(int kind) {
-  UpdatePeakHold();
+  StartPeakHold();
   TPlotBase::RedrawPlot(kind);
 }
 
-void TSpectrumPlot::UpdatePeakHold() {
+bool TSpectrumPlot::StartPeakHold() {
   if (!Display().PeakHold) {
     HeldSpectrum.clear();
-    return;
+    return true;
   }
   const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize));
-  if (HeldSpectrum.size() != bins) HeldSpectrum.assign(bins, 0);
-  for (size_t i = 0; i < bins; ++i) HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.Pipeline.AvgSpectrum[i]);
+  if (HeldSpectrum.size() == bins) return false;
+  // A new trace begins at the levels shown.
+  HeldSpectrum.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + bins);
+  return true;
+}
+
+void TSpectrumPlot::UpdatePeakHold() {
+  // Each block merges once: here, as it is analysed, not again when drawn.
+  if (StartPeakHold()) return;
+  for (size_t i = 0; i < HeldSpectrum.size(); ++i)
+    HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.Pipeline.AvgSpectrum[i]);
 }
 
 void TSpectrumPlot::ResetPeakHold() {
-  std::fill(HeldSpectrum.begin(), HeldSpectrum.end(), 0u);
+  HeldSpectrum.clear();
   RedrawPlot(1);
 }
 

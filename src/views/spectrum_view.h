@@ -74,5 +74,8 @@ class TSpectrumPlot : public TPlotBase {
   void BarColumns(int bin, int* left, int* right) const;
   void DrawMarkers(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
   void UpdatePeakHold();
+  // A held trace for the current size (begun at the levels shown) or none
+  // while peak hold is off; true when it began or ended just now.
+  bool StartPeakHold();
   bool KeepHeldPeaks = false;
 };

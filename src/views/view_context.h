@@ -20,8 +20,8 @@ struct TViewContext {
   // The frequency views' drawing options, shared by all views of one frame;
   // null draws every view in its original layout.
   TDisplayOptions* Display = nullptr;
-  // Sent after a view changed the options (a band dragged out): the frame
-  // stores them and lays out every frequency view again. Without it the view
-  // refreshes itself alone.
-  std::function<void()> DisplayChanged;
+  // Sent with the options a view asks for (a band dragged out): the frame
+  // hands them to the analyzer, and every frequency view is laid out again.
+  // Without it the view takes them into Display and refreshes itself alone.
+  std::function<void(const TDisplayOptions&)> DisplayChanged;
 };

@@ -33,6 +33,11 @@ void TViewEvents::SettingsApplied(TSettingsChange change) {
         if (kind == ViewSpectrum) view.RedrawPlot(3);
       });
       break;
+    case TSettingsChange::Display:
+      ForEachShown([](int kind, TPlotBase& view) {
+        if (kind != ViewTimeSeries) view.RefreshDisplay();
+      });
+      break;
     case TSettingsChange::Readouts:
       break;
   }

@@ -21,14 +21,14 @@ class DisplayDialogTest : public TDialogTest {
     return ChecksOf.data();
   }
   std::array<QAbstractButton*, 6> ChecksOf{};
-  TDisplayOptions Options;
+  TDisplayOptions& Options = Analyzer.Settings.Display;
 };
 
 TEST_F(DisplayDialogTest, ShowsTheOptionsAndOkWritesThem) {
   Options.PeakHold = 1;
   Options.BandLowHz = 100;
   Options.BandHighHz = 2000;
-  TDisplayDialog dialog(nullptr, Analyzer, Options);
+  TDisplayDialog dialog(nullptr, Analyzer);
   Open(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Display Options");
   EXPECT_TRUE(dialog.PeakHoldCheck->isChecked());
@@ -63,7 +63,7 @@ TEST_F(DisplayDialogTest, ABandWithoutWidthIsTheWholeBand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Low) + " to " + c.High);
-    TDisplayDialog dialog(nullptr, Analyzer, Options);
+    TDisplayDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Type(dialog.BandLowField, c.Low);
     Type(dialog.BandHighField, c.High);
@@ -81,7 +81,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
   Options.BandHighHz = 20;
   const TDisplayOptions before = Options;
   {
-    TDisplayDialog dialog(nullptr, Analyzer, Options);
+    TDisplayDialog dialog(nullptr, Analyzer);
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(Checks(dialog)[i]->isChecked()) << i;
@@ -90,7 +90,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
     EXPECT_EQ(Options.LogFrequency, before.LogFrequency);
     EXPECT_EQ(Options.BandHighHz, before.BandHighHz);
   }
-  TDisplayDialog dialog(nullptr, Analyzer, Options);
+  TDisplayDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdDefaults));
   Click(dialog.Button(IdOk));
@@ -100,7 +100,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
 
 TEST_F(DisplayDialogTest, HelpOpensAtItsOwnSection) {
   SetHelpTopicFunction(&ShowHelpTopic);
-  TDisplayDialog dialog(nullptr, Analyzer, Options);
+  TDisplayDialog dialog(nullptr, Analyzer);
   Open(dialog);
   Click(dialog.Button(IdHelp));
   auto* help = dialog.findChild<QWidget*>("HelpWindow");

@@ -6,6 +6,7 @@
 #include "settings/options_commands.h"
 #include "settings/analysis_options_dialog.h"
 #include "settings/device_dialog.h"
+#include "settings/display_dialog.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
@@ -132,8 +133,11 @@ TEST_F(OptionsCommandTest, ScalingRefreshesToolbarAndViews) {
 }
 
 TEST_F(OptionsCommandTest, MarkersRecomputeTheBins) {
-  Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) { Type(d.MarkerFields[0], "1000"); });
-  EXPECT_EQ(Analyzer.Settings.MarkerBin(0), 46);  // 1000 Hz at 11025 Hz and 512 points
+  Run<TMarkersDialog>(CM_MARKERS, [this](TMarkersDialog& d) {
+    d.MarkerChecks[0]->click();  // its field takes typing once the marker is on
+    Type(d.MarkerFields[0], "2000");
+  });
+  EXPECT_EQ(Analyzer.Settings.MarkerBin(0), 93);  // 2000 Hz at 11025 Hz and 512 points
   EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Scaling}) << "the views redraw";
 }
 
@@ -158,6 +162,73 @@ TEST_F(OptionsCommandTest, DeviceProbesOnlyWhenSomethingChanged) {
   Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits8Button->click(); });
   EXPECT_EQ(Analyzer.Settings.BytesPerSample(), 1);
   EXPECT_EQ(Analyzer.Settings.PlotRangeDB, 48);
+}
+
+// Every change the user makes raises one event, which says how far it
+// reaches; an OK that changed nothing raises none.
+TEST_F(OptionsCommandTest, EachChangeRaisesOneEventThatSaysWhatItReaches) {
+  using C = TSettingsChange;
+  struct TChangeCase {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<TSettingsChange> Events;
+  };
+  const TChangeCase cases[] = {
+      {"a new FFT size", [this] {
+         Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { Click(d.FFTSizeButtons[4]); });
+       }, {C::Analysis}},
+      {"a new rate", [this] {
+         Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { Type(d.RateEdit, "22050"); });
+       }, {C::Analysis}},
+      {"a new averaging depth in Settings", [this] {
+         Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) { d.AverageCombo->setCurrentIndex(9); });
+       }, {C::Readouts}},
+      {"Settings OK with nothing changed", [this] { Run<TSettingsDialog>(CM_SETTINGS, nullptr); }, {}},
+      {"a new gain in Scaling", [this] {
+         Run<TScalingDialog>(CM_SCALING, [](TScalingDialog& d) { Type(d.GainField, "30"); });
+       }, {C::Scaling}},
+      {"Scaling OK with nothing changed", [this] { Run<TScalingDialog>(CM_SCALING, nullptr); }, {}},
+      {"a new overlap", [this] {
+         Run<TOverlapDialog>(CM_OVERLAP, [](TOverlapDialog& d) { Type(d.OverlapEdit, "50"); });
+       }, {}},
+      {"peak hold in Display", [this] {
+         Run<TDisplayDialog>(CM_DISPLAY, [](TDisplayDialog& d) { d.PeakHoldCheck->click(); });
+       }, {C::Display}},
+      {"16-bit in Device", [this] {
+         Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); });
+       }, {C::Analysis}},
+      {"a gain written into the toolbar", [this] { GainEdit()->setText("30"); }, {C::Gain}},
+      {"an average chosen in the toolbar", [this] { AverageList()->setCurrentIndex(9); }, {}},
+  };
+  for (const TChangeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Analyzer.Settings = TAnalyzerSettings();
+    Analyzer.Settings.OpMode = ModePostProcess;
+    Analyzer.Settings.ShowSpectrum = 1;
+    UseSampleSize(8);
+    Toolbar->UpdateControls();
+    Shell.SettingsChanges.clear();
+    int toolbarRefreshes = 0;
+    Shell.AfterSettingsApplied = [&] {
+      ++toolbarRefreshes;
+      Toolbar->UpdateControls();
+    };
+    c.Change();
+    EXPECT_EQ(Shell.SettingsChanges, c.Events);
+    EXPECT_EQ(toolbarRefreshes, static_cast<int>(c.Events.size()));
+  }
+  // What the last OK of each kind handed over is in force.
+  EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
+}
+
+// The display options go into the settings file when they change, and the
+// analysis is left alone.
+TEST_F(OptionsCommandTest, DisplayOkSavesTheOptionsAndKeepsTheAnalysis) {
+  Analyzer.Pipeline.AvgCount = 3;
+  Run<TDisplayDialog>(CM_DISPLAY, [](TDisplayDialog& d) { d.ColourMapCheck->click(); });
+  EXPECT_EQ(Analyzer.Settings.Display.ColourMap, 1);
+  EXPECT_EQ(LoadDisplayOptions().ColourMap, 1);
+  EXPECT_EQ(Analyzer.Pipeline.AvgCount, 3);
 }
 
 TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {

@@ -41,7 +41,7 @@ void OptionsOk(TAnalyzer& a, TOptionsPage page, const std::function<void(TAnalyz
 
 const TEventCase EventCases[] = {
     {"a Post Process tick", [](TAnalyzer& a) { a.Run.OnTimer(RunTimerId); }, {true, true, true, true}, 1},
-    {"Scaling OK", [](TAnalyzer& a) { OptionsOk(a, TOptionsPage::Scaling, [](TAnalyzerSettings& s) { s.ScaleType = ScaleLinear; }); },
+    {"Scaling OK", [](TAnalyzer& a) { OptionsOk(a, TOptionsPage::Scaling, [](TAnalyzerSettings& s) { s.ScaleType = ScaleLogarithmic; }); },
      {true, true, true, true}, 0},
     {"Markers OK", [](TAnalyzer& a) { OptionsOk(a, TOptionsPage::Markers, [](TAnalyzerSettings& s) { s.MarkerFreq[0] = 2000; }); },
      {true, true, true, true}, 0},
