@@ -518,8 +518,8 @@ TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
     EXPECT_EQ(Analyzer.Settings.PrecisePeak, 1);
   }
   {
-    TDisplayOptions options;
-    TDisplayDialog dialog(nullptr, Analyzer, options);
+    const TDisplayOptions& options = Analyzer.Settings.Display;
+    TDisplayDialog dialog(nullptr, Analyzer);
     Open(dialog);
     dialog.BandHighField->setFocus();
     Type(dialog.BandHighField, "3000");
