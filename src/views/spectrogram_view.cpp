@@ -50,20 +50,35 @@ QRgb TSpectrogramPlot::LevelColour(uint32_t p, const TScaleReference& ref) const
   return LevelColors[Level(p, ref)].rgb();
 }
 
+void TSpectrogramPlot::PrepareColours(const TScaleReference& ref) {
+  if (Display().ColourMap) {
+    Steps.Prepare(ref, ColourMapSteps, 0, ColourMapSteps - 1);
+    const auto& map = PerceptualColourTable();
+    StepColours.assign(map.begin(), map.end());
+  } else {
+    Steps.Prepare(ref, 8, 0, 7);
+    StepColours.resize(8);
+    for (int i = 0; i < 8; ++i) StepColours[i] = LevelColors[i].rgb();
+  }
+}
+
 void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleReference& ref) {
   Image.Shift();
+  PrepareColours(ref);
+  const QRgb* colours = StepColours.data();
   QRgb* row = Image.Row(ImageHeight - 1);
   if (FreqAxis.Columns() > 0) {
     const int columns = std::min(FreqAxis.Columns(), ImageWidth);
-    for (int c = 0; c < columns; ++c) row[c] = LevelColour(ColumnMax(spectrum, c), ref);
+    for (int c = 0; c < columns; ++c) row[c] = colours[Steps.At(ColumnMax(spectrum, c))];
     return;
   }
   // No wider than the picture: a fitted picture too narrow for any column is one pixel wide.
   const int bins = std::min(Analyzer.Settings.FFTSize / 2, ImageWidth / std::max(PixelsPerBin, 1));
-  for (int i = 0; i < bins; ++i) {
-    const QRgb colour = LevelColour(spectrum[i], ref);
-    std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colour);
+  if (PixelsPerBin == 1) {
+    for (int i = 0; i < bins; ++i) row[i] = colours[Steps.At(spectrum[i])];
+    return;
   }
+  for (int i = 0; i < bins; ++i) std::fill_n(row + i * PixelsPerBin, PixelsPerBin, colours[Steps.At(spectrum[i])]);
 }
 
 void TSpectrogramPlot::RedrawPlot(int kind) {

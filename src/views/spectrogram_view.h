@@ -6,7 +6,10 @@
 
 #include <QColor>
 
+#include <vector>
+
 #include "views/history_view.h"
+#include "views/level_table.h"
 
 class TSpectrogramPlot : public THistoryPlot {
   Q_OBJECT
@@ -33,6 +36,11 @@ class TSpectrogramPlot : public THistoryPlot {
   void PrintExtras(QPainter& painter) override;
 
  private:
+  // The steps of this line's scale and their colours, for DrawLine.
+  void PrepareColours(const TScaleReference& ref);
   void DrawMarkerTicks(QPainter& dc, const QRect& paintRect);
+
+  TLevelTable Steps;
+  std::vector<QRgb> StepColours;
   void DrawLegend(QPainter& dc, const QRect& paintRect);
 };

@@ -46,6 +46,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   const int points = fitted ? std::min(FreqAxis.Columns(), w) : Analyzer.Settings.FFTSize / 2;
   if (fitted) TracePoints.resize(points + 3);
   else if (TracePoints.size() != TracePointCount) return;
+  Heights.Prepare(ref, MaxTraceHeight, 1, MaxTraceHeight);
   Image.Shift();
   QPainter dc(&Image.Pixels());
   dc.translate(Image.Origin());
@@ -54,8 +55,8 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
   TracePoints[0] = QPoint(0, h + 1);
   for (int i = 0; i < points; ++i)
-    TracePoints[i + 1] = fitted ? QPoint(i, h - TraceHeight(ColumnMax(spectrum, i), ref))
-                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - TraceHeight(spectrum[i], ref));
+    TracePoints[i + 1] = fitted ? QPoint(i, h - Heights.At(ColumnMax(spectrum, i)))
+                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - Heights.At(spectrum[i]));
   TracePoints[points + 1] = QPoint(w, h + 1);
   TracePoints[points + 2] = QPoint(0, h + 1);
   dc.setBrush(Drawing.BlackBrush);
@@ -73,7 +74,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
       if (b < 0 || first >= end) continue;
       x = (first + end - 1) / 2;
     }
-    const int y = h - TraceHeight(v, ref);
+    const int y = h - Heights.At(v);
     for (const QPoint dot : {QPoint(x, y), QPoint(x - 1, y + 1)})
       if (dot.x() >= 0 && dot.x() < w && dot.y() >= 0 && dot.y() < h) Image.Row(dot.y())[dot.x()] = MarkerRed;
   }

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "views/history_view.h"
+#include "views/level_table.h"
 
 class TSurfacePlot : public THistoryPlot {
   Q_OBJECT
@@ -29,5 +30,6 @@ class TSurfacePlot : public THistoryPlot {
 
  private:
   void AllocTracePoints();
+  TLevelTable Heights;  // TraceHeight of this line's scale
   QPoint XBoxCorner(QPoint point) const;
 };
