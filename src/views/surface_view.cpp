@@ -12,6 +12,7 @@ namespace {
 constexpr int MaxTraceHeight = 60;
 const QColor OutlineCyan(0, 255, 255);
 constexpr QRgb MarkerRed = qRgb(255, 0, 0);
+constexpr QRgb OutlineFill = qRgb(0, 0, 0);
 
 }  // namespace
 
@@ -48,21 +49,24 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   else if (TracePoints.size() != TracePointCount) return;
   Heights.Prepare(ref, MaxTraceHeight, 1, MaxTraceHeight);
   Image.Shift();
-  QPainter dc(&Image.Pixels());
-  dc.translate(Image.Origin());
-  dc.setClipRect(QRect(0, 0, w, h));
-  dc.fillRect(EdgeRect(0, 0, 1, h), Drawing.BlackBrush);
-  dc.fillRect(EdgeRect(0, h - 3, w, h), Drawing.BlackBrush);
+  // The column entering at the left and the rows entering at the bottom start black.
+  for (int y = 0; y < h; ++y) Image.Row(y)[0] = OutlineFill;
+  for (int y = std::max(h - 3, 0); y < h; ++y) std::fill_n(Image.Row(y), w, OutlineFill);
   TracePoints[0] = QPoint(0, h + 1);
   for (int i = 0; i < points; ++i)
     TracePoints[i + 1] = fitted ? QPoint(i, h - Heights.At(ColumnMax(spectrum, i)))
                                 : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - Heights.At(spectrum[i]));
   TracePoints[points + 1] = QPoint(w, h + 1);
   TracePoints[points + 2] = QPoint(0, h + 1);
-  dc.setBrush(Drawing.BlackBrush);
-  dc.setPen(QPen(OutlineCyan, 0));
-  dc.drawPolygon(TracePoints.constData(), points + 3, Qt::WindingFill);
-  dc.end();
+  if (!Trace.Draw(Image.Pixels(), Image.Origin(), QRect(0, 0, w, h), TracePoints.constData(), points + 3, OutlineFill,
+                  OutlineCyan.rgb())) {
+    QPainter dc(&Image.Pixels());
+    dc.translate(Image.Origin());
+    dc.setClipRect(QRect(0, 0, w, h));
+    dc.setBrush(Drawing.BlackBrush);
+    dc.setPen(QPen(OutlineCyan, 0));
+    dc.drawPolygon(TracePoints.constData(), points + 3, Qt::WindingFill);
+  }
   for (int k = 0; k < 3; ++k) {
     if (!Analyzer.Settings.MarkerEnable[k]) continue;
     const int b = Analyzer.Settings.MarkerBin(k);

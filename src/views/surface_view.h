@@ -7,6 +7,7 @@
 
 #include "views/history_view.h"
 #include "views/level_table.h"
+#include "views/surface_trace.h"
 
 class TSurfacePlot : public THistoryPlot {
   Q_OBJECT
@@ -31,5 +32,6 @@ class TSurfacePlot : public THistoryPlot {
  private:
   void AllocTracePoints();
   TLevelTable Heights;  // TraceHeight of this line's scale
+  TSurfaceTrace Trace;
   QPoint XBoxCorner(QPoint point) const;
 };

@@ -1,0 +1,324 @@
+#include "views/surface_trace.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Coordinates of the fill are 26.6 fixed point on input, 16.16 along the
+// scanlines; the edge steps in 26.6 with 16.16 increments.
+constexpr long long One = 1 << 16;
+constexpr long long Half = One / 2;
+
+enum : int { Down = 0x1, Up = 0x2, Rightward = 0x4, Leftward = 0x8, VerticalPair = 0x3, HorizontalPair = 0xc };
+enum : int { NoCap = 0, CapAtStart = 0x1, CapAtEnd = 0x2 };
+
+int SwapCaps(int caps) { return ((caps & CapAtStart) << 1) | ((caps & CapAtEnd) >> 1); }
+
+// 16.16 quotient of two 26.6 lengths, as the line stepping takes it.
+int StepQuotient(int x, int y) {
+  if (std::abs(x) > 0x7fff) return static_cast<int>((static_cast<long long>(x) << 16) / y);
+  return (x << 16) / y;
+}
+
+int To26Dot6(double v) { return static_cast<int>(v * 64.0); }
+
+}  // namespace
+
+bool TSurfaceTrace::Draw(QImage& buffer, QPoint origin, const QRect& clip, const QPoint* points, int count,
+                         QRgb fill, QRgb edge) {
+  if (count < 2 || buffer.isNull() || points[0] != points[count - 1]) return false;
+  const QRect reach = buffer.rect().adjusted(-1, -1, 2, 2);
+  Device.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Device[i] = points[i] + origin;
+    if (Device[i].x() < reach.left() || Device[i].x() > reach.right() || Device[i].y() < reach.top() ||
+        Device[i].y() > reach.bottom())
+      return false;
+  }
+  const QRect deviceClip = clip.translated(origin) & buffer.rect();
+  if (deviceClip.isEmpty()) return true;
+  Fill(buffer, deviceClip, fill);
+  Stroke(buffer, deviceClip, edge);
+  return true;
+}
+
+// ---- Fill: the scan converter's edges, sampled at pixel centres ----
+
+bool TSurfaceTrace::ClipEdge(long long& x, int& top, int& bottom, long long step, long long side, int winding) {
+  const bool right = side == RightFP;
+  if (x == side) {
+    if ((step > 0) ^ right) return false;
+    Runs.push_back({side, 0, top, bottom, winding});
+    return true;
+  }
+  const long long last = x + step * (bottom - top);
+  if (last == side) {
+    if ((step < 0) ^ right) return false;
+    Runs.push_back({side, 0, top, bottom, winding});
+    return true;
+  }
+  if ((last < side) ^ (x < side)) {
+    const long long rows = static_cast<long long>((side - x) / (static_cast<double>(step) * (1.0 / 65536.0)));
+    if ((x < side) ^ right) {
+      // The upper part lies outside: it runs along the side.
+      const int height = static_cast<int>((rows + 1) >> 16);
+      const int middle = top + height;
+      Runs.push_back({side, 0, top, middle, winding});
+      if (middle == bottom) return true;
+      x += step * (height + 1);
+      top = middle + 1;
+    } else {
+      const int height = static_cast<int>(rows >> 16);
+      const int middle = top + height;
+      if (middle != bottom) {
+        Runs.push_back({side, 0, middle + 1, bottom, winding});
+        bottom = middle;
+      }
+    }
+    return false;
+  }
+  if ((x < side) ^ right) {
+    Runs.push_back({side, 0, top, bottom, winding});
+    return true;
+  }
+  return false;
+}
+
+void TSurfaceTrace::AddEdge(long long ax, long long ay, long long bx, long long by) {
+  int winding = 1;
+  if (ay > by) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+    winding = -1;
+  }
+  int top = std::max(ScanTop, static_cast<int>((ay + 32) >> 6));
+  int bottom = std::min(ScanBottom, static_cast<int>((by - 32) >> 6));
+  if (top > bottom) return;
+  const long long start = Half + (ax << 10);
+  if (bx == ax) {
+    Runs.push_back({std::clamp(start, LeftFP, RightFP), 0, top, bottom, winding});
+    return;
+  }
+  const double slope = static_cast<double>(bx - ax) / static_cast<double>(by - ay);
+  const long long step = static_cast<long long>(slope * 65536.0);
+  long long x = start + ((step * ((static_cast<long long>(top) << 16) + Half - (ay << 10))) >> 16);
+  if (ClipEdge(x, top, bottom, step, LeftFP, winding)) return;
+  if (ClipEdge(x, top, bottom, step, RightFP, winding)) return;
+  Runs.push_back({x, step, top, bottom, winding});
+}
+
+void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
+  int minY = INT_MAX, maxY = INT_MIN;
+  for (const QPoint& p : Device) {
+    minY = std::min(minY, p.y());
+    maxY = std::max(maxY, p.y());
+  }
+  ScanTop = std::max(deviceClip.top(), minY);
+  ScanBottom = std::min(deviceClip.bottom(), maxY - 1);
+  if (ScanTop > ScanBottom) return;
+  LeftFP = static_cast<long long>(deviceClip.left()) << 16;
+  RightFP = static_cast<long long>(deviceClip.right() + 1) << 16;
+  Runs.clear();
+  for (size_t i = 0; i + 1 < Device.size(); ++i)
+    AddEdge(Device[i].x() * 64ll, Device[i].y() * 64ll, Device[i + 1].x() * 64ll, Device[i + 1].y() * 64ll);
+  if (Device.front() != Device.back())
+    AddEdge(Device.back().x() * 64ll, Device.back().y() * 64ll, Device.front().x() * 64ll, Device.front().y() * 64ll);
+
+  const int rows = ScanBottom - ScanTop + 1;
+  if (static_cast<int>(Rows.size()) < rows) Rows.resize(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) Rows[r].clear();
+  for (const TEdgeRun& run : Runs) {
+    long long x = run.X;
+    for (int y = run.Top; y <= run.Bottom; ++y, x += run.Step) Rows[y - ScanTop].push_back({static_cast<int>(x >> 16), run.Winding});
+  }
+  const int left = deviceClip.left(), right = deviceClip.right() + 1;
+  for (int r = 0; r < rows; ++r) {
+    std::vector<TCrossing>& row = Rows[r];
+    // Nearly in order already: the edges run left to right.
+    for (size_t i = 1; i < row.size(); ++i) {
+      const TCrossing c = row[i];
+      size_t j = i;
+      for (; j > 0 && row[j - 1].X > c.X; --j) row[j] = row[j - 1];
+      row[j] = c;
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(buffer.scanLine(ScanTop + r));
+    int x = 0, winding = 0;
+    for (const TCrossing& c : row) {
+      if (winding != 0) {
+        const int from = std::max(x, left), to = std::min(c.X, right);
+        if (to > from) std::fill(line + from, line + to, fill);
+      }
+      x = c.X;
+      winding += c.Winding;
+    }
+  }
+}
+
+// ---- Edge: one-pixel line stepping ----
+
+bool TSurfaceTrace::ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+  if (x1 < XMin) {
+    if (x2 <= XMin) return LastX = -1, true;
+    y1 += (y2 - y1) / (x2 - x1) * (XMin - x1);
+    x1 = XMin;
+  } else if (x1 > XMax) {
+    if (x2 >= XMax) return LastX = -1, true;
+    y1 += (y2 - y1) / (x2 - x1) * (XMax - x1);
+    x1 = XMax;
+  }
+  if (x2 < XMin) {
+    LastX = -1;
+    y2 += (y2 - y1) / (x2 - x1) * (XMin - x2);
+    x2 = XMin;
+  } else if (x2 > XMax) {
+    LastX = -1;
+    y2 += (y2 - y1) / (x2 - x1) * (XMax - x2);
+    x2 = XMax;
+  }
+  if (y1 < YMin) {
+    if (y2 <= YMin) return LastX = -1, true;
+    x1 += (x2 - x1) / (y2 - y1) * (YMin - y1);
+    y1 = YMin;
+  } else if (y1 > YMax) {
+    if (y2 >= YMax) return LastX = -1, true;
+    x1 += (x2 - x1) / (y2 - y1) * (YMax - y1);
+    y1 = YMax;
+  }
+  if (y2 < YMin) {
+    LastX = -1;
+    x2 += (x2 - x1) / (y2 - y1) * (YMin - y2);
+    y2 = YMin;
+  } else if (y2 > YMax) {
+    LastX = -1;
+    x2 += (x2 - x1) / (y2 - y1) * (YMax - y2);
+    y2 = YMax;
+  }
+  return false;
+}
+
+bool TSurfaceTrace::StrokeSegment(double rx1, double ry1, double rx2, double ry2) {
+  if (ClipSegment(rx1, ry1, rx2, ry2)) return true;
+  int x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int caps = NoCap;
+  int endX = LastX, endY = LastY;
+  if (dx < dy) {
+    int direction = Down;
+    bool swapped = false;
+    if (y1 > y2) {
+      swapped = true;
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+      caps = SwapCaps(caps);
+      direction = Up;
+    }
+    const int xinc = StepQuotient(x2 - x1, y2 - y1);
+    int x = x1 * 1024;
+    if ((LastDirection ^ VerticalPair) == direction) caps |= swapped ? CapAtEnd : CapAtStart;
+    if (caps & CapAtStart) {
+      y1 -= 32;
+      x -= xinc >> 1;
+    }
+    if (caps & CapAtEnd) y2 += 32;
+    int y = (y1 + 32) >> 6;
+    int ys = (y2 + 32) >> 6;
+    const int round = xinc > 0 ? 32 : 0;
+    if (y != ys) {
+      x += (((y * 64) + round - y1) * xinc) >> 6;
+      int firstX = x >> 16, firstY = y;
+      endX = (x + (ys - y - 1) * xinc) >> 16;
+      endY = ys - 1;
+      if (swapped) std::swap(firstX, endX), std::swap(firstY, endY);
+      const bool axisAligned = std::abs(xinc) < (1 << 14);
+      if (LastX >= 0) {
+        if (firstX == LastX && firstY == LastY) {
+          if (swapped) --ys;
+          else ++y, x += xinc;
+        } else if (LastDirection != direction &&
+                   (((axisAligned && LastAxisAligned) && LastX != firstX && LastY != firstY) ||
+                    std::abs(LastX - firstX) > 1 || std::abs(LastY - firstY) > 1)) {
+          if (swapped) ++ys;
+          else --y, x -= xinc;
+        }
+      }
+      LastDirection = direction;
+      LastAxisAligned = axisAligned;
+      do {
+        Put(x >> 16, y);
+        x += xinc;
+      } while (++y < ys);
+    }
+  } else {
+    if (dx == 0) return true;
+    int direction = Rightward;
+    bool swapped = false;
+    if (x1 > x2) {
+      swapped = true;
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+      caps = SwapCaps(caps);
+      direction = Leftward;
+    }
+    const int yinc = StepQuotient(y2 - y1, x2 - x1);
+    int y = y1 * 1024;
+    if ((LastDirection ^ HorizontalPair) == direction) caps |= swapped ? CapAtEnd : CapAtStart;
+    if (caps & CapAtStart) {
+      x1 -= 32;
+      y -= yinc >> 1;
+    }
+    if (caps & CapAtEnd) x2 += 32;
+    int x = (x1 + 32) >> 6;
+    int xs = (x2 + 32) >> 6;
+    const int round = yinc > 0 ? 32 : 0;
+    if (x != xs) {
+      y += (((x * 64) + round - x1) * yinc) >> 6;
+      int firstX = x, firstY = y >> 16;
+      endX = xs - 1;
+      endY = (y + (xs - x - 1) * yinc) >> 16;
+      if (swapped) std::swap(firstX, endX), std::swap(firstY, endY);
+      const bool axisAligned = std::abs(yinc) < (1 << 14);
+      if (LastX >= 0) {
+        if (firstX == LastX && firstY == LastY) {
+          if (swapped) --xs;
+          else ++x, y += yinc;
+        } else if (LastDirection != direction &&
+                   (((axisAligned && LastAxisAligned) && LastX != firstX && LastY != firstY) ||
+                    std::abs(LastX - firstX) > 1 || std::abs(LastY - firstY) > 1)) {
+          if (swapped) ++xs;
+          else --x, y -= yinc;
+        }
+      }
+      LastDirection = direction;
+      LastAxisAligned = axisAligned;
+      do {
+        Put(x, y >> 16);
+        y += yinc;
+      } while (++x < xs);
+    }
+  }
+  LastX = endX;
+  LastY = endY;
+  return true;
+}
+
+void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge) {
+  // Within these bounds no segment is cut (Draw made sure of it).
+  PenClip = deviceClip;
+  XMin = buffer.rect().left() - 1;
+  XMax = buffer.rect().right() + 2;
+  YMin = buffer.rect().top() - 1;
+  YMax = buffer.rect().bottom() + 2;
+  Pixels = reinterpret_cast<QRgb*>(buffer.bits());
+  PixelsPerLine = buffer.bytesPerLine() / 4;
+  PenColour = edge;
+  LastDirection = Rightward;
+  LastAxisAligned = false;
+  // A closed outline starts with the pixel its closing segment would end on;
+  // this outline closes on itself, which leaves none.
+  LastX = -1;
+  LastY = -1;
+  for (size_t i = 0; i + 1 < Device.size(); ++i)
+    StrokeSegment(Device[i].x(), Device[i].y(), Device[i + 1].x(), Device[i + 1].y());
+}
