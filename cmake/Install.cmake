@@ -34,6 +34,8 @@ foreach(page IN LISTS man_pages)
 endforeach()
 add_custom_target(velkor_man_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The JSON Schema of velkor-analyze --json, for the consumers of its lines.
+install(FILES ${packaging}/velkor-analyze.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/velkor)
 
 if(TARGET velkor)
   install(TARGETS velkor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -17,6 +17,8 @@ PACKAGES=(
   ffmpeg        # test files and an independent decoder to compare the readers with
   flac          # FLAC test files from the reference encoder
   vorbis-tools  # Ogg Vorbis test files from oggenc
+  python3-jsonschema  # the tool's JSON lines checked against their installed schema
+  openssh-server      # an sshd in each test host of the several-hosts test
 )
 
 missing=()

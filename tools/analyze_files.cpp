@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "analysis_pool.h"
+#include "analyze_messages.h"
+#include "analyze_report.h"
 #include "file_analysis.h"
 #include "input_list.h"
 #include "progress_bar.h"
+#include "resources/string_table.h"
 
 namespace {
 
@@ -50,30 +53,47 @@ int PrintInOrder(std::vector<std::unique_ptr<TFileAnalysis>>& files, TAnalysisPo
 }  // namespace
 
 int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err) {
+  std::vector<std::string> listed;
+  std::string listError;
+  const bool listRead = options.FilesFrom.empty() || ReadFileList(options.FilesFrom, options.NullSeparated, listed, listError);
+  // The files on the command line first, then those of the list.
   std::vector<TInputFile> inputs = ListInputFiles(options.Files, options.Recursive);
-  const bool severalFiles = options.Files.size() > 1 || options.Recursive;
+  std::vector<TInputFile> fromList = ListInputFiles(listed, options.Recursive);
+  inputs.insert(inputs.end(), fromList.begin(), fromList.end());
+  if (!listRead)
+    inputs.push_back({options.FilesFrom, "", 0,
+                      FileMessage(options.FilesFrom, FormatText(ToolText(TToolText::CannotReadList), listError.c_str()))});
+  const size_t names = options.Files.size() + listed.size();
+  // Several files, a folder walk or a list: the CSV forms are one table with a file column.
+  const bool severalFiles = names > 1 || options.Recursive || !options.FilesFrom.empty();
   std::vector<std::unique_ptr<TFileAnalysis>> files;
   uint64_t totalBytes = 0;
   for (const TInputFile& input : inputs) {
     files.push_back(std::make_unique<TFileAnalysis>(input.Path, options, severalFiles));
+    files.back()->ReadPath = input.ReadPath;
     files.back()->FileBytes = input.Bytes;
     if (!input.Refusal.empty()) files.back()->Refuse(input.Refusal, ExitRefused);
     totalBytes += input.Bytes;
   }
+  if (severalFiles && options.Output == TOutputKind::Spectrum) PrintSpectrumHeader(out, CsvFilePrefix(""));
+  if (severalFiles && options.Output == TOutputKind::Blocks) PrintBlocksHeader(out, CsvFilePrefix(""));
 
   const int jobs = options.Jobs > 0 ? options.Jobs : TAnalysisPool::DefaultJobs();
   TProgressBar progress(err, files.size(), totalBytes);
   int writeError = 0;
-  int exit;
+  int exit = listRead ? ExitAnalysed : ExitRefused;
   {
     TAnalysisPool pool(files, jobs);
-    exit = PrintInOrder(files, pool, progress, out, err, writeError);
+    exit = std::max(exit, PrintInOrder(files, pool, progress, out, err, writeError));
   }
+  // Standard input kept under a name of its own (where /proc could not reach it unnamed).
+  for (const TInputFile& input : inputs)
+    if (input.Path == "-" && !input.ReadPath.empty() && input.ReadPath.rfind("/proc/", 0) != 0) unlink(input.ReadPath.c_str());
   // Results lost to a full disk or a closed pipe are no success.
   if (std::fflush(out) != 0 && !writeError) writeError = errno ? errno : EIO;
   if (std::ferror(out) && !writeError) writeError = EIO;
   if (writeError) {
-    std::fprintf(err, "%s: cannot write the results: %s\n", AnalyzeProgram, std::strerror(writeError));
+    std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotWriteResults), std::strerror(writeError))).c_str(), err);
     exit = std::max(exit, int{ExitRefused});
   }
   return exit;

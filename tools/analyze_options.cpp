@@ -1,5 +1,7 @@
 #include "analyze_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -27,26 +29,34 @@ bool ParseInt(std::string_view text, long low, long high, long& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-enum class TOption { Fft, Window, Average, Overlap, Trigger, Rearm, Channel, Jobs, Recursive, Json, Spectrum, Blocks,
-                     Png, Svg, Width, Height, Help, Version };
+enum class TOption { Fft = 256, Window, Average, Overlap, Trigger, Rearm, Channel, Jobs, Recursive, Json, Spectrum,
+                     Blocks, Png, Svg, Width, Height, Help, Version, FilesFrom, Null, NoConfig, Config };
 struct TOptionName {
-  const char* Name;
+  const char* Name;  // the long name, without its dashes
+  char Short;        // 0: none
   TOption Option;
   bool TakesValue;
 };
 constexpr TOptionName OptionNames[] = {
-    {"--fft", TOption::Fft, true},         {"--window", TOption::Window, true},
-    {"--average", TOption::Average, true}, {"--overlap", TOption::Overlap, true},
-    {"--trigger", TOption::Trigger, true}, {"--rearm", TOption::Rearm, false},
-    {"--channel", TOption::Channel, true},
-    {"--jobs", TOption::Jobs, true},       {"-j", TOption::Jobs, true},
-    {"--recursive", TOption::Recursive, false}, {"-r", TOption::Recursive, false},
-    {"--json", TOption::Json, false},      {"--spectrum", TOption::Spectrum, false},
-    {"--blocks", TOption::Blocks, false},  {"--png", TOption::Png, true},
-    {"--svg", TOption::Svg, true},         {"--width", TOption::Width, true},
-    {"--height", TOption::Height, true},   {"--help", TOption::Help, false},
-    {"-h", TOption::Help, false},          {"--version", TOption::Version, false},
+    {"fft", 0, TOption::Fft, true},         {"window", 0, TOption::Window, true},
+    {"average", 0, TOption::Average, true}, {"overlap", 0, TOption::Overlap, true},
+    {"trigger", 0, TOption::Trigger, true}, {"rearm", 0, TOption::Rearm, false},
+    {"channel", 0, TOption::Channel, true}, {"jobs", 'j', TOption::Jobs, true},
+    {"recursive", 'r', TOption::Recursive, false},
+    {"files-from", 0, TOption::FilesFrom, true}, {"null", 0, TOption::Null, false},
+    {"json", 0, TOption::Json, false},      {"spectrum", 0, TOption::Spectrum, false},
+    {"blocks", 0, TOption::Blocks, false},  {"png", 0, TOption::Png, true},
+    {"svg", 0, TOption::Svg, true},         {"width", 0, TOption::Width, true},
+    {"height", 0, TOption::Height, true},   {"config", 0, TOption::Config, true},
+    {"no-config", 0, TOption::NoConfig, false},
+    {"help", 'h', TOption::Help, false},    {"version", 0, TOption::Version, false},
 };
+
+const TOptionName* FindOption(int code) {
+  for (const TOptionName& option : OptionNames)
+    if (static_cast<int>(option.Option) == code || (option.Short != 0 && option.Short == code)) return &option;
+  return nullptr;
+}
 
 bool ApplyValue(TOption option, const std::string& name, std::string_view value, TAnalyzeOptions& o,
                 std::string& error) {
@@ -118,6 +128,14 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
       }
       (option == TOption::Png ? o.PngFile : o.SvgFile) = std::string(value);
       return true;
+    case TOption::FilesFrom:
+    case TOption::Config:
+      if (value.empty()) {
+        error = name + " needs a file name";
+        return false;
+      }
+      (option == TOption::FilesFrom ? o.FilesFrom : o.ConfigFile) = std::string(value);
+      return true;
     case TOption::Width:
     case TOption::Height:
       if (!ParseInt(value, MinPictureSide, MaxPictureSide, n)) {
@@ -154,59 +172,80 @@ const char* WindowName(int16_t smoothingWindow) {
 }
 
 bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, std::string& error) {
-  bool filesOnly = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
-      o.Files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      filesOnly = true;
-      continue;
-    }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (size_t eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    const TOptionName* found = nullptr;
-    for (const TOptionName& candidate : OptionNames)
-      if (name == candidate.Name) found = &candidate;
-    if (!found) {
-      error = "unknown option " + name;
+  std::string shortOptions = ":";  // ':' first: a missing value is told apart from an unknown option
+  std::vector<option> longOptions;
+  for (const TOptionName& n : OptionNames) {
+    longOptions.push_back({n.Name, n.TakesValue ? required_argument : no_argument, nullptr, static_cast<int>(n.Option)});
+    if (n.Short) shortOptions += std::string(1, n.Short) + (n.TakesValue ? ":" : "");
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  // getopt_long reorders the pointers (options before files), never the strings.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  optind = 0;  // a parse of its own, from the start
+  opterr = 0;
+  for (int code; (code = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+    const TOptionName* found = FindOption(code == ':' || code == '?' ? optopt : code);
+    if (code == ':') {
+      error = "--" + std::string(found ? found->Name : "?") + " needs a value";
       return false;
     }
-    if (found->TakesValue && !inlineValue) {
-      if (i + 1 >= argc) {
-        error = name + " needs a value";
-        return false;
+    if (code == '?') {
+      // A long option given a value it does not take is known by its code; anything else is unknown.
+      if (found && optopt >= static_cast<int>(TOption::Fft))
+        error = "--" + std::string(found->Name) + " takes no value";
+      else if (optopt != 0)
+        error = "unknown option -" + std::string(1, static_cast<char>(optopt));
+      else {
+        const std::string given = args[optind - 1];
+        error = "unknown option " + given.substr(0, given.find('='));
       }
-      value = argv[++i];
-    } else if (!found->TakesValue && inlineValue) {
-      error = name + " takes no value";
       return false;
     }
+    if (!found) continue;
+    const std::string name = std::string("--") + found->Name;
     switch (found->Option) {
       case TOption::Rearm: o.Rearm = true; break;
       case TOption::Recursive: o.Recursive = true; break;
+      case TOption::Null: o.NullSeparated = true; break;
+      case TOption::NoConfig: o.NoConfig = true; break;
       case TOption::Json: if (!SetOutput(o, TOutputKind::Json, error)) return false; break;
       case TOption::Spectrum: if (!SetOutput(o, TOutputKind::Spectrum, error)) return false; break;
       case TOption::Blocks: if (!SetOutput(o, TOutputKind::Blocks, error)) return false; break;
       case TOption::Help: o.Help = true; break;
       case TOption::Version: o.Version = true; break;
       default:
-        if (!ApplyValue(found->Option, name, value, o, error)) return false;
+        if (!ApplyValue(found->Option, name, optarg ? optarg : "", o, error)) return false;
     }
   }
-  if (!o.Help && !o.Version && o.Files.empty()) {
+  for (int i = optind; i < argc; ++i) o.Files.push_back(args[i]);
+  if (o.Help || o.Version) return true;
+  if (o.Files.empty() && o.FilesFrom.empty()) {
     error = "no sound file given";
     return false;
   }
-  if (!o.Help && !o.Version && WantsPicture(o) && (o.Files.size() != 1 || o.Recursive)) {
+  if (o.NullSeparated && o.FilesFrom.empty()) {
+    error = "--null needs --files-from";
+    return false;
+  }
+  if (o.NoConfig && !o.ConfigFile.empty()) {
+    error = "--config and --no-config exclude each other";
+    return false;
+  }
+  const bool stdinList = o.FilesFrom == "-";
+  int stdinFiles = 0;
+  for (const std::string& file : o.Files) stdinFiles += file == "-";
+  if (stdinFiles > 1 || (stdinList && stdinFiles > 0)) {
+    error = "standard input (-) can be read only once";
+    return false;
+  }
+  if (WantsPicture(o) && (o.Files.size() != 1 || o.Recursive || !o.FilesFrom.empty())) {
     error = "--png and --svg draw the picture of one file";
+    return false;
+  }
+  if (WantsPicture(o) && o.Files.front() == "-") {
+    error = "--png and --svg draw a file named on the command line, not standard input";
     return false;
   }
   return true;
@@ -215,12 +254,13 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
 bool WantsPicture(const TAnalyzeOptions& o) { return !o.PngFile.empty() || !o.SvgFile.empty(); }
 
 const char* const AnalyzeUsage =
-    "Usage: velkor-analyze [OPTIONS] FILE|FOLDER...\n"
+    "Usage: velkor-analyze [OPTIONS] FILE|FOLDER|-...\n"
     "Post-processes sound files with Velkor's analyzer and prints the peak of the\n"
     "averaged spectrum of each. Mono 8-bit and 16-bit PCM wave files are analysed\n"
     "as they are; other files (WAV in any common encoding, W64, RF64, AIFF, FLAC,\n"
     "Ogg Vorbis, Opus, MP3) are converted to 16-bit mono first (8-bit PCM stays\n"
-    "8-bit). Settings not given on the command line come from Velkor's settings\n"
+    "8-bit). A FILE of - is standard input (a pipe or a file, any of these\n"
+    "formats). Settings not given on the command line come from Velkor's settings\n"
     "file ($VELKOR_INI, else velkor.ini in\n"
     "$XDG_CONFIG_HOME or ~/.config), as the program would use them.\n"
     "\n"
@@ -235,22 +275,29 @@ const char* const AnalyzeUsage =
     "  --rearm          re-arm the trigger after each block\n"
     "  --channel C      of a file with several channels: mix (the default) or\n"
     "                   the channel number C, from 1\n"
+    "  --config FILE    read the settings from FILE instead of the settings file\n"
+    "  --no-config      use no settings file: built-in defaults where no option\n"
+    "                   is given\n"
     "\n"
     "Files:\n"
     "  -r, --recursive  analyse the sound files (*.wav, *.flac, *.mp3, ...) in the\n"
     "                   folders given and in every folder below them, in name\n"
     "                   order\n"
+    "  --files-from LIST  analyse the files named in LIST too, one per line (- for\n"
+    "                   standard input), after those on the command line\n"
+    "  --null           the names in LIST end with a NUL byte, not a newline\n"
+    "                   (as find -print0 writes them)\n"
     "  -j, --jobs N     threads to analyse with (default: one per core); the\n"
     "                   results are the same for every N\n"
     "\n"
     "Output (one of), one per file in the order given:\n"
     "  --json           one JSON object per line: file, format, settings, blocks,\n"
-    "                   peak\n"
+    "                   peak (its schema is installed as velkor-analyze.schema.json)\n"
     "  --spectrum       the final averaged spectrum as CSV: bin,hz,magnitude\n"
     "  --blocks         one CSV line per analysed block:\n"
     "                   index,position,peak_bin,peak_hz,peak_value\n"
-    "                   (with several files or -r both CSV forms begin with a\n"
-    "                   file column)\n"
+    "                   (with several files or -r both CSV forms are one table:\n"
+    "                   one header, and every line begins with a file column)\n"
     "  (none)           a short summary\n"
     "\n"
     "Picture (of one file, besides the output above):\n"
@@ -263,9 +310,12 @@ const char* const AnalyzeUsage =
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
+    "Short options may be joined (-rj4) and a value may follow an equals sign\n"
+    "(--jobs=4); -- ends the options.\n"
+    "\n"
     "A progress bar (files done, blocks per second, time left) appears on\n"
     "standard error when it is a terminal.\n"
     "\n"
     "Exit status: 0 every file analysed, 1 a file was refused or the results\n"
-    "could not be written (the reason on standard error; the other files are\n"
-    "still analysed), 2 usage error.\n";
+    "could not be written (one line each on standard error, naming the file and\n"
+    "the reason; the other files are still analysed), 2 usage error.\n";

@@ -10,7 +10,11 @@
 enum class TOutputKind { Summary, Json, Spectrum, Blocks };
 
 struct TAnalyzeOptions {
-  std::vector<std::string> Files;  // files and folders, in the order given
+  std::vector<std::string> Files;  // files and folders, in the order given; "-" standard input
+  std::string FilesFrom;           // --files-from: a list of more files ("-" standard input)
+  bool NullSeparated = false;      // the list's names end with NUL, not a newline
+  bool NoConfig = false;           // the settings file has no say: built-in defaults
+  std::string ConfigFile;          // the settings file to read instead of the user's
   std::optional<int16_t> FFTSize;
   std::optional<int16_t> SmoothingWindow;
   std::optional<int16_t> AverageBlocks;  // 1000 = infinite
@@ -30,7 +34,8 @@ struct TAnalyzeOptions {
   bool Version = false;
 };
 
-// Parses argv; false with `error` set on a usage error.
+// Parses argv (GNU conventions: -j4, -rj2, --jobs=4, options among the
+// files, -- ends them); false with `error` set on a usage error.
 bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& options, std::string& error);
 
 // The window names the options accept, and the name of a window number ("uniform" ...).

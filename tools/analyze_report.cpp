@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "analyze_options.h"
+#include "resources/string_table.h"
 #include "wavefile/source_description.h"
 
 namespace {
@@ -61,9 +62,47 @@ std::string AverageText(int16_t averageBlocks) {
   return averageBlocks >= 1000 ? std::string("infinite") : std::to_string(averageBlocks);
 }
 
-// "mix" or the channel number.
+// Every byte of a name that is not plain printable ASCII as %XX, and '%'
+// itself: the name's exact bytes, whatever its encoding.
+std::string PercentEncoded(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7f && byte != '%') {
+      out += c;
+      continue;
+    }
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+    out += escaped;
+  }
+  return out;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+    const size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length - 1;
+  }
+  return true;
+}
+
+const char* JsonBool(bool value) { return value ? "true" : "false"; }
+
+// The fields whose meaning depends on another: present only where they have one.
+std::string JsonFileBytes(const std::string& file) {
+  return IsUtf8(file) ? std::string() : ", \"file_bytes\": " + JsonString(PercentEncoded(file));
+}
+std::string JsonAverage(int16_t averageBlocks) {
+  const bool infinite = averageBlocks >= 1000;
+  return (infinite ? std::string() : "\"average_blocks\": " + std::to_string(averageBlocks) + ", ") +
+         "\"average_infinite\": " + JsonBool(infinite);
+}
 std::string JsonChannel(const TSourceInfo& source) {
-  return source.Channel == ChannelMix ? "\"mix\"" : std::to_string(source.Channel);
+  const bool mix = source.Channel == ChannelMix;
+  return (mix ? std::string() : "\"channel\": " + std::to_string(source.Channel) + ", ") + "\"channel_mix\": " + JsonBool(mix);
 }
 
 }  // namespace
@@ -74,18 +113,19 @@ int64_t PeakHz(const TAnalyzer& a) {
 
 void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& a, long blocks) {
   std::fprintf(out,
-               "{\"file\": %s, \"sampling_rate\": %" PRId32 ", \"bits_per_sample\": %d, \"data_length\": %" PRIu32
-               ", \"fft_size\": %d, \"window\": \"%s\", \"average_blocks\": %d, \"overlap_percent\": %d"
+               "{\"file\": %s%s, \"sampling_rate\": %" PRId32 ", \"bits_per_sample\": %d, \"data_length\": %" PRIu32
+               ", \"fft_size\": %d, \"window\": \"%s\", %s, \"overlap_percent\": %d"
                ", \"hop_samples\": %d, \"trigger\": %s, \"trigger_threshold\": %" PRId32 ", \"rearm\": %s"
                ", \"blocks\": %ld, \"peak_bin\": %" PRId32 ", \"peak_hz\": %" PRId64 ", \"peak_hz_refined\": %.1f"
-               ", \"peak_value\": %" PRIu32 ", \"channels\": %d, \"channel\": %s, \"source_bits\": %d"
-               ", \"source_format\": %s, \"converted\": %s, \"truncated\": %s}\n",
-               JsonString(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample(), a.Document.DataLength, a.Settings.FFTSize,
-               WindowName(a.Settings.SmoothingWindow), a.Settings.AverageBlocks, a.Settings.OverlapPercent, a.Settings.HopSamples(),
+               ", \"peak_value\": %" PRIu32 ", \"channels\": %d, %s, \"source_bits\": %d"
+               ", \"source_format\": %s, \"converted\": %s, \"truncated\": %s, \"schema\": %d}\n",
+               JsonString(file).c_str(), JsonFileBytes(file).c_str(), a.Settings.SamplingRate, a.Settings.BitsPerSample(),
+               a.Document.DataLength, a.Settings.FFTSize, WindowName(a.Settings.SmoothingWindow),
+               JsonAverage(a.Settings.AverageBlocks).c_str(), a.Settings.OverlapPercent, a.Settings.HopSamples(),
                a.Settings.TriggerEnable ? "true" : "false", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? "true" : "false", blocks,
                a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.RefinedPeakHz(), a.Pipeline.PeakValue, a.Document.DocSource.Channels, JsonChannel(a.Document.DocSource).c_str(),
                a.Document.DocSource.SourceBits, JsonString(a.Document.DocSource.SourceFormat).c_str(),
-               a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false");
+               a.Document.DocSource.Converted ? "true" : "false", a.Document.DocSource.Truncated ? "true" : "false", JsonSchemaVersion);
 }
 
 std::string CsvFilePrefix(const std::string& file) {
@@ -97,8 +137,13 @@ std::string CsvFilePrefix(const std::string& file) {
   return quoted + "\",";
 }
 
-void PrintSpectrum(std::FILE* out, const TAnalyzer& a, const std::string& filePrefix) {
+void PrintSpectrumHeader(std::FILE* out, const std::string& filePrefix) {
   std::fprintf(out, "%sbin,hz,magnitude\n", filePrefix.empty() ? "" : "file,");
+}
+
+void PrintSpectrum(std::FILE* out, const TAnalyzer& a, const std::string& filePrefix) {
+  // Several files are one table: its header comes once, before all of them.
+  if (filePrefix.empty()) PrintSpectrumHeader(out, filePrefix);
   for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin)
     std::fprintf(out, "%s%d,%.2f,%" PRIu32 "\n", filePrefix.c_str(), bin,
                  static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, a.Pipeline.AvgSpectrum[bin]);
@@ -127,6 +172,9 @@ void PrintSummary(std::FILE* out, const std::string& file, const TAnalyzer& a, l
   if (a.Settings.TriggerEnable)
     std::fprintf(out, ", trigger at %" PRId32 "%s", a.Settings.TriggerThreshold, a.Settings.TriggerAutoReset ? " re-armed" : "");
   std::fprintf(out, "\n  blocks:   %ld analysed\n", blocks);
-  std::fprintf(out, "  peak:     %" PRId64 " Hz (bin %" PRId32 "), magnitude %" PRIu32 "\n", PeakHz(a), a.Pipeline.PeakBin,
+  // With the precise peak on, the frequency the status bar shows: between the bins.
+  const std::string hz = a.Settings.PrecisePeak ? FormatText("%.1f", a.Pipeline.RefinedPeakHz())
+                                                : std::to_string(PeakHz(a));
+  std::fprintf(out, "  peak:     %s Hz (bin %" PRId32 "), magnitude %" PRIu32 "\n", hz.c_str(), a.Pipeline.PeakBin,
                a.Pipeline.PeakValue);
 }

@@ -20,8 +20,14 @@ struct TBlockRecord {
 // (computed wide, so that no rate can overflow it).
 int64_t PeakHz(const TAnalyzer& analyzer);
 
+// The version of the JSON form, written in every line as "schema"; the
+// installed velkor-analyze.schema.json describes it.
+constexpr int JsonSchemaVersion = 2;
+
 void PrintJson(std::FILE* out, const std::string& file, const TAnalyzer& analyzer, long blocks);
 // The CSV forms. `filePrefix` begins every line ("" for one file; CsvFilePrefix() for several).
+// With a prefix (several files) the lines alone: the caller prints the header once.
+void PrintSpectrumHeader(std::FILE* out, const std::string& filePrefix);
 void PrintSpectrum(std::FILE* out, const TAnalyzer& analyzer, const std::string& filePrefix);
 void PrintBlocksHeader(std::FILE* out, const std::string& filePrefix);
 std::string BlockLine(const TBlockRecord& block, const std::string& filePrefix);

@@ -1,7 +1,10 @@
 #include "console_shell.h"
 
+#include "analyze_messages.h"
+
 int TConsoleShell::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   ++MessagesShown;
-  Messages += Program + ": " + (caption.empty() ? "" : caption + ": ") + text + "\n";
+  const std::string line = (caption.empty() ? "" : caption + ": ") + text;
+  Messages += File.empty() ? Program + ": " + line + "\n" : FileMessage(File, line);
   return TQuietShell::MessageBox(text, caption, flags);
 }

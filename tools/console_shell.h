@@ -1,8 +1,8 @@
 #pragma once
-// The analyzer's shell on a console: message texts are kept, one line each,
-// for the tool to print on standard error in the order of its files;
-// questions get their default answer, and the channel of a multi-channel file
-// is the one the command line chose.
+// The analyzer's shell on a console: message texts are kept, one line each
+// ("velkor-analyze: FILE: text"), for the tool to print on standard error in
+// the order of its files; questions get their default answer, and the
+// channel of a multi-channel file is the one the command line chose.
 
 #include <string>
 
@@ -18,7 +18,8 @@ class TConsoleShell : public TQuietShell {
   int ChooseChannel(int) override { return Channel; }
 
   int Channel = 0;
-  std::string Messages;  // "program: caption: text\n" per message shown
+  std::string File;      // the file the messages are about, as the user named it
+  std::string Messages;  // one line per message shown
   int MessagesShown = 0;
 
  private:

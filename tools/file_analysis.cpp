@@ -1,5 +1,7 @@
 #include "file_analysis.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "analysis/analysis_frame.h"
 #include "analysis/smoothing_window.h"
+#include "analyze_messages.h"
 #include "analyze_report.h"
 #include "resources/string_table.h"
 
@@ -24,6 +27,12 @@ int BinsKept(int n) { return n / 2 + 1; }
 
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
+
+// The file's size on disk now; 0 when it cannot be told.
+uint64_t FileSize(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
 
 }  // namespace
 
@@ -56,6 +65,8 @@ void TFileAnalysis::Refuse(const std::string& message, int exit) {
 }
 
 bool TFileAnalysis::Open() {
+  // Refused before it was opened (a folder, a list that cannot be read): its message is said already.
+  if (Done()) return false;
   Shell = std::make_unique<TConsoleShell>(AnalyzeProgram);
   Sound = std::make_unique<TNoSoundSystem>();
   Analyzer = std::make_unique<TAnalyzer>(*Shell, *Sound);
@@ -67,12 +78,17 @@ bool TFileAnalysis::Open() {
   ApplyAnalyzeOptions(Options, a);
 
   Shell->Channel = Options.Channel;
-  a.Document.FileName = Path;
+  Shell->File = Path;
+  const std::string& readPath = ReadPath.empty() ? Path : ReadPath;
+  a.Document.FileName = readPath;
   Source = a.Document.OpenDocumentSource();
   if (!Source) {
-    Refuse(Shell->Messages, ExitRefused);
+    // The reader says only that it could not open it; the system says why.
+    const std::string reason = OpenFailureReason(readPath);
+    Refuse(reason.empty() ? Shell->Messages : FileMessage(Path, reason), ExitRefused);
     return false;
   }
+  OpenedBytes = FileSize(readPath);
   const TSourceInfo& info = Source->Info();
   // A mono file is never asked for a channel; only its first one exists.
   if (Options.Channel > info.Channels) {
@@ -84,7 +100,7 @@ bool TFileAnalysis::Open() {
   // A byte-exact wave file is read side by side; anything decoded, front to
   // back, to its very end, which alone says how long it is.
   Positional = std::make_unique<TPositionalWave>();
-  if (!Positional->Open(Path, info)) Positional.reset();
+  if (!Positional->Open(readPath, info)) Positional.reset();
   if (Positional && (info.DataBytes == 0 || info.DataBytes > UINT32_MAX)) {
     Refuse(RefusalText(info.DataBytes == 0 ? StrInvalidWaveFormat : StrFileTooLong), ExitRefused);
     return false;
@@ -103,13 +119,13 @@ bool TFileAnalysis::Open() {
   // command line: it is kept, and never fires, as it would in the program.
   std::string note;
   if (a.Settings.TriggerEnable && a.Settings.BitsPerSample() == 8 && (a.Settings.TriggerThreshold < -127 || a.Settings.TriggerThreshold > 127)) {
+    // Given on the command line, the level is this file's refusal; the others are analysed.
+    const TToolText text = Options.TriggerThreshold ? TToolText::TriggerBeyondEightBit : TToolText::SettingsTriggerBeyondEightBit;
+    note = FileMessage(Path, FormatText(ToolText(text), static_cast<long>(a.Settings.TriggerThreshold)));
     if (Options.TriggerThreshold) {
-      Refuse(UsageErrorText("--trigger must be from -127 to 127 for an 8-bit file"), ExitUsage);
+      Refuse(note, ExitRefused);
       return false;
     }
-    note = std::string(AnalyzeProgram) + ": " + Path + ": note: the settings file's trigger threshold " +
-           std::to_string(a.Settings.TriggerThreshold) +
-           " is beyond the levels of an 8-bit file (-127 to 127); the trigger never fires\n";
   }
   a.ApplySettings();
   a.Run.StartRun();
@@ -133,7 +149,7 @@ bool TFileAnalysis::Open() {
   ApplyWindow = a.Settings.SmoothingWindow != 0 && WindowIsApplied(a.Settings.SmoothingWindow);
   Transforms = !a.Pipeline.Twiddles.empty() && a.Pipeline.FFTPlan.Valid() && a.Pipeline.FFTPlan.N == a.Settings.FFTSize;
   Average = {a.Pipeline.AvgCount, a.Pipeline.PeakValue, a.Pipeline.PeakBin};
-  if (Options.Output == TOutputKind::Blocks) {
+  if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
     if (std::FILE* memory = open_memstream(&text, &size)) {
@@ -347,6 +363,16 @@ void TFileAnalysis::WriteReport() {
     a.Document.DataLength = a.Document.BufferSize = static_cast<uint32_t>(std::min<uint64_t>(SourceBytes, UINT32_MAX));
     a.Document.DocSource = Source->Info();
   }
+  // A file that shrank under the reader is said as such, not as a broken format.
+  if (ReadFailed && !TooLong) {
+    const uint64_t now = FileSize(ReadPath.empty() ? Path : ReadPath);
+    if (now < OpenedBytes) {
+      Messages += FileMessage(Path, FormatText(ToolText(TToolText::CutShortWhileRead), static_cast<unsigned long long>(now),
+                                               static_cast<unsigned long long>(OpenedBytes)));
+      Exit = ExitRefused;
+      return;
+    }
+  }
   // As a load says it: what cannot be read, or holds no samples, is no wave file to analyse.
   if (ReadFailed || TooLong || a.Document.DataLength == 0) {
     Messages += RefusalText(TooLong ? StrFileTooLong : StrInvalidWaveFormat);
@@ -357,7 +383,7 @@ void TFileAnalysis::WriteReport() {
   size_t size = 0;
   std::FILE* memory = open_memstream(&text, &size);
   if (!memory) {
-    Messages += std::string(AnalyzeProgram) + ": " + Path + ": no memory for the report\n";
+    Messages += FileMessage(Path, ToolText(TToolText::NoMemoryForReport));
     Exit = ExitRefused;
     return;
   }

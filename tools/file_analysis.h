@@ -50,7 +50,8 @@ void ApplyAnalyzeOptions(const TAnalyzeOptions& options, TAnalyzer& analyzer);
 
 class TFileAnalysis {
  public:
-  // `severalFiles`: the CSV outputs begin each line with the file name.
+  // `severalFiles`: the CSV outputs begin each line with the file name, and
+  // the caller prints the one header.
   TFileAnalysis(std::string path, const TAnalyzeOptions& options, bool severalFiles);
 
   // Reads the settings, opens the file and starts the run. False when the
@@ -77,7 +78,8 @@ class TFileAnalysis {
   // file gives more bytes than it holds, so bytes alone are no measure.
   double ReadFraction() const;
 
-  const std::string Path;
+  const std::string Path;  // as the user named it: in the results and the messages
+  std::string ReadPath;    // where the samples are, when not at Path (standard input kept in a file)
   TSpillBuffer Output;   // what goes to standard output, in order
   std::string Messages;  // what goes to standard error once the file is done
   int Exit = ExitAnalysed;
@@ -111,6 +113,7 @@ class TFileAnalysis {
   uint64_t BlockCount = 0;
   std::atomic<uint64_t> ExpectedBytes{0};  // engine bytes the source gives; 0 unknown
   int BlocksPerChunk = 1;
+  uint64_t OpenedBytes = 0;  // the file's size when it was opened: whether it shrank since
   bool Trigger = false, StopsAtFirstTrigger = false;
   bool ApplyWindow = false;
   bool Transforms = false;

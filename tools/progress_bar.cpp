@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,11 +26,23 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// A terminal that knows no control sequences (TERM=dumb, or none named) is
+// given a carriage return and blanks only.
+bool TerminalIsPlain() {
+  const char* term = std::getenv("TERM");
+  return !term || !*term || std::strcmp(term, "dumb") == 0;
+}
+
 }  // namespace
 
 TProgressBar::TProgressBar(std::FILE* stream, size_t files, uint64_t totalBytes)
-    : Stream(stream), Enabled(isatty(fileno(stream)) == 1), Files(files), TotalBytes(totalBytes),
-      Start(std::chrono::steady_clock::now()) {}
+    : Stream(stream), Enabled(isatty(fileno(stream)) == 1), Plain(TerminalIsPlain()), Files(files),
+      TotalBytes(totalBytes), Start(std::chrono::steady_clock::now()) {}
+
+std::string TProgressBar::Erasing(size_t newLength) const {
+  if (!Plain) return "\033[K";
+  return DrawnLength > newLength ? std::string(DrawnLength - newLength, ' ') : std::string();
+}
 
 void TProgressBar::Update(size_t filesDone, uint64_t bytesDone, uint64_t blocks) {
   if (!Enabled) return;
@@ -48,14 +62,20 @@ void TProgressBar::Update(size_t filesDone, uint64_t bytesDone, uint64_t blocks)
     const int filled = static_cast<int>(done * width);
     bar = "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') + "]";
   }
-  std::fprintf(Stream, "\r%s%s\033[K", bar.c_str(), figures);
+  const std::string line = bar + figures;
+  // Blanks written past the line's end bring the cursor there: a carriage return takes it back.
+  const std::string erase = Erasing(line.size());
+  std::fprintf(Stream, "\r%s%s%s", line.c_str(), erase.c_str(), Plain && !erase.empty() ? "\r" : "");
+  if (Plain && !erase.empty()) std::fputs(line.c_str(), Stream);
   std::fflush(Stream);
+  DrawnLength = line.size();
   Drawn = true;
 }
 
 void TProgressBar::Clear() {
   if (!Enabled || !Drawn) return;
-  std::fputs("\r\033[K", Stream);
+  std::fprintf(Stream, "\r%s\r", Erasing(0).c_str());
   std::fflush(Stream);
+  DrawnLength = 0;
   Drawn = false;
 }

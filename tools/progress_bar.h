@@ -1,11 +1,13 @@
 #pragma once
 // The progress line on standard error while files are analysed: files done,
 // blocks per second and the time left, redrawn in place. Only on a terminal:
-// a log or a pipe gets nothing.
+// a log or a pipe gets nothing. A terminal without control sequences
+// (TERM=dumb) gets plain text: carriage returns and blanks.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class TProgressBar {
  public:
@@ -19,8 +21,13 @@ class TProgressBar {
   void Clear();
 
  private:
+  // What takes the rest of the line away after `newLength` characters.
+  std::string Erasing(size_t newLength) const;
+
   std::FILE* Stream;
   bool Enabled;
+  bool Plain;
+  size_t DrawnLength = 0;
   bool Drawn = false;
   size_t Files;
   uint64_t TotalBytes;

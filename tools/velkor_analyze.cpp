@@ -5,7 +5,10 @@
 // --png and --svg are drawn by a program of their own, started only then.
 // Exit status: 0 every file analysed, 1 a file was refused, 2 usage error.
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,17 +18,40 @@
 #include <system_error>
 
 #include "analyze_files.h"
+#include "analyze_messages.h"
 #include "analyze_options.h"
 #include "file_analysis.h"
 #include "picture_program.h"
+#include "resources/string_table.h"
 
 namespace {
 
 // Help and version text that cannot be written is no success either.
 int TextWritten(FILE* out) {
   if (std::fflush(out) == 0 && !std::ferror(out)) return ExitAnalysed;
-  std::fprintf(stderr, "%s: cannot write: %s\n", AnalyzeProgram, std::strerror(errno));
+  std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotWriteText), std::strerror(errno))).c_str(), stderr);
   return ExitRefused;
+}
+
+// --no-config and --config choose the settings file for this run, and for the
+// picture program it starts, through the variable both read. False with the
+// reason on standard error when the file given cannot be read.
+bool ChooseSettingsFile(const TAnalyzeOptions& options) {
+  if (options.NoConfig) return setenv("VELKOR_INI", "/dev/null", 1) == 0;
+  if (options.ConfigFile.empty()) return true;
+  const int fd = open(options.ConfigFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat info {};
+  const bool usable = fd >= 0 && fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode));
+  const int error = fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (fd >= 0) close(fd);
+  if (!usable) {
+    std::fputs(UsageErrorText(FormatText(ToolText(TToolText::CannotReadSettings), PrintableName(options.ConfigFile).c_str(),
+                                         std::strerror(error)))
+                   .c_str(),
+               stderr);
+    return false;
+  }
+  return setenv("VELKOR_INI", options.ConfigFile.c_str(), 1) == 0;
 }
 
 }  // namespace
@@ -48,14 +74,15 @@ int main(int argc, char** argv) {
     std::printf("%s (Velkor) %s\n", AnalyzeProgram, VELKOR_VERSION);
     return TextWritten(stdout);
   }
+  if (!ChooseSettingsFile(options)) return ExitUsage;
   try {
     const int exit = AnalyseFiles(options, stdout, stderr);
     if (exit != ExitAnalysed || !WantsPicture(options)) return exit;
     return RunPictureProgram(argc, argv, stderr);
   } catch (const std::system_error& e) {
-    std::fprintf(stderr, "%s: cannot start a thread: %s\n", AnalyzeProgram, e.what());
+    std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotStartThread), e.what())).c_str(), stderr);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "%s: out of memory\n", AnalyzeProgram);
+    std::fputs(ToolMessage(ToolText(TToolText::OutOfMemory)).c_str(), stderr);
   }
   return ExitRefused;
 }

@@ -20,6 +20,7 @@
 #include "console_shell.h"
 #include "file_analysis.h"
 #include "platform/no_sound.h"
+#include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/overview_picture.h"
 
@@ -96,7 +97,9 @@ int main(int argc, char** argv) {
                  AnalyzeProgram, options.Files.front().c_str());
     return ExitRefused;
   }
-  const std::vector<uint8_t> levels = OverviewLevels(a, result);
+  // The colours the overview window would use: the settings file's colour map.
+  const bool continuous = LoadDisplayOptions().ColourMap != 0;
+  const std::vector<uint8_t> levels = OverviewLevels(a, result, continuous);
   const TDrawingObjects drawing = TDrawingObjects::Create();
   TOverviewScene scene;
   if (result.Columns > 0) {
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
       static_cast<double>(result.BlocksPerColumn) * a.Settings.HopSamples() / a.Settings.SamplingRate;
   scene.HzPerBin = static_cast<double>(a.Settings.SamplingRate) / a.Settings.FFTSize;
   scene.Font = drawing.LargeFont;
+  scene.Continuous = continuous;
   const QSize size(options.Width, options.Height);
 
   int exit = ExitAnalysed;

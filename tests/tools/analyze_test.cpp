@@ -36,7 +36,18 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// Runs a shell command line, collecting what it prints.
+// The lines of `jsonLines` against the installed JSON Schema: the
+// validator's complaints, "" when every line is valid.
+std::string SchemaFaults(const TScratchDir& dir, const std::string& jsonLines) {
+  const std::string lines = dir / "json_lines", report = dir / "schema_report";
+  std::ofstream(lines, std::ios::binary) << jsonLines;
+  const std::string command = VELKOR_JSON_VALIDATOR " " VELKOR_JSON_SCHEMA " " + lines + " >" + report + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string() : "schema: " + ReadText(report);
+}
+
+// Runs a shell command line, collecting what it prints. Every JSON line any
+// test gets from the tool is checked against the schema on the way.
 TRun RunShell(const TScratchDir& dir, const std::string& commandLine) {
   std::string out = dir / "stdout", err = dir / "stderr";
   std::string command = "{ " + commandLine + "; } >" + out + " 2>" + err;
@@ -45,6 +56,13 @@ TRun RunShell(const TScratchDir& dir, const std::string& commandLine) {
   run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.Out = ReadText(out);
   run.Err = ReadText(err);
+  std::string jsonLines;
+  std::istringstream lines(run.Out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("{", 0) == 0) jsonLines += line + "\n";
+  if (!jsonLines.empty()) {
+    EXPECT_EQ(SchemaFaults(dir, jsonLines), "") << commandLine;
+  }
   return run;
 }
 
@@ -209,8 +227,10 @@ TEST_F(AnalyzeTest, ASettingsFileThresholdBeyondEightBitsNeverFires) {
   EXPECT_EQ(JsonNumber(run.Out, "trigger_threshold"), 5000);
   EXPECT_NE(run.Err.find("threshold 5000 is beyond the levels of an 8-bit file"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("--trigger"), std::string::npos) << run.Err;
-  // Given on the command line, the same level is the user's mistake.
-  EXPECT_EQ(Analyze(Dir, "--trigger 5000 " + file, Env).Exit, 2);
+  // Given on the command line, the same level is this file's refusal.
+  TRun given = Analyze(Dir, "--trigger 5000 " + file, Env);
+  EXPECT_EQ(given.Exit, 1);
+  EXPECT_EQ(given.Err, "velkor-analyze: " + file + ": --trigger 5000 is beyond the levels of an 8-bit file (-127 to 127)\n");
 }
 
 TEST_F(AnalyzeTest, ExitCodesAndMessages) {
@@ -232,12 +252,12 @@ TEST_F(AnalyzeTest, ExitCodesAndMessages) {
     std::string Out;  // a part of standard output
   };
   const TCase cases[] = {
-      {Dir / "missing.wav", 1, "Failure Opening file: " + (Dir / "missing.wav"), ""},
+      {Dir / "missing.wav", 1, "velkor-analyze: " + (Dir / "missing.wav") + ": No such file or directory\n", ""},
       {"--channel 3 " + stereo, 1, "Channel 3 is not in the file; it has 2 channel(s).", ""},
       {"--channel 2 " + good, 1, "Channel 2 is not in the file; it has 1 channel(s).", ""},
       {"--channel 0 " + good, 2, "--channel must be mix or a channel number", ""},
       {empty, 1, "The wave file format is invalid", ""},
-      {"--trigger 200 " + good, 2, "-127 to 127", ""},
+      {"--trigger 200 " + good, 1, good + ": --trigger 200 is beyond the levels of an 8-bit file (-127 to 127)", ""},
       {"--fft 100 " + good, 2, "--fft must be", ""},
       {"--fft 32768 " + good, 2, "--fft must be", ""},
       {"--fft 16384 " + good, 0, "", "16384 points"},
@@ -334,13 +354,14 @@ TEST_F(AnalyzeTest, ChannelOptionPicksTheChannel) {
     std::string Channel;
     long long PeakBin;  // of 512 points at 8000 Hz: 1000 Hz is bin 64, 2500 Hz bin 160
   };
-  const TCase cases[] = {{"", "\"mix\"", 64}, {"--channel mix", "\"mix\"", 64}, {"--channel 1", "1", 64},
-                         {"--channel=2", "2", 160}};
+  // The mix has no channel number: "channel" is left out, and "channel_mix" says it.
+  const TCase cases[] = {{"", "(missing) true", 64}, {"--channel mix", "(missing) true", 64}, {"--channel 1", "1 false", 64},
+                         {"--channel=2", "2 false", 160}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Option);
     TRun run = Analyze(Dir, "--json --fft 512 " + c.Option + " " + stereo, Env);
     ASSERT_EQ(run.Exit, 0) << run.Err;
-    EXPECT_EQ(JsonField(run.Out, "channel"), c.Channel);
+    EXPECT_EQ(JsonField(run.Out, "channel") + " " + JsonField(run.Out, "channel_mix"), c.Channel);
     EXPECT_EQ(JsonNumber(run.Out, "channels"), 2);
     EXPECT_EQ(JsonNumber(run.Out, "peak_bin"), c.PeakBin);
     EXPECT_EQ(JsonNumber(run.Out, "data_length"), 16000) << "the bytes analysed, not the file's";
@@ -360,10 +381,10 @@ TEST_F(AnalyzeTest, FifosFoldersAndFilesOfZerosAreRefusedAtOnce) {
     std::string Err;
   };
   const TCase cases[] = {
-      {fifo, "Failure Opening file: " + fifo},
-      {Dir.Path, Dir.Path + " is a folder (-r analyses the sound files in it)"},
-      {"/dev/zero", "Failure Opening file: /dev/zero"},
-      {zeros, "not a sound file"},
+      {fifo, fifo + ": not a regular file (give a pipe as - on standard input)"},
+      {Dir.Path, Dir.Path + ": is a folder (-r analyses the sound files in it)"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {zeros, zeros + ": not a sound file"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -431,38 +452,66 @@ TEST_F(AnalyzeTest, ManyFilesGiveOneJsonLineEachInTheOrderGivenAndRefusedOnesGoT
     std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), good.size());
     for (size_t i = 0; i < good.size(); ++i) EXPECT_EQ(JsonText(lines[i], "file"), good[i]);
-    EXPECT_EQ(run.Err, "velkor-analyze: Failure Opening file: " + missing +
-                           "\nvelkor-analyze: The wave file format is invalid\n");
+    EXPECT_EQ(run.Err, "velkor-analyze: " + missing + ": No such file or directory\nvelkor-analyze: " + empty +
+                           ": The wave file format is invalid\n");
   }
   TRun allGood = Analyze(Dir, "--json " + good[1] + " " + good[2], Env);
   EXPECT_EQ(allGood.Exit, 0);
   EXPECT_EQ(Lines(allGood.Out).size(), 2u);
 }
 
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Every name is valid JSON text; one that is not UTF-8 is kept exactly as
+// well, percent-encoded in "file_bytes", so that the result can be joined
+// back to its file.
 TEST_F(AnalyzeTest, EveryFileNameIsWrittenAsValidJson) {
   const std::string tone = Tone(Dir, "tone.wav", 8000, 16, 0.3, 440.0);
   struct TCase {
     std::string Name;
     std::string Json;  // as the "file" field must hold it
+    bool Utf8;         // false: "file_bytes" holds the name's bytes
   };
   const TCase cases[] = {
-      {"quote\"back\\slash\ttab.wav", "quote\\\"back\\\\slash\\ttab.wav"},
-      {"gr\xc3\xbc\xc3\x9f" "e.wav", "gr\xc3\xbc\xc3\x9f" "e.wav"},
+      {"quote\"back\\slash\ttab.wav", "quote\\\"back\\\\slash\\ttab.wav", true},
+      {"gr\xc3\xbc\xc3\x9f" "e.wav", "gr\xc3\xbc\xc3\x9f" "e.wav", true},
+      {"per%cent 20.wav", "per%cent 20.wav", true},
       // Bytes that are no UTF-8, as a name from another code page has them.
-      {"latin1-\xfc.wav", "latin1-\\ufffd.wav"},
-      {"cut-\xe2\x82.wav", "cut-\\ufffd\\ufffd.wav"},
-      {"overlong-\xc0\xaf.wav", "overlong-\\ufffd\\ufffd.wav"},
-      {"surrogate-\xed\xa0\x80.wav", "surrogate-\\ufffd\\ufffd\\ufffd.wav"},
+      {"latin1-\xfc.wav", "latin1-\\ufffd.wav", false},
+      {"cut-\xe2\x82.wav", "cut-\\ufffd\\ufffd.wav", false},
+      {"overlong-\xc0\xaf.wav", "overlong-\\ufffd\\ufffd.wav", false},
+      {"surrogate-\xed\xa0\x80.wav", "surrogate-\\ufffd\\ufffd\\ufffd.wav", false},
+      {"100% \xe9t\xe9\n.wav", "100% \\ufffdt\\ufffd\\n.wav", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Json);
     const std::string path = Dir / c.Name;
     std::filesystem::copy_file(tone, path, std::filesystem::copy_options::overwrite_existing);
-    TRun run = Analyze(Dir, "--json '" + path + "'", Env);
+    std::ofstream(Dir / "list", std::ios::binary) << path << '\0';
+    TRun run = Analyze(Dir, "--json --null --files-from " + (Dir / "list"), Env);
     ASSERT_EQ(run.Exit, 0) << run.Err;
-    const std::string start = "{\"file\": ", end = ", \"sampling_rate\"";
+    const std::string start = "{\"file\": ", end = c.Utf8 ? ", \"sampling_rate\"" : ", \"file_bytes\"";
     ASSERT_EQ(run.Out.rfind(start, 0), 0u) << run.Out;
     EXPECT_EQ(run.Out.substr(start.size(), run.Out.find(end) - start.size()), "\"" + Dir / "" + c.Json + "\"");
+    const std::string bytes = JsonField(run.Out, "file_bytes");
+    if (c.Utf8) {
+      EXPECT_EQ(bytes, "(missing)");
+      continue;
+    }
+    ASSERT_EQ(bytes.find_first_not_of("\"" "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%-_./"), std::string::npos)
+        << "plain ASCII without escapes: " << bytes;
+    EXPECT_EQ(PercentDecoded(bytes.substr(1, bytes.size() - 2)), path);
   }
 }
 
@@ -514,12 +563,12 @@ TEST_F(AnalyzeTest, FoldersAreWalkedWithRecursiveInNameOrder) {
   EXPECT_EQ(Lines(empty.Out).size(), 1u) << "the other file is still analysed";
 }
 
-TEST_F(AnalyzeTest, AUsageErrorOfOneFileLeavesTheOthersAnalysed) {
+TEST_F(AnalyzeTest, AnOptionBeyondOneFilesRangeRefusesThatFileAlone) {
   const std::string eight = Tone(Dir, "eight.wav", 8000, 8, 0.3, 500.0);
   const std::string sixteen = Tone(Dir, "sixteen.wav", 8000, 16, 0.3, 500.0);
   TRun run = Analyze(Dir, "--json --trigger 1000 " + eight + " " + sixteen, Env);
-  EXPECT_EQ(run.Exit, 2);
-  EXPECT_NE(run.Err.find("--trigger must be from -127 to 127 for an 8-bit file"), std::string::npos);
+  EXPECT_EQ(run.Exit, 1) << "a refused file, no usage error";
+  EXPECT_EQ(run.Err, "velkor-analyze: " + eight + ": --trigger 1000 is beyond the levels of an 8-bit file (-127 to 127)\n");
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(JsonText(lines[0], "file"), sixteen);
@@ -599,7 +648,7 @@ TEST_F(AnalyzeTest, GnuParallelSpreadsAFileListAndKeepsItsOrder) {
   EXPECT_EQ(spread.Exit, 1) << "one job refused a file: " << spread.Err;
   EXPECT_EQ(spread.Out, whole.Out) << "the merged JSON Lines are those of one run";
   EXPECT_EQ(Lines(spread.Out).size(), 7u);
-  EXPECT_NE(spread.Err.find("Failure Opening file: " + (Dir / "missing.wav")), std::string::npos) << spread.Err;
+  EXPECT_NE(spread.Err.find((Dir / "missing.wav") + ": No such file or directory"), std::string::npos) << spread.Err;
 }
 
 #ifdef VELKOR_PICTURES
@@ -668,7 +717,7 @@ TEST_F(AnalyzeTest, PictureFailuresAreReported) {
   } cases[] = {
       {"--png " + (Dir / "no") + "/such/dir.png " + good, "cannot write " + (Dir / "no") + "/such/dir.png"},
       {"--svg " + (Dir / "no") + "/such/dir.svg " + good, "cannot write " + (Dir / "no") + "/such/dir.svg"},
-      {"--png " + (Dir / "missing.png") + " " + (Dir / "missing.wav"), "Failure Opening file"},
+      {"--png " + (Dir / "missing.png") + " " + (Dir / "missing.wav"), (Dir / "missing.wav") + ": No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args);
