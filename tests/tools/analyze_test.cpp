@@ -16,6 +16,10 @@
 #ifdef VELKOR_PICTURES
 #include <QImage>
 
+#include <set>
+
+#include "views/colour_map.h"
+
 #include "views/overview_picture.h"
 #endif
 
@@ -611,11 +615,276 @@ TEST_F(AnalyzeTest, ALongFileIsReadInBoundedMemory) {
 #endif
 }
 
+// Short options joined, values after '=', options among the files: every
+// spelling gives what the plain one gives.
+TEST_F(AnalyzeTest, OptionsFollowTheGnuConventions) {
+  std::filesystem::create_directories(Dir / "set");
+  const std::string a = Tone(Dir, "set/a.wav", 8000, 16, 0.4, 700.0);
+  const std::string b = Tone(Dir, "set/b.wav", 8000, 8, 0.4, 900.0);
+  const std::string dash = Tone(Dir, "-dash.wav", 8000, 16, 0.4, 500.0);
+  const std::string plain = Analyze(Dir, "--json --fft 256 --jobs 4 --recursive " + (Dir / "set"), Env).Out;
+  ASSERT_EQ(Lines(plain).size(), 2u);
+  for (const std::string& spelling : {"--json --fft=256 -rj4 " + (Dir / "set"), "-r -j4 --json --fft 256 " + (Dir / "set"),
+                                      (Dir / "set") + " --json -rj 4 --fft=256", "--json --fft 256 --jobs=4 -r " + (Dir / "set"),
+                                      "--js --ff 256 --rec -j4 " + (Dir / "set")}) {
+    SCOPED_TRACE(spelling);
+    TRun run = Analyze(Dir, spelling, Env);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out, plain);
+  }
+  // After -- a name that begins with a dash is a file.
+  TRun afterDashes = RunShell(Dir, "cd " + Dir.Path + " && " + Env + " " VELKOR_ANALYZE " --json -- -dash.wav");
+  EXPECT_EQ(afterDashes.Exit, 0) << afterDashes.Err;
+  EXPECT_EQ(JsonText(afterDashes.Out, "file"), "-dash.wav");
+  const struct {
+    std::string Args;
+    std::string Err;
+  } usage[] = {
+      {"-j", "--jobs needs a value"},          {"-rx " + a, "unknown option -x"},
+      {"--rearm=1 " + a, "--rearm takes no value"}, {"--h " + a, "unknown option --h"},
+      {"-j0 " + a, "--jobs must be"},          {"- -", "standard input (-) can be read only once"},
+      {"--null " + a, "--null needs --files-from"},
+      {"--png x.png -", "not standard input"},
+  };
+  for (const auto& c : usage) {
+    SCOPED_TRACE(c.Args);
+    TRun run = Analyze(Dir, c.Args, Env);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+// Standard input in every form a shell hands it over, and lists of names,
+// newline- or NUL-separated, give the lines the files named give.
+TEST_F(AnalyzeTest, StandardInputAndFileListsGiveTheResultsOfTheFiles) {
+  const std::string wav = Tone(Dir, "tone.wav", 8000, 16, 0.5, 1000.0);
+  const std::string flac = Dir / "tone.flac";
+  ASSERT_EQ(std::system(("sox -q " + wav + " " + flac).c_str()), 0);
+  const std::string settings = "--json --fft 256 --window hanning ";
+  for (const std::string& file : {wav, flac}) {
+    SCOPED_TRACE(file);
+    std::string named = Analyze(Dir, settings + file, Env).Out;
+    const std::string field = "\"file\": \"" + file + "\"";
+    ASSERT_NE(named.find(field), std::string::npos);
+    named.replace(named.find(field), field.size(), "\"file\": \"-\"");
+    for (const std::string& feed : {"cat " + file + " | ", "< " + file + " "}) {
+      SCOPED_TRACE(feed);
+      TRun run = RunShell(Dir, feed + Env + " " VELKOR_ANALYZE " " + settings + "-");
+      EXPECT_EQ(run.Exit, 0) << run.Err;
+      EXPECT_EQ(run.Out, named);
+    }
+  }
+  TRun garbage = RunShell(Dir, "echo hello | " + Env + " " VELKOR_ANALYZE " -");
+  EXPECT_EQ(garbage.Exit, 1);
+  EXPECT_EQ(garbage.Err.rfind("velkor-analyze: standard input: ", 0), 0u) << garbage.Err;
+
+  // Names with blanks and line breaks pass whole through a NUL-separated list.
+  std::vector<std::string> names = {Dir / "with space.wav", Dir / "new\nline.wav", Dir / "tab\t.wav"};
+  std::string whole;
+  for (const std::string& name : names) {
+    std::filesystem::copy_file(wav, name);
+    whole += " '" + name + "'";
+  }
+  const std::string expected = Analyze(Dir, settings + whole, Env).Out;
+  ASSERT_EQ(Lines(expected).size(), 3u);
+  {
+    std::ofstream list(Dir / "nul.list", std::ios::binary);
+    for (const std::string& name : names) list << name << '\0';
+  }
+  TRun fromFile = Analyze(Dir, settings + "--null --files-from " + (Dir / "nul.list"), Env);
+  EXPECT_EQ(fromFile.Exit, 0) << fromFile.Err;
+  EXPECT_EQ(fromFile.Out, expected);
+  TRun fromPipe = RunShell(Dir, "cd " + Dir.Path + " && find . -name '*.wav' ! -name tone.wav -print0 | sort -z | " + Env +
+                                    " " VELKOR_ANALYZE " " + settings + "--null --files-from -");
+  EXPECT_EQ(fromPipe.Exit, 0) << fromPipe.Err;
+  EXPECT_EQ(Lines(fromPipe.Out).size(), 3u);
+  // One per line: the command line's files first, then the list's; empty lines are no names.
+  std::ofstream(Dir / "lines.list") << wav << "\n\n" << flac << "\n";
+  TRun byLines = Analyze(Dir, settings + wav + " --files-from " + (Dir / "lines.list"), Env);
+  std::vector<std::string> lines = Lines(byLines.Out);
+  ASSERT_EQ(lines.size(), 3u) << byLines.Err;
+  EXPECT_EQ(JsonText(lines[0], "file"), wav);
+  EXPECT_EQ(JsonText(lines[1], "file"), wav);
+  EXPECT_EQ(JsonText(lines[2], "file"), flac);
+  TRun empty = RunShell(Dir, "printf '' | " + Env + " " VELKOR_ANALYZE " --json --files-from -");
+  EXPECT_EQ(empty.Exit, 0) << empty.Err;
+  EXPECT_EQ(empty.Out + empty.Err, "") << "an empty list analyses nothing";
+  // A list that cannot be read is one refusal; the files named are still analysed.
+  TRun missing = Analyze(Dir, settings + "--files-from " + (Dir / "no.list") + " " + wav, Env);
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_EQ(missing.Err, "velkor-analyze: " + (Dir / "no.list") + ": cannot read the file list: No such file or directory\n");
+  EXPECT_EQ(Lines(missing.Out).size(), 1u);
+}
+
+// Refusals are one line each, naming the file and the system's reason.
+TEST_F(AnalyzeTest, EveryRefusalNamesTheFileAndTheReason) {
+  const std::string good = Tone(Dir, "good.wav", 8000, 16, 0.3, 440.0);
+  const std::string locked = Dir / "locked.wav";
+  std::filesystem::copy_file(good, locked);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const bool root = geteuid() == 0;
+  const std::string text = Dir / "text.wav", newline = Dir / "a\nb.wav";
+  std::ofstream(text) << "just some text, long enough to be looked at as a sound file.\n";
+  const struct {
+    std::string File;
+    std::string Reason;  // "" when it is analysed
+  } cases[] = {
+      {Dir / "missing.wav", "No such file or directory"},
+      {locked, root ? "" : "Permission denied"},
+      {Dir / "missing.wav/x.wav", "No such file or directory"},
+      {good + "/x.wav", "Not a directory"},
+      {"/dev/null", "not a regular file (give a pipe as - on standard input)"},
+      {newline, "No such file or directory"},
+  };
+  std::string args, expected;
+  for (const auto& c : cases) {
+    args += " '" + c.File + "' " + good;
+    std::string shown = c.File;
+    if (size_t at = shown.find('\n'); at != std::string::npos) shown.replace(at, 1, "\\n");
+    if (!c.Reason.empty()) expected += "velkor-analyze: " + shown + ": " + c.Reason + "\n";
+  }
+  TRun run = Analyze(Dir, "--json" + args, Env);
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Err, expected) << "one line each, in order";
+  EXPECT_EQ(Lines(run.Out).size(), root ? 7u : 6u) << "every other file analysed";
+}
+
+// With several files each CSV form is one table: one header, then lines
+// that name their file; one file alone keeps its form without the column.
+TEST_F(AnalyzeTest, ManyFilesAsCsvAreOneTable) {
+  const std::string a = Tone(Dir, "a.wav", 8000, 16, 0.3, 1000.0), b = Tone(Dir, "b.wav", 8000, 8, 0.3, 2000.0);
+  for (const std::string output : {"--spectrum", "--blocks"}) {
+    SCOPED_TRACE(output);
+    const std::string settings = output + " --fft 128 ";
+    const TRun alone[] = {Analyze(Dir, settings + a, Env), Analyze(Dir, settings + b, Env)};
+    const std::string header = Lines(alone[0].Out)[0];
+    EXPECT_EQ(header.rfind("file,", 0), std::string::npos);
+    std::string table = "file," + header + "\n";
+    for (int i = 0; i < 2; ++i) {
+      const std::vector<std::string> lines = Lines(alone[i].Out);
+      EXPECT_EQ(lines[0], header);
+      for (size_t l = 1; l < lines.size(); ++l) table += (i == 0 ? a : b) + "," + lines[l] + "\n";
+    }
+    TRun both = Analyze(Dir, settings + a + " " + b + " " + (Dir / "missing.wav"), Env);
+    EXPECT_EQ(both.Exit, 1);
+    EXPECT_EQ(both.Out, table);
+    std::ofstream(Dir / "list") << a << "\n";
+    EXPECT_EQ(Lines(Analyze(Dir, settings + "--files-from " + (Dir / "list"), Env).Out)[0], "file," + header)
+        << "a list is a table even of one file";
+  }
+}
+
+// The settings file has a say unless told otherwise; the tool never writes it.
+TEST_F(AnalyzeTest, ConfigAndNoConfigChooseTheSettings) {
+  const std::string tone = Tone(Dir, "tone.wav", 8000, 16, 0.5, 1000.0);
+  const std::string userIni = "[Settings]\nfft_size=256\nOverlapPercent=50\n", otherIni = "[Settings]\nfft_size=1024\n";
+  std::ofstream(Dir / "velkor.ini") << userIni;
+  std::ofstream(Dir / "other.ini") << otherIni;
+  const struct {
+    std::string Args;
+    int Fft, Overlap;
+  } cases[] = {{"", 256, 50}, {"--no-config", 512, 0}, {"--config " + (Dir / "other.ini"), 1024, 0},
+               {"--no-config --fft 2048", 2048, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args);
+    TRun run = Analyze(Dir, "--json " + c.Args + " " + tone, Env);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(JsonNumber(run.Out, "fft_size"), c.Fft);
+    EXPECT_EQ(JsonNumber(run.Out, "overlap_percent"), c.Overlap);
+  }
+  TRun missing = Analyze(Dir, "--config " + (Dir / "none.ini") + " " + tone, Env);
+  EXPECT_EQ(missing.Exit, 2);
+  EXPECT_NE(missing.Err.find("cannot read the settings file " + (Dir / "none.ini") + ": No such file or directory"),
+            std::string::npos) << missing.Err;
+  EXPECT_EQ(Analyze(Dir, "--config " + Dir.Path + " " + tone, Env).Exit, 2) << "a folder is no settings file";
+  EXPECT_EQ(Analyze(Dir, "--config x --no-config " + tone, Env).Exit, 2);
+  EXPECT_EQ(ReadText(Dir / "velkor.ini"), userIni);
+  EXPECT_EQ(ReadText(Dir / "other.ini"), otherIni);
+}
+
+// Every field one type: the mix and the average over all blocks have no
+// number, and the schema refuses what earlier lines wrote for them.
+TEST_F(AnalyzeTest, JsonFieldsHaveOneTypeAndTheSchemaHoldsThem) {
+  const std::string mono = Tone(Dir, "mono.wav", 8000, 16, 0.5, 1000.0), stereo = Dir / "stereo.wav";
+  ASSERT_EQ(std::system(("sox -q -r 8000 -c 2 -n -b 16 " + stereo + " synth 0.5 sine 440").c_str()), 0);
+  TRun finite = Analyze(Dir, "--json --average 7 --channel 1 " + stereo, Env);
+  TRun infinite = Analyze(Dir, "--json --average inf " + stereo + " " + mono, Env);
+  ASSERT_EQ(infinite.Exit, 0) << infinite.Err;
+  const std::vector<std::string> lines = Lines(infinite.Out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(JsonField(finite.Out, "average_blocks") + " " + JsonField(finite.Out, "average_infinite"), "7 false");
+  EXPECT_EQ(JsonField(finite.Out, "channel") + " " + JsonField(finite.Out, "channel_mix"), "1 false");
+  EXPECT_EQ(JsonField(lines[0], "average_blocks") + " " + JsonField(lines[0], "average_infinite"), "(missing) true");
+  EXPECT_EQ(JsonField(lines[0], "channel") + " " + JsonField(lines[0], "channel_mix"), "(missing) true");
+  EXPECT_EQ(JsonField(lines[1], "channel") + " " + JsonField(lines[1], "channel_mix"), "1 false") << "mono as before";
+  EXPECT_EQ(JsonNumber(lines[1], "schema"), 2);
+  // Lines a faulty writer could produce: each one is refused.
+  const std::string line = lines[1];
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string changed = line;
+    EXPECT_NE(changed.find(from), std::string::npos) << from;
+    if (changed.find(from) != std::string::npos) changed.replace(changed.find(from), from.size(), to);
+    return changed;
+  };
+  const std::string faulty[] = {
+      replaced("\"channel\": 1,", "\"channel\": \"mix\","),
+      replaced("\"average_infinite\": true", "\"average_blocks\": 1000, \"average_infinite\": true"),
+      replaced("\"average_infinite\": true", "\"average_infinite\": false"),
+      replaced("\"channel_mix\": false", "\"channel_mix\": true"),
+      replaced(", \"schema\": 2", ""),
+      replaced("\"schema\": 2", "\"schema\": 1"),
+      replaced("\"truncated\": false", "\"truncated\": 0"),
+      replaced("\"peak_hz_refined\": ", "\"peak_hz_refined\": NaN, \"x\": "),
+      replaced("\"file\": ", "\"file_bytes\": \"a b\", \"file\": "),
+      replaced("\"window\": \"uniform\"", "\"window\": \"kaiser\""),
+  };
+  for (const std::string& bad : faulty) {
+    SCOPED_TRACE(bad);
+    EXPECT_NE(SchemaFaults(Dir, bad + "\n"), "");
+  }
+}
+
+// Precise peak on, the summary gives the peak between bins as the status
+// bar does (and as the JSON holds it); off, the bin's whole hertz as before.
+TEST_F(AnalyzeTest, TheSummaryShowsThePrecisePeakWhenItIsOn) {
+  const std::string tone = Tone(Dir, "tone.wav", 44100, 16, 1.0, 1000.4);
+  const std::string settings = "--fft 2048 --window hanning ";
+  const std::string json = Analyze(Dir, "--json " + settings + tone, Env).Out;
+  std::string refined;
+  JsonReal(json, "peak_hz_refined", &refined);
+  const std::string bin = std::to_string(JsonNumber(json, "peak_bin"));
+  const std::string plain = Analyze(Dir, settings + tone, Env).Out;
+  EXPECT_NE(plain.find("  peak:     " + std::to_string(JsonNumber(json, "peak_hz")) + " Hz (bin " + bin + ")"),
+            std::string::npos) << plain;
+  std::ofstream(Dir / "velkor.ini") << "[Analysis]\nPrecisePeak=1\n";
+  const std::string precise = Analyze(Dir, settings + tone, Env).Out;
+  EXPECT_NE(precise.find("  peak:     " + refined + " Hz (bin " + bin + ")"), std::string::npos) << precise;
+  EXPECT_NEAR(std::stod(refined), 1000.4, 0.3);
+}
+
+// The file shrinking under the reader is said as such, not as a broken format.
+TEST_F(AnalyzeTest, AFileCutShortWhileItIsReadIsSaidInWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "too slow a read to race against under AddressSanitizer";
+#else
+  const std::string file = SparseWave(Dir / "long.wav", 3000u << 20);
+  // One thread, small blocks: seconds of reading, cut after a moment.
+  TRun run = RunShell(Dir, Env + " " VELKOR_ANALYZE " --json --fft 128 --jobs 1 " + file + " & sleep 0.3; truncate -s 100000 " +
+                               file + "; wait $!");
+  if (run.Exit == 0) GTEST_SKIP() << "the whole file was read before it was cut";
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_EQ(run.Err, "velkor-analyze: " + file + ": the file became shorter while it was read (100000 of its " +
+                         std::to_string(44 + (3000ull << 20)) + " bytes are left)\n");
+  EXPECT_EQ(run.Out, "");
+#endif
+}
+
 TEST_F(AnalyzeTest, TheProgressBarShowsOnATerminalOnly) {
   const std::string file = Tone(Dir, "tone.wav", 44100, 16, 20.0, 1000.0);
   // `script` gives the tool a terminal for its standard error; standard output goes to a file.
   const std::string out = Dir / "out.json";
-  TRun onTerminal = RunShell(Dir, "script -qec \"" + Env + " " VELKOR_ANALYZE " --json --fft 128 --overlap 99 " +
+  TRun onTerminal = RunShell(Dir, "TERM=xterm script -qec \"" + Env + " " VELKOR_ANALYZE " --json --fft 128 --overlap 99 " +
                                       file + " >" + out + "\" /dev/null");
   ASSERT_EQ(onTerminal.Exit, 0) << onTerminal.Err;
   EXPECT_NE(onTerminal.Out.find("/1 files"), std::string::npos) << onTerminal.Out;
@@ -625,6 +894,13 @@ TEST_F(AnalyzeTest, TheProgressBarShowsOnATerminalOnly) {
   EXPECT_NE(ReadText(out).find("\"blocks\": "), std::string::npos);
   TRun piped = Analyze(Dir, "--json --fft 128 --overlap 99 " + file, Env);
   EXPECT_EQ(piped.Err, "");
+  EXPECT_NE(onTerminal.Out.find("\033[K"), std::string::npos) << "a terminal that knows it clears the line";
+  // A terminal without control sequences gets carriage returns and blanks only.
+  TRun dumb = RunShell(Dir, "TERM=dumb script -qec \"" + Env + " " VELKOR_ANALYZE " --json --fft 128 --overlap 99 " + file +
+                                " >" + out + "\" /dev/null");
+  ASSERT_EQ(dumb.Exit, 0) << dumb.Err;
+  EXPECT_NE(dumb.Out.find("blocks/s"), std::string::npos) << dumb.Out;
+  EXPECT_EQ(dumb.Out.find('\033'), std::string::npos) << dumb.Out;
 }
 
 TEST_F(AnalyzeTest, GnuParallelSpreadsAFileListAndKeepsItsOrder) {
@@ -689,6 +965,37 @@ TEST_F(AnalyzeTest, PngPictureShowsTheToneAtItsFrequency) {
     EXPECT_GT(bestCount, plot.width() * 9 / 10) << "the tone lasts the whole file";
     const double hz = (plot.bottom() + 1 - best - 0.5) / plot.height() * (c.Rate / 2.0);
     EXPECT_NEAR(hz, c.Hz, c.Rate / 2.0 / plot.height() * 2 + c.Rate / 512.0);
+  }
+}
+
+// The picture takes its colours from the settings as the overview window
+// does: the eight level colours, or the continuous map when it is chosen.
+TEST_F(AnalyzeTest, PngUsesTheChosenColourMap) {
+  const std::string chirp = Dir / "chirp.wav";
+  ASSERT_EQ(std::system(("sox -q -n -r 11025 -b 16 -c 1 " + chirp + " synth 2 sine 100-5000 vol 0.8").c_str()), 0);
+  const std::string png = Dir / "chirp.png";
+  std::set<QRgb> eight;
+  for (const int continuous : {0, 1}) {
+    SCOPED_TRACE(continuous);
+    std::ofstream(Dir / "velkor.ini") << "[Display]\nColourMap=" << continuous << "\n";
+    TRun run = Analyze(Dir, "--png " + png + " --fft 256 " + chirp, Env + " QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    const QRect plot = OverviewPlotArea(image.size(), false);
+    std::set<QRgb> colours;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+      for (int x = plot.left(); x <= plot.right(); ++x) colours.insert(image.pixel(x, y));
+    for (QRgb colour : colours) {
+      int level = -1;
+      for (int l = 0; l < (continuous ? ColourMapSteps : 8); ++l)
+        if ((OverviewLevelRgb(l, continuous != 0) & 0xFFFFFF) == (colour & 0xFFFFFF)) level = l;
+      EXPECT_GE(level, 0) << std::hex << colour << " is no colour of this map";
+    }
+    if (continuous)
+      EXPECT_GT(colours.size(), 8u) << "the continuous map has more than eight colours";
+    else
+      EXPECT_LE(colours.size(), 8u);
   }
 }
 
