@@ -1,5 +1,7 @@
 #include "resources/string_table.h"
 
+#include <locale.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -145,7 +147,29 @@ const char* LoadResString(int id) {
 
 void SetStringErrorHandler(TStringErrorHandler handler) { ErrorHandler = handler; }
 
+namespace {
+
+// The C locale on this thread while it lives: numbers take a decimal point
+// whatever the desktop's LC_NUMERIC says.
+class TCNumbers {
+ public:
+  TCNumbers() : Previous(uselocale(CLocale())) {}
+  ~TCNumbers() { uselocale(Previous); }
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;  // null if it could not be made: uselocale then changes nothing
+  }
+  locale_t Previous;
+};
+
+}  // namespace
+
 std::string FormatText(const char* format, ...) {
+  const TCNumbers numbers;
   va_list args;
   va_start(args, format);
   va_list copy;
@@ -156,6 +180,15 @@ std::string FormatText(const char* format, ...) {
   if (length > 0) std::vsnprintf(result.data(), result.size() + 1, format, args);
   va_end(args);
   return result;
+}
+
+int FormatInto(char* buffer, size_t size, const char* format, ...) {
+  const TCNumbers numbers;
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return length;
 }
 
 const TStringEntry* StringTableBegin() { return std::begin(StringTable); }

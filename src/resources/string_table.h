@@ -1,6 +1,7 @@
 #pragma once
 // The program's string table: every message, label and help keyword by number.
 
+#include <cstddef>
 #include <string>
 
 #include "resources/ids.h"
@@ -16,7 +17,10 @@ using TStringErrorHandler = void (*)(const char* text);
 void SetStringErrorHandler(TStringErrorHandler handler);
 
 // printf-style formatting into a std::string (the texts use %d, %ld, %s, %5.1f ...).
+// Numbers always take a decimal point, whatever the process locale.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// snprintf with the same numbers as FormatText, into a buffer of `size` bytes.
+int FormatInto(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // The raw table, for tests and tools.
 struct TStringEntry {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "resources/string_table.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/plot_base.h"
@@ -28,17 +29,17 @@ const char* TPlotBase::FormatValue(char (&text)[10], float value, int code) cons
       double whole = std::trunc(static_cast<double>(value));
       if (!(whole > -2147483648.0)) whole = -2147483648.0;
       if (whole > 2147483647.0) whole = 2147483647.0;
-      std::snprintf(text, sizeof text, "%ld", static_cast<long>(whole));
+      FormatInto(text, sizeof text, "%ld", static_cast<long>(whole));
       break;
     }
-    case FormatFixed1: std::snprintf(text, sizeof text, "%4.1f", value); break;
-    case FormatFixed2: std::snprintf(text, sizeof text, "%4.2f", value); break;
-    case FormatFixed3: std::snprintf(text, sizeof text, "%4.3f", value); break;
+    case FormatFixed1: FormatInto(text, sizeof text, "%4.1f", value); break;
+    case FormatFixed2: FormatInto(text, sizeof text, "%4.2f", value); break;
+    case FormatFixed3: FormatInto(text, sizeof text, "%4.3f", value); break;
     case FormatAuto:
-      if (magnitude < 1.0f) std::snprintf(text, sizeof text, "%4.3f", value);
-      else if (magnitude < 10.0f) std::snprintf(text, sizeof text, "%4.2f", value);
-      else if (magnitude < 100.0f) std::snprintf(text, sizeof text, "%4.1f", value);
-      else std::snprintf(text, sizeof text, "%4.0f", value);
+      if (magnitude < 1.0f) FormatInto(text, sizeof text, "%4.3f", value);
+      else if (magnitude < 10.0f) FormatInto(text, sizeof text, "%4.2f", value);
+      else if (magnitude < 100.0f) FormatInto(text, sizeof text, "%4.1f", value);
+      else FormatInto(text, sizeof text, "%4.0f", value);
       break;
     default: text[0] = '\0'; break;
   }

@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "acquisition/analyzer.h"
+#include "resources/string_table.h"
 
 namespace {
 
+// A file for other programs: a decimal point whatever the desktop's locale.
 void Append(std::string& text, const char* format, auto... values) {
   char field[64];
-  const int n = std::snprintf(field, sizeof field, format, values...);
+  const int n = FormatInto(field, sizeof field, format, values...);
   if (n > 0) text.append(field, static_cast<size_t>(std::min<int>(n, sizeof field - 1)));
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "resources/string_table.h"
+
 namespace {
 
 // Bin positions this close to a whole number are that number, so that
@@ -57,8 +59,8 @@ double RoundStep(double least) {
 
 std::string FrequencyLabel(double hz) {
   char text[24];
-  if (std::fabs(hz) >= 1000.0) std::snprintf(text, sizeof text, "%gk", hz / 1000.0);
-  else std::snprintf(text, sizeof text, "%g", hz);
+  if (std::fabs(hz) >= 1000.0) FormatInto(text, sizeof text, "%gk", hz / 1000.0);
+  else FormatInto(text, sizeof text, "%g", hz);
   return text;
 }
 
