@@ -22,7 +22,37 @@ int StepQuotient(int x, int y) {
   return (x << 16) / y;
 }
 
-int To26Dot6(double v) { return static_cast<int>(v * 64.0); }
+// The quotients and fill slopes of whole-pixel steps up to this many pixels
+// come from tables: the trace's points are whole pixels a few apart, and a
+// division per segment would be most of its cost. Each entry is the value
+// the formula gives (a whole number of pixels scales both lengths alike).
+constexpr int TabledPixels = 64;
+
+struct TStepTables {
+  int Quotient[TabledPixels + 1][TabledPixels + 1];   // [n][d]: StepQuotient(64 n, 64 d)
+  long long Slope[TabledPixels + 1][TabledPixels + 1];  // [n][d]: the fill's 16.16 slope n / d
+  TStepTables() {
+    for (int n = 0; n <= TabledPixels; ++n)
+      for (int d = 1; d <= TabledPixels; ++d) {
+        Quotient[n][d] = StepQuotient(64 * n, 64 * d);
+        Slope[n][d] = static_cast<long long>(static_cast<double>(64 * n) / static_cast<double>(64 * d) * 65536.0);
+      }
+  }
+};
+
+const TStepTables& StepTables() {
+  static const TStepTables tables;
+  return tables;
+}
+
+// StepQuotient(x, y) for 26.6 lengths, y > 0.
+int Quotient(int x, int y) {
+  if ((x & 63) == 0 && (y & 63) == 0) {
+    const int n = std::abs(x) >> 6, d = y >> 6;
+    if (n <= TabledPixels && d <= TabledPixels) return x < 0 ? -StepTables().Quotient[n][d] : StepTables().Quotient[n][d];
+  }
+  return StepQuotient(x, y);
+}
 
 }  // namespace
 
@@ -101,8 +131,16 @@ void TSurfaceTrace::AddEdge(long long ax, long long ay, long long bx, long long 
     Runs.push_back({std::clamp(start, LeftFP, RightFP), 0, top, bottom, winding});
     return;
   }
-  const double slope = static_cast<double>(bx - ax) / static_cast<double>(by - ay);
-  const long long step = static_cast<long long>(slope * 65536.0);
+  long long step = 0;
+  const long long n = bx - ax, d = by - ay;
+  if ((n & 63) == 0 && (d & 63) == 0 && std::abs(n) <= 64 * TabledPixels && d <= 64 * TabledPixels) {
+    // The slope of -n / d is the negated slope of n / d: the product truncates toward zero.
+    const long long slope = StepTables().Slope[std::abs(n) >> 6][d >> 6];
+    step = n < 0 ? -slope : slope;
+  } else {
+    const double slope = static_cast<double>(n) / static_cast<double>(d);
+    step = static_cast<long long>(slope * 65536.0);
+  }
   long long x = start + ((step * ((static_cast<long long>(top) << 16) + Half - (ay << 10))) >> 16);
   if (ClipEdge(x, top, bottom, step, LeftFP, winding)) return;
   if (ClipEdge(x, top, bottom, step, RightFP, winding)) return;
@@ -158,49 +196,10 @@ void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
 
 // ---- Edge: one-pixel line stepping ----
 
-bool TSurfaceTrace::ClipSegment(double& x1, double& y1, double& x2, double& y2) {
-  if (x1 < XMin) {
-    if (x2 <= XMin) return LastX = -1, true;
-    y1 += (y2 - y1) / (x2 - x1) * (XMin - x1);
-    x1 = XMin;
-  } else if (x1 > XMax) {
-    if (x2 >= XMax) return LastX = -1, true;
-    y1 += (y2 - y1) / (x2 - x1) * (XMax - x1);
-    x1 = XMax;
-  }
-  if (x2 < XMin) {
-    LastX = -1;
-    y2 += (y2 - y1) / (x2 - x1) * (XMin - x2);
-    x2 = XMin;
-  } else if (x2 > XMax) {
-    LastX = -1;
-    y2 += (y2 - y1) / (x2 - x1) * (XMax - x2);
-    x2 = XMax;
-  }
-  if (y1 < YMin) {
-    if (y2 <= YMin) return LastX = -1, true;
-    x1 += (x2 - x1) / (y2 - y1) * (YMin - y1);
-    y1 = YMin;
-  } else if (y1 > YMax) {
-    if (y2 >= YMax) return LastX = -1, true;
-    x1 += (x2 - x1) / (y2 - y1) * (YMax - y1);
-    y1 = YMax;
-  }
-  if (y2 < YMin) {
-    LastX = -1;
-    x2 += (x2 - x1) / (y2 - y1) * (YMin - y2);
-    y2 = YMin;
-  } else if (y2 > YMax) {
-    LastX = -1;
-    x2 += (x2 - x1) / (y2 - y1) * (YMax - y2);
-    y2 = YMax;
-  }
-  return false;
-}
-
-bool TSurfaceTrace::StrokeSegment(double rx1, double ry1, double rx2, double ry2) {
-  if (ClipSegment(rx1, ry1, rx2, ry2)) return true;
-  int x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
+bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
+  // Draw took only points within a pixel of the buffer, where the painter
+  // cuts no segment short.
+  int x1 = px1 * 64, y1 = py1 * 64, x2 = px2 * 64, y2 = py2 * 64;  // 26.6
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int caps = NoCap;
   int endX = LastX, endY = LastY;
@@ -214,7 +213,7 @@ bool TSurfaceTrace::StrokeSegment(double rx1, double ry1, double rx2, double ry2
       caps = SwapCaps(caps);
       direction = Up;
     }
-    const int xinc = StepQuotient(x2 - x1, y2 - y1);
+    const int xinc = Quotient(x2 - x1, y2 - y1);
     int x = x1 * 1024;
     if ((LastDirection ^ VerticalPair) == direction) caps |= swapped ? CapAtEnd : CapAtStart;
     if (caps & CapAtStart) {
@@ -261,7 +260,7 @@ bool TSurfaceTrace::StrokeSegment(double rx1, double ry1, double rx2, double ry2
       caps = SwapCaps(caps);
       direction = Leftward;
     }
-    const int yinc = StepQuotient(y2 - y1, x2 - x1);
+    const int yinc = Quotient(y2 - y1, x2 - x1);
     int y = y1 * 1024;
     if ((LastDirection ^ HorizontalPair) == direction) caps |= swapped ? CapAtEnd : CapAtStart;
     if (caps & CapAtStart) {
@@ -304,12 +303,7 @@ bool TSurfaceTrace::StrokeSegment(double rx1, double ry1, double rx2, double ry2
 }
 
 void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge) {
-  // Within these bounds no segment is cut (Draw made sure of it).
   PenClip = deviceClip;
-  XMin = buffer.rect().left() - 1;
-  XMax = buffer.rect().right() + 2;
-  YMin = buffer.rect().top() - 1;
-  YMax = buffer.rect().bottom() + 2;
   Pixels = reinterpret_cast<QRgb*>(buffer.bits());
   PixelsPerLine = buffer.bytesPerLine() / 4;
   PenColour = edge;

@@ -38,8 +38,7 @@ class TSurfaceTrace {
   void AddEdge(long long ax, long long ay, long long bx, long long by);
   bool ClipEdge(long long& x, int& top, int& bottom, long long step, long long side, int winding);
   void Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge);
-  bool StrokeSegment(double x1, double y1, double x2, double y2);
-  bool ClipSegment(double& x1, double& y1, double& x2, double& y2);
+  bool StrokeSegment(int x1, int y1, int x2, int y2);
   void Put(int x, int y) {
     if (x < PenClip.left() || x > PenClip.right() || y < PenClip.top() || y > PenClip.bottom()) return;
     Pixels[static_cast<long long>(y) * PixelsPerLine + x] = PenColour;
@@ -53,7 +52,6 @@ class TSurfaceTrace {
   std::vector<std::vector<TCrossing>> Rows;
   // Edge state.
   QRect PenClip;
-  double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
   QRgb* Pixels = nullptr;
   long long PixelsPerLine = 0;
   QRgb PenColour = 0;
