@@ -239,7 +239,11 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
 
   RunTimer.setTimerType(Qt::PreciseTimer);
   RunTimer.setInterval(RunTimerPeriodMs);
-  connect(&RunTimer, &QTimer::timeout, this, [this] { Analyzer.Run.OnTimer(RunTimerId); });
+  connect(&RunTimer, &QTimer::timeout, this, [this] {
+    Analyzer.Run.OnTimer(RunTimerId);
+    // From the second tick on; the speed may also have changed within the run.
+    if (RunTimer.isActive() && RunTimer.interval() != RunTimerInterval()) RunTimer.setInterval(RunTimerInterval());
+  });
   Printing = std::make_unique<TPrintController>(this, Analyzer);
 }
 
@@ -739,8 +743,17 @@ void TMainFrame::FollowInOverview() {
   if (auto* overview = qobject_cast<TOverviewPlot*>(OverviewView)) overview->Follow();
 }
 
+// A Post Process run "as fast as possible" ticks again as soon as the events
+// that came in meanwhile are handled (each tick keeps to its budget, so the
+// window stays responsive); every other run ticks on the 10 ms period, and
+// every run's first tick comes one period after the start.
+int TMainFrame::RunTimerInterval() const {
+  const bool fastest = Analyzer.Settings.OpMode == ModePostProcess && Analyzer.Settings.BlocksPerTick == BlocksAsFastAsPossible;
+  return fastest ? 0 : RunTimerPeriodMs;
+}
+
 bool TMainFrame::SetRunTimer() {
-  RunTimer.start();
+  RunTimer.start(RunTimerPeriodMs);
   return RunTimer.isActive();
 }
 

@@ -132,6 +132,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
 
   void BuildMenus();
   void FillWindowMenu();
+  int RunTimerInterval() const;
   void RememberFramePlacement();
   // The view windows go first at shut-down (they save their placements).
   void DestroyViews();
