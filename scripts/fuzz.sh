@@ -13,7 +13,7 @@ mkdir -p "$out"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -Isrc \
   tests/fuzz/wave_reader_fuzz.cpp src/wavefile/riff_file.cpp src/wavefile/regular_file.cpp \
-  src/wavefile/wave_file.cpp src/wavefile/wave_source.cpp src/wavefile/decoded_source.cpp \
+  src/wavefile/wave_file.cpp src/wavefile/wave_source.cpp src/wavefile/decoded_source.cpp src/wavefile/container_extent.cpp \
   src/wavefile/mpeg_decoder.cpp src/wavefile/sample_source.cpp src/resources/string_table.cpp $(pkg-config --cflags --libs sndfile libmpg123) \
   -o "$out/wave_reader_fuzz"
 
@@ -39,6 +39,12 @@ sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.flac" synth 100s sine 440
 sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.aiff" synth 20s sine 440
 sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.w64" synth 20s sine 440
 sox -q -D -r 8000 -c 1 -n "$seeds/tone.ogg" synth 0.05 sine 440
+sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/tone.au" synth 20s sine 440
+# Containers that state their audio's size, whole and cut.
+ffmpeg -v error -y -f lavfi -i sine=d=0.003:r=8000 -c:a pcm_s16le -f caf "$seeds/tone.caf"
+ffmpeg -v error -y -f lavfi -i sine=d=0.003:r=8000 -c:a pcm_s16le -rf64 always -f wav "$seeds/tone.rf64"
+head -c 60 "$seeds/tone.w64" >"$seeds/cut.w64"
+head -c 300 "$seeds/tone.ogg" >"$seeds/cut.ogg"
 sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/long.wav" synth 0.3 sine 440
 lame --quiet -b 8 "$seeds/long.wav" "$seeds/tone.mp3"
 opusenc --quiet --bitrate 6 "$seeds/long.wav" "$seeds/tone.opus"

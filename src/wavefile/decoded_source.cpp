@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wavefile/container_extent.h"
 #include "wavefile/frame_decoder.h"
 #include "wavefile/source_kinds.h"
 
@@ -48,9 +49,18 @@ constexpr struct {
   const char* Name;
 } ContainerNames[] = {{SF_FORMAT_FLAC, "flac"}};
 
-// libsndfile's view of our stream.
+// libsndfile's view of our stream: the whole file, or its first Length bytes
+// (an Ogg file cut inside a page is shown up to its last whole page, which the
+// decoder can open; it refuses a torn one).
+struct TStreamView {
+  std::FILE* File;
+  sf_count_t Length;  // -1: the file's own length
+};
+
 sf_count_t StreamLength(void* user) {
-  std::FILE* s = static_cast<std::FILE*>(user);
+  auto* view = static_cast<TStreamView*>(user);
+  if (view->Length >= 0) return view->Length;
+  std::FILE* s = view->File;
   off_t here = ftello(s);
   if (here < 0 || fseeko(s, 0, SEEK_END) != 0) return -1;
   off_t end = ftello(s);
@@ -58,15 +68,25 @@ sf_count_t StreamLength(void* user) {
   return end;
 }
 sf_count_t StreamSeek(sf_count_t offset, int whence, void* user) {
-  std::FILE* s = static_cast<std::FILE*>(user);
-  if (fseeko(s, static_cast<off_t>(offset), whence) != 0) return -1;
-  return ftello(s);
+  auto* view = static_cast<TStreamView*>(user);
+  if (whence == SEEK_END && view->Length >= 0) {
+    offset += view->Length;
+    whence = SEEK_SET;
+  }
+  if (fseeko(view->File, static_cast<off_t>(offset), whence) != 0) return -1;
+  return ftello(view->File);
 }
 sf_count_t StreamRead(void* dest, sf_count_t bytes, void* user) {
-  return static_cast<sf_count_t>(std::fread(dest, 1, static_cast<size_t>(bytes), static_cast<std::FILE*>(user)));
+  auto* view = static_cast<TStreamView*>(user);
+  if (view->Length >= 0) {
+    const off_t here = ftello(view->File);
+    if (here < 0) return 0;
+    bytes = std::clamp<sf_count_t>(view->Length - here, 0, bytes);
+  }
+  return static_cast<sf_count_t>(std::fread(dest, 1, static_cast<size_t>(bytes), view->File));
 }
 sf_count_t StreamWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t StreamTell(void* user) { return ftello(static_cast<std::FILE*>(user)); }
+sf_count_t StreamTell(void* user) { return ftello(static_cast<TStreamView*>(user)->File); }
 
 SF_VIRTUAL_IO StreamIo = {StreamLength, StreamSeek, StreamRead, StreamWrite, StreamTell};
 
@@ -83,7 +103,8 @@ bool ReadsAsShorts(int subtype) {
 
 class TSndfileDecoder : public TFrameDecoder {
  public:
-  TSndfileDecoder(SNDFILE* file, bool shorts) : File(file), Shorts(shorts) {}
+  TSndfileDecoder(SNDFILE* file, std::unique_ptr<TStreamView> view, bool shorts)
+      : File(file), View(std::move(view)), Shorts(shorts) {}
   ~TSndfileDecoder() override { sf_close(File); }
   size_t ReadFrames(double* dest, size_t frames) override {
     sf_count_t got = sf_readf_double(File, dest, static_cast<sf_count_t>(frames));
@@ -97,6 +118,7 @@ class TSndfileDecoder : public TFrameDecoder {
 
  private:
   SNDFILE* File;
+  std::unique_ptr<TStreamView> View;  // what File reads through
   bool Shorts;
 };
 
@@ -112,7 +134,8 @@ class TDecodedSource : public TSampleSource {
  public:
   TDecodedSource(std::FILE* stream, std::unique_ptr<TFrameDecoder> decoder, const TDecodedFormat& format, int subtype,
                  const TEncodingName& encoding, const char* name, const TWaveContents& layout)
-      : Stream(stream), Decoder(std::move(decoder)), ChannelCount(format.Channels), FramesClaimed(format.Frames) {
+      : Stream(stream), Decoder(std::move(decoder)), ChannelCount(format.Channels), FramesClaimed(format.Frames),
+        FrameLimit(format.FrameLimit) {
     const size_t blockSamples =
         std::max<size_t>(1, BlockSamples / static_cast<size_t>(format.Channels)) * static_cast<size_t>(format.Channels);
     if (Decoder->ReadsShorts())
@@ -153,6 +176,11 @@ class TDecodedSource : public TSampleSource {
     const size_t blockFrames = (shorts ? ShortBlock.size() : Block.size()) / channels;
     while (done < wanted && !AtEnd) {
       size_t frames = std::min(wanted - done, blockFrames);
+      if (FrameLimit >= 0) frames = static_cast<size_t>(std::min<uint64_t>(frames, static_cast<uint64_t>(FrameLimit) - FramesRead));
+      if (frames == 0) {
+        FinishAtEnd();
+        break;
+      }
       size_t got = shorts ? Decoder->ReadShortFrames(ShortBlock.data(), frames) : Decoder->ReadFrames(Block.data(), frames);
       if (got == 0) {
         FinishAtEnd();
@@ -228,6 +256,7 @@ class TDecodedSource : public TSampleSource {
   std::unique_ptr<TFrameDecoder> Decoder;
   int ChannelCount;
   int64_t FramesClaimed;
+  int64_t FrameLimit;  // -1: to the decoder's end
   std::vector<double> Block;       // one of the two is used, by what the decoder reads
   std::vector<int16_t> ShortBlock;
   uint64_t FramesRead = 0;
@@ -288,12 +317,49 @@ std::string DecoderRefusal(std::FILE* stream) {
   return text.empty() ? "not a sound file" : text;
 }
 
+bool IsMpegSubtype(int subtype) {
+  return subtype == SF_FORMAT_MPEG_LAYER_I || subtype == SF_FORMAT_MPEG_LAYER_II || subtype == SF_FORMAT_MPEG_LAYER_III;
+}
+
+// Encodings stored as whole samples of a fixed width, whose bytes say how many frames there are.
+constexpr int FixedWidthSubtypes[] = {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                      SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
+                                      SF_FORMAT_ALAW};
+
+// What the container declares decides the frames read and whether the file
+// was cut: libsndfile counts what the file holds, which for a cut file is
+// less than was promised and for a W64 with bytes behind its data more.
+void LimitToExtent(TDecodedFormat& format, const TContainerExtent& extent, int subtype, const TEncodingName& encoding) {
+  format.Cut = format.Cut || extent.Cut;
+  const bool fixedWidth =
+      std::find(std::begin(FixedWidthSubtypes), std::end(FixedWidthSubtypes), subtype) != std::end(FixedWidthSubtypes);
+  if (!extent.Declared || !fixedWidth || format.Channels < 1) return;
+  const uint64_t frameBytes = static_cast<uint64_t>(format.Channels) * (encoding.Bits / 8u);
+  const uint64_t declared =
+      extent.DeclaredFrames >= 0 ? static_cast<uint64_t>(extent.DeclaredFrames) : extent.DeclaredBytes / frameBytes;
+  const uint64_t held = std::min(declared, extent.HeldBytes / frameBytes);
+  format.FrameLimit = static_cast<int64_t>(std::min<uint64_t>(held, INT64_MAX));
+  format.Frames = format.FrameLimit;
+  format.Cut = format.Cut || held < declared;
+}
+
 }  // namespace
 
 TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   TSourceOpen result;
+  // Read before the decoder takes the stream: it keeps its own idea of the position.
+  const TContainerExtent extent = layout.FoundFormat ? TContainerExtent() : ReadContainerExtent(stream);
+  if (fseeko(stream, 0, SEEK_SET) != 0) {
+    std::fclose(stream);
+    result.Status = TSourceStatus::OpenFailed;
+    result.Detail = "cannot seek in the file";
+    return result;
+  }
+  auto view = std::make_unique<TStreamView>(TStreamView{stream, -1});
+  if (extent.ReadableBytes > 0 && extent.ReadableBytes <= static_cast<uint64_t>(SF_COUNT_MAX))
+    view->Length = static_cast<sf_count_t>(extent.ReadableBytes);
   SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&StreamIo, SFM_READ, &info, stream);
+  SNDFILE* file = sf_open_virtual(&StreamIo, SFM_READ, &info, view.get());
   if (!file) {
     // A wave file with a format the decoder does not know: name it. Anything
     // else: the decoder says why.
@@ -326,6 +392,11 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   format.SamplesPerSec = static_cast<uint32_t>(info.samplerate);
   format.Channels = info.channels;
   format.Frames = info.frames;
+  LimitToExtent(format, extent, subtype, *encoding);
+  // MPEG audio inside a wave file: the decoder's count is a guess from the bit
+  // rate, not a promise; the length is what decodes, and only a data chunk the
+  // file does not hold whole is a cut.
+  if (layout.FoundFormat && IsMpegSubtype(subtype)) format.Frames = -1;
   std::unique_ptr<TFrameDecoder> decoder;
   if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
     sf_close(file);
@@ -340,7 +411,7 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   } else {
     // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
     sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-    decoder = std::make_unique<TSndfileDecoder>(file, ReadsAsShorts(subtype));
+    decoder = std::make_unique<TSndfileDecoder>(file, std::move(view), ReadsAsShorts(subtype));
   }
   result.Status = TSourceStatus::Ok;
   result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding, name, layout);

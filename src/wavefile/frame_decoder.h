@@ -26,6 +26,7 @@ struct TDecodedFormat {
   int Channels = 0;
   int64_t Frames = -1;  // -1: known only at the end
   bool Cut = false;     // the file holds fewer frames than its header counts
+  int64_t FrameLimit = -1;  // frames to read at most: what the container declares and holds (-1: all)
 };
 
 // MPEG audio over `stream` (not owned), read to its very end: libsndfile stops

@@ -519,4 +519,82 @@ TEST(SampleSource, IntegerSourcesGiveTheSamplesOfTheFloatingPointPath) {
   }
 }
 
+// Every container is read to the end it declares and no further, and one cut
+// in the middle says so; ffmpeg's decode of the same bytes is the oracle for
+// the frames, the rate and (by the tone) the spectrum's peak.
+TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
+  TScratchDir dir;
+  const std::string wav = dir / "tone.wav";
+  RunCommand("sox -q -n -r 44100 -b 16 " + wav + " synth 8 sine 1000 vol 0.8");
+  struct TCase {
+    const char* File;
+    std::string Make;      // %1 the output
+    bool FramesExact;      // ffmpeg gives exactly our frames (lossy coders' edges aside)
+    bool TrailingIsNoAudio;  // bytes after the data are no audio and must not be read as such
+  };
+  const TCase cases[] = {
+      {"tone.w64", "sox -q " + wav + " %1", true, true},
+      {"tone.aiff", "sox -q " + wav + " %1", true, true},
+      {"tone.caf", "ffmpeg -v error -y -i " + wav + " %1", true, true},
+      {"tone.au", "sox -q " + wav + " %1", true, true},
+      {"tone.rf64", "ffmpeg -v error -y -i " + wav + " -rf64 always -f wav %1", true, true},
+      {"tone.flac", "flac -s -f -o %1 " + wav, true, false},
+      {"tone.ogg", "oggenc -Q -o %1 " + wav, false, false},
+      {"tone.opus", "opusenc --quiet " + wav + " %1", true, false},
+      {"tone.mp3", "lame --quiet " + wav + " %1", false, false},
+      {"mp3-in.wav", "ffmpeg -v error -y -i " + wav + " -c:a libmp3lame -f wav %1", true, false},
+  };
+  const TBytes garbage(3001, 0x5A);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::string path = dir / c.File;
+    std::string make = c.Make;
+    make.replace(make.find("%1"), 2, path);
+    RunCommand(make);
+    const TBytes whole = ReadBytes(path);
+
+    TDecoded d = Decode(path);
+    EXPECT_FALSE(d.Info.Truncated);
+    EXPECT_EQ(d.Info.DataBytes, d.Bytes.size());
+    EXPECT_NEAR(ToneHz(d), 1000.0, 5.0);
+    const size_t oracle = FfmpegDecode(dir, path, "s16le").size() / 2;
+    if (c.FramesExact) {
+      EXPECT_EQ(d.Samples.size(), oracle);
+    } else {
+      EXPECT_NEAR(static_cast<double>(d.Samples.size()), static_cast<double>(oracle), 1152.0 * 2);
+    }
+
+    if (c.TrailingIsNoAudio) {
+      TBytes longer = whole;
+      longer.insert(longer.end(), garbage.begin(), garbage.end());
+      const std::string trailing = dir / ("trailing-" + std::string(c.File));
+      WriteBytes(trailing, longer);
+      TDecoded t = Decode(trailing);
+      EXPECT_FALSE(t.Info.Truncated);
+      EXPECT_EQ(t.Bytes, d.Bytes) << "the bytes behind the data are no samples";
+    }
+
+    const std::string cut = dir / ("cut-" + std::string(c.File));
+    WriteBytes(cut, TBytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+    if (std::string(c.File) == "tone.caf") {
+      // libsndfile opens no CAF whose data chunk the file does not hold: refused, in its words.
+      TSourceOpen refused = OpenSampleSource(cut);
+      EXPECT_EQ(refused.Status, TSourceStatus::Unreadable);
+      EXPECT_EQ(RefusalReason(refused), "supported file format but file is malformed");
+      continue;
+    }
+    TDecoded h = Decode(cut);
+    EXPECT_TRUE(h.Info.Truncated);
+    EXPECT_EQ(h.Info.SamplesPerSec, d.Info.SamplesPerSec);
+    EXPECT_GT(h.Samples.size(), d.Samples.size() / 4);
+    EXPECT_LT(h.Samples.size(), d.Samples.size() * 3 / 4);
+    EXPECT_NE(DescribeSource(h.Info).find("cut short"), std::string::npos);
+    const size_t cutOracle = FfmpegDecode(dir, cut, "s16le").size() / 2;
+    if (c.TrailingIsNoAudio || std::string(c.File).find(".og") != std::string::npos ||
+        std::string(c.File).find(".opus") != std::string::npos) {
+      EXPECT_EQ(h.Samples.size(), cutOracle);
+    }
+  }
+}
+
 }  // namespace
