@@ -19,13 +19,26 @@ PACKAGES=(
   vorbis-tools  # Ogg Vorbis test files from oggenc
   python3-jsonschema  # the tool's JSON lines checked against their installed schema
   openssh-server      # an sshd in each test host of the several-hosts test
+  lintian             # checks the Debian packages
+  debootstrap         # a clean root to install each package in
+  locales             # de_DE.UTF-8 for the number format tests
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A locale with a decimal comma, for the tests that numbers do not follow it.
+make_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  make_comma_locale
+  exit 0
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -35,3 +48,4 @@ export DEBIAN_FRONTEND=noninteractive
 apt=(apt-get -o DPkg::Lock::Timeout=900)
 $SUDO "${apt[@]}" update -qq
 $SUDO "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+make_comma_locale

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts what the tests need, runs every test.
 # Exits non-zero on any failure.
-#   build/       normal build: all tests, the GUI smoke run, the fuzzer, the package
+#   build/       normal build: all tests, the GUI smoke run, the fuzzer
+#   build-deb/   the Debian packages, built as Debian builds them
 #   build-asan/  the same tests under AddressSanitizer and UBSan
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,9 +63,12 @@ if [ -f scripts/gui_smoke.sh ]; then
   bash scripts/gui_smoke.sh build || status=1
 fi
 
-echo "== the Debian package: build, install, run, remove"
-if deb=$(bash scripts/package.sh build); then
-  bash tests/packaging/package_install_test.sh "$deb" build || status=1
+echo "== the Debian packages: build, lintian, install here and in a clean root, build again"
+if bash scripts/package.sh build-deb >/dev/null; then
+  bash tests/packaging/deb_contents_test.sh build-deb/package || status=1
+  bash tests/packaging/package_install_test.sh build-deb/package build || status=1
+  bash tests/packaging/clean_root_test.sh build-deb/package build/clean-root || status=1
+  bash tests/packaging/reproducible_test.sh build-deb || status=1
 else
   echo "FAIL: scripts/package.sh"
   status=1

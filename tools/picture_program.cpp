@@ -44,8 +44,11 @@ std::string PictureProgramPath() {
 int RunPictureProgram(int argc, const char* const* argv, std::FILE* err) {
   const std::string path = PictureProgramPath();
   if (path.empty()) {
-    std::fprintf(err, "%s: no picture program (%s) is installed with this velkor-analyze\n", AnalyzeProgram,
-                 PictureProgramName);
+    // The picture program comes with the window's package, not the tool's.
+    std::fprintf(err,
+                 "%s: --png and --svg need the picture program %s, which is not installed; "
+                 "install the velkor package\n",
+                 AnalyzeProgram, PictureProgramName);
     return 1;
   }
   std::vector<char*> arguments;

@@ -29,7 +29,7 @@ if ! difference=$(diff <(LC_ALL=C sort "$list") <(echo "$installed")); then
   echo "$difference"
 fi
 
-desktop=$prefix/share/applications/velkor.desktop
+desktop=$prefix/share/applications/org.velkor.velkor.desktop
 metainfo=$(echo "$prefix"/share/metainfo/*.metainfo.xml)
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
   fail "desktop-file-validate: $out"
@@ -37,6 +37,27 @@ fi
 if ! out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
   fail "appstreamcli validate: $out"
 fi
+
+# Every type the entry opens is one the MIME database knows once our own
+# package file is installed beside the system's, and files of the three types
+# we add are told by their contents alone.
+mime=$root/data/mime
+mkdir -p "$mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$prefix"/share/mime/packages/*.xml "$mime/packages/"
+if ! out=$(XDG_DATA_DIRS=$root/data update-mime-database "$mime" 2>&1) || [ -n "$out" ]; then fail "update-mime-database: $out"; fi
+for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
+  grep -qx "$type" "$mime/types" || fail "MimeType=$type is no type of the MIME database"
+done
+sox -n -r 8000 -b 16 -c 1 -t w64 "$root/w64-sound" synth 0.1 sine 440
+printf 'RF64\377\377\377\377WAVEds64' >"$root/rf64-sound"
+printf 'caff\0\1\0\0desc' >"$root/caf-sound"
+for sample in w64:audio/x-w64 rf64:audio/x-rf64 caf:audio/x-caf; do
+  file=$root/${sample%%:*}-sound
+  type=$(XDG_DATA_HOME=$root/data XDG_DATA_DIRS=$root/data gio info -a standard::content-type "$file" |
+         sed -n 's/^ *standard::content-type: //p')
+  [ "$type" = "${sample#*:}" ] || fail "a ${sample%%:*} file is taken for '$type'"
+  grep -q "^50:${sample#*:}:\*\.${sample%%:*}\$" "$mime/globs2" || fail "no glob *.${sample%%:*} for ${sample#*:}"
+done
 
 for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
   folder=$(basename "$(dirname "$(dirname "$png")")")
