@@ -22,18 +22,24 @@ PACKAGES=(
   lintian             # checks the Debian packages
   debootstrap         # a clean root to install each package in
   locales             # de_DE.UTF-8 for the number format tests
+  qt6-l10n-tools        # lupdate and lrelease for the window's translations
+  qt6-tools-dev         # CMake's Qt6LinguistTools (qt_add_translations)
+  qt6-translations-l10n # Qt's own dialog texts in German and French
+  gettext               # xgettext and msgfmt for velkor-analyze's messages
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# A locale with a decimal comma, for the tests that numbers do not follow it.
+# A locale with a decimal comma, for the tests that numbers do not follow it,
+# and the French one the translation tests also run under.
 make_comma_locale() {
-  locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  for name in de_DE fr_FR; do
+    locale -a 2>/dev/null | grep -qix "$name.utf-\?8" || $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 }
 if [ ${#missing[@]} -eq 0 ]; then
   make_comma_locale

@@ -1,6 +1,7 @@
 #include "printing/abort_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -17,11 +18,11 @@ struct TControlRow {
 };
 constexpr int DialogW = 143, DialogH = 64;
 constexpr TControlRow Controls[] = {
-    {IdCancel, "Cancel", 52, 44, 35, 17},
-    {-1, "Printing", 0, 4, 144, 8},
+    {IdCancel, QT_TRANSLATE_NOOP("PrintDialog", "Cancel"), 52, 44, 35, 17},
+    {-1, QT_TRANSLATE_NOOP("PrintDialog", "Printing"), 0, 4, 144, 8},
     {IdAbortTitle, "%s", 0, 12, 144, 8},
-    {IdAbortPrinter, "on the %s Printer", 0, 20, 144, 8},
-    {IdAbortPort, "connected to %s", 0, 28, 144, 8},
+    {IdAbortPrinter, QT_TRANSLATE_NOOP("PrintDialog", "on the %s Printer"), 0, 20, 144, 8},
+    {IdAbortPort, QT_TRANSLATE_NOOP("PrintDialog", "connected to %s"), 0, 28, 144, 8},
 };
 
 class TDialogUnits {
@@ -56,7 +57,7 @@ void TFormatStatic::Place(const QRect& geometry) {
 TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName, const QString& portName,
                            int16_t& printAborted)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), PrintAborted(printAborted) {
-  setWindowTitle("Print");
+  setWindowTitle(QCoreApplication::translate("PrintDialog", "Print"));
   setModal(false);
   const TDialogUnits du(fontMetrics());
   setFixedSize(du.X(DialogW), du.Y(DialogH));
@@ -65,19 +66,19 @@ TAbortDialog::TAbortDialog(const QString& viewTitle, const QString& printerName,
   for (const TControlRow& row : Controls) {
     switch (row.Id) {
       case IdCancel:
-        Cancel = new QPushButton(row.Text, this);
+        Cancel = new QPushButton(QCoreApplication::translate("PrintDialog", row.Text), this);
         Cancel->setGeometry(du.Rect(row));
         break;
       case IdAbortTitle:
       case IdAbortPrinter:
       case IdAbortPort: {
-        auto* label = new TFormatStatic(row.Text, arguments[row.Id - IdAbortTitle], this);
+        auto* label = new TFormatStatic(QCoreApplication::translate("PrintDialog", row.Text).toUtf8().constData(), arguments[row.Id - IdAbortTitle], this);
         (row.Id == IdAbortTitle ? Title : row.Id == IdAbortPrinter ? PrinterText : Port) = label;
         label->Place(du.Rect(row));
         break;
       }
       default:
-        Heading = new QLabel(row.Text, this);
+        Heading = new QLabel(QCoreApplication::translate("PrintDialog", row.Text), this);
         Heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         Heading->setGeometry(du.Rect(row));
         break;

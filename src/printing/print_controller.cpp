@@ -61,9 +61,9 @@ void DrawHeader(QPainter& painter, const QRect& page) {
 
 // The dialog's OK button says "&Print"; in the setup role nothing is printed yet.
 void RelabelAsSetup(QPrintDialog& dialog) {
-  dialog.setWindowTitle("Printer Setup");
+  dialog.setWindowTitle(QCoreApplication::translate("PrintDialog", "Printer Setup"));
   if (auto* box = dialog.findChild<QDialogButtonBox*>())
-    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QCoreApplication::translate("PrintDialog", "OK"));
 }
 
 constexpr QAbstractPrintDialog::PrintDialogOptions DialogOptions =

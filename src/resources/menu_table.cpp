@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "resources/translate_marker.h"
+
 namespace {
 
 constexpr TMenuEntry Popup(const char* text) { return {true, text, 0}; }
@@ -10,61 +12,61 @@ constexpr TMenuEntry Item(const char* text, int command, const char* shortcut) {
 constexpr TMenuEntry Separator() { return {false, nullptr, 0}; }
 
 const TMenuEntry MenuTable[] = {
-    Popup("&File"),
-    Item("&Open...", CM_FILEOPEN),
-    Item("&Close", CM_FILECLOSE),
-    Item("&Save", CM_FILESAVE),
-    Item("Save &As...", CM_FILESAVEAS),
-    Item("&Export...", CM_EXPORT, "Ctrl+E"),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&File")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Open..."), CM_FILEOPEN),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Close"), CM_FILECLOSE),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Save"), CM_FILESAVE),
+    Item(QT_TRANSLATE_NOOP("Menu", "Save &As..."), CM_FILESAVEAS),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Export..."), CM_EXPORT, "Ctrl+E"),
     Separator(),
-    Item("&Print", CM_PRINT),
-    Item("Printer Se&tup...", CM_PRINTERSETUP),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Print"), CM_PRINT),
+    Item(QT_TRANSLATE_NOOP("Menu", "Printer Se&tup..."), CM_PRINTERSETUP),
     Separator(),
-    Item("E&xit", CM_EXIT),
+    Item(QT_TRANSLATE_NOOP("Menu", "E&xit"), CM_EXIT),
 
-    Popup("Ed&it"),  // Alt+E belongs to the Rewind key
-    Item("&Copy", CM_COPY, "Ctrl+C"),
+    Popup(QT_TRANSLATE_NOOP("Menu", "Ed&it")),  // Alt+E belongs to the Rewind key
+    Item(QT_TRANSLATE_NOOP("Menu", "&Copy"), CM_COPY, "Ctrl+C"),
 
-    Popup("&Mode"),
-    Item("&Real Time", CM_REALTIME),
-    Item("R&ecorder", CM_RECORDER),
-    Item("&Post Process", CM_POSTPROCESS),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&Mode")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Real Time"), CM_REALTIME),
+    Item(QT_TRANSLATE_NOOP("Menu", "R&ecorder"), CM_RECORDER),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Post Process"), CM_POSTPROCESS),
 
-    Popup("&View"),
-    Item("&Time Series", CM_TIMESERIES),
-    Item("&Spectrum", CM_SPECTRUM),
-    Item("Spectro&gram", CM_SPECTROGRAM),
-    Item("3&D Surface", CM_SURFACE),
-    Item("File O&verview", CM_OVERVIEW),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&View")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Time Series"), CM_TIMESERIES),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Spectrum"), CM_SPECTRUM),
+    Item(QT_TRANSLATE_NOOP("Menu", "Spectro&gram"), CM_SPECTROGRAM),
+    Item(QT_TRANSLATE_NOOP("Menu", "3&D Surface"), CM_SURFACE),
+    Item(QT_TRANSLATE_NOOP("Menu", "File O&verview"), CM_OVERVIEW),
     Separator(),
-    Item("&Clear All", CM_CLEARALL),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Clear All"), CM_CLEARALL),
     Separator(),
-    Item("Zoom &In", CM_ZOOMIN),
-    Item("Zoom &Out", CM_ZOOMOUT),
-    Item("&Whole Band", CM_WHOLEBAND),
-    Item("Reset &Peak Hold", CM_RESETPEAKHOLD),
+    Item(QT_TRANSLATE_NOOP("Menu", "Zoom &In"), CM_ZOOMIN),
+    Item(QT_TRANSLATE_NOOP("Menu", "Zoom &Out"), CM_ZOOMOUT),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Whole Band"), CM_WHOLEBAND),
+    Item(QT_TRANSLATE_NOOP("Menu", "Reset &Peak Hold"), CM_RESETPEAKHOLD),
 
-    Popup("&Options"),
-    Item("&Settings...", CM_SETTINGS),
-    Item("Sc&aling...", CM_SCALING),
-    Item("&Markers...", CM_MARKERS),
-    Item("&Overlap...", CM_OVERLAP),
-    Item("&Trigger...", CM_TRIGGER),
-    Item("&Device...", CM_DEVICE),
-    Item("Dis&play...", CM_DISPLAY),
-    Item("Sp&eed...", CM_SPEED),
-    Item("A&nalysis...", CM_ANALYSISOPTIONS),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&Options")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Settings..."), CM_SETTINGS),
+    Item(QT_TRANSLATE_NOOP("Menu", "Sc&aling..."), CM_SCALING),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Markers..."), CM_MARKERS),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Overlap..."), CM_OVERLAP),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Trigger..."), CM_TRIGGER),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Device..."), CM_DEVICE),
+    Item(QT_TRANSLATE_NOOP("Menu", "Dis&play..."), CM_DISPLAY),
+    Item(QT_TRANSLATE_NOOP("Menu", "Sp&eed..."), CM_SPEED),
+    Item(QT_TRANSLATE_NOOP("Menu", "A&nalysis..."), CM_ANALYSISOPTIONS),
 
-    Popup("&Window"),
-    Item("&Cascade", CM_CASCADECHILDREN),
-    Item("&Tile", CM_TILECHILDREN),
-    Item("Arrange &Icons", CM_ARRANGEICONS),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&Window")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Cascade"), CM_CASCADECHILDREN),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Tile"), CM_TILECHILDREN),
+    Item(QT_TRANSLATE_NOOP("Menu", "Arrange &Icons"), CM_ARRANGEICONS),
 
     // Sits at the right end of the menu bar.
-    Popup("&Help"),
-    Item("&Contents", CM_HELPCONTENTS),
+    Popup(QT_TRANSLATE_NOOP("Menu", "&Help")),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Contents"), CM_HELPCONTENTS),
     Separator(),
-    Item("&About", CM_ABOUT),
+    Item(QT_TRANSLATE_NOOP("Menu", "&About"), CM_ABOUT),
 };
 
 }  // namespace

@@ -7,135 +7,137 @@
 #include <cstring>
 #include <iterator>
 
+#include "resources/translate_marker.h"
+
 namespace {
 
 const TStringEntry StringTable[] = {
-    {1, "Insufficient Memory to continue.  Please close some applications to free up memory."},
-    {2, "Time"},
-    {3, "(secs)"},
-    {4, "Frequency"},
-    {5, "(Hz)"},
-    {6, "In"},
-    {7, "Out"},
-    {8, "Value"},
-    {9, "(msecs)"},
-    {10, "Zoom"},
-    {11, "dB"},
-    {12, "Stopped"},
-    {13, "Running..."},
-    {14, "Recording..."},
-    {15, "Waiting for Trigger..."},
-    {16, "Playing..."},
-    {17, "FFT: %d pts"},
-    {18, "Failure on SetTimer() - all timers in use. Close some applications and try again."},
-    {19, "Peak: %ld Hz"},
-    {20, "Sampling: %ld Hz"},
-    {21, "Sampling Rate must be between %ld Hz and %ld Hz."},
-    {22, "Peak: N/A"},
-    {23, "Avg:"},
-    {24, "Gain:"},
-    {25, "Infinite"},
-    {26, "Auto"},
-    {27, "Gain must be between 0 dB and %d dB"},
-    {28, "Spectrum"},
-    {29, "Time Series"},
-    {30, "Spectrogram"},
-    {31, "3-D Surface"},
-    {33, "This program requires a 386 or higher CPU"},
-    {34, "Please Open a .WAV file for processing"},
-    {35, "Settings"},
-    {36, "Smoothing Windows"},
-    {37, "Overlap Percentage"},
-    {38, "Scaling"},
-    {39, "Markers"},
-    {40, "Triggering"},
-    {41, "Device Options"},
-    {42, "Sampling Rate must be 11025 Hz"},
-    {43, "Sampling Rate must be either 11025 or 22050 Hz"},
-    {44, "Sampling Rate must be either 11025, 22050 or 44100 Hz"},
-    {45, "The Sound Blaster 16 card only supports 228 discrete sampling rates between 5,000Hz and 45,000Hz. "
-         "Your selected rate of %ld will be changed to %ld Hz (the nearest supported rate)."},
-    {46, "Overlap Percentage must be between 0 and 99%"},
-    {47, "Plot Range must be between %d dB and %d dB"},
-    {48, "Threshold must be between %ld and %ld"},
-    {49, "Cannot access the sound board because a Sound driver is not installed.  "
-         "Use the driver option in Control Panel to install a driver"},
-    {50, "milliseconds"},
-    {51, "Failure accessing sound device."},
-    {52, "Max recording length = %d seconds..."},
-    {53, "Untitled"},
-    {54, "The Sound Board is in use by another application (e.g. Sound Recorder).  "
-         "Either interrupt the application or wait until the device is free and then try again."},
-    {55, "The Sound Board does not support the selected Sampling Rate.  Rate must be between %ld Hz and %ld Hz."},
-    {56, "The wave file format is invalid"},
-    {57, "Failure writing wave file."},
-    {58, "Stereo files are not supported."},
-    {59, "Insufficient memory to load wave data.  %ld bytes needed."},
-    {60, "File has changed. Save file before closing?"},
-    {61, "Failure Opening file: %s"},
-    {62, "Open File"},
-    {63, "Save File"},
-    {64, "The page could not be printed on %s."},
+    {1, QT_TRANSLATE_NOOP("StringTable", "Insufficient Memory to continue.  Please close some applications to free up memory.")},
+    {2, QT_TRANSLATE_NOOP("StringTable", "Time")},
+    {3, QT_TRANSLATE_NOOP("StringTable", "(secs)")},
+    {4, QT_TRANSLATE_NOOP("StringTable", "Frequency")},
+    {5, QT_TRANSLATE_NOOP("StringTable", "(Hz)")},
+    {6, QT_TRANSLATE_NOOP("StringTable", "In")},
+    {7, QT_TRANSLATE_NOOP("StringTable", "Out")},
+    {8, QT_TRANSLATE_NOOP("StringTable", "Value")},
+    {9, QT_TRANSLATE_NOOP("StringTable", "(msecs)")},
+    {10, QT_TRANSLATE_NOOP("StringTable", "Zoom")},
+    {11, QT_TRANSLATE_NOOP("StringTable", "dB")},
+    {12, QT_TRANSLATE_NOOP("StringTable", "Stopped")},
+    {13, QT_TRANSLATE_NOOP("StringTable", "Running...")},
+    {14, QT_TRANSLATE_NOOP("StringTable", "Recording...")},
+    {15, QT_TRANSLATE_NOOP("StringTable", "Waiting for Trigger...")},
+    {16, QT_TRANSLATE_NOOP("StringTable", "Playing...")},
+    {17, QT_TRANSLATE_NOOP("StringTable", "FFT: %d pts")},
+    {18, QT_TRANSLATE_NOOP("StringTable", "Failure on SetTimer() - all timers in use. Close some applications and try again.")},
+    {19, QT_TRANSLATE_NOOP("StringTable", "Peak: %ld Hz")},
+    {20, QT_TRANSLATE_NOOP("StringTable", "Sampling: %ld Hz")},
+    {21, QT_TRANSLATE_NOOP("StringTable", "Sampling Rate must be between %ld Hz and %ld Hz.")},
+    {22, QT_TRANSLATE_NOOP("StringTable", "Peak: N/A")},
+    {23, QT_TRANSLATE_NOOP("StringTable", "Avg:")},
+    {24, QT_TRANSLATE_NOOP("StringTable", "Gain:")},
+    {25, QT_TRANSLATE_NOOP("StringTable", "Infinite")},
+    {26, QT_TRANSLATE_NOOP("StringTable", "Auto")},
+    {27, QT_TRANSLATE_NOOP("StringTable", "Gain must be between 0 dB and %d dB")},
+    {28, QT_TRANSLATE_NOOP("StringTable", "Spectrum")},
+    {29, QT_TRANSLATE_NOOP("StringTable", "Time Series")},
+    {30, QT_TRANSLATE_NOOP("StringTable", "Spectrogram")},
+    {31, QT_TRANSLATE_NOOP("StringTable", "3-D Surface")},
+    {33, QT_TRANSLATE_NOOP("StringTable", "This program requires a 386 or higher CPU")},
+    {34, QT_TRANSLATE_NOOP("StringTable", "Please Open a .WAV file for processing")},
+    {35, QT_TRANSLATE_NOOP("StringTable", "Settings")},
+    {36, QT_TRANSLATE_NOOP("StringTable", "Smoothing Windows")},
+    {37, QT_TRANSLATE_NOOP("StringTable", "Overlap Percentage")},
+    {38, QT_TRANSLATE_NOOP("StringTable", "Scaling")},
+    {39, QT_TRANSLATE_NOOP("StringTable", "Markers")},
+    {40, QT_TRANSLATE_NOOP("StringTable", "Triggering")},
+    {41, QT_TRANSLATE_NOOP("StringTable", "Device Options")},
+    {42, QT_TRANSLATE_NOOP("StringTable", "Sampling Rate must be 11025 Hz")},
+    {43, QT_TRANSLATE_NOOP("StringTable", "Sampling Rate must be either 11025 or 22050 Hz")},
+    {44, QT_TRANSLATE_NOOP("StringTable", "Sampling Rate must be either 11025, 22050 or 44100 Hz")},
+    {45, QT_TRANSLATE_NOOP("StringTable", "The Sound Blaster 16 card only supports 228 discrete sampling rates between 5,000Hz and 45,000Hz. "
+         "Your selected rate of %ld will be changed to %ld Hz (the nearest supported rate).")},
+    {46, QT_TRANSLATE_NOOP("StringTable", "Overlap Percentage must be between 0 and 99%")},
+    {47, QT_TRANSLATE_NOOP("StringTable", "Plot Range must be between %d dB and %d dB")},
+    {48, QT_TRANSLATE_NOOP("StringTable", "Threshold must be between %ld and %ld")},
+    {49, QT_TRANSLATE_NOOP("StringTable", "Cannot access the sound board because a Sound driver is not installed.  "
+         "Use the driver option in Control Panel to install a driver")},
+    {50, QT_TRANSLATE_NOOP("StringTable", "milliseconds")},
+    {51, QT_TRANSLATE_NOOP("StringTable", "Failure accessing sound device.")},
+    {52, QT_TRANSLATE_NOOP("StringTable", "Max recording length = %d seconds...")},
+    {53, QT_TRANSLATE_NOOP("StringTable", "Untitled")},
+    {54, QT_TRANSLATE_NOOP("StringTable", "The Sound Board is in use by another application (e.g. Sound Recorder).  "
+         "Either interrupt the application or wait until the device is free and then try again.")},
+    {55, QT_TRANSLATE_NOOP("StringTable", "The Sound Board does not support the selected Sampling Rate.  Rate must be between %ld Hz and %ld Hz.")},
+    {56, QT_TRANSLATE_NOOP("StringTable", "The wave file format is invalid")},
+    {57, QT_TRANSLATE_NOOP("StringTable", "Failure writing wave file.")},
+    {58, QT_TRANSLATE_NOOP("StringTable", "Stereo files are not supported.")},
+    {59, QT_TRANSLATE_NOOP("StringTable", "Insufficient memory to load wave data.  %ld bytes needed.")},
+    {60, QT_TRANSLATE_NOOP("StringTable", "File has changed. Save file before closing?")},
+    {61, QT_TRANSLATE_NOOP("StringTable", "Failure Opening file: %s")},
+    {62, QT_TRANSLATE_NOOP("StringTable", "Open File")},
+    {63, QT_TRANSLATE_NOOP("StringTable", "Save File")},
+    {64, QT_TRANSLATE_NOOP("StringTable", "The page could not be printed on %s.")},
     // Sound files beyond mono PCM wave files.
-    {220, "This sound file is not supported: %s."},
-    {221, "Channel %d is not in the file; it has %d channel(s)."},
-    {222, "The file is too long to load: %llu bytes of samples."},
-    {223, "A converted file is not saved over the file it came from. Choose another name."},
-    {225, "The file has %d channels. Analyse:"},
-    {226, "Mix of all channels"},
-    {227, "Channel %d"},
-    {228, "cut short"},
-    {229, "Sound Files"},
-    {230, "Cannot read %s: %s."},
-    {231, "header repaired"},
-    {232, "header repaired: block align %u, read as %u"},
-    {233, "header repaired: 0 bits per sample, read as %d-bit"},
+    {220, QT_TRANSLATE_NOOP("StringTable", "This sound file is not supported: %s.")},
+    {221, QT_TRANSLATE_NOOP("StringTable", "Channel %d is not in the file; it has %d channel(s).")},
+    {222, QT_TRANSLATE_NOOP("StringTable", "The file is too long to load: %llu bytes of samples.")},
+    {223, QT_TRANSLATE_NOOP("StringTable", "A converted file is not saved over the file it came from. Choose another name.")},
+    {225, QT_TRANSLATE_NOOP("StringTable", "The file has %d channels. Analyse:")},
+    {226, QT_TRANSLATE_NOOP("StringTable", "Mix of all channels")},
+    {227, QT_TRANSLATE_NOOP("StringTable", "Channel %d")},
+    {228, QT_TRANSLATE_NOOP("StringTable", "cut short")},
+    {229, QT_TRANSLATE_NOOP("StringTable", "Sound Files")},
+    {230, QT_TRANSLATE_NOOP("StringTable", "Cannot read %s: %s.")},
+    {231, QT_TRANSLATE_NOOP("StringTable", "header repaired")},
+    {232, QT_TRANSLATE_NOOP("StringTable", "header repaired: block align %u, read as %u")},
+    {233, QT_TRANSLATE_NOOP("StringTable", "header repaired: 0 bits per sample, read as %d-bit")},
     // Toolbar tooltips, beyond the original texts.
-    {300, "Run (Alt+R)"},
-    {301, "Stop (Alt+S)"},
-    {302, "Record (Alt+R)"},
-    {303, "Play (Alt+P)"},
-    {304, "Rewind to the start (Alt+E)"},
-    {305, "Forward to the end (Alt+D)"},
-    {306, "Blocks averaged"},
-    {307, "Display gain in dB"},
-    {308, "Position in the file"},
+    {300, QT_TRANSLATE_NOOP("StringTable", "Run (Alt+R)")},
+    {301, QT_TRANSLATE_NOOP("StringTable", "Stop (Alt+S)")},
+    {302, QT_TRANSLATE_NOOP("StringTable", "Record (Alt+R)")},
+    {303, QT_TRANSLATE_NOOP("StringTable", "Play (Alt+P)")},
+    {304, QT_TRANSLATE_NOOP("StringTable", "Rewind to the start (Alt+E)")},
+    {305, QT_TRANSLATE_NOOP("StringTable", "Forward to the end (Alt+D)")},
+    {306, QT_TRANSLATE_NOOP("StringTable", "Blocks averaged")},
+    {307, QT_TRANSLATE_NOOP("StringTable", "Display gain in dB")},
+    {308, QT_TRANSLATE_NOOP("StringTable", "Position in the file")},
     // The display options, beyond the original texts.
-    {285, "Display Options"},
+    {285, QT_TRANSLATE_NOOP("StringTable", "Display Options")},
     // The sound server, in the window: the state field while stopped, and the device dialog.
-    {StrNoSoundServer, "No sound server"},
-    {StrNoSoundServerNote, "No sound server answers: its inputs and outputs cannot be used until it is back (the next Run asks "
-          "again). The Signal Generator works meanwhile."},
-    {250, "Speed"},
-    {251, "As fast as possible"},
-    {252, "File Overview"},
-    {253, "Computing the overview... %d %%"},
-    {254, "Open a wave file to see all of it here"},
-    {255, "Cannot write %s."},
-    {256, "No memory for a picture of %d x %d pixels."},
-    {257, "The %s view has no data to export as CSV."},
-    {258, "Export needs a file name ending in .png, .svg or .csv."},
-    {259, "Export View"},
-    {260, "Export"},
-    {261, "Width and height must be between %d and %d pixels."},
+    {StrNoSoundServer, QT_TRANSLATE_NOOP("StringTable", "No sound server")},
+    {StrNoSoundServerNote, QT_TRANSLATE_NOOP("StringTable", "No sound server answers: its inputs and outputs cannot be used until it is back (the next Run asks "
+          "again). The Signal Generator works meanwhile.")},
+    {250, QT_TRANSLATE_NOOP("StringTable", "Speed")},
+    {251, QT_TRANSLATE_NOOP("StringTable", "As fast as possible")},
+    {252, QT_TRANSLATE_NOOP("StringTable", "File Overview")},
+    {253, QT_TRANSLATE_NOOP("StringTable", "Computing the overview... %d %%")},
+    {254, QT_TRANSLATE_NOOP("StringTable", "Open a wave file to see all of it here")},
+    {255, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s.")},
+    {256, QT_TRANSLATE_NOOP("StringTable", "No memory for a picture of %d x %d pixels.")},
+    {257, QT_TRANSLATE_NOOP("StringTable", "The %s view has no data to export as CSV.")},
+    {258, QT_TRANSLATE_NOOP("StringTable", "Export needs a file name ending in .png, .svg or .csv.")},
+    {259, QT_TRANSLATE_NOOP("StringTable", "Export View")},
+    {260, QT_TRANSLATE_NOOP("StringTable", "Export")},
+    {261, QT_TRANSLATE_NOOP("StringTable", "Width and height must be between %d and %d pixels.")},
     // Our own analysis options.
-    {270, "Analysis Options"},
-    {271, "Peak: %.1f Hz"},
+    {270, QT_TRANSLATE_NOOP("StringTable", "Analysis Options")},
+    {271, QT_TRANSLATE_NOOP("StringTable", "Peak: %.1f Hz")},
     // Measuring and desktop use.
-    {StrCannotWriteReason, "Cannot write %s: %s."},
+    {StrCannotWriteReason, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s: %s.")},
 };
 
-char SharedBuffer[256];
+// Room for the longest translation; every English text fits in 256 bytes.
+char SharedBuffer[1024];
 TStringErrorHandler ErrorHandler = nullptr;
+TTextTranslator Translator = nullptr;
 
 }  // namespace
 
 const char* LoadResString(int id) {
-  for (const TStringEntry& entry : StringTable) {
-    if (entry.Id == id) {
-      std::snprintf(SharedBuffer, sizeof SharedBuffer, "%s", entry.Text);
-      return SharedBuffer;
-    }
+  if (const char* english = EnglishResString(id)) {
+    std::snprintf(SharedBuffer, sizeof SharedBuffer, "%s", TranslateText("StringTable", english));
+    return SharedBuffer;
   }
   if (ErrorHandler) {
     char message[40];
@@ -145,7 +147,23 @@ const char* LoadResString(int id) {
   return SharedBuffer;
 }
 
+const char* EnglishResString(int id) {
+  for (const TStringEntry& entry : StringTable)
+    if (entry.Id == id) return entry.Text;
+  return nullptr;
+}
+
 void SetStringErrorHandler(TStringErrorHandler handler) { ErrorHandler = handler; }
+
+void SetTextTranslator(TTextTranslator translator) { Translator = translator; }
+
+bool TextTranslatorSet() { return Translator != nullptr; }
+
+const char* TranslateText(const char* context, const char* english) {
+  if (!Translator || !english || !english[0]) return english;
+  const char* translated = Translator(context, english);
+  return translated ? translated : english;
+}
 
 namespace {
 

@@ -6,10 +6,24 @@
 
 #include "resources/ids.h"
 
-// Loads string `id` into one shared 256-byte buffer and returns it; the next
-// call overwrites it. An unknown id leaves the buffer as it was and reports
-// "StringTable entry %d not found" through the error handler.
+// Loads string `id` (in the user's language when a translator is set, UTF-8)
+// into one shared buffer and returns it; the next call overwrites it. The
+// English texts all fit in 256 bytes. An unknown id leaves the buffer as it was
+// and reports "StringTable entry %d not found" through the error handler.
 const char* LoadResString(int id);
+
+// The written English text of string `id`, whatever the language: help
+// keywords name the help page's anchors. Null for an unknown id.
+const char* EnglishResString(int id);
+
+// The user's language for the tables: given a table's context ("StringTable",
+// "Menu", "Dialog") and an English text, returns its translation (UTF-8,
+// valid until the next call) or null to keep the English text. Without one
+// (the default) every text is the written English.
+using TTextTranslator = const char* (*)(const char* context, const char* english);
+void SetTextTranslator(TTextTranslator translator);
+// `english` through the translator set, or `english` itself.
+const char* TranslateText(const char* context, const char* english);
 
 // Where LoadResString reports an unknown id (text, caption "debug"); the GUI
 // shows a message box. The default ignores it.

@@ -54,7 +54,7 @@ QButtonGroup* NewRadioGroup(QDialog* dialog) {
 }
 
 QWidget* CreateControl(QDialog* dialog, const TControlTemplate& c, QButtonGroup*& radioGroup) {
-  const QString text = QString::fromUtf8(c.Text);
+  const QString text = QString::fromUtf8(TranslateText("Dialog", c.Text));
   switch (c.Kind) {
     case TControlKind::Static: return new QLabel(text, dialog);
     case TControlKind::CenteredStatic: {
@@ -146,7 +146,7 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
       Units(TDialogUnits::ForFont(DialogFont())) {
   setFont(DialogFont());
   setObjectName(QString::fromUtf8(Template.Name));
-  setWindowTitle(QString::fromUtf8(Template.Caption));
+  setWindowTitle(QString::fromUtf8(TranslateText("Dialog", Template.Caption)));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(Units.X(Template.W), Units.Y(Template.H));
   if (parent) move(parent->window()->geometry().topLeft() + QPoint(Units.X(Template.X), Units.Y(Template.Y)));
@@ -183,7 +183,7 @@ QLabel* TTemplateDialog::Label(int id) const { return qobject_cast<QLabel*>(Cont
 TSpinScrollBar* TTemplateDialog::Spin(int id) const { return dynamic_cast<TSpinScrollBar*>(Control(id)); }
 
 void TTemplateDialog::HandleHelp() {
-  if (Template.HelpString) RequestHelpTopic(this, QString::fromUtf8(LoadResString(Template.HelpString)));
+  if (Template.HelpString) RequestHelpTopic(this, QString::fromUtf8(EnglishResString(Template.HelpString)));
 }
 
 void TTemplateDialog::SetChecked(QAbstractButton* button, bool checked) {

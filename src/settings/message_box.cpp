@@ -1,5 +1,6 @@
 #include "settings/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "platform/analyzer_shell.h"
@@ -10,6 +11,13 @@ TMessageBoxHook& Hook() {
   static TMessageBoxHook hook;
   return hook;
 }
+
+// The captions the program gives its message boxes, for lupdate; the box shows them translated.
+[[maybe_unused]] const char* const Captions[] = {
+    QT_TRANSLATE_NOOP("MessageBox", "Error"),
+    QT_TRANSLATE_NOOP("MessageBox", "Warning"),
+    QT_TRANSLATE_NOOP("MessageBox", "Stop"),
+};
 
 QMessageBox::Icon IconOf(unsigned flags) {
   switch (flags & MB_ICONMASK) {
@@ -27,7 +35,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
   if (Hook()) return Hook()(owner, text, caption, flags);
   const bool yesNoCancel = (flags & MB_BUTTONMASK) == MB_YESNOCANCEL;
   // A title bar cannot be blank; a box with no caption of its own carries the program's name.
-  QMessageBox box(IconOf(flags), caption.isEmpty() ? QStringLiteral("Velkor") : caption, text, QMessageBox::NoButton,
+  QMessageBox box(IconOf(flags), caption.isEmpty() ? QStringLiteral("Velkor") : QCoreApplication::translate("MessageBox", caption.toUtf8().constData()), text, QMessageBox::NoButton,
                   owner);
   if (yesNoCancel) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -1,5 +1,6 @@
 #include "shell/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -7,7 +8,7 @@
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("ABOUT_VELKOR");
-  setWindowTitle("About Velkor");
+  setWindowTitle(QCoreApplication::translate("AboutDialog", "About Velkor"));
   auto* icon = new QLabel(this);
   icon->setPixmap(QPixmap(":/icons/velkor.png"));
   icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -16,15 +17,16 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.4);
   name->setFont(bold);
-  auto* version = new QLabel("Version 2.0", this);
-  auto* sentence = new QLabel(
-      "An audio spectrum analyzer that shows live sound or wave files as a time series, a spectrum, "
-      "a spectrogram and a 3-D surface.",
-      this);
+  auto* version = new QLabel(QCoreApplication::translate("AboutDialog", "Version 2.0"), this);
+  auto* sentence = new QLabel(QCoreApplication::translate("AboutDialog",
+                                                         "An audio spectrum analyzer that shows live sound or wave "
+                                                         "files as a time series, a spectrum, a spectrogram and a "
+                                                         "3-D surface."),
+                              this);
   sentence->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setText("OK");
+  ok->setText(QCoreApplication::translate("AboutDialog", "OK"));
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -49,7 +49,7 @@ void TExportDialog::Browse() {
   QStringList filters;
   for (const TFileType& type : FileTypes) filters << QString::fromLatin1(type.Filter);
   QString selected;
-  QString chosen = QFileDialog::getSaveFileName(this, QString::fromLatin1(LoadResString(StrExportTitle)),
+  QString chosen = QFileDialog::getSaveFileName(this, QString::fromUtf8(LoadResString(StrExportTitle)),
                                                 FileField->text(), filters.join(QStringLiteral(";;")), &selected);
   if (chosen.isEmpty()) return;
   // A name typed without an extension takes the type chosen in the dialog.
@@ -62,7 +62,7 @@ void TExportDialog::Browse() {
 void TExportDialog::Ok() {
   const QString file = FileField->text().trimmed();
   if (ExportFormatOf(file) == TExportFormat::None) {
-    ShowValidationError(this, QString::fromLatin1(LoadResString(StrExportWhichFormat)));
+    ShowValidationError(this, QString::fromUtf8(LoadResString(StrExportWhichFormat)));
     return;
   }
   const int width = ReadFieldNumber(WidthField), height = ReadFieldNumber(HeightField);

@@ -1,14 +1,23 @@
 #include "shell/help_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "shell/ui_language.h"
+
 namespace {
 
-const char* const HelpPage = "qrc:/help/velkor_help.html";
+// The page in the window's language where one is translated, else the English one.
+QUrl HelpPage() {
+  const QString translated = QStringLiteral("/help/velkor_help_%1.html").arg(CurrentLanguage());
+  if (QFile::exists(QLatin1Char(':') + translated)) return QUrl(QStringLiteral("qrc") + translated);
+  return QUrl(QStringLiteral("qrc:/help/velkor_help.html"));
+}
 
 // The help window follows the window that asked for it: a modal dialog blocks
 // every window that is not its own, so the help page must be the dialog's
@@ -19,10 +28,10 @@ class THelpWindow : public QWidget {
   explicit THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName("HelpWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Velkor Help");
+    setWindowTitle(QCoreApplication::translate("HelpWindow", "Velkor Help"));
     Browser = new QTextBrowser(this);
     Browser->setOpenExternalLinks(true);
-    Browser->setSource(QUrl(HelpPage));
+    Browser->setSource(HelpPage());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);

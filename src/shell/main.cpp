@@ -6,6 +6,7 @@
 
 #include "platform/qt_sound.h"
 #include "shell/analyzer_app.h"
+#include "shell/ui_language.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ const char* const Usage =
     "of live sound or of a sound file (WAV, AIFF, FLAC, Ogg, Opus, MP3, ...).\n"
     "\n"
     "  FILE.wav     sound file to open at start-up\n"
+    "  --lang CODE  language of the window (en, de, fr); the locale's by default\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
@@ -45,12 +47,19 @@ int main(int argc, char** argv) {
   TAnalyzerApp app(argc, argv);
   // What Qt left over: at most one file name.
   std::string fileName;
+  std::string language;
   bool optionsEnded = false;
   int files = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--lang" || arg.rfind("--lang=", 0) == 0)) {
+      if (arg == "--lang" && i + 1 >= argc) {
+        std::fprintf(stderr, "velkor: option '--lang' needs a language code\nTry 'velkor --help'.\n");
+        return 2;
+      }
+      language = arg == "--lang" ? argv[++i] : arg.substr(7);
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "velkor: unknown option '%s'\nTry 'velkor --help'.\n", arg.c_str());
       return 2;
@@ -61,6 +70,7 @@ int main(int argc, char** argv) {
       fileName = arg;
     }
   }
+  InstallUserLanguage(language);
   const int status = app.Run(fileName);  // the settings are saved by now
   if (QtAudioWasUsed()) ExitWithoutAudioTeardown(status);
   return status;

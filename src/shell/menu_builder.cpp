@@ -9,6 +9,7 @@
 
 #include "resources/accelerator_table.h"
 #include "resources/menu_table.h"
+#include "resources/string_table.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class TMenuBarStyle : public QProxyStyle {
   }
 };
 
+QString MenuText(const char* english) { return QString::fromUtf8(TranslateText("Menu", english)); }
+
 }  // namespace
 
 std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, std::vector<QMenu*>* menus) {
@@ -38,14 +41,14 @@ std::map<int, QAction*> BuildMainMenu(QMenuBar* bar, const TCommandSink& sink, s
   for (const TMenuEntry* entry = MenuTableBegin(); entry != MenuTableEnd(); ++entry) {
     if (entry->Popup) {
       if (entry == lastPopup && entry != MenuTableBegin()) bar->addSeparator();
-      current = bar->addMenu(QString::fromLatin1(entry->Text));
+      current = bar->addMenu(MenuText(entry->Text));
       if (menus) menus->push_back(current);
     } else if (!current) {
       continue;
     } else if (!entry->Text) {
       current->addSeparator();
     } else {
-      QAction* action = current->addAction(QString::fromLatin1(entry->Text));
+      QAction* action = current->addAction(MenuText(entry->Text));
       const int command = entry->Command;
       action->setData(command);
       if (entry->Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry->Shortcut)));

@@ -1,5 +1,6 @@
 #include "shell/user_prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -9,21 +10,22 @@
 
 namespace {
 
-const char* const WaveFilter = "Wave Files (*.wav)";
+const char* const WaveFilter = QT_TRANSLATE_NOOP("FileDialog", "Wave Files (*.wav)");
 // Open offers the wave filter first, then every format the decoder reads.
 const char* const OpenFilters[] = {
     WaveFilter,
-    "Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)",
-    "All Files (*)",
+    QT_TRANSLATE_NOOP("FileDialog",
+                      "Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)"),
+    QT_TRANSLATE_NOOP("FileDialog", "All Files (*)"),
 };
 
 bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(owner, QString::fromLocal8Bit(LoadResString(titleId)));
+  QFileDialog dialog(owner, QString::fromUtf8(LoadResString(titleId)));
   QStringList filters;
   if (mode == QFileDialog::AcceptOpen)
-    for (const char* filter : OpenFilters) filters << filter;
+    for (const char* filter : OpenFilters) filters << QCoreApplication::translate("FileDialog", filter);
   else
-    filters << WaveFilter;
+    filters << QCoreApplication::translate("FileDialog", WaveFilter);
   dialog.setNameFilters(filters);
   dialog.setAcceptMode(mode);
   if (mode == QFileDialog::AcceptSave) {

@@ -243,8 +243,8 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int h = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrTime)));
-  DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrSeconds)));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrTime)));
+  DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrSeconds)));
   QColor background = Qt::white;
   if (!IsPrinting) {
     dc.fillRect(TimeLabelArea(r.T), Drawing.GrayBrush);

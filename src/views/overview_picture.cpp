@@ -96,7 +96,7 @@ void DrawTimeAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int l
     const QString text = TickText(t, step);
     DrawTopText(p, x, labelTop, TTextAlign::Center, text);
   }
-  const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrTime)), QString::fromLatin1(LoadResString(StrSeconds)));
+  const QString title = QStringLiteral("%1 %2").arg(QString::fromUtf8(LoadResString(StrTime)), QString::fromUtf8(LoadResString(StrSeconds)));
   DrawTopText(p, plot.center().x(), labelTop + metrics.height(), TTextAlign::Center, title);
 }
 
@@ -112,7 +112,7 @@ void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, 
     DrawTopText(p, plot.left() - 7, y - metrics.height() / 2, TTextAlign::Right, text);
   }
   // The axis title runs up the left edge.
-  const QString title = QStringLiteral("%1 %2").arg(QString::fromLatin1(LoadResString(StrFrequency)), QString::fromLatin1(LoadResString(StrHertz)));
+  const QString title = QStringLiteral("%1 %2").arg(QString::fromUtf8(LoadResString(StrFrequency)), QString::fromUtf8(LoadResString(StrHertz)));
   DrawUpwardText(p, QPoint(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2), title);
 }
 

@@ -251,7 +251,7 @@ TOverviewScene TOverviewPlot::Scene() const {
     const int percent = total > 0 ? static_cast<int>(Job->Done.load() * 100 / total) : 0;
     s.Message = QString::fromStdString(FormatText(LoadResString(StrOverviewProgress), percent));
   } else if (!Analyzer.Document.DocLoaded || Analyzer.Document.DataLength == 0) {
-    s.Message = QString::fromLatin1(LoadResString(StrOverviewEmpty));
+    s.Message = QString::fromUtf8(LoadResString(StrOverviewEmpty));
   }
   s.Font = IsPrinting ? Drawing.SmallFont : Drawing.LargeFont;
   s.ScrollBarGap = !IsPrinting;

@@ -62,10 +62,10 @@ void DrawTopText(QPainter& painter, int x, int y, TTextAlign align, const QStrin
   painter.restore();
 }
 
-QString ResText(int id) { return QString::fromLatin1(LoadResString(id)); }
+QString ResText(int id) { return QString::fromUtf8(LoadResString(id)); }
 
 QString AxisTitle(int word, int unit) {
   // Each text is copied before the next load overwrites the shared buffer.
-  const QString first = QString::fromLatin1(FormatText("%s ", LoadResString(word)).c_str());
+  const QString first = QString::fromUtf8(FormatText("%s ", LoadResString(word)).c_str());
   return first + ResText(unit);
 }

@@ -256,7 +256,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromLatin1(LoadResString(StrDecibels)));
+  DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromUtf8(LoadResString(StrDecibels)));
   if (Analyzer.Settings.ScaleType == ScaleLinear) {
     int level = plotHeight;
     for (int k = 0; k <= 16; ++k) {

@@ -88,7 +88,7 @@ void TTimeSeriesPlot::PlaceZoomButton(bool recreate) {
     return;
   }
   const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
-  const QString label = QString::fromLatin1(LoadResString(ZoomedOut ? StrZoomIn : StrZoomOut)).left(9);
+  const QString label = QString::fromUtf8(LoadResString(ZoomedOut ? StrZoomIn : StrZoomOut)).left(9);
   if (recreate && ZoomButton) {
     ZoomButton->hide();
     ZoomButton->deleteLater();
@@ -171,7 +171,7 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
-  DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromLatin1(LoadResString(StrValue)));
+  DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrValue)));
   DrawTopText(dc, r.L - 4, r.T - fh / 2, TTextAlign::Right, QString::asprintf("+%d", half));
   DrawTopText(dc, r.L - 4, r.B - fh / 2, TTextAlign::Right, QString::asprintf("-%d", half));
   dc.restore();
@@ -189,7 +189,7 @@ void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
   dc.setFont(Drawing.LargeFont);
   dc.setPen(Qt::black);
   DrawTopText(dc, PlotRect.R + 22, ym - Drawing.LargeFontHeight / 2 - 20, TTextAlign::Center,
-              QString::fromLatin1(LoadResString(StrZoom)));
+              QString::fromUtf8(LoadResString(StrZoom)));
   dc.restore();
 }
 

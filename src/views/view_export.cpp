@@ -91,6 +91,6 @@ bool ExportView(TPlotBase& view, const QString& fileName, QSize size, QString& e
     }
     case TExportFormat::None: break;
   }
-  error = QString::fromLatin1(LoadResString(StrExportWhichFormat));
+  error = QString::fromUtf8(LoadResString(StrExportWhichFormat));
   return false;
 }

@@ -37,7 +37,7 @@ TPlotBase* MakeView(int viewKind, const TViewContext& context, QWidget* parent) 
 
 QString ViewTitle(int viewKind) {
   for (const TViewTitle& entry : ViewTitles)
-    if (entry.Kind == viewKind) return QString::fromLatin1(LoadResString(entry.TitleString));
+    if (entry.Kind == viewKind) return QString::fromUtf8(LoadResString(entry.TitleString));
   return QString();
 }
 

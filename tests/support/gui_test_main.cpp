@@ -3,6 +3,8 @@
 // the tests, which it does without their environment).
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
   // Never destroyed: tearing it down after Qt's own statics at exit crashes.
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  // As the program does: Qt took the locale from the environment, numbers keep a decimal point.
+  std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
