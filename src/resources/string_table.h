@@ -22,6 +22,8 @@ const char* EnglishResString(int id);
 // (the default) every text is the written English.
 using TTextTranslator = const char* (*)(const char* context, const char* english);
 void SetTextTranslator(TTextTranslator translator);
+// Whether texts go through a translator (a language other than English is in force).
+bool TextTranslatorSet();
 // `english` through the translator set, or `english` itself.
 const char* TranslateText(const char* context, const char* english);
 

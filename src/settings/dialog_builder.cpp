@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cassert>
 
 #include "acquisition/analyzer.h"
@@ -114,19 +118,123 @@ QRect ControlRect(const TControlTemplate& c, const TDialogUnits& units, const QW
   return rect;
 }
 
-}  // namespace
-
-std::map<int, QWidget*> BuildDialogControls(QDialog* dialog, const TDialogTemplate& t, const TDialogUnits& units) {
-  std::map<int, QWidget*> controls;
+std::vector<QWidget*> PlaceControls(QDialog* dialog, const TDialogTemplate& t, const TDialogUnits& units) {
+  std::vector<QWidget*> placed;
   QButtonGroup* radioGroup = nullptr;
   for (size_t i = 0; i < t.ControlCount; ++i) {
     const TControlTemplate& c = t.Controls[i];
     QWidget* widget = CreateControl(dialog, c, radioGroup);
     widget->setObjectName(QString::number(c.Id));
     widget->setGeometry(ControlRect(c, units, widget));
-    if (c.Id != -1) controls[c.Id] = widget;
+    placed.push_back(widget);
   }
+  return placed;
+}
+
+// The text a control shows, without its mnemonic marker.
+QString ShownText(const QWidget* widget) {
+  QString text;
+  if (auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+  else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
+  else if (auto* box = qobject_cast<const QGroupBox*>(widget)) text = box->title();
+  return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// Where a control needs `extra` pixels past its right (bottom) edge, everything
+// from that edge on moves by as much: x -> x + the extras of the edges up to x.
+class TStretch {
+ public:
+  void Need(int edge, int extra) {
+    if (extra > 0) Extras[edge] = std::max(Extras[edge], extra);
+  }
+  bool Empty() const { return Extras.empty(); }
+  int Map(int x) const {
+    int moved = x;
+    for (const auto& [edge, extra] : Extras)
+      if (edge <= x) moved += extra;
+    return moved;
+  }
+
+ private:
+  std::map<int, int> Extras;
+};
+
+}  // namespace
+
+std::map<int, QWidget*> BuildDialogControls(QDialog* dialog, const TDialogTemplate& t, const TDialogUnits& units) {
+  std::map<int, QWidget*> controls;
+  const std::vector<QWidget*> placed = PlaceControls(dialog, t, units);
+  for (size_t i = 0; i < placed.size(); ++i)
+    if (t.Controls[i].Id != -1) controls[t.Controls[i].Id] = placed[i];
   return controls;
+}
+
+QSize NeededControlSize(TControlKind kind, const QWidget* widget, int width) {
+  const QFontMetrics metrics = widget->fontMetrics();
+  const QString text = ShownText(widget);
+  const int textWidth = metrics.horizontalAdvance(text);
+  const QStyle* style = widget->style();
+  switch (kind) {
+    case TControlKind::Static: return {textWidth, metrics.height()};
+    case TControlKind::CenteredStatic: {
+      // Wrapped at word boundaries: the longest word sets the width, the lines the height.
+      int longestWord = 0;
+      for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+      const int lineWidth = std::max(width, longestWord);
+      const QRect lines = metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::AlignHCenter | Qt::TextWordWrap, text);
+      return {longestWord, lines.height()};
+    }
+    case TControlKind::GroupBox:
+      // The title sits 6 px in from the frame with 2 px either side, and the frame needs the same on the right.
+      return {text.isEmpty() ? 0 : textWidth + 16, 0};
+    case TControlKind::AutoRadio:
+    case TControlKind::AutoCheck:
+      // The style's own extent of indicator, spacing, text and focus frame.
+      return {text.isEmpty() ? 0 : widget->sizeHint().width(), metrics.height()};
+    case TControlKind::PushButton:
+    case TControlKind::DefaultButton: {
+      const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget) +
+                        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
+      return {textWidth + frame, metrics.height()};
+    }
+    case TControlKind::DropDownList: {
+      const auto* combo = qobject_cast<const QComboBox*>(widget);
+      int widest = 0;
+      for (int i = 0; combo && i < combo->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+      // The arrow's room: the style's whole frame around an empty list, as wide as a scroll bar.
+      const int arrow = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget) + 12;
+      return {widest == 0 ? 0 : widest + arrow, 0};
+    }
+    case TControlKind::Edit:
+    case TControlKind::CenteredEdit:
+    case TControlKind::RightEdit:
+    case TControlKind::SpinBar: return {0, 0};
+  }
+  return {0, 0};
+}
+
+QSize FitControlsToTexts(const TDialogTemplate& t, const std::vector<QWidget*>& placed, QSize dialogSize) {
+  // Each pass settles the widths it found short; a widened column can only
+  // make wrapped text shorter, so a few passes settle everything.
+  for (int pass = 0; pass < 4; ++pass) {
+    TStretch across, down;
+    for (size_t i = 0; i < placed.size() && i < t.ControlCount; ++i) {
+      const QRect r = placed[i]->geometry();
+      const QSize need = NeededControlSize(t.Controls[i].Kind, placed[i], r.width());
+      across.Need(r.x() + r.width(), need.width() - r.width());
+      down.Need(r.y() + r.height(), need.height() - r.height());
+    }
+    if (across.Empty() && down.Empty()) break;
+    for (QWidget* widget : placed) {
+      const QRect r = widget->geometry();
+      const int left = across.Map(r.x()), top = down.Map(r.y());
+      widget->setGeometry(left, top, across.Map(r.x() + r.width()) - left, down.Map(r.y() + r.height()) - top);
+    }
+    dialogSize = QSize(across.Map(dialogSize.width()), down.Map(dialogSize.height()));
+  }
+  return dialogSize;
 }
 
 int32_t ReadFieldNumber(const QLineEdit* field, int maxChars) {
@@ -150,7 +258,10 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(Units.X(Template.W), Units.Y(Template.H));
   if (parent) move(parent->window()->geometry().topLeft() + QPoint(Units.X(Template.X), Units.Y(Template.Y)));
-  Controls = BuildDialogControls(this, Template, Units);
+  Placed = PlaceControls(this, Template, Units);
+  for (size_t i = 0; i < Placed.size(); ++i)
+    if (Template.Controls[i].Id != -1) Controls[Template.Controls[i].Id] = Placed[i];
+  FitToTexts();
 
   if (auto* ok = Button(IdOk)) connect(ok, &QAbstractButton::clicked, this, [this] { HandleOk(); });
   if (auto* cancel = Button(IdCancel)) connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -161,7 +272,14 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
 int TTemplateDialog::Execute() {
   Edited = Analyzer.Settings;
   SetupWindow();
+  FitToTexts();
   return exec() == QDialog::Accepted ? 1 : 0;
+}
+
+void TTemplateDialog::FitToTexts() {
+  if (!TextTranslatorSet()) return;
+  const QSize fitted = FitControlsToTexts(Template, Placed, size());
+  if (fitted != size()) setFixedSize(fitted);
 }
 
 void TTemplateDialog::HandleOk() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "resources/dialog_templates.h"
 #include "settings/analyzer_settings.h"
@@ -36,6 +37,19 @@ struct TDialogUnits {
 std::map<int, QWidget*> BuildDialogControls(QDialog* dialog, const TDialogTemplate& dialogTemplate,
                                             const TDialogUnits& units);
 
+// In a translated language the written geometry may be too small for the
+// words. Widens columns (and deepens rows of wrapped text) until every
+// control of `placed` (the template's controls in its order) shows its text
+// whole: whatever lies right of (below) a widened control moves along, and
+// whatever contains it grows, so nothing comes to overlap. Only grows; returns
+// the dialog's new size. English texts are never measured: the written
+// geometry stays to the pixel.
+QSize FitControlsToTexts(const TDialogTemplate& dialogTemplate, const std::vector<QWidget*>& placed, QSize dialogSize);
+
+// The room `widget` (a control of `kind`) needs to show its text whole at
+// `width` pixels: the text's extent plus the style's frame and indicator.
+QSize NeededControlSize(TControlKind kind, const QWidget* widget, int width);
+
 // The leading decimal number of a field, read from at most `maxChars` characters.
 int32_t ReadFieldNumber(const QLineEdit* field, int maxChars = 9);
 
@@ -46,6 +60,9 @@ class TTemplateDialog : public QDialog {
 
   // SetupWindow, then modal; 1 for OK, 0 otherwise.
   int Execute();
+  // In a translated language, grows the dialog and its controls to fit their
+  // texts (also those SetupWindow filled in); nothing in English.
+  void FitToTexts();
   // Fills the controls from the analyzer state (nothing is written).
   virtual void SetupWindow() {}
 
@@ -76,4 +93,5 @@ class TTemplateDialog : public QDialog {
  private:
   void HandleOk();
   std::map<int, QWidget*> Controls;
+  std::vector<QWidget*> Placed;  // every template control, in template order
 };
