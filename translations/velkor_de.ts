@@ -932,5 +932,25 @@
         <source>Peak: %.1f Hz</source>
         <translation>Spitze: %.1f Hz</translation>
     </message>
+    <message>
+        <source>Cannot read %s: %s.</source>
+        <translation>%s kann nicht gelesen werden: %s.</translation>
+    </message>
+    <message>
+        <source>header repaired</source>
+        <translation>Kopfdaten repariert</translation>
+    </message>
+    <message>
+        <source>header repaired: block align %u, read as %u</source>
+        <translation>Kopfdaten repariert: Blockausrichtung %u, gelesen als %u</translation>
+    </message>
+    <message>
+        <source>header repaired: 0 bits per sample, read as %d-bit</source>
+        <translation>Kopfdaten repariert: 0 Bit pro Abtastwert, gelesen als %d Bit</translation>
+    </message>
+    <message>
+        <source>Cannot write %s: %s.</source>
+        <translation>%s kann nicht geschrieben werden: %s.</translation>
+    </message>
 </context>
 </TS>

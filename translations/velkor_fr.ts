@@ -932,5 +932,25 @@
         <source>Peak: %.1f Hz</source>
         <translation>Crête : %.1f Hz</translation>
     </message>
+    <message>
+        <source>Cannot read %s: %s.</source>
+        <translation>Impossible de lire %s : %s.</translation>
+    </message>
+    <message>
+        <source>header repaired</source>
+        <translation>en-tête réparé</translation>
+    </message>
+    <message>
+        <source>header repaired: block align %u, read as %u</source>
+        <translation>en-tête réparé : alignement de bloc %u, lu comme %u</translation>
+    </message>
+    <message>
+        <source>header repaired: 0 bits per sample, read as %d-bit</source>
+        <translation>en-tête réparé : 0 bit par échantillon, lu en %d bits</translation>
+    </message>
+    <message>
+        <source>Cannot write %s: %s.</source>
+        <translation>Impossible d&apos;écrire %s : %s.</translation>
+    </message>
 </context>
 </TS>
