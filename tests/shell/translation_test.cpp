@@ -38,7 +38,6 @@
 #include "settings/device_dialog.h"
 #include "settings/dialog_fixture.h"
 #include "settings/display_dialog.h"
-#include "settings/display_options.h"
 #include "settings/markers_dialog.h"
 #include "settings/overlap_dialog.h"
 #include "settings/scaling_dialog.h"
@@ -269,8 +268,7 @@ class TDialogLayoutTest : public TLanguageTest {
         {"DIALOG_MARKERS", [](TAnalyzer& a) { return std::make_unique<TMarkersDialog>(nullptr, a); }},
         {"DIALOG_TRIGGER", [](TAnalyzer& a) { return std::make_unique<TTriggerDialog>(nullptr, a); }},
         {"DIALOG_DEVICE", [](TAnalyzer& a) { return std::make_unique<TDeviceDialog>(nullptr, a); }},
-        {"DIALOG_DISPLAY",
-         [this](TAnalyzer& a) { return std::make_unique<TDisplayDialog>(nullptr, a, DisplayOptions); }},
+        {"DIALOG_DISPLAY", [](TAnalyzer& a) { return std::make_unique<TDisplayDialog>(nullptr, a); }},
         {"DIALOG_CHANNEL", [](TAnalyzer& a) { return std::make_unique<TChannelDialog>(nullptr, a, 6); }},
         {"DIALOG_SPEED", [](TAnalyzer& a) { return std::make_unique<TSpeedDialog>(nullptr, a); }},
         {"DIALOG_EXPORT",
@@ -278,7 +276,6 @@ class TDialogLayoutTest : public TLanguageTest {
         {"DIALOG_ANALYSIS", [](TAnalyzer& a) { return std::make_unique<TAnalysisOptionsDialog>(nullptr, a); }},
     };
   }
-  TDisplayOptions DisplayOptions;
 };
 
 // The width a control's text takes with what its style draws beside it.
