@@ -5,6 +5,7 @@
 // arithmetic, so a step read here is the step that arithmetic gives. They are
 // built again only when the scale reference or the range changes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,17 +18,17 @@ class TLevelTable {
   void Prepare(const TScaleReference& ref, int scale, int lowest, int highest);
 
   int At(uint32_t magnitude) const {
-    // Thresholds rise; the step is lowest plus the thresholds reached.
-    int step = Lowest;
-    const uint64_t* t = Thresholds.data();
-    const int n = static_cast<int>(Thresholds.size());
-    int lo = 0, hi = n;  // the count of thresholds <= magnitude lies in [lo, hi]
-    while (lo < hi) {
-      const int mid = (lo + hi) / 2;
-      if (t[mid] <= magnitude) lo = mid + 1;
-      else hi = mid;
+    // Thresholds rise; the step is the lowest plus the thresholds reached,
+    // counted by halving without branches (neighbouring bins jump about).
+    const uint64_t* base = Thresholds.data();
+    std::size_t n = Thresholds.size();
+    if (n == 0) return Lowest;
+    while (n > 1) {
+      const std::size_t half = n / 2;
+      base = base[half - 1] <= magnitude ? base + half : base;
+      n -= half;
     }
-    return step + lo;
+    return Lowest + static_cast<int>(base - Thresholds.data()) + (*base <= magnitude ? 1 : 0);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "views/scrolling_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool TScrollingPicture::Create(int width, int height, int dx, int dy, int reserve) {
@@ -27,6 +28,13 @@ void TScrollingPicture::Compact() {
   }
   OriginX = homeX;
   OriginY = 0;
+  // The window slides left into these columns: black them once here rather
+  // than a column at each shift (a write to every row).
+  if (homeX > 0)
+    for (int y = 0; y < Buffer.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(Buffer.scanLine(y));
+      std::fill(row, row + homeX, qRgb(0, 0, 0));
+    }
 }
 
 void TScrollingPicture::Shift() {

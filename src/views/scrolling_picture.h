@@ -17,8 +17,9 @@ class TScrollingPicture {
   int Width() const { return W; }
   int Height() const { return H; }
 
-  // Moves the contents; what comes in at the left and bottom is left as it
-  // was in the buffer, for the caller to paint.
+  // Moves the contents; the column that comes in at the left is black, the
+  // rows that come in at the bottom are left as they were in the buffer,
+  // for the caller to paint.
   void Shift();
 
   // The buffer and where picture point (0, 0) lies in it, for painting and copying.

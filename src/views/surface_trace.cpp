@@ -40,10 +40,9 @@ struct TStepTables {
   }
 };
 
-const TStepTables& StepTables() {
-  static const TStepTables tables;
-  return tables;
-}
+const TStepTables Tables;
+
+const TStepTables& StepTables() { return Tables; }
 
 // StepQuotient(x, y) for 26.6 lengths, y > 0.
 int Quotient(int x, int y) {

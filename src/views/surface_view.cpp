@@ -49,10 +49,8 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   else if (TracePoints.size() != TracePointCount) return;
   Heights.Prepare(ref, MaxTraceHeight, 1, MaxTraceHeight);
   Image.Shift();
-  // The column entering at the left and the rows entering at the bottom start black.
-  QRgb* column = Image.Row(0);
-  const qsizetype stride = Image.Pixels().bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  for (int y = 0; y < h; ++y, column += stride) *column = OutlineFill;
+  // The rows entering at the bottom start black, as does the column entering
+  // at the left (the picture gives it so).
   for (int y = std::max(h - 3, 0); y < h; ++y) std::fill_n(Image.Row(y), w, OutlineFill);
   TracePoints[0] = QPoint(0, h + 1);
   for (int i = 0; i < points; ++i)
