@@ -22,7 +22,8 @@ class TLevelTable {
     // counted by halving without branches (neighbouring bins jump about).
     const uint64_t* base = Thresholds.data();
     std::size_t n = Thresholds.size();
-    if (n == 0) return Lowest;
+    // Most bins of a spectrum lie at the floor.
+    if (n == 0 || magnitude < base[0]) return Lowest;
     while (n > 1) {
       const std::size_t half = n / 2;
       base = base[half - 1] <= magnitude ? base + half : base;

@@ -45,7 +45,7 @@ const TStepTables Tables;
 const TStepTables& StepTables() { return Tables; }
 
 // StepQuotient(x, y) for 26.6 lengths, y > 0.
-int Quotient(int x, int y) {
+inline int Quotient(int x, int y) {
   if ((x & 63) == 0 && (y & 63) == 0) {
     const int n = std::abs(x) >> 6, d = y >> 6;
     if (n <= TabledPixels && d <= TabledPixels) return x < 0 ? -StepTables().Quotient[n][d] : StepTables().Quotient[n][d];
@@ -198,6 +198,30 @@ void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
 bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
   // Draw took only points within a pixel of the buffer, where the painter
   // cuts no segment short.
+  // Most of a trace is one pixel to the right and at most one up or down,
+  // after a segment that did not run leftwards: the general stepping below
+  // comes down to one pixel (two where the turn leaves a gap, the next one
+  // where it would double the last).
+  const int rise = py2 - py1;
+  if (px2 == px1 + 1 && rise >= -1 && rise <= 1 && LastDirection != Leftward) {
+    int x = px1, y = py1;
+    if (LastX >= 0) {
+      if (px1 == LastX && py1 == LastY) {
+        ++x;
+        y += rise;
+      } else if (LastDirection != Rightward &&
+                 ((rise == 0 && LastAxisAligned && LastX != px1 && LastY != py1) || std::abs(LastX - px1) > 1 ||
+                  std::abs(LastY - py1) > 1)) {
+        Put(px1 - 1, rise > 0 ? py1 - 1 : py1 - rise);
+      }
+    }
+    Put(x, y);
+    LastDirection = Rightward;
+    LastAxisAligned = rise == 0;
+    LastX = px1;
+    LastY = py1;
+    return true;
+  }
   int x1 = px1 * 64, y1 = py1 * 64, x2 = px2 * 64, y2 = py2 * 64;  // 26.6
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int caps = NoCap;
