@@ -4,6 +4,8 @@
 // the same block size, window, overlap and averaging.
 // Exit status: 0 drawn, 1 the file was refused or a picture not written, 2 usage.
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "acquisition/analyzer.h"
 #include "analysis/file_overview.h"
@@ -20,6 +23,7 @@
 #include "console_shell.h"
 #include "file_analysis.h"
 #include "platform/no_sound.h"
+#include "platform/safe_file.h"
 #include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/overview_picture.h"
@@ -37,26 +41,51 @@ bool LoadDocument(const TAnalyzeOptions& o, TConsoleShell& shell, TAnalyzer& a) 
   return a.Document.DocLoaded != 0 && shell.MessagesShown == 0;
 }
 
-bool WritePng(const QString& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+// Pictures are drawn in memory and written by the safe writer: a picture that
+// cannot be written whole leaves whatever file was there before.
+bool WritePicture(const std::string& file, const QByteArray& bytes) {
+  const TSaveOutcome saved = SaveBytesSafely(file, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!saved.Ok()) std::fprintf(stderr, "%s: cannot write %s\n", AnalyzeProgram, SaveFailureText(file, saved).c_str());
+  return saved.Ok();
+}
+
+bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
   QImage image(size, QImage::Format_RGB32);
-  if (image.isNull()) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) {
+    std::fprintf(stderr, "%s: cannot write %s: no memory for a picture of %d x %d pixels\n", AnalyzeProgram,
+                 file.c_str(), size.width(), size.height());
+    return false;
+  }
   {
     QPainter painter(&image);
     DrawOverview(painter, size, a, scene);
   }
-  return image.save(file, "PNG");
+  if (!image.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "%s: cannot write %s: the picture could not be encoded\n", AnalyzeProgram, file.c_str());
+    return false;
+  }
+  return WritePicture(file, bytes);
 }
 
-bool WriteSvg(const QString& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setFileName(file);
+  svg.setOutputDevice(&buffer);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setTitle(QStringLiteral("Velkor file overview"));
   QPainter painter;
-  if (!painter.begin(&svg)) return false;
+  if (!painter.begin(&svg)) {
+    std::fprintf(stderr, "%s: cannot write %s: the picture could not be drawn\n", AnalyzeProgram, file.c_str());
+    return false;
+  }
   DrawOverview(painter, size, a, scene);
-  return painter.end();
+  painter.end();
+  return WritePicture(file, bytes);
 }
 
 }  // namespace
@@ -115,13 +144,7 @@ int main(int argc, char** argv) {
   const QSize size(options.Width, options.Height);
 
   int exit = ExitAnalysed;
-  if (!options.PngFile.empty() && !WritePng(QString::fromStdString(options.PngFile), size, a, scene)) {
-    std::fprintf(stderr, "%s: cannot write %s\n", AnalyzeProgram, options.PngFile.c_str());
-    exit = ExitRefused;
-  }
-  if (!options.SvgFile.empty() && !WriteSvg(QString::fromStdString(options.SvgFile), size, a, scene)) {
-    std::fprintf(stderr, "%s: cannot write %s\n", AnalyzeProgram, options.SvgFile.c_str());
-    exit = ExitRefused;
-  }
+  if (!options.PngFile.empty() && !WritePng(options.PngFile, size, a, scene)) exit = ExitRefused;
+  if (!options.SvgFile.empty() && !WriteSvg(options.SvgFile, size, a, scene)) exit = ExitRefused;
   return exit;
 }

@@ -199,16 +199,18 @@ void TDocument::LoadWaveFile() {
 
 bool TDocument::WriteWaveFile(const std::string& fileName) {
   uint32_t length = DataLength <= Data.size() ? DataLength : static_cast<uint32_t>(Data.size());
-  TSaveResult result = SaveFileSafely(fileName, [&](TRiffFile& file) {
+  const TSaveOutcome saved = SaveRiffSafely(fileName, [&](TRiffFile& file) {
     return WriteWave(file, static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample()), Data.data(),
                      length);
   });
-  if (result == TSaveResult::CreateFailed) {
-    ShowFileMessage(A, FormatText(LoadResString(StrOpenFailure), fileName.c_str()), MB_ICONHAND);
+  // The message names the file and the system's reason below the usual line.
+  const std::string reason = "\n\n" + SaveFailureText(fileName, saved);
+  if (saved.Result == TSaveResult::CreateFailed) {
+    ShowFileMessage(A, FormatText(LoadResString(StrOpenFailure), fileName.c_str()) + reason, MB_ICONHAND);
     return false;
   }
-  if (result == TSaveResult::WriteFailed) {
-    ShowFileMessage(A, LoadResString(StrWriteFailure), MB_ICONHAND);
+  if (saved.Result == TSaveResult::WriteFailed) {
+    ShowFileMessage(A, LoadResString(StrWriteFailure) + reason, MB_ICONHAND);
     return false;
   }
   DocModified = 0;

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -74,42 +73,54 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
   return !key.empty() && key[0] != ';';
 }
 
-// Writes next to the target and renames over it, so a crash never leaves half a file.
-bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
+// Through the safe writer: a failed write leaves the file as it was. A
+// linked settings file is rewritten where it lives (the link stays); one its
+// owner made read-only is left as it is; a replaced file keeps its permissions.
+TSaveOutcome ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
   std::filesystem::path target(path);
   std::error_code ec;
-  // A linked settings file is rewritten where it lives; the link stays.
   if (std::filesystem::is_symlink(target, ec)) {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-    if (ec) return false;
+    if (ec) return {TSaveResult::CreateFailed, ec.value()};
     target = resolved;
   }
-  // A file its owner made read-only is left as it is (the rename would not
-  // ask), and a replaced file keeps the permissions it had.
-  const std::filesystem::file_status existing = std::filesystem::status(target, ec);
-  const bool exists = !ec && std::filesystem::exists(existing);
-  if (exists && (existing.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-    return false;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = target.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  return SaveBytesSafely(target.string(), text);
+}
+
+// Puts `key=value` into [section]: replaces the key, or inserts it after the
+// section's last key, or appends the section.
+void SetLine(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+             const std::string& value) {
+  std::string newLine = key + "=" + value;
+  bool inSection = false, sawSection = false;
+  size_t insertAt = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string name, k, v;
+    if (SectionOf(lines[i], name)) {
+      if (inSection) break;  // end of our section
+      inSection = SameName(name, section);
+      if (inSection) {
+        sawSection = true;
+        insertAt = i + 1;
+      }
+    } else if (inSection) {
+      if (KeyOf(lines[i], k, v) && SameName(k, key)) {
+        lines[i] = newLine;
+        return;
+      }
+      if (!Trim(lines[i]).empty()) insertAt = i + 1;
     }
   }
-  if (exists) std::filesystem::permissions(temp, existing.permissions() & std::filesystem::perms::mask, ec);
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
+  if (sawSection) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+    lines.push_back("[" + section + "]");
+    lines.push_back(newLine);
   }
-  return true;
 }
 
 }  // namespace
@@ -149,37 +160,14 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  std::string newLine = key + "=" + value;
+  return WriteProfileStrings({{section, key, value}}, path).Ok();
+}
 
-  // Find the section; within it, replace the key or insert after its last key.
-  bool inSection = false, sawSection = false;
-  size_t insertAt = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string name, k, v;
-    if (SectionOf(lines[i], name)) {
-      if (inSection) break;  // end of our section
-      inSection = SameName(name, section);
-      if (inSection) {
-        sawSection = true;
-        insertAt = i + 1;
-      }
-    } else if (inSection) {
-      if (KeyOf(lines[i], k, v) && SameName(k, key)) {
-        lines[i] = newLine;
-        return ReplaceFile(path, lines);
-      }
-      if (!Trim(lines[i]).empty()) insertAt = i + 1;
-    }
-  }
-  if (sawSection) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
-  } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
-    lines.push_back("[" + section + "]");
-    lines.push_back(newLine);
-  }
+TSaveOutcome WriteProfileStrings(const std::vector<TProfileEntry>& entries, const std::string& path) {
+  std::vector<std::string> lines;
+  // Not one of ours (far too large, NUL bytes, no regular file): never rewritten.
+  if (!ReadLines(path, lines)) return {TSaveResult::CreateFailed, EINVAL};
+  for (const TProfileEntry& entry : entries) SetLine(lines, entry.Section, entry.Key, entry.Value);
   return ReplaceFile(path, lines);
 }
 

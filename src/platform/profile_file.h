@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/safe_file.h"
 
 // $VELKOR_INI when set, else velkor.ini in $XDG_CONFIG_HOME (default ~/.config).
 std::string SettingsFilePath();
@@ -19,6 +22,13 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 // Returns false when the file could not be written.
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path = SettingsFilePath());
+
+// Several keys in one rewrite of the file (one read, one safe write): the
+// outcome says why the file could not be written.
+struct TProfileEntry {
+  std::string Section, Key, Value;
+};
+TSaveOutcome WriteProfileStrings(const std::vector<TProfileEntry>& entries, const std::string& path = SettingsFilePath());
 
 // The leading decimal number of `text`: leading blanks skipped, optional sign,
 // digits up to the first non-digit; no digits give 0. Saturates at the 32-bit limits.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -11,7 +10,14 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "acquisition/analyzer.h"
+#include "platform/safe_file.h"
 #include "printing/abort_dialog.h"
 #include "resources/string_table.h"
 #include "views/plot_base.h"
@@ -58,6 +64,41 @@ void DrawHeader(QPainter& painter, const QRect& page) {
   const QRect line(page.left(), page.top(), page.width(), painter.fontMetrics().height());
   painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, TPrintController::HeaderText());
 }
+
+// A file in memory (no disk, no name in any folder) that Qt's PDF engine can
+// open by its /proc name; its bytes then go to the real file in one safe write.
+class TMemoryFile {
+ public:
+  TMemoryFile() = default;
+  ~TMemoryFile() {
+    if (Fd >= 0) close(Fd);
+  }
+  TMemoryFile(const TMemoryFile&) = delete;
+  TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+  bool Open() {
+    Fd = memfd_create("velkor-print", MFD_CLOEXEC);
+    return Fd >= 0;
+  }
+  QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(Fd); }
+  TSaveOutcome SaveTo(const std::string& path) const {
+    std::string bytes;
+    const off_t size = lseek(Fd, 0, SEEK_END);
+    if (size < 0) return {TSaveResult::WriteFailed, errno};
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = pread(Fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return {TSaveResult::WriteFailed, got < 0 ? errno : EIO};
+      done += static_cast<size_t>(got);
+    }
+    return SaveBytesSafely(path, bytes);
+  }
+
+ private:
+  int Fd = -1;
+};
 
 // The dialog's OK button says "&Print"; in the setup role nothing is printed yet.
 void RelabelAsSetup(QPrintDialog& dialog) {
@@ -125,17 +166,39 @@ bool TPrintController::PrintTo(QPrinter& printer, TPlotBase* view) {
   printer.setDocName(title);
 
   TJobResult result = TJobResult::Cancelled;
+  TSaveOutcome saved;
   {
     TFrameDisabled frameDisabled(Frame);
     TAbortDialog dialog(title, PrinterLabel(printer), PortLabel(printer), PrintAborted);
     if (Frame) dialog.move(Frame->geometry().center() - dialog.rect().center());
     dialog.show();
     // Cancel before the first drawing call leaves the printer and the file untouched.
-    if (ContinueJob(dialog) && target) result = DrawPage(printer, target, dialog);
+    if (ContinueJob(dialog) && target) {
+      if (PrintsToFile(printer)) {
+        // The page is made in memory and written by the safe writer: a full
+        // disk or a cancelled job leaves an existing file as it was.
+        const QString file = printer.outputFileName();
+        TMemoryFile memory;
+        if (!memory.Open()) {
+          saved = {TSaveResult::CreateFailed, errno};
+          result = TJobResult::Failed;
+        } else {
+          printer.setOutputFileName(memory.Name());
+          result = DrawPage(printer, target, dialog);
+          printer.setOutputFileName(file);
+          if (result == TJobResult::Finished) {
+            saved = memory.SaveTo(file.toStdString());
+            if (!saved.Ok()) result = TJobResult::Failed;
+          }
+        }
+      } else {
+        result = DrawPage(printer, target, dialog);
+      }
+    }
   }
   Printing = false;
   // Only now: a message box owned by the still disabled frame would take no input.
-  if (result == TJobResult::Failed) ReportFailure(printer);
+  if (result == TJobResult::Failed) ReportFailure(printer, saved);
   return result == TJobResult::Finished;
 }
 
@@ -163,13 +226,15 @@ TPrintController::TJobResult TPrintController::DrawPage(QPrinter& printer, QPoin
 void TPrintController::DropJob(QPrinter& printer, QPainter& painter) {
   // Print engines that cannot drop a started job (PDF among them) finish it;
   // the file of a cancelled job is then removed, so Cancel never leaves a page behind.
-  const bool dropped = printer.abort();
+  // A file's page is only in memory until it is finished, so nothing is on disk.
+  printer.abort();
   painter.end();
-  if (!dropped && PrintsToFile(printer)) QFile::remove(printer.outputFileName());
 }
 
-void TPrintController::ReportFailure(const QPrinter& printer) {
-  const QString where = PrintsToFile(printer) ? printer.outputFileName() : PrinterLabel(printer);
-  Analyzer.Tell(FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData()), "",
-                            MB_OK | MB_ICONHAND);
+void TPrintController::ReportFailure(const QPrinter& printer, const TSaveOutcome& saved) {
+  const bool toFile = PrintsToFile(printer);
+  const QString where = toFile ? printer.outputFileName() : PrinterLabel(printer);
+  std::string text = FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData());
+  if (toFile && !saved.Ok()) text += "\n\n" + SaveFailureText(where.toStdString(), saved);
+  Analyzer.Tell(text, "", MB_OK | MB_ICONHAND);
 }

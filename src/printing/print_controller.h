@@ -16,6 +16,7 @@ class QWidget;
 class TAbortDialog;
 class TAnalyzer;
 class TPlotBase;
+struct TSaveOutcome;
 
 class TPrintController {
  public:
@@ -63,7 +64,8 @@ class TPrintController {
   enum class TJobResult { Finished, Cancelled, Failed };
   TJobResult DrawPage(QPrinter& printer, QPointer<TPlotBase>& view, TAbortDialog& dialog);
   void DropJob(QPrinter& printer, QPainter& painter);
-  void ReportFailure(const QPrinter& printer);
+  // `saved` says why a file could not be written.
+  void ReportFailure(const QPrinter& printer, const TSaveOutcome& saved);
 
   QWidget* Frame;  // not owned
   TAnalyzer& Analyzer;

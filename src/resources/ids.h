@@ -123,6 +123,13 @@ enum TStringId : int {
   // -- 310..319: structure --
   // -- 320..359: measuring and desktop use --
   StrCannotWriteReason = 320,     // "Cannot write %s: %s."
+  // -- 360..379: faults --
+  StrSettingsNotSaved = 360,      // "The settings could not be saved in %s: %s."
+  StrJournalFound = 361,          // the recording journal found at start-up
+  StrJournalTitle = 362,
+  StrJournalSave = 363,
+  StrJournalOpen = 364,
+  StrJournalDiscard = 365,
 };
 
 // ---- Commands: menus, accelerators, toolbar ----

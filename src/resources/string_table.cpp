@@ -125,6 +125,13 @@ const TStringEntry StringTable[] = {
     {271, QT_TRANSLATE_NOOP("StringTable", "Peak: %.1f Hz")},
     // Measuring and desktop use.
     {StrCannotWriteReason, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s: %s.")},
+    // What was not written, and why; the recording kept through a crash.
+    {StrSettingsNotSaved, QT_TRANSLATE_NOOP("StringTable", "The settings could not be saved in %s: %s.")},
+    {StrJournalFound, QT_TRANSLATE_NOOP("StringTable", "A recording that was not saved was found: %s long, made %s.\n\nSave it to a file, open it, or discard it?")},
+    {StrJournalTitle, QT_TRANSLATE_NOOP("StringTable", "Unsaved Recording")},
+    {StrJournalSave, QT_TRANSLATE_NOOP("StringTable", "&Save...")},
+    {StrJournalOpen, QT_TRANSLATE_NOOP("StringTable", "&Open")},
+    {StrJournalDiscard, QT_TRANSLATE_NOOP("StringTable", "&Discard")},
 };
 
 // Room for the longest translation; every English text fits in 256 bytes.

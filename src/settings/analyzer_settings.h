@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/safe_file.h"
 #include "settings/display_options.h"
 
 enum : int16_t { ModeRealTime = 1, ModePostProcess = 2, ModeRecorder = 3 };
@@ -89,5 +90,5 @@ struct TAnalyzerSettings {
   // The settings file, through the settings store: every persisted key of
   // the frame and the display options are read; saving writes the frame's keys.
   void LoadSettings();
-  void SaveSettings();
+  TSaveOutcome SaveSettings();
 };

@@ -1,8 +1,10 @@
 #include "settings/settings_store.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "analysis/fft.h"
 #include "platform/profile_file.h"
@@ -69,8 +71,11 @@ void TSettingsStore::Load(TAnalyzerSettings& settings) const {
   for (const TSettingKey* key = SettingKeysBegin(); key != SettingKeysEnd(); ++key) {
     const int32_t raw = ReadProfileInt(key->Section, key->Key, key->Default, FrameBufferChars, Path);
     if (key->Field16) {
-      // 16-bit members keep the low 16 bits of what was stored, then the rule applies.
-      *key->Field16(settings) = static_cast<int16_t>(ApplySettingRule(*key, static_cast<int16_t>(raw)));
+      // The rule sees the stored number as it is, and only its result is
+      // narrowed (within 16 bits): 100000 blocks per tick is the largest
+      // speed, never a wrapped 0.
+      *key->Field16(settings) =
+          static_cast<int16_t>(std::clamp<int32_t>(ApplySettingRule(*key, raw), INT16_MIN, INT16_MAX));
     } else {
       *key->Field32(settings) = ApplySettingRule(*key, raw);
     }
@@ -81,14 +86,17 @@ void TSettingsStore::Load(TAnalyzerSettings& settings) const {
   settings.Display = LoadDisplay();
 }
 
-void TSettingsStore::Save(TAnalyzerSettings& settings) const {
+TSaveOutcome TSettingsStore::Save(TAnalyzerSettings& settings) const {
   // A window placed far off the screen comes back at the corner next time.
   if (settings.MainX < 0 || settings.MainX > 1000) settings.MainX = 0;
   if (settings.MainY < 0 || settings.MainY > 1000) settings.MainY = 0;
+  // One rewrite of the file for all keys: a failure leaves it as it was and says why.
+  std::vector<TProfileEntry> entries;
   for (const TSettingKey* key = SettingKeysBegin(); key != SettingKeysEnd(); ++key) {
     const int32_t value = key->Field16 ? *key->Field16(settings) : *key->Field32(settings);
-    WriteProfileString(key->Section, key->Key, std::to_string(value), Path);
+    entries.push_back({key->Section, key->Key, std::to_string(value)});
   }
+  return WriteProfileStrings(entries, Path);
 }
 
 TDisplayOptions TSettingsStore::LoadDisplay() const {
@@ -147,7 +155,7 @@ void TSettingsStore::SaveChannelChoice(int choice) const {
 // ---- The names the rest of the program calls ----
 
 void TAnalyzerSettings::LoadSettings() { TSettingsStore().Load(*this); }
-void TAnalyzerSettings::SaveSettings() { TSettingsStore().Save(*this); }
+TSaveOutcome TAnalyzerSettings::SaveSettings() { return TSettingsStore().Save(*this); }
 
 TDisplayOptions LoadDisplayOptions(const std::string& path) { return TSettingsStore(path).LoadDisplay(); }
 bool SaveDisplayOptions(const TDisplayOptions& options, const std::string& path) {

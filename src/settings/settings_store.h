@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/safe_file.h"
 #include "settings/display_options.h"
 
 struct TAnalyzerSettings;
@@ -29,7 +30,8 @@ class TSettingsStore {
   void Load(TAnalyzerSettings& settings) const;
   // Every key of the frame, in its table's order. A main window placed far off
   // the screen is brought back to the corner, in `settings` and in the file.
-  void Save(TAnalyzerSettings& settings) const;
+  // The outcome says why the file could not be written.
+  TSaveOutcome Save(TAnalyzerSettings& settings) const;
 
   // [Display]: missing or unreadable keys keep their defaults, numbers out of
   // range are brought into it. Saving writes every key; false when the file

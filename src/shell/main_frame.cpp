@@ -16,9 +16,12 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 
+#include "platform/profile_file.h"
 #include "platform/sound_factory.h"
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
@@ -272,7 +275,7 @@ TMainFrame::~TMainFrame() {
   KillRunTimer();
   DestroyViews();
   RememberFramePlacement();
-  Analyzer.Settings.SaveSettings();
+  SaveSettingsOrTell();
   // Everything below reads the analyzer and the drawing objects: it goes
   // before they do.
   Printing.reset();
@@ -677,6 +680,18 @@ void TMainFrame::RebuildToolbar() {
   if (Analyzer.Settings.ShowTimeSeries)
     if (TPlotBase* view = View(ViewTimeSeries)) view->Refresh();
   FollowInOverview();
+}
+
+void TMainFrame::SaveSettingsOrTell() {
+  const TSaveOutcome saved = Analyzer.Settings.SaveSettings();
+  if (saved.Ok()) return;
+  const std::string path = SettingsFilePath();
+  const std::string text = FormatText(LoadResString(StrSettingsNotSaved), path.c_str(),
+                                      std::strerror(saved.Error ? saved.Error : EIO));
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
+  // A file its owner made read-only is meant to stay as it is: no question then.
+  if (saved.Result == TSaveResult::CreateFailed && saved.Error == EACCES) return;
+  MessageBox(text, "", MB_OK | MB_ICONHAND);
 }
 
 // ---------------------------------------------------------------------------

@@ -134,6 +134,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void FillWindowMenu();
   int RunTimerInterval() const;
   void RememberFramePlacement();
+  // Saves the settings as Exit does; a file that cannot be written is named, with the reason.
+  void SaveSettingsOrTell();
   // The view windows go first at shut-down (they save their placements).
   void DestroyViews();
   void ShutDownView(int viewKind);

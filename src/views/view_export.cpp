@@ -3,11 +3,14 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "platform/safe_file.h"
 #include "resources/string_table.h"
 #include "views/plot_base.h"
 
@@ -21,13 +24,12 @@ constexpr TFormatName FormatNames[] = {
     {"png", TExportFormat::Png}, {"svg", TExportFormat::Svg}, {"csv", TExportFormat::Csv}};
 
 bool WriteWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
-  // Written beside the target and renamed over it: a failed export leaves
-  // whatever was there before.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    // The reason is the system's (the folder is missing, the disk is full, ...).
-    error = QString::fromStdString(FormatText(LoadResString(StrCannotWriteReason), fileName.toLocal8Bit().constData(),
-                                              file.errorString().toLocal8Bit().constData()));
+  // Through the safe writer: a failed export leaves whatever was there before.
+  const std::string path = fileName.toStdString();
+  const TSaveOutcome saved = SaveBytesSafely(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!saved.Ok()) {
+    error = QString::fromStdString(
+        FormatText(LoadResString(StrCannotWriteReason), path.c_str(), std::strerror(saved.Error ? saved.Error : EIO)));
     return false;
   }
   return true;

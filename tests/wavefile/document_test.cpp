@@ -219,7 +219,8 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
   std::signal(SIGXFSZ, SIG_DFL);
 
   ASSERT_EQ(Shell.Messages.size(), 1u);
-  EXPECT_EQ(Shell.Messages[0].Text, "Failure writing wave file.");
+  EXPECT_EQ(Shell.Messages[0].Text, "Failure writing wave file.\n\n" + Tone8 + ": File too large")
+      << "the file and the system's reason are named";
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONHAND);
   EXPECT_EQ(ReadBytes(Tone8), original);
   EXPECT_EQ(FolderEntries(Dir.Path), before) << "no temporary file is left behind";
@@ -228,12 +229,14 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheDocument) {
   EXPECT_EQ(Shell.BusyDepth, 0);
 
   // Save As into a folder that does not exist, or onto a folder.
-  for (const std::string& target : {Dir / "no/such/folder.wav", Dir.Path}) {
+  const std::pair<std::string, const char*> targets[] = {{Dir / "no/such/folder.wav", "No such file or directory"},
+                                                         {Dir.Path, "Is a directory"}};
+  for (const auto& [target, reason] : targets) {
     Shell.Clear();
     Shell.SaveAnswers = {target};
     EXPECT_FALSE(Analyzer.Document.CMFileSaveAs());
     ASSERT_EQ(Shell.Messages.size(), 1u);
-    EXPECT_EQ(Shell.Messages[0].Text, "Failure Opening file: " + target);
+    EXPECT_EQ(Shell.Messages[0].Text, "Failure Opening file: " + target + "\n\n" + target + ": " + reason);
     EXPECT_EQ(Analyzer.Document.FileName, Tone8);
     EXPECT_EQ(Analyzer.Document.DocModified, 1);
     EXPECT_TRUE(Shell.Captions.empty());
