@@ -206,7 +206,7 @@ TEST_F(ExportTest, HistoryAndOverviewCsvHaveOneRowPerBlock) {
     std::string Reason;
   } unwritable[] = {
       {Path("no/such/dir.png"), "No such file or directory"},
-      {Path("folder.csv"), "Filename refers to a directory"},
+      {Path("folder.csv"), "Is a directory"},  // the system's words
   };
   for (const auto& c : unwritable) {
     EXPECT_FALSE(ExportView(*frame.View(ViewSpectrum), c.File, QSize(300, 200), error));
