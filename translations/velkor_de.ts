@@ -952,5 +952,33 @@
         <source>Cannot write %s: %s.</source>
         <translation>%s kann nicht geschrieben werden: %s.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in %s: %s.</source>
+        <translation>Die Einstellungen konnten nicht in %s gespeichert werden: %s.</translation>
+    </message>
+    <message>
+        <source>A recording that was not saved was found: %s long, made %s.
+
+Save it to a file, open it, or discard it?</source>
+        <translation>Eine nicht gespeicherte Aufnahme wurde gefunden: %s lang, aufgenommen %s.
+
+In eine Datei speichern, öffnen oder verwerfen?</translation>
+    </message>
+    <message>
+        <source>Unsaved Recording</source>
+        <translation>Nicht gespeicherte Aufnahme</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
 </context>
 </TS>

@@ -952,5 +952,33 @@
         <source>Cannot write %s: %s.</source>
         <translation>Impossible d&apos;écrire %s : %s.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in %s: %s.</source>
+        <translation>Les réglages n&apos;ont pas pu être enregistrés dans %s : %s.</translation>
+    </message>
+    <message>
+        <source>A recording that was not saved was found: %s long, made %s.
+
+Save it to a file, open it, or discard it?</source>
+        <translation>Un enregistrement non sauvegardé a été trouvé : durée %s, fait le %s.
+
+L&apos;enregistrer dans un fichier, l&apos;ouvrir ou l&apos;abandonner ?</translation>
+    </message>
+    <message>
+        <source>Unsaved Recording</source>
+        <translation>Enregistrement non sauvegardé</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Enregistrer...</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Ouvrir</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Abandonner</translation>
+    </message>
 </context>
 </TS>
