@@ -110,7 +110,7 @@ bool TFileAnalysis::Open() {
   a.Document.DataLength = a.Document.BufferSize = Positional ? static_cast<uint32_t>(info.DataBytes) : UINT32_MAX;
   a.Document.DocSource = info;
   a.Document.DocConverted = info.Converted ? 1 : 0;
-  a.Document.Position = 0;
+  a.Document.Rewind();
   a.Document.DocLoaded = 1;
   a.Settings.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
   a.Settings.ApplySampleSize(8 * info.BytesPerSample);

@@ -12,7 +12,8 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
   Settings.LoadSettings();
   Document.SavedSamplingRate = Settings.SamplingRate;
   Document.SavedBytesPerSample = 1;
-  Document.Position = Document.DataLength = Document.BufferSize = Document.CaptureBase = 0;
+  Document.Empty();
+  Document.CaptureBase = 0;
   Document.DocLoaded = Document.DocUntitled = Document.DocModified = 0;
   Run.RunState = StateStopped;
   Run.StandardRatesOnly = Run.IsSB16 = 0;

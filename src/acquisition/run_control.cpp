@@ -31,8 +31,7 @@ bool FollowRecorderPosition(TAnalyzer& a) {
   // The device never reports more than its header holds; keep Position inside the buffer regardless.
   uint32_t limit = a.Run.WaveHeader ? a.Run.WaveHeader->BufferLength : 0;
   // Device positions of 16-bit data stay on a sample boundary.
-  a.Document.Position = WholeSamples(base + std::min(moved, limit), a.Settings.BytesPerSample());
-  if (recording && a.Document.Position > a.Document.DataLength) a.Document.DataLength = a.Document.Position;
+  a.Document.FollowDevice(base, std::min(moved, limit), a.Settings.BytesPerSample(), recording);
   a.Shell.PositionChanged(true);
   return true;
 }
@@ -72,8 +71,7 @@ void GaplessTick(TAnalyzer& a) {
     run.GaplessCapture.Consume(hopBytes);
     if (skip) continue;
     if (a.Settings.TriggerEnable && !run.TriggerArmed) run.StopRun();  // fired without re-arm: this block is the last
-    run.AnalyseFetchedBlock();
-    if (a.Settings.FrequencyViewShown()) a.Shell.BlockAnalysed(a.Pipeline.Frame());
+    if (const auto frame = run.AnalyseFetchedBlock()) a.Shell.BlockAnalysed(*frame);
     ++analysed;
   }
   if (analysed > 0) a.Shell.TickAnalysed();
@@ -98,17 +96,17 @@ bool FetchNextBlock(TAnalyzer& a, bool showNow) {
     case ModePostProcess:
       if (static_cast<uint64_t>(a.Document.Position) + blockBytes >= a.Document.DataLength) {
         a.Run.StopRun();
-        a.Document.Position = 0;
+        a.Document.Rewind();
         if (showNow) a.Shell.PositionChanged(false);
         return false;
       }
       if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
-        a.Document.Position += hopBytes;
+        a.Document.Advance(hopBytes);
         if (showNow) a.Shell.PositionChanged(false);
         return false;
       }
       a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
-      a.Document.Position += hopBytes;
+      a.Document.Advance(hopBytes);
       if (showNow) a.Shell.PositionChanged(false);
       return true;
 
@@ -165,7 +163,7 @@ void TRunControl::StartRun() {
           return;
         }
       } else if (RunState == StatePlaying) {
-        if (A.Document.Position == A.Document.DataLength) A.Document.Position = 0;
+        if (A.Document.Position == A.Document.DataLength) A.Document.Rewind();
         ClosePlayback();
         OpenPlayback();
         if (!WaveOutActive) {
@@ -240,15 +238,15 @@ bool TRunControl::RunStep(bool showNow) {
   if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
   if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return false;
 
-  AnalyseFetchedBlock();
   // Every block is told, with its spectrum; the views show the newest once per tick.
-  if (A.Settings.FrequencyViewShown()) A.Shell.BlockAnalysed(A.Pipeline.Frame(blockPosition));
+  if (const auto frame = AnalyseFetchedBlock(blockPosition)) A.Shell.BlockAnalysed(*frame);
   if (showNow) A.Shell.TickAnalysed();
   return true;
 }
 
-void TRunControl::AnalyseFetchedBlock() {
-  if (A.Settings.FrequencyViewShown()) A.Pipeline.AnalyseLoadedBlock();
+std::optional<TSpectrumFrame> TRunControl::AnalyseFetchedBlock(uint32_t position) {
+  if (!A.Settings.FrequencyViewShown()) return std::nullopt;
+  return A.Pipeline.AnalyseLoadedBlock(position);
 }
 
 void TRunControl::CMRealTime() {

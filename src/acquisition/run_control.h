@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "acquisition/gapless_capture.h"
+#include "pipeline/analysis_pipeline.h"
 #include "platform/sound_system.h"
 
 class TAnalyzer;
@@ -63,8 +65,9 @@ class TRunControl {
   // `showNow` it also tells views and bars, as every classic tick does.
   // True when a block was analysed.
   bool RunStep(bool showNow);
-  // The rest of a tick that fetched a block: the frequency steps, when a view shows them.
-  void AnalyseFetchedBlock();
+  // The rest of a tick that fetched a block read at `position`: the frequency
+  // steps, when a view shows them. The frame they computed, or none.
+  std::optional<TSpectrumFrame> AnalyseFetchedBlock(uint32_t position = 0);
   void CMRealTime();
   void CMPostProcess();
   void CMRecorder();

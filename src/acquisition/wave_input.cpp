@@ -174,7 +174,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     a.Document.SavedSamplingRate = a.Settings.SamplingRate;
     a.Document.SavedBytesPerSample = a.Settings.BytesPerSample();
     a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
-    a.Document.Position = 0;
+    a.Document.Rewind();
     a.Document.DataLength = 0;
     a.Run.WaveHeader->Data = a.Document.Data.data();
     a.Run.WaveHeader->BufferLength = a.Document.BufferSize;

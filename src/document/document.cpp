@@ -11,6 +11,11 @@ uint32_t WholeSamples(uint32_t bytes, int bytesPerSample) {
 uint32_t TDocument::End() const { return WholeSamples(DataLength, A.Settings.BytesPerSample()); }
 
 uint32_t TDocument::Seek(uint32_t bytes) {
-  Position = WholeSamples(std::min(bytes, DataLength), A.Settings.BytesPerSample());
+  PositionBytes = WholeSamples(std::min(bytes, DataLength), A.Settings.BytesPerSample());
   return Position;
+}
+
+void TDocument::FollowDevice(uint32_t base, uint32_t moved, int bytesPerSample, bool recording) {
+  PositionBytes = WholeSamples(base + moved, bytesPerSample);
+  if (recording && Position > DataLength) DataLength = Position;
 }

@@ -16,6 +16,8 @@ class TAnalyzer;
 uint32_t WholeSamples(uint32_t bytes, int bytesPerSample);
 
 class TDocument {
+  uint32_t PositionBytes = 0;
+
  public:
   explicit TDocument(TAnalyzer& analyzer) : A(analyzer) {}
   TDocument(const TDocument&) = delete;
@@ -24,7 +26,9 @@ class TDocument {
   std::vector<uint8_t> Data;           // BufferSize bytes; DataLength of them valid
   uint32_t DataLength = 0;
   uint32_t BufferSize = 0;
-  uint32_t Position = 0;
+  // Where the next block is read: a byte offset on a whole sample, at most
+  // DataLength. Read here; it moves only through the methods below.
+  const uint32_t& Position = PositionBytes;
   uint32_t CaptureBase = 0;
   uint32_t PlayBase = 0;
   int16_t DocLoaded = 0;
@@ -45,9 +49,22 @@ class TDocument {
   // that the copy never replaces its source. Cleared by a successful Save As.
   int16_t DocConverted = 0;
 
+  // ---- Position ----
   // The one way to move Position by request: limited to the valid data and
   // rounded down to a whole sample of the current width. Returns the new Position.
   uint32_t Seek(uint32_t bytes);
+  // Back to the start (the end of a Post Process run, a new recording, Play at the end).
+  void Rewind() { PositionBytes = 0; }
+  // Post Process: on by one hop of `bytes`.
+  void Advance(uint32_t bytes) { PositionBytes += bytes; }
+  // Recording or playback: `base` plus the `moved` bytes the device reports,
+  // on a whole sample of `bytesPerSample`; a recording's data grows with it.
+  void FollowDevice(uint32_t base, uint32_t moved, int bytesPerSample, bool recording);
+  // For a document assembled outside the File commands (a tool that streams
+  // its file, a test's setup): Position as given.
+  void PlaceAt(uint32_t bytes) { PositionBytes = bytes; }
+  // No samples: Position, DataLength and BufferSize 0 (the data itself is left).
+  void Empty() { PositionBytes = DataLength = BufferSize = 0; }
   // The end of the valid data, on a whole sample.
   uint32_t End() const;
 

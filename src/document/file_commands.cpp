@@ -176,7 +176,7 @@ void TDocument::LoadWaveFile() {
   DataLength = BufferSize = static_cast<uint32_t>(Data.size());
   DocSource = info;
   DocConverted = info.Converted ? 1 : 0;
-  Position = 0;
+  Rewind();
   DocLoaded = 1;
   SavedSamplingRate = A.Settings.SamplingRate;
   SavedBytesPerSample = A.Settings.BytesPerSample();
@@ -224,7 +224,7 @@ void TDocument::CloseDocument() {
     if (DocLoaded) {
       Data.clear();
       Data.shrink_to_fit();
-      Position = DataLength = BufferSize = 0;
+      Empty();
       DocLoaded = DocUntitled = DocModified = DocConverted = 0;
       DocSource = TSourceInfo();
       DocTitleKind = TitleNone;
@@ -272,7 +272,7 @@ void TDocument::CMFileNew() {
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;
   Data.clear();
-  Position = BufferSize = DataLength = 0;
+  Empty();
   DocLoaded = DocUntitled = DocModified = DocConverted = 0;
   DocSource = TSourceInfo();
   DocTitleKind = TitleUntitled;

@@ -79,10 +79,11 @@ double TAnalysisPipeline::RefinedPeakHz() const {
   return Settings.FFTSize > 0 ? PeakBinRefined * Settings.SamplingRate / Settings.FFTSize : 0.0;
 }
 
-void TAnalysisPipeline::AnalyseLoadedBlock() {
+TSpectrumFrame TAnalysisPipeline::AnalyseLoadedBlock(uint32_t position) {
   if (Settings.SmoothingWindow != 0) ApplyWindowToBlock();
   ComputeFFT();
   AverageSpectrum();
+  return Frame(position);
 }
 
 void TAnalysisPipeline::ResetAverages() {

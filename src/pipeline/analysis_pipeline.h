@@ -63,9 +63,10 @@ class TAnalysisPipeline {
   void ApplyWindowToBlock();
   void ComputeFFT();
   void AverageSpectrum();
-  // The frequency steps for the block loaded last: window (unless Uniform),
-  // transform, average and peak.
-  void AnalyseLoadedBlock();
+  // The frequency steps for the block loaded last (read at `position`):
+  // window (unless Uniform), transform, average and peak. Returns the frame
+  // they computed, valid until the next block.
+  TSpectrumFrame AnalyseLoadedBlock(uint32_t position = 0);
   void ResetAverages();
   void ClearSampleBlock();
 

@@ -87,7 +87,7 @@ class FileOverviewTest : public ::testing::Test {
   }
 
   void RunWholeFile() {
-    Analyzer.Document.Position = 0;
+    Analyzer.Document.PlaceAt(0);
     Analyzer.Settings.BlocksPerTick = BlocksAsFastAsPossible;
     Analyzer.Run.StartRun();
     for (int i = 0; i < 100000 && Analyzer.Run.RunState != StateStopped; ++i) Analyzer.Run.OnTimer();

@@ -83,7 +83,7 @@ TEST_F(RunControlTest, PostProcessWithoutDataAsksForAFile) {
 TEST_F(RunControlTest, PostProcessOverExactlyOneBlockAnalysesNothing) {
   Analyzer.Settings.OpMode = ModePostProcess;
   LoadDocument(512, [](uint32_t) { return uint8_t{200}; });
-  Analyzer.Document.Position = 0;
+  Analyzer.Document.PlaceAt(0);
   Analyzer.Run.ActionRun();
   ASSERT_EQ(Analyzer.Run.RunState, StateRunning);
   Tick();
@@ -318,7 +318,7 @@ TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndSaySo) {
   LoadDocument(1001, [](uint32_t) { return uint8_t{0}; });
   Analyzer.Settings.OpMode = ModeRecorder;
   Analyzer.Settings.ShowTimeSeries = 1;
-  Analyzer.Document.Position = 400;
+  Analyzer.Document.PlaceAt(400);
   Analyzer.Run.ActionForward();
   EXPECT_EQ(Analyzer.Document.Position, 1000u) << "lowered to a sample boundary";
   Analyzer.Run.ActionRewind();
@@ -451,7 +451,7 @@ class PostProcessSpeedTest : public TSimRunTest {
  protected:
   TRunOutcome RunWholeFile(int16_t blocksPerTick) {
     Analyzer.Settings.BlocksPerTick = blocksPerTick;
-    Analyzer.Document.Position = 0;
+    Analyzer.Document.PlaceAt(0);
     Shell.Clear();
     Analyzer.Run.ActionRun();
     TRunOutcome outcome;

@@ -70,7 +70,7 @@ class ServerLossTest : public ::testing::TestWithParam<std::tuple<std::string, T
       // Ten seconds to play: the server dies long before the end.
       Analyzer->Document.Data.assign(220500, 0);
       Analyzer->Document.DataLength = Analyzer->Document.BufferSize = 220500;
-      Analyzer->Document.Position = 0;
+      Analyzer->Document.PlaceAt(0);
       Analyzer->Document.DocLoaded = 1;
     }
     (Analyzer->Run.*c.Action)();
@@ -143,7 +143,7 @@ TEST_P(ServerReturnTest, TheNextRunWorksOnceTheServerIsBack) {
   ASSERT_TRUE(ReviveSoundServer());
   Killed = false;
   TTonePlayer tone(1000);
-  Analyzer->Document.Position = 0;
+  Analyzer->Document.PlaceAt(0);
   Analyzer->Pipeline.PeakBin = 0;
   StartAndWait(c);
   EXPECT_TRUE(Backend.System->ServerAnswers());

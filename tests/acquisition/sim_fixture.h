@@ -51,7 +51,7 @@ class TSimRunTest : public ::testing::Test {
     Analyzer.Document.Data.assign(bytes, 0);
     for (uint32_t i = 0; i < bytes; ++i) Analyzer.Document.Data[i] = fill(i);
     Analyzer.Document.DataLength = Analyzer.Document.BufferSize = bytes;
-    Analyzer.Document.Position = 0;
+    Analyzer.Document.PlaceAt(0);
     Analyzer.Document.DocLoaded = 1;
   }
 

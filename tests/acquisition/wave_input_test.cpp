@@ -242,7 +242,7 @@ class RecordIntoDocumentTest : public TSimRunTest {
   void SetUp() override {
     // Ten seconds of 8-bit data at 11025 Hz, the position at 9.5 s.
     LoadDocument(110250, [](uint32_t i) { return static_cast<uint8_t>(i * 7); });
-    Analyzer.Document.Position = 104737;
+    Analyzer.Document.PlaceAt(104737);
     Analyzer.Settings.OpMode = ModeRecorder;
     Shell.Caption = "Velkor - tone.wav";
   }
@@ -328,7 +328,7 @@ TEST_F(WaveInputTest, RecordingIntoADocumentKeepsItsSampleWidth) {
     a.Settings.ApplySampleSize(c.DocumentBits);
     a.Document.Data.assign(22050, 0);
     a.Document.DataLength = a.Document.BufferSize = 22050;
-    a.Document.Position = 22050;
+    a.Document.PlaceAt(22050);
     a.Document.DocLoaded = 1;
     a.Run.ActionRec();
     ASSERT_EQ(a.Run.RunState, StateRecording);

@@ -14,7 +14,7 @@ class PlaybackTest : public TSimRunTest {
 };
 
 TEST_F(PlaybackTest, FromTheMiddleCoversTheRestAndFollowsTheDevice) {
-  Analyzer.Document.Position = 11025;
+  Analyzer.Document.PlaceAt(11025);
   Analyzer.Run.ActionPlay();
   ASSERT_EQ(Analyzer.Run.RunState, StatePlaying);
   EXPECT_EQ(Analyzer.Document.PlayBase, 11025u);
@@ -36,14 +36,14 @@ TEST_F(PlaybackTest, FromTheMiddleCoversTheRestAndFollowsTheDevice) {
 }
 
 TEST_F(PlaybackTest, AtTheEndStartsOverAndWithoutDataNothingOpens) {
-  Analyzer.Document.Position = 22050;
+  Analyzer.Document.PlaceAt(22050);
   Analyzer.Run.ActionPlay();
   EXPECT_EQ(Analyzer.Document.PlayBase, 0u);
   EXPECT_EQ(Board.LastWriteLength(), 22050u);
   Analyzer.Run.ActionStop();
 
   Analyzer.Document.Data.clear();
-  Analyzer.Document.DataLength = Analyzer.Document.BufferSize = Analyzer.Document.Position = 0;
+  Analyzer.Document.Empty();
   Analyzer.Run.ActionPlay();
   EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_TRUE(NothingOpen());

@@ -56,7 +56,7 @@ class AnalysisSteps : public ::testing::Test {
   void SetDocument(size_t samples, int bytes, uint32_t position) {
     analyzer.Document.Data = Source(samples, bytes);
     analyzer.Document.BufferSize = analyzer.Document.DataLength = static_cast<uint32_t>(analyzer.Document.Data.size());
-    analyzer.Document.Position = position;
+    analyzer.Document.PlaceAt(position);
   }
 
   TRecordingShell shell;
@@ -291,7 +291,7 @@ TEST_F(AnalysisSteps, WholeBlockFindsAToneInItsBin) {
   }
   analyzer.Document.Data = data;
   analyzer.Document.DataLength = analyzer.Document.BufferSize = static_cast<uint32_t>(data.size());
-  analyzer.Document.Position = 0;
+  analyzer.Document.PlaceAt(0);
   ASSERT_TRUE(analyzer.Pipeline.BuildTwiddles(2048));
   analyzer.BuildWindowTable();
   analyzer.Pipeline.ResetAverages();

@@ -108,7 +108,7 @@ TEST_F(ToolbarTest, EachModeHasItsLayout) {
 
 TEST_F(ToolbarTest, LabelsAndReadoutsArePaintedWhereTheLayoutSays) {
   LoadDocument(22050, 8);
-  Analyzer.Document.Position = 11025;
+  Analyzer.Document.PlaceAt(11025);
   Build(ModePostProcess);
   EXPECT_TRUE(InkBetween(140, 173));   // "Avg:" ends at 173
   EXPECT_FALSE(InkBetween(174, 178));
@@ -131,7 +131,7 @@ TEST_F(ToolbarTest, LabelsAndReadoutsArePaintedWhereTheLayoutSays) {
 
 TEST_F(ToolbarTest, PostProcessButtonsRunStopAndRewind) {
   LoadDocument(11025, 8);
-  Analyzer.Document.Position = 5000;
+  Analyzer.Document.PlaceAt(5000);
   Analyzer.Settings.ShowTimeSeries = 1;
   TToolbar& bar = Build(ModePostProcess);
   Click(qobject_cast<QAbstractButton*>(bar.Control(ToolRun)));
@@ -268,12 +268,12 @@ TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
   ASSERT_FALSE(Shell.PositionUpdates.empty()) << "the seek went through the analyzer";
 
   // The program moving the bar seeks nothing; the bar follows the position back.
-  Analyzer.Document.Position = 1465200;
+  Analyzer.Document.PlaceAt(1465200);
   Bar->UpdatePosition(true, false);
   EXPECT_EQ(PositionBar()->value(), 333);
   EXPECT_EQ(Analyzer.Document.Position, 1465200u);
 
-  Analyzer.Document.Position = 4400000;
+  Analyzer.Document.PlaceAt(4400000);
   Bar->UpdatePosition(true, true);
   EXPECT_EQ(PositionBar()->value(), 1000);
 }
@@ -283,7 +283,7 @@ TEST_F(ToolbarTest, PositionBarSeeksWhileStopped) {
 TEST_F(ToolbarTest, PositionBarSeeksOnItsScrollKeysOnly) {
   LoadDocument(100000, 8);
   Build(ModePostProcess);
-  Analyzer.Document.Position = 12345;
+  Analyzer.Document.PlaceAt(12345);
   Bar->UpdatePosition(true, false);
   PositionBar()->setFocus();
   for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Alt, Qt::Key_Shift, Qt::Key_A}) {

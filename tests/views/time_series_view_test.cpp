@@ -63,7 +63,7 @@ TEST_F(ViewTest, TimeSeriesZoomedOutShowsCursorAndSeeks) {
   LoadDocument(Analyzer, 1000000, 0);
   auto view = Open<TTimeSeriesPlot>(488, 252);
   EXPECT_EQ(Analyzer.Document.Position, 0u) << "opening seeks to the view's saved scroll position";
-  Analyzer.Document.Position = 500000;
+  Analyzer.Document.PlaceAt(500000);
   ASSERT_NE(view->ZoomButton, nullptr);
   EXPECT_EQ(view->ZoomButton->text(), "Out");
   EXPECT_EQ(view->ZoomButton->geometry(), QRect(444 + 6, T + 100 - 10, 32, 20));
@@ -108,7 +108,7 @@ TEST_F(ViewTest, TimeSeriesZoomedInFollowsThePosition) {
   LoadDocument(Analyzer, 110250, 128);
   for (uint32_t i = 55125; i < 55125 + 50; ++i) Analyzer.Document.Data[i] = 254;
   auto view = Open<TTimeSeriesPlot>(488, 252);
-  Analyzer.Document.Position = 55125;
+  Analyzer.Document.PlaceAt(55125);
   view->FollowPosition();
   QApplication::processEvents();
   EXPECT_EQ(view->ScrollBar->value(), 500);
