@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "analyze_options.h"
+#include "tool_language.h"
 
 namespace {
 
@@ -17,32 +18,32 @@ struct TToolTextEntry {
   const char* Text;
 };
 constexpr TToolTextEntry ToolTexts[] = {
-    {TToolText::NotRegularFile, "not a regular file (give a pipe as - on standard input)"},
-    {TToolText::IsFolder, "is a folder (-r analyses the sound files in it)"},
-    {TToolText::CannotReadFolder, "cannot read the folder: %s"},
-    {TToolText::NoSoundFilesInFolder, "no sound files (*.wav, *.flac, ...) in this folder"},
-    {TToolText::CutShortWhileRead, "the file became shorter while it was read (%llu of its %llu bytes are left)"},
-    {TToolText::CannotReadSamples, "cannot read the samples: %s"},
-    {TToolText::TriggerBeyondEightBit, "--trigger %ld is beyond the levels of an 8-bit file (-127 to 127)"},
+    {TToolText::NotRegularFile, N_("not a regular file (give a pipe as - on standard input)")},
+    {TToolText::IsFolder, N_("is a folder (-r analyses the sound files in it)")},
+    {TToolText::CannotReadFolder, N_("cannot read the folder: %s")},
+    {TToolText::NoSoundFilesInFolder, N_("no sound files (*.wav, *.flac, ...) in this folder")},
+    {TToolText::CutShortWhileRead, N_("the file became shorter while it was read (%llu of its %llu bytes are left)")},
+    {TToolText::CannotReadSamples, N_("cannot read the samples: %s")},
+    {TToolText::TriggerBeyondEightBit, N_("--trigger %ld is beyond the levels of an 8-bit file (-127 to 127)")},
     {TToolText::SettingsTriggerBeyondEightBit,
-     "note: the settings file's trigger threshold %ld is beyond the levels of an 8-bit file (-127 to 127); the "
-     "trigger never fires"},
-    {TToolText::CannotReadList, "cannot read the file list: %s"},
-    {TToolText::CannotKeepInput, "cannot keep standard input for reading: %s"},
-    {TToolText::StandardInputTwice, "standard input (-) can be read only once"},
-    {TToolText::NoMemoryForReport, "no memory for the report"},
-    {TToolText::CannotWriteResults, "cannot write the results: %s"},
-    {TToolText::CannotWriteText, "cannot write: %s"},
-    {TToolText::CannotStartThread, "cannot start a thread: %s"},
-    {TToolText::OutOfMemory, "out of memory"},
-    {TToolText::CannotReadSettings, "cannot read the settings file %s: %s"},
+     N_("note: the settings file's trigger threshold %ld is beyond the levels of an 8-bit file (-127 to 127); the "
+     "trigger never fires")},
+    {TToolText::CannotReadList, N_("cannot read the file list: %s")},
+    {TToolText::CannotKeepInput, N_("cannot keep standard input for reading: %s")},
+    {TToolText::StandardInputTwice, N_("standard input (-) can be read only once")},
+    {TToolText::NoMemoryForReport, N_("no memory for the report")},
+    {TToolText::CannotWriteResults, N_("cannot write the results: %s")},
+    {TToolText::CannotWriteText, N_("cannot write: %s")},
+    {TToolText::CannotStartThread, N_("cannot start a thread: %s")},
+    {TToolText::OutOfMemory, N_("out of memory")},
+    {TToolText::CannotReadSettings, N_("cannot read the settings file %s: %s")},
 };
 
 }  // namespace
 
 const char* ToolText(TToolText id) {
   for (const TToolTextEntry& entry : ToolTexts)
-    if (entry.Id == id) return entry.Text;
+    if (entry.Id == id) return ToolTranslation(entry.Text);
   return "";
 }
 
@@ -69,7 +70,7 @@ std::string PrintableName(const std::string& file) {
 }
 
 std::string FileMessage(const std::string& file, const std::string& reason) {
-  const std::string name = file == "-" ? std::string("standard input") : PrintableName(file);
+  const std::string name = file == "-" ? std::string(ToolTranslation(N_("standard input"))) : PrintableName(file);
   return std::string(AnalyzeProgram) + ": " + name + ": " + reason + "\n";
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "analysis/fft.h"
+#include "resources/string_table.h"
+#include "tool_language.h"
 
 namespace {
 
@@ -162,7 +164,8 @@ bool SetOutput(TAnalyzeOptions& o, TOutputKind kind, std::string& error) {
 }  // namespace
 
 std::string UsageErrorText(const std::string& error) {
-  return std::string(AnalyzeProgram) + ": " + error + "\nTry '" + AnalyzeProgram + " --help' for more information.\n";
+  return std::string(AnalyzeProgram) + ": " + error + "\n" +
+         FormatText(ToolTranslation(N_("Try '%s --help' for more information.")), AnalyzeProgram) + "\n";
 }
 
 const char* WindowName(int16_t smoothingWindow) {

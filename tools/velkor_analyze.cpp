@@ -23,6 +23,7 @@
 #include "file_analysis.h"
 #include "picture_program.h"
 #include "resources/string_table.h"
+#include "tool_language.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   // The threads allocate little after their first chunks; an arena per thread
   // would only reserve 64 MB of address space each.
   mallopt(M_ARENA_MAX, 2);
+  UseUserLanguage();
   TAnalyzeOptions options;
   std::string error;
   if (!ParseAnalyzeOptions(argc, argv, options, error)) {

@@ -4,6 +4,10 @@
 // - CTest runs the cases of one executable as parallel processes, so each
 //   process gets a settings file of its own next to the one the build named;
 //   it is removed when the process ends.
+// - The tests compare the written English messages, also under a German or
+//   French locale: the programs they start keep English messages (the
+//   translation tests choose their language themselves). Numbers and every
+//   other category still follow the caller's locale.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +20,8 @@ struct TTestEnvironment {
   std::string SettingsPath;
   TTestEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    unsetenv("LANGUAGE");
+    setenv("LC_MESSAGES", "C", 1);
     const char* shared = std::getenv("VELKOR_INI");
     if (!shared || !*shared) return;
     SettingsPath = std::string(shared) + "." + std::to_string(::getpid());
