@@ -240,8 +240,9 @@ QRegion TPlotBase::PaintPending() {
 }
 
 void TPlotBase::UpdateWindow() {
-  // Like a hidden window, a hidden view keeps its invalid areas for later.
-  if (!isVisible()) return;
+  // Like a hidden window, a hidden view keeps its invalid areas for later;
+  // so does one wholly covered by other windows (uncovering it paints them).
+  if (!isVisible() || visibleRegion().isEmpty()) return;
   const QRegion painted = PaintPending();
   if (!painted.isEmpty()) update(painted);
 }

@@ -177,3 +177,37 @@ TEST_F(ViewTest, SpectrogramMarkerTicksAndLegend) {
   const int x0 = view->PlotRect.R + 4;
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(*view, x0 + 4, B - i * band - band / 2), view->LevelColors[i].rgb() & 0xFFFFFF);
 }
+
+// A view wholly covered by other windows keeps its lines but draws nothing
+// on its screen until it is uncovered; then it shows what a view that was
+// never covered shows.
+TEST_F(ViewTest, ACoveredViewDrawsOnlyOnceUncovered) {
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1000;
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
+  auto open = Open<TSurfacePlot>(288, 252);
+  QWidget desk;
+  desk.resize(320, 280);
+  auto* view = new TSurfacePlot(Context, &desk);
+  view->setGeometry(0, 0, 288, 252);
+  auto* cover = new QWidget(&desk);
+  cover->setAutoFillBackground(true);
+  cover->setGeometry(0, 0, 320, 280);
+  desk.show();
+  view->Refresh();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->visibleRegion().isEmpty()) << "the cover hides the view";
+  const QImage before = view->ScreenImage().copy();
+  for (int i = 40; i <= 60; ++i) Analyzer.Pipeline.AvgSpectrum[i] = 1000;
+  for (TSurfacePlot* v : {open.get(), view}) {
+    v->AddSpectrum();
+    v->RedrawPlot(1);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(view->ScreenImage(), before) << "nothing drawn while covered";
+  EXPECT_EQ(PicturePixel(*view, 50 * 4, view->ImageHeight - 60), Cyan) << "the line is kept";
+  ASSERT_NE(open->ScreenImage(), before);
+  cover->hide();
+  QApplication::processEvents();
+  EXPECT_EQ(view->ScreenImage(), open->ScreenImage()) << "uncovered, the view shows the newest line";
+}
