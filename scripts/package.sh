@@ -3,6 +3,8 @@
 # flags (dpkg-buildflags, all hardening), installed under /usr, stripped, with
 # copyright and changelog, and the same bytes from every build of one commit.
 #   scripts/package.sh [BUILD_DIR [OUT_DIR]]   (defaults build-deb/, BUILD_DIR/package/)
+# BUILD_DIR is the packages' own build: configured as Debian configures it,
+# and made afresh when the last commit changes.
 # Writes OUT_DIR/velkor-analyze_<version>_<arch>.deb (the tool alone, no Qt) and
 # OUT_DIR/velkor_<version>_<arch>.deb (the window and the tool's picture
 # program) and prints their paths, one a line.
@@ -22,7 +24,16 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
 
+# Qt's resource compiler writes the date into the resources it compiles, and
+# a build kept from another commit would not compile them again: a new date,
+# a new build.
+# (Only a folder that is a build and no source tree is ever removed.)
+if [ -f "$dir/CMakeCache.txt" ] && [ ! -f "$dir/CMakeLists.txt" ] &&
+   [ "$(cat "$dir/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  rm -rf "$dir"
+fi
 mkdir -p "$dir"
+echo "$SOURCE_DATE_EPOCH" >"$dir/source-date-epoch"
 log=$(realpath "$dir")/package.log
 # No -Werror here: a newer compiler's new warning must not stop a package build.
 if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \

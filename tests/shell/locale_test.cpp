@@ -121,4 +121,28 @@ TEST_F(LocaleTest, ADecimalCommaLocaleChangesNoNumberShownOrWritten) {
   for (size_t i = 0; i < plain.Pictures.size(); ++i) EXPECT_TRUE(german.Pictures[i] == plain.Pictures[i]) << "picture " << i;
 }
 
+// velkor-analyze and its picture program under the same locale: every form
+// of output has the bytes it has under C.
+TEST_F(LocaleTest, VelkorAnalyzeWritesTheSameUnderADecimalCommaLocale) {
+  {
+    const TProcessLocale comma(CommaLocale);
+    if (!comma.Set) GTEST_SKIP() << CommaLocale << " is not installed: scripts/deps.sh generates it";
+  }
+  const std::string wave = MakeWave("tone.wav", "-r 11025 -b 16", "synth 1 sine 1000 sine 2345");
+  const std::string svg = QDir(Temp.path()).filePath("tone.svg").toStdString();
+  for (const std::string& options : std::vector<std::string>{"--json", "--spectrum", "--blocks", "", "--svg '" + svg + "'"}) {
+    SCOPED_TRACE(options);
+    std::vector<std::string> outputs;
+    for (const char* locale : {"C", CommaLocale}) {
+      const std::string out = QDir(Temp.path()).filePath("out.txt").toStdString();
+      const std::string command = std::string("LC_ALL=") + locale + " VELKOR_INI=/dev/null " VELKOR_ANALYZE " " +
+                                  options + " '" + wave + "' > '" + out + "'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      outputs.push_back(ReadAll(QString::fromStdString(options.rfind("--svg", 0) == 0 ? svg : out)));
+    }
+    EXPECT_FALSE(outputs[0].empty());
+    EXPECT_EQ(FirstDifference(outputs[1], outputs[0]), "");
+  }
+}
+
 }  // namespace
