@@ -22,6 +22,7 @@ PACKAGES=(
   lintian             # checks the Debian packages
   debootstrap         # a clean root to install each package in
   locales             # de_DE.UTF-8 for the number format tests
+  libglib2.0-bin shared-mime-info  # gio and update-mime-database: the MIME types of the desktop data
   qt6-l10n-tools        # lupdate and lrelease for the window's translations
   qt6-tools-dev         # CMake's Qt6LinguistTools (qt_add_translations)
   qt6-translations-l10n # Qt's own dialog texts in German and French
