@@ -25,9 +25,9 @@ class TViewShell : public TQuietShell {
   void Attach(TAnalyzer& analyzer) {
     Events = std::make_unique<TViewEvents>(analyzer, [this](int kind) { return Find(kind); });
   }
-  void BlockAnalysed(const TSpectrumFrame&) override {
+  void BlockAnalysed(const TSpectrumFrame& frame) override {
     ++Blocks;
-    if (Events) Events->BlockAnalysed();
+    if (Events) Events->BlockAnalysed(frame);
   }
   void TickAnalysed() override { if (Events) Events->TickAnalysed(); }
   void SettingsApplied(TSettingsChange change) override { if (Events) Events->SettingsApplied(change); }

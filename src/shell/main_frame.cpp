@@ -713,8 +713,8 @@ void TMainFrame::PositionChanged(bool lengthChanged) {
   ViewEvents.PositionChanged();
 }
 
-void TMainFrame::BlockAnalysed(const TSpectrumFrame&) {
-  ViewEvents.BlockAnalysed();
+void TMainFrame::BlockAnalysed(const TSpectrumFrame& frame) {
+  ViewEvents.BlockAnalysed(frame);
   if (StatusBar) {
     StatusBar->PeakAnalysed();
     StatusBar->UpdateStatus(2);

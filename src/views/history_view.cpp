@@ -93,7 +93,7 @@ void THistoryPlot::ForgetLines() {
   LineSpectra.clear();
 }
 
-void THistoryPlot::KeepSpectrum() {
+void THistoryPlot::KeepSpectrum(const TSpectrumFrame& frame) {
   if (!MapsFrequencies()) {
     if (!Kept.empty()) std::vector<uint32_t>().swap(Kept);
     KeptLines = KeptNext = 0;
@@ -107,7 +107,7 @@ void THistoryPlot::KeepSpectrum() {
     KeptCapacity = capacity;
     KeptLines = KeptNext = 0;
   }
-  std::copy_n(Analyzer.Pipeline.AvgSpectrum.begin(), bins, Kept.begin() + static_cast<ptrdiff_t>(KeptNext) * bins);
+  std::copy_n(frame.AvgSpectrum, bins, Kept.begin() + static_cast<ptrdiff_t>(KeptNext) * bins);
   KeptNext = (KeptNext + 1) % KeptCapacity;
   KeptLines = std::min(KeptLines + 1, KeptCapacity);
 }
@@ -167,16 +167,18 @@ void THistoryPlot::CountLine() {
   ++LineCount;
 }
 
-void THistoryPlot::AddSpectrum() {
-  if (Image.IsNull()) return;
+void THistoryPlot::AddFrame(const TSpectrumFrame& frame) {
+  if (Image.IsNull() || frame.AvgSpectrum == nullptr) return;
   CountLine();
-  KeepLineSpectrum();
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
-  KeepSpectrum();
-  DrawLine(Analyzer.Pipeline.AvgSpectrum.data(), MaxFFTSize, ref);
+  KeepLineSpectrum(frame);
+  const TScaleReference ref = ComputeScaleReference(Analyzer, frame.PeakValue);
+  KeepSpectrum(frame);
+  // The frame's spectrum is the pipeline's whole buffer: a marker may read
+  // past the frame's bins, as far as the largest transform.
+  DrawLine(frame.AvgSpectrum, MaxFFTSize, ref);
 }
 
-void THistoryPlot::KeepLineSpectrum() {
+void THistoryPlot::KeepLineSpectrum(const TSpectrumFrame& frame) {
   const size_t capacity = static_cast<size_t>(std::max(1, ImageHeight / RowsPerLine));
   TLineSpectrum line;
   if (LineSpectra.size() >= capacity) {
@@ -188,7 +190,7 @@ void THistoryPlot::KeepLineSpectrum() {
   line.Seconds = Analyzer.Document.DocLoaded
                      ? static_cast<double>(Analyzer.Settings.HopSamples()) * LineCount / Analyzer.Settings.SamplingRate
                      : static_cast<double>(LastLineTime - FirstLineTime);
-  line.Magnitudes.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + Analyzer.Settings.FFTSize / 2);
+  line.Magnitudes.assign(frame.AvgSpectrum, frame.AvgSpectrum + Analyzer.Settings.FFTSize / 2);
   LineSpectra.push_back(std::move(line));
 }
 

@@ -20,7 +20,7 @@ class THistoryPlot : public TPlotBase {
 
   void Refresh() override;
   void RedrawPlot(int kind) override;
-  void AddSpectrum() override;
+  void AddFrame(const TSpectrumFrame& frame) override;
   // In the fitted layout the kept spectra are drawn again in the new layout.
   void RefreshDisplay() override;
   // The lines the picture holds, one per block: block, seconds, magnitudes.
@@ -73,14 +73,14 @@ class THistoryPlot : public TPlotBase {
  private:
   void CalcPixelsPerBin();
   void CountLine();
-  void KeepLineSpectrum();
+  void KeepLineSpectrum(const TSpectrumFrame& frame);
   // The rows of picture and plot that the newest lines fill: source in the
   // picture, target in the client area.
   bool VisibleBlock(QRect& source, QRect& target) const;
 
   // The fitted layout keeps the spectra its picture shows, so that a new band
   // or width draws them again instead of starting an empty picture.
-  void KeepSpectrum();
+  void KeepSpectrum(const TSpectrumFrame& frame);
   void DrawKeptSpectra();
   void ForgetLines();
 

@@ -136,7 +136,9 @@ void TPlotBase::RedrawPlot(int kind) {
   }
 }
 
-void TPlotBase::AddSpectrum() {}
+void TPlotBase::AddFrame(const TSpectrumFrame&) {}
+
+void TPlotBase::AddSpectrum() { AddFrame(Analyzer.Pipeline.Frame()); }
 
 void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
   IsPrinting = true;

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "pipeline/analysis_pipeline.h"
 #include "views/frequency_axis.h"
 #include "views/view_context.h"
 
@@ -58,8 +59,12 @@ class TPlotBase : public QWidget {
   virtual void ScrollBarMoved() { ViewRangeChanged(); }
   // The stopped analyzer's position moved; a view that shows it follows.
   virtual void FollowPosition() {}
-  // One analysed block for the history views (and the spectrum's peak hold); the others ignore it.
-  virtual void AddSpectrum();
+  // One analysed block, as the engine handed it on, for the history views
+  // (and the spectrum's peak hold); the others ignore it. The frame's
+  // spectrum is read while the call lasts, never kept by pointer.
+  virtual void AddFrame(const TSpectrumFrame& frame);
+  // AddFrame with the newest block the analyzer holds.
+  void AddSpectrum();
   // After the display options changed: like Refresh, but what a view gathered
   // that the options do not touch (the held peaks) stays.
   virtual void RefreshDisplay() { Refresh(); }

@@ -89,11 +89,11 @@ void TSpectrumPlot::RefreshDisplay() {
 }
 
 void TSpectrumPlot::RedrawPlot(int kind) {
-  StartPeakHold();
+  StartPeakHold(Analyzer.Pipeline.AvgSpectrum.data());
   TPlotBase::RedrawPlot(kind);
 }
 
-bool TSpectrumPlot::StartPeakHold() {
+bool TSpectrumPlot::StartPeakHold(const uint32_t* shown) {
   if (!Display().PeakHold) {
     HeldSpectrum.clear();
     return true;
@@ -101,15 +101,14 @@ bool TSpectrumPlot::StartPeakHold() {
   const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize));
   if (HeldSpectrum.size() == bins) return false;
   // A new trace begins at the levels shown.
-  HeldSpectrum.assign(Analyzer.Pipeline.AvgSpectrum.begin(), Analyzer.Pipeline.AvgSpectrum.begin() + bins);
+  HeldSpectrum.assign(shown, shown + bins);
   return true;
 }
 
-void TSpectrumPlot::UpdatePeakHold() {
+void TSpectrumPlot::UpdatePeakHold(const uint32_t* spectrum) {
   // Each block merges once: here, as it is analysed, not again when drawn.
-  if (StartPeakHold()) return;
-  for (size_t i = 0; i < HeldSpectrum.size(); ++i)
-    HeldSpectrum[i] = std::max(HeldSpectrum[i], Analyzer.Pipeline.AvgSpectrum[i]);
+  if (StartPeakHold(spectrum)) return;
+  for (size_t i = 0; i < HeldSpectrum.size(); ++i) HeldSpectrum[i] = std::max(HeldSpectrum[i], spectrum[i]);
 }
 
 void TSpectrumPlot::ResetPeakHold() {

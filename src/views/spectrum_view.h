@@ -19,7 +19,9 @@ class TSpectrumPlot : public TPlotBase {
   void RedrawPlot(int kind) override;
   // Each analysed block's levels join the held peaks, also the blocks of a
   // tick that analyses several and draws only once.
-  void AddSpectrum() override { UpdatePeakHold(); }
+  void AddFrame(const TSpectrumFrame& frame) override {
+    if (frame.AvgSpectrum) UpdatePeakHold(frame.AvgSpectrum);
+  }
   void RunStarted() override { ResetPeakHold(); }
   void ResetPeakHold() override;
   bool DataCsv(std::string& text) const override;
@@ -73,9 +75,9 @@ class TSpectrumPlot : public TPlotBase {
   // The client columns [*left, *right) of a bin's bar; empty outside the plot.
   void BarColumns(int bin, int* left, int* right) const;
   void DrawMarkers(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
-  void UpdatePeakHold();
+  void UpdatePeakHold(const uint32_t* spectrum);
   // A held trace for the current size (begun at the levels shown) or none
   // while peak hold is off; true when it began or ended just now.
-  bool StartPeakHold();
+  bool StartPeakHold(const uint32_t* shown);
   bool KeepHeldPeaks = false;
 };

@@ -43,9 +43,9 @@ void TViewEvents::SettingsApplied(TSettingsChange change) {
   }
 }
 
-void TViewEvents::BlockAnalysed() {
-  ForEachShown([](int kind, TPlotBase& view) {
-    if (kind != ViewTimeSeries) view.AddSpectrum();
+void TViewEvents::BlockAnalysed(const TSpectrumFrame& frame) {
+  ForEachShown([&frame](int kind, TPlotBase& view) {
+    if (kind != ViewTimeSeries) view.AddFrame(frame);
   });
 }
 

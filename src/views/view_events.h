@@ -19,7 +19,7 @@ class TViewEvents {
   void SettingsApplied(TSettingsChange change);
   // The history views add the block's spectrum as their newest line; the
   // spectrum holds its peaks.
-  void BlockAnalysed();
+  void BlockAnalysed(const TSpectrumFrame& frame);
   // The shown views show the newest block.
   void TickAnalysed();
   // A stopped analyzer's time series shows where the next run starts.

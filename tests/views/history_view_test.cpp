@@ -211,3 +211,28 @@ TEST_F(ViewTest, ACoveredViewDrawsOnlyOnceUncovered) {
   QApplication::processEvents();
   EXPECT_EQ(view->ScreenImage(), open->ScreenImage()) << "uncovered, the view shows the newest line";
 }
+
+// The history views draw the block they are handed, not whatever the
+// analyzer's buffer holds by the time they look.
+TEST_F(ViewTest, HistoryViewsDrawTheFrameTheyAreGiven) {
+  Analyzer.Settings.AutoScale = 1;
+  Analyzer.Pipeline.PeakValue = 1000;
+  Analyzer.Pipeline.AvgSpectrum.fill(0);
+  auto surface = Open<TSurfacePlot>(288, 252);
+  auto gram = Open<TSpectrogramPlot>(288, 252);
+  std::vector<uint32_t> block(MaxFFTSize, 0);
+  for (int i = 40; i <= 60; ++i) block[i] = 1000;
+  TSpectrumFrame frame = Analyzer.Pipeline.Frame();
+  frame.AvgSpectrum = block.data();
+  frame.PeakValue = 1000;
+  surface->AddFrame(frame);
+  gram->AddFrame(frame);
+  EXPECT_EQ(PicturePixel(*surface, 50 * 4, surface->ImageHeight - 60), Cyan) << "the frame's tall bins";
+  EXPECT_EQ(PicturePixel(*surface, 100 * 4, surface->ImageHeight - 1), Cyan) << "the frame's floor";
+  const QRgb* row = gram->Image.Row(gram->ImageHeight - 1);
+  EXPECT_EQ(row[50 * 4], TSpectrogramPlot::LevelRgb(7));
+  EXPECT_EQ(row[100 * 4], TSpectrogramPlot::LevelRgb(0));
+  std::string csv;
+  ASSERT_TRUE(gram->DataCsv(csv));
+  EXPECT_NE(csv.find(",1000,"), std::string::npos) << "the kept line is the frame's";
+}
