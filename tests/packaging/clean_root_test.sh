@@ -64,8 +64,11 @@ sounds=$(mktemp -d)
 unpacked=$(mktemp -d)
 root=""
 cleanup() {
-  [ -n "$root" ] && umount "$root/proc" 2>/dev/null
-  [ -n "$root" ] && rm -rf "$root"
+  if [ -n "$root" ]; then
+    umount "$root/proc" 2>/dev/null || true
+    # Never through a /proc still mounted.
+    mountpoint -q "$root/proc" || rm -rf "$root"
+  fi
   rm -rf "$sounds" "$unpacked"
 }
 trap cleanup EXIT
@@ -76,10 +79,12 @@ sox -n -r 11025 -b 16 -c 1 "$sounds/tone.flac" synth 1 sine 1000
 # which fetches what they depend on from the mirror (or takes it from the cache).
 fresh_root_with() {
   root=$cache/root
+  umount "$root/proc" 2>/dev/null || true
+  mountpoint -q "$root/proc" 2>/dev/null && { fail "$root/proc is still mounted"; return 1; }
   rm -rf "$root"
   cp -a "$base" "$root"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount -t proc proc "$root/proc"
+  mount -t proc proc "$root/proc" 2>/dev/null || skip "cannot mount /proc in the clean root (a container without the right)"
   mkdir -p "$root/tmp/debs" "$root/tmp/sounds"
   cp "$@" "$root/tmp/debs/"
   cp "$sounds"/* "$root/tmp/sounds/"
