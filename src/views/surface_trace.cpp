@@ -158,8 +158,10 @@ void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
   LeftFP = static_cast<long long>(deviceClip.left()) << 16;
   RightFP = static_cast<long long>(deviceClip.right() + 1) << 16;
   Runs.clear();
+  // A level edge crosses no scanline's centre: most of a flat trace adds nothing.
   for (size_t i = 0; i + 1 < Device.size(); ++i)
-    AddEdge(Device[i].x() * 64ll, Device[i].y() * 64ll, Device[i + 1].x() * 64ll, Device[i + 1].y() * 64ll);
+    if (Device[i].y() != Device[i + 1].y())
+      AddEdge(Device[i].x() * 64ll, Device[i].y() * 64ll, Device[i + 1].x() * 64ll, Device[i + 1].y() * 64ll);
   if (Device.front() != Device.back())
     AddEdge(Device.back().x() * 64ll, Device.back().y() * 64ll, Device.front().x() * 64ll, Device.front().y() * 64ll);
 
