@@ -14,7 +14,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -Wall -Wextra -Isrc \
   tests/fuzz/wave_reader_fuzz.cpp src/wavefile/riff_file.cpp src/wavefile/regular_file.cpp \
   src/wavefile/wave_file.cpp src/wavefile/wave_source.cpp src/wavefile/decoded_source.cpp src/wavefile/container_extent.cpp \
-  src/wavefile/mpeg_decoder.cpp src/wavefile/sample_source.cpp src/resources/string_table.cpp $(pkg-config --cflags --libs sndfile libmpg123) \
+  src/wavefile/mpeg_decoder.cpp src/wavefile/mpeg_sync.cpp src/wavefile/sample_source.cpp src/resources/string_table.cpp $(pkg-config --cflags --libs sndfile libmpg123) \
   -o "$out/wave_reader_fuzz"
 
 # Seeds: files sox writes, and the same cut, emptied and reordered.
@@ -48,7 +48,10 @@ head -c 300 "$seeds/tone.ogg" >"$seeds/cut.ogg"
 sox -q -D -r 8000 -c 1 -n -b 16 "$seeds/long.wav" synth 0.3 sine 440
 lame --quiet -b 8 "$seeds/long.wav" "$seeds/tone.mp3"
 opusenc --quiet --bitrate 6 "$seeds/long.wav" "$seeds/tone.opus"
-rm "$seeds/long.wav"
+lame --quiet -b 8 --tt T --add-id3v2 "$seeds/long.wav" "$seeds/tagged.mp3"
+# The same behind a tag whose size runs past the file.
+{ head -c 6 "$seeds/tagged.mp3"; printf '\177\177\177\177'; tail -c +11 "$seeds/tagged.mp3"; } >"$seeds/damaged-tag.mp3"
+rm "$seeds/long.wav" "$seeds/tagged.mp3"
 head -c 50 "$seeds/s16.wav" >"$seeds/truncated.wav"
 head -c 44 "$seeds/u8.wav" >"$seeds/no-samples.wav"
 head -c 30 "$seeds/u8.wav" >"$seeds/cut-format.wav"

@@ -84,7 +84,9 @@ bool TFileAnalysis::Open() {
   Source = a.Document.OpenDocumentSource();
   if (!Source) {
     // The reader says only that it could not open it; the system says why.
-    const std::string reason = OpenFailureReason(readPath);
+    // Otherwise the document's reason, which names no file: the line names it once.
+    std::string reason = OpenFailureReason(readPath);
+    if (reason.empty()) reason = a.Document.RefusalReason;
     Refuse(reason.empty() ? Shell->Messages : FileMessage(Path, reason), ExitRefused);
     return false;
   }

@@ -92,6 +92,8 @@ enum TStringId : int {
   StrHeaderRepaired = 231,        // "header repaired"
   StrAlignmentRepaired = 232,     // "header repaired: block align %u, read as %u"
   StrZeroBitsRepaired = 233,      // "header repaired: 0 bits per sample, read as %d-bit"
+  StrBytesSkipped = 234,          // "damaged tag: %llu bytes skipped to the first frame"
+  StrBytesSkippedBriefly = 235,   // "damaged tag skipped"
   // -- 250..269: overview --
   StrSpeedHelp = 250,           // "Speed": help keyword of the speed dialog
   StrAsFastAsPossible = 251,

@@ -92,6 +92,8 @@ const TStringEntry StringTable[] = {
     {231, QT_TRANSLATE_NOOP("StringTable", "header repaired")},
     {232, QT_TRANSLATE_NOOP("StringTable", "header repaired: block align %u, read as %u")},
     {233, QT_TRANSLATE_NOOP("StringTable", "header repaired: 0 bits per sample, read as %d-bit")},
+    {234, QT_TRANSLATE_NOOP("StringTable", "damaged tag: %llu bytes skipped to the first frame")},
+    {235, QT_TRANSLATE_NOOP("StringTable", "damaged tag skipped")},
     // Toolbar tooltips, beyond the original texts.
     {300, QT_TRANSLATE_NOOP("StringTable", "Run (Alt+R)")},
     {301, QT_TRANSLATE_NOOP("StringTable", "Stop (Alt+S)")},

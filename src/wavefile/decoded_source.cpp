@@ -15,6 +15,7 @@
 
 #include "wavefile/container_extent.h"
 #include "wavefile/frame_decoder.h"
+#include "wavefile/mpeg_sync.h"
 #include "wavefile/source_kinds.h"
 
 namespace {
@@ -156,6 +157,7 @@ class TDecodedSource : public TSampleSource {
     Details.BlockAlign = layout.BlockAlign;
     Details.LengthKnown = format.Frames >= 0 && format.Frames < SF_COUNT_MAX;
     Details.DataBytes = Details.LengthKnown ? static_cast<uint64_t>(format.Frames) * Details.BytesPerSample : 0;
+    Details.SkippedBytes = format.SkippedBytes;
   }
   ~TDecodedSource() override {
     Decoder.reset();
@@ -343,6 +345,33 @@ void LimitToExtent(TDecodedFormat& format, const TContainerExtent& extent, int s
   format.Cut = format.Cut || held < declared;
 }
 
+// How far a damaged tag is searched for the first frame.
+constexpr uint64_t MostBytesBeforeAudio = 64ull << 20;
+constexpr int MpegSubtypes[] = {SF_FORMAT_MPEG_LAYER_I, SF_FORMAT_MPEG_LAYER_II, SF_FORMAT_MPEG_LAYER_III};
+
+// An ID3v2 tag whose size field is broken hides the audio from both
+// decoders' tag handling: skip what is no frame, as a decoder resynchronises,
+// and read the MPEG audio from its first frame. Ok, or a status that is not.
+TSourceOpen OpenBehindDamagedTag(std::FILE* stream) {
+  TSourceOpen result;
+  result.Status = TSourceStatus::Unreadable;
+  constexpr uint64_t TagHeaderBytes = 10;
+  if (!BeginsWithId3(stream)) return result;
+  const TMpegSync sync = FindMpegFrames(stream, TagHeaderBytes, MostBytesBeforeAudio);
+  if (sync.Offset < 0) return result;
+  TDecodedFormat format;
+  std::string error;
+  std::unique_ptr<TFrameDecoder> decoder = OpenMpegDecoder(stream, format, error, static_cast<uint64_t>(sync.Offset));
+  if (!decoder) return result;
+  format.SkippedBytes = static_cast<uint64_t>(sync.Offset);
+  const int subtype = MpegSubtypes[sync.Layer - 1];
+  const TEncodingName* encoding = FindEncoding(subtype);
+  result.Status = TSourceStatus::Ok;
+  result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding,
+                                                   encoding->Name, TWaveContents());
+  return result;
+}
+
 }  // namespace
 
 TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
@@ -369,8 +398,11 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
     } else if (BeginsAsWaveFile(stream)) {
       result.Status = TSourceStatus::Invalid;
     } else {
+      const std::string refusal = DecoderRefusal(stream);
+      result = OpenBehindDamagedTag(stream);
+      if (result.Status == TSourceStatus::Ok) return result;
       result.Status = TSourceStatus::Unreadable;
-      result.Detail = DecoderRefusal(stream);
+      result.Detail = refusal;
     }
     std::fclose(stream);
     return result;

@@ -27,10 +27,13 @@ struct TDecodedFormat {
   int64_t Frames = -1;  // -1: known only at the end
   bool Cut = false;     // the file holds fewer frames than its header counts
   int64_t FrameLimit = -1;  // frames to read at most: what the container declares and holds (-1: all)
+  uint64_t SkippedBytes = 0;  // not audio, before the first frame the decoder reads
 };
 
 // MPEG audio over `stream` (not owned), read to its very end: libsndfile stops
 // at its own guess of the length, which for a file without a header frame
 // that counts the frames is often far too short. Null when it is no MPEG
-// audio; `error` then holds the decoder's words.
-std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format, std::string& error);
+// audio; `error` then holds the decoder's words. The audio is read from
+// byte `start` on, as if the file began there.
+std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format, std::string& error,
+                                               uint64_t start = 0);

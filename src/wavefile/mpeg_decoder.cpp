@@ -10,20 +10,29 @@
 
 namespace {
 
+// The stream as the decoder sees it: from Start on, as if that were its beginning.
+struct TMpegStream {
+  std::FILE* File;
+  off_t Start;
+};
+
 mpg123_ssize_t StreamRead(void* user, void* dest, size_t bytes) {
-  std::FILE* s = static_cast<std::FILE*>(user);
+  std::FILE* s = static_cast<TMpegStream*>(user)->File;
   size_t got = std::fread(dest, 1, bytes, s);
   return got == 0 && std::ferror(s) ? -1 : static_cast<mpg123_ssize_t>(got);
 }
 off_t StreamSeek(void* user, off_t offset, int whence) {
-  std::FILE* s = static_cast<std::FILE*>(user);
-  if (fseeko(s, offset, whence) != 0) return -1;
-  return ftello(s);
+  auto* stream = static_cast<TMpegStream*>(user);
+  if (whence == SEEK_SET) offset += stream->Start;
+  if (fseeko(stream->File, offset, whence) != 0) return -1;
+  off_t at = ftello(stream->File);
+  return at < stream->Start ? -1 : at - stream->Start;
 }
 
 class TMpegDecoder : public TFrameDecoder {
  public:
-  TMpegDecoder(mpg123_handle* handle, long rate, int channels) : Handle(handle), Rate(rate), Channels(channels) {}
+  TMpegDecoder(mpg123_handle* handle, std::unique_ptr<TMpegStream> stream, long rate, int channels)
+      : Handle(handle), Stream(std::move(stream)), Rate(rate), Channels(channels) {}
   ~TMpegDecoder() override {
     mpg123_close(Handle);
     mpg123_delete(Handle);
@@ -55,6 +64,7 @@ class TMpegDecoder : public TFrameDecoder {
 
  private:
   mpg123_handle* Handle;
+  std::unique_ptr<TMpegStream> Stream;  // what Handle reads through
   long Rate;
   int Channels;
   std::vector<float> Buffer;
@@ -63,7 +73,13 @@ class TMpegDecoder : public TFrameDecoder {
 
 }  // namespace
 
-std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat& format, std::string& error) {
+std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& format, std::string& error,
+                                               uint64_t start) {
+  auto stream = std::make_unique<TMpegStream>(TMpegStream{file, static_cast<off_t>(start)});
+  if (fseeko(file, stream->Start, SEEK_SET) != 0) {
+    error = "cannot seek in the file";
+    return nullptr;
+  }
   int code = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &code);
   if (!handle) {
@@ -84,7 +100,7 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat
   mpg123_rates(&rates, &rateCount);
   for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
   if (mpg123_replace_reader_handle(handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
-      mpg123_open_handle(handle, stream) != MPG123_OK)
+      mpg123_open_handle(handle, stream.get()) != MPG123_OK)
     return fail();
   long rate = 0;
   int channels = 0, encoding = 0;
@@ -105,5 +121,5 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* stream, TDecodedFormat
     if (length >= 0) format.Frames = static_cast<int64_t>(length);
   }
   format.Cut = told >= 0 && format.Frames >= 0 && format.Frames < static_cast<int64_t>(told);
-  return std::make_unique<TMpegDecoder>(handle, rate, channels);
+  return std::make_unique<TMpegDecoder>(handle, std::move(stream), rate, channels);
 }

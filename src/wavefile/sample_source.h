@@ -42,6 +42,8 @@ struct TSourceInfo {
   THeaderRepair Repair = THeaderRepair::None;
   uint16_t DeclaredBlockAlign = 0;
   uint16_t BlockAlign = 0;
+  // MPEG audio behind a damaged ID3v2 tag: the bytes skipped to its first frame.
+  uint64_t SkippedBytes = 0;
 };
 
 class TSampleSource {

@@ -15,13 +15,16 @@ std::string RepairText(const TSourceInfo& source, bool brief) {
 
 void AppendNotes(std::string& text, const TSourceInfo& source, bool brief) {
   if (std::string repair = RepairText(source, brief); !repair.empty()) text += ", " + repair;
+  if (source.SkippedBytes > 0)
+    text += ", " + (brief ? std::string(LoadResString(StrBytesSkippedBriefly))
+                          : FormatText(LoadResString(StrBytesSkipped), static_cast<unsigned long long>(source.SkippedBytes)));
   if (source.Truncated) text += std::string(", ") + LoadResString(StrCutShort);
 }
 
 }  // namespace
 
 bool SourceNeedsDescription(const TSourceInfo& source) {
-  return source.Converted || source.Truncated || source.Repair != THeaderRepair::None;
+  return source.Converted || source.Truncated || source.Repair != THeaderRepair::None || source.SkippedBytes > 0;
 }
 
 std::string DescribeSource(const TSourceInfo& source) {

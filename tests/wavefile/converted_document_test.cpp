@@ -151,10 +151,13 @@ TEST(ConvertedDocument, RefusalsNameTheReason) {
   struct TCase {
     std::string Path;
     std::string Text;
+    std::string Reason;  // what the document keeps for a caller that names the file itself
   };
   const TCase cases[] = {
-      {dir / "odd.wav", "This sound file is not supported: format tag 0x1234 (1 channel, 16 bits)."},
-      {dir / "text.wav", "Cannot read " + dir / "text.wav" + ": not a sound file."},
+      {dir / "odd.wav", "This sound file is not supported: format tag 0x1234 (1 channel, 16 bits).",
+       "This sound file is not supported: format tag 0x1234 (1 channel, 16 bits)."},
+      {dir / "text.wav", "Cannot read " + dir / "text.wav" + ": not a sound file.", "not a sound file"},
+      {dir / "missing.wav", "Failure Opening file: " + dir / "missing.wav", "No such file or directory"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -164,6 +167,7 @@ TEST(ConvertedDocument, RefusalsNameTheReason) {
     ASSERT_EQ(f.Shell.Messages.size(), 1u);
     EXPECT_EQ(f.LastMessage().Text, c.Text);
     EXPECT_EQ(f.LastMessage().Icon(), MB_ICONHAND);
+    EXPECT_EQ(f.Analyzer.Document.RefusalReason, c.Reason);
   }
 }
 

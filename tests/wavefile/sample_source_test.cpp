@@ -597,4 +597,57 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
   }
 }
 
+// An MP3 whose ID3v2 tag is damaged is read from its first frame, as a
+// decoder resynchronises, and the skip is said; a file that only starts like
+// a tag and holds no frames stays refused.
+TEST(SampleSource, AnMp3BehindADamagedTagIsReadFromItsFirstFrame) {
+  TScratchDir dir;
+  const std::string wav = dir / "tone.wav", mp3 = dir / "tagged.mp3";
+  RunCommand("sox -q -n -r 44100 -b 16 " + wav + " synth 3 sine 1000 vol 0.8");
+  RunCommand("lame --quiet --tt Title --ta Artist --add-id3v2 " + wav + " " + mp3);
+  const TBytes tagged = ReadBytes(mp3);
+  ASSERT_EQ(std::string(tagged.begin(), tagged.begin() + 3), "ID3");
+  const TDecoded intact = Decode(mp3);
+  EXPECT_EQ(intact.Info.SkippedBytes, 0u);
+  struct TCase {
+    const char* Name;
+    size_t At;
+    TBytes Bytes;
+    bool FfmpegReads;
+  };
+  const TCase cases[] = {
+      {"size beyond the file", 6, {0x7F, 0x7F, 0x7F, 0x7F}, false},
+      {"size not syncsafe", 6, {0xFF, 0xFF, 0xFF, 0xFF}, true},
+      {"size too small", 6, {0, 0, 0, 5}, true},
+      {"unknown version", 3, {0xFF}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes file = tagged;
+    std::copy(c.Bytes.begin(), c.Bytes.end(), file.begin() + static_cast<long>(c.At));
+    const std::string path = dir / "damaged.mp3";
+    WriteBytes(path, file);
+    TDecoded d = Decode(path);
+    EXPECT_EQ(d.Info.SourceFormat, "mp3");
+    EXPECT_GT(d.Info.SkippedBytes, 10u);
+    EXPECT_LT(d.Info.SkippedBytes, 1024u);
+    EXPECT_FALSE(d.Info.Truncated);
+    EXPECT_EQ(d.Bytes, intact.Bytes) << "the same audio as behind the intact tag";
+    EXPECT_NEAR(ToneHz(d), 1000.0, 5.0);
+    const std::string words = DescribeSource(d.Info);
+    EXPECT_NE(words.find("damaged tag: " + std::to_string(d.Info.SkippedBytes) + " bytes skipped to the first frame"),
+              std::string::npos) << words;
+    if (c.FfmpegReads) {
+      // ffmpeg finds the same frames; behind a broken tag it decodes the encoder's info frame and
+      // its delay and padding as audio, up to three frames more.
+      const size_t oracle = FfmpegDecode(dir, path, "s16le").size() / 2;
+      EXPECT_NEAR(static_cast<double>(d.Samples.size()), static_cast<double>(oracle), 3 * 1152.0);
+    }
+  }
+  WriteBytes(dir / "tag-only.mp3", TBytes{'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F, 'n', 'o', ' ', 'a', 'u', 'd', 'i', 'o'});
+  TSourceOpen refused = OpenSampleSource(dir / "tag-only.mp3");
+  EXPECT_EQ(refused.Status, TSourceStatus::Unreadable);
+  EXPECT_EQ(RefusalReason(refused), "not a sound file");
+}
+
 }  // namespace

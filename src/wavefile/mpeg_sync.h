@@ -1,0 +1,20 @@
+#pragma once
+// Finding MPEG audio behind a damaged ID3v2 tag: a tag whose size field is
+// broken hides the first frame from the decoders' own tag handling, but the
+// frames are all there. As a decoder resynchronises, the audio starts at the
+// first frame header that is followed by another where its length says.
+
+#include <cstdint>
+#include <cstdio>
+
+struct TMpegSync {
+  int64_t Offset = -1;  // -1: no frames found
+  int Layer = 0;        // 1..3
+};
+
+// The first of two consecutive MPEG audio frames at or after `from` in
+// `stream`, within the first `limit` bytes searched.
+TMpegSync FindMpegFrames(std::FILE* stream, uint64_t from, uint64_t limit);
+
+// True when the stream starts with an ID3v2 tag's "ID3".
+bool BeginsWithId3(std::FILE* stream);
