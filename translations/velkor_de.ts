@@ -949,6 +949,14 @@
         <translation>Kopfdaten repariert: 0 Bit pro Abtastwert, gelesen als %d Bit</translation>
     </message>
     <message>
+        <source>damaged tag: %llu bytes skipped to the first frame</source>
+        <translation>beschädigtes Tag: %llu Bytes bis zum ersten Frame übersprungen</translation>
+    </message>
+    <message>
+        <source>damaged tag skipped</source>
+        <translation>beschädigtes Tag übersprungen</translation>
+    </message>
+    <message>
         <source>Cannot write %s: %s.</source>
         <translation>%s kann nicht geschrieben werden: %s.</translation>
     </message>

@@ -949,6 +949,14 @@
         <translation>en-tête réparé : 0 bit par échantillon, lu en %d bits</translation>
     </message>
     <message>
+        <source>damaged tag: %llu bytes skipped to the first frame</source>
+        <translation>étiquette endommagée : %llu octets sautés jusqu’à la première trame</translation>
+    </message>
+    <message>
+        <source>damaged tag skipped</source>
+        <translation>étiquette endommagée sautée</translation>
+    </message>
+    <message>
         <source>Cannot write %s: %s.</source>
         <translation>Impossible d&apos;écrire %s : %s.</translation>
     </message>
