@@ -35,6 +35,7 @@ bool LoadDocument(const TAnalyzeOptions& o, TConsoleShell& shell, TAnalyzer& a) 
   a.Construct("");
   ApplyAnalyzeOptions(o, a);
   shell.Channel = o.Channel;
+  shell.File = o.Files.front();
   a.Document.FileName = o.Files.front();
   a.Document.LoadWaveFile();
   a.ApplySettings();
