@@ -15,7 +15,7 @@ namespace {
 // The page in the window's language where one is translated, else the English one.
 QUrl HelpPage() {
   const QString translated = QStringLiteral("/help/velkor_help_%1.html").arg(CurrentLanguage());
-  if (QFile::exists(QLatin1Char(':') + translated)) return QUrl(QStringLiteral("qrc") + translated);
+  if (QFile::exists(QLatin1Char(':') + translated)) return QUrl(QStringLiteral("qrc:") + translated);
   return QUrl(QStringLiteral("qrc:/help/velkor_help.html"));
 }
 

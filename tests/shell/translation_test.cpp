@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -46,6 +47,7 @@
 #include "settings/speed_dialog.h"
 #include "settings/trigger_dialog.h"
 #include "shell/export_dialog.h"
+#include "shell/help_window.h"
 #include "shell/menu_builder.h"
 #include "shell/ui_language.h"
 
@@ -360,6 +362,45 @@ TEST_F(TDialogLayoutTest, InEnglishEveryDialogKeepsItsWrittenGeometry) {
       EXPECT_EQ(dialog->Control(c.Id)->geometry(), QRect(u.X(c.X), u.Y(c.Y), u.X(c.W), u.Y(c.H)))
           << maker.Name << ", control " << c.Id;
     }
+  }
+}
+
+// The anchors of a help page, which the dialogs' Help buttons and the Contents list name.
+std::set<QString> Anchors(const QString& resource) {
+  QFile page(resource);
+  EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << resource.toStdString();
+  const QString html = QString::fromUtf8(page.readAll());
+  std::set<QString> anchors;
+  static const QRegularExpression anchor(QStringLiteral("<a name=\"([^\"]+)\""));
+  for (auto it = anchor.globalMatch(html); it.hasNext();) anchors.insert(it.next().captured(1));
+  return anchors;
+}
+
+TEST(HelpPages, EveryTranslatedPageHasTheEnglishPagesAnchorsAndEveryHelpKeyword) {
+  const std::set<QString> english = Anchors(QStringLiteral(":/help/velkor_help.html"));
+  ASSERT_GT(english.size(), 10u);
+  for (const QString& language : Translated) {
+    const QString resource = QStringLiteral(":/help/velkor_help_%1.html").arg(language);
+    EXPECT_EQ(Anchors(resource), english) << resource.toStdString();
+  }
+  for (const TDialogTemplate* t = DialogTemplatesBegin(); t != DialogTemplatesEnd(); ++t)
+    if (t->HelpString) {
+      EXPECT_EQ(english.count(QString::fromUtf8(EnglishResString(t->HelpString))), 1u) << t->Name;
+    }
+}
+
+TEST_F(TLanguageTest, TheHelpWindowShowsThePageOfTheLanguage) {
+  const std::pair<QString, QString> pages[] = {
+      {"de", "Verarbeitungseinstellungen"}, {"fr", "Réglages du traitement"}, {"en", "Processing Settings dialog"}};
+  for (const auto& [language, words] : pages) {
+    ASSERT_EQ(InstallLanguage(language), language);
+    QWidget owner;
+    ShowHelpTopic(&owner, QStringLiteral("Settings"));
+    auto* browser = owner.findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains(words)) << language.toStdString();
+    CloseHelpWindow();
+    QApplication::processEvents();
   }
 }
 
