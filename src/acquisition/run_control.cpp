@@ -32,6 +32,8 @@ bool FollowRecorderPosition(TAnalyzer& a) {
   uint32_t limit = a.Run.WaveHeader ? a.Run.WaveHeader->BufferLength : 0;
   // Device positions of 16-bit data stay on a sample boundary.
   a.Document.FollowDevice(base, std::min(moved, limit), a.Settings.BytesPerSample(), recording);
+  if (recording && a.Document.Position > base)
+    a.Run.Journal.Follow(a.Document.Data.data() + base, a.Document.Position - base);
   a.Shell.PositionChanged(true);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acquisition/gapless_capture.h"
+#include "acquisition/recording_journal.h"
 #include "pipeline/analysis_pipeline.h"
 #include "platform/sound_system.h"
 
@@ -55,6 +56,8 @@ class TRunControl {
   int16_t WaveInActive = 0;
   int16_t WaveOutActive = 0;
   TGaplessCapture GaplessCapture;      // Real Time input while GaplessRealTime: active from open to close
+  // The unsaved recording on disk, from its first sample until it is saved or discarded.
+  TRecordingJournal Journal;
 
   // ---- Runs (run_control.cpp) ----
   void StartRun();

@@ -255,6 +255,10 @@ void TRunControl::OpenCapture() {
       return;
     }
     captionChanged = true;
+    // An untitled document is all recordings: its journal holds all of it.
+    const size_t lead = A.Document.DocUntitled ? A.Document.Position : 0;
+    Journal.Begin(static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample()),
+                  A.Document.Data.data(), lead);
   } else {
     abandon();  // Post Process reads the document, never the board
     return;
@@ -271,6 +275,7 @@ void TRunControl::OpenCapture() {
 
 void TRunControl::CloseCapture() {
   if (!WaveInActive) return;
+  Journal.Settle();
   if (GaplessCapture.Active()) GaplessCapture.Stop(WaveIn.get());
   CloseWaveDevice(WaveIn, WaveHeader.get());
   CaptureBuffer.clear();

@@ -89,6 +89,10 @@ class TDocument {
   bool CMFileSaveAs();
   void OpenDroppedFile(const std::string& fileName);
   void UpdateDocumentCaption();
+  // A recording journal left by a program that ended unasked becomes the
+  // document again: untitled and unsaved, its journal kept until it is saved
+  // or discarded. False when it could not be read.
+  bool OpenRecordingJournal(const std::string& path);
 
  private:
   // The file opened (channel chosen) and its status, before its refusal is shown.

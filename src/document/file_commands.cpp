@@ -84,6 +84,21 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool TDocument::OpenRecordingJournal(const std::string& path) {
+  FileName = path;
+  LoadWaveFile();
+  if (!DocLoaded) {
+    FileName.clear();
+    return false;
+  }
+  FileName.clear();
+  DocUntitled = DocModified = 1;
+  DocTitleKind = TitleUntitled;
+  UpdateDocumentCaption();
+  A.Run.Journal.Adopt(path);
+  return true;
+}
+
 void TDocument::UpdateDocumentCaption() {
   std::string name;
   if (DocTitleKind == TitleFile)
@@ -214,6 +229,7 @@ bool TDocument::WriteWaveFile(const std::string& fileName) {
     return false;
   }
   DocModified = 0;
+  A.Run.Journal.Discard();  // the recording is in its file now
   return true;
 }
 
@@ -222,6 +238,7 @@ void TDocument::CloseDocument() {
     if (!QuerySave()) return;
     // Yes or No in the prompt has closed the document already.
     if (DocLoaded) {
+      A.Run.Journal.Discard();  // the user let the recording go
       Data.clear();
       Data.shrink_to_fit();
       Empty();

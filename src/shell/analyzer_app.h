@@ -2,12 +2,18 @@
 // The application object: the Qt application, then the main frame (which owns
 // the analyzer and the sound system). The frame goes first at the end, so no
 // audio object outlives the Qt application.
+//
+// SIGTERM, SIGINT and SIGHUP (a logout, `kill`, Ctrl+C in a terminal, a closed
+// terminal) end the program as Exit does, without questions: the settings are
+// saved and an unsaved recording stays in its journal for the next start. The
+// handler only writes the signal's number into a pipe; the event loop reads it.
 
 #include <QApplication>
 
 #include <memory>
 #include <string>
 
+class QSocketNotifier;
 class TMainFrame;
 
 class TAnalyzerApp : public QApplication {
@@ -18,11 +24,18 @@ class TAnalyzerApp : public QApplication {
 
   // Builds the main frame for `fileName` (may be empty), sets it up and shows it.
   void InitMainWindow(const std::string& fileName);
-  // InitMainWindow, then the event loop; returns its exit code.
+  // InitMainWindow, then the event loop; returns its exit code (128 + the
+  // signal's number when a signal ended it).
   int Run(const std::string& fileName);
 
   TMainFrame* MainWindow() const { return Frame.get(); }
 
  private:
+  // Recordings left in journals by a run that ended unasked: save, open or discard.
+  void OfferJournals();
+  void WatchSignals();
+  void SignalArrived();
+
   std::unique_ptr<TMainFrame> Frame;
+  QSocketNotifier* SignalNotifier = nullptr;  // owned by the application
 };

@@ -690,8 +690,21 @@ void TMainFrame::SaveSettingsOrTell() {
                                       std::strerror(saved.Error ? saved.Error : EIO));
   std::fprintf(stderr, "velkor: %s\n", text.c_str());
   // A file its owner made read-only is meant to stay as it is: no question then.
-  if (saved.Result == TSaveResult::CreateFailed && saved.Error == EACCES) return;
+  if (Unattended || (saved.Result == TSaveResult::CreateFailed && saved.Error == EACCES)) return;
   MessageBox(text, "", MB_OK | MB_ICONHAND);
+}
+
+void TMainFrame::EndUnattended() {
+  Unattended = true;
+  Analyzer.Run.StopIfRunning();
+}
+
+void TMainFrame::CommitData() {
+  const bool wasUnattended = Unattended;
+  Unattended = true;
+  RememberFramePlacement();
+  SaveSettingsOrTell();
+  Unattended = wasUnattended;
 }
 
 // ---------------------------------------------------------------------------

@@ -82,6 +82,14 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void RebuildToolbar() override;
   bool SetRunTimer() override;
   void KillRunTimer() override;
+  // The program is ended from outside (a signal, the desktop session's end):
+  // a run stops (a recording stays in the document and in its journal), and
+  // nothing asks the user; the settings are saved as Exit saves them when the
+  // frame goes, with a failure said on standard error only.
+  void EndUnattended();
+  // The session manager wants the program's data on disk now: the settings
+  // as Exit would save them, a recording's journal brought up to date.
+  void CommitData();
   void BeginBusy() override;
   void EndBusy() override;
   bool GetOpenFileName(std::string& path) override;
@@ -174,5 +182,6 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   QTimer RunTimer;
   std::unique_ptr<TPrintController> Printing;
   bool ShuttingDown = false;
+  bool Unattended = false;  // no message boxes: nobody may be there to answer
   QString LastExportFile;
 };

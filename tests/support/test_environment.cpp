@@ -8,9 +8,14 @@
 //   French locale: the programs they start keep English messages (the
 //   translation tests choose their language themselves). Numbers and every
 //   other category still follow the caller's locale.
+// - Recordings keep journals in the user's state folder: each process gets
+//   a state folder of its own, removed with it, so no test leaves one in
+//   the home folder or finds another's.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -18,10 +23,16 @@ namespace {
 
 struct TTestEnvironment {
   std::string SettingsPath;
+  std::string StateFolder;
   TTestEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     unsetenv("LANGUAGE");
     setenv("LC_MESSAGES", "C", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-state-XXXXXX").string();
+    if (const char* made = mkdtemp(pattern.data())) {
+      StateFolder = made;
+      setenv("XDG_STATE_HOME", made, 1);
+    }
     const char* shared = std::getenv("VELKOR_INI");
     if (!shared || !*shared) return;
     SettingsPath = std::string(shared) + "." + std::to_string(::getpid());
@@ -30,6 +41,8 @@ struct TTestEnvironment {
   }
   ~TTestEnvironment() {
     if (!SettingsPath.empty()) std::remove(SettingsPath.c_str());
+    std::error_code error;
+    if (!StateFolder.empty()) std::filesystem::remove_all(StateFolder, error);
   }
 };
 
