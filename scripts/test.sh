@@ -58,6 +58,8 @@ if [ -f scripts/fuzz.sh ]; then
   echo "== fuzzing the wave reader"
   bash scripts/fuzz.sh || status=1
 fi
+echo "== signals, an unsaved recording at start-up, and mutated files of every format under the sanitizers"
+bash scripts/reliability.sh build build-asan || status=1
 if [ -f scripts/gui_smoke.sh ]; then
   echo "== the program under Xvfb"
   bash scripts/gui_smoke.sh build || status=1
