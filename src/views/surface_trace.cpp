@@ -169,8 +169,10 @@ void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
   if (static_cast<int>(Rows.size()) < rows) Rows.resize(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) Rows[r].clear();
   for (const TEdgeRun& run : Runs) {
-    long long x = run.X;
-    for (int y = run.Top; y <= run.Bottom; ++y, x += run.Step) Rows[y - ScanTop].push_back({static_cast<int>(x >> 16), run.Winding});
+    // Rows outside the scanned band would fall outside the clip anyway.
+    const int first = std::max(run.Top, ScanTop), last = std::min(run.Bottom, ScanBottom);
+    long long x = run.X + run.Step * (first - run.Top);
+    for (int y = first; y <= last; ++y, x += run.Step) Rows[y - ScanTop].push_back({static_cast<int>(x >> 16), run.Winding});
   }
   const int left = deviceClip.left(), right = deviceClip.right() + 1;
   for (int r = 0; r < rows; ++r) {
