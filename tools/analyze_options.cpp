@@ -12,6 +12,11 @@
 
 namespace {
 
+// A refusal in the user's language: `format` has one %s, for `subject`.
+std::string Said(const char* format, const std::string& subject) {
+  return FormatText(ToolTranslation(format), subject.c_str());
+}
+
 struct TWindowName {
   const char* Name;
   int16_t Window;
@@ -69,7 +74,7 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
         o.FFTSize = static_cast<int16_t>(n);
         return true;
       }
-      error = name + " must be 128, 256, 512, 1024, 2048, 4096, 8192 or 16384";
+      error = Said(N_("%s must be 128, 256, 512, 1024, 2048, 4096, 8192 or 16384"), name);
       return false;
     case TOption::Window:
       for (const TWindowName& w : WindowNames)
@@ -77,7 +82,7 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
           o.SmoothingWindow = w.Window;
           return true;
         }
-      error = name + " must be uniform, hanning, hamming or blackman";
+      error = Said(N_("%s must be uniform, hanning, hamming or blackman"), name);
       return false;
     case TOption::Average:
       if (value == "inf" || value == "infinite") {
@@ -85,21 +90,21 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
         return true;
       }
       if (!ParseInt(value, 1, 20, n)) {
-        error = name + " must be a number of blocks from 1 to 20, or inf";
+        error = Said(N_("%s must be a number of blocks from 1 to 20, or inf"), name);
         return false;
       }
       o.AverageBlocks = static_cast<int16_t>(n);
       return true;
     case TOption::Overlap:
       if (!ParseInt(value, 0, 99, n)) {
-        error = name + " must be a percentage from 0 to 99";
+        error = Said(N_("%s must be a percentage from 0 to 99"), name);
         return false;
       }
       o.OverlapPercent = static_cast<int16_t>(n);
       return true;
     case TOption::Trigger:
       if (!ParseInt(value, -32767, 32767, n)) {
-        error = name + " must be a level from -32767 to 32767 (-127 to 127 for 8-bit files)";
+        error = Said(N_("%s must be a level from -32767 to 32767 (-127 to 127 for 8-bit files)"), name);
         return false;
       }
       o.TriggerThreshold = static_cast<int32_t>(n);
@@ -110,14 +115,14 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
         return true;
       }
       if (!ParseInt(value, 1, 65535, n)) {
-        error = name + " must be mix or a channel number from 1";
+        error = Said(N_("%s must be mix or a channel number from 1"), name);
         return false;
       }
       o.Channel = static_cast<int>(n);
       return true;
     case TOption::Jobs:
       if (!ParseInt(value, 1, MaxJobs, n)) {
-        error = name + " must be a number of threads from 1 to " + std::to_string(MaxJobs);
+        error = FormatText(ToolTranslation(N_("%s must be a number of threads from 1 to %ld")), name.c_str(), MaxJobs);
         return false;
       }
       o.Jobs = static_cast<int>(n);
@@ -125,7 +130,7 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
     case TOption::Png:
     case TOption::Svg:
       if (value.empty()) {
-        error = name + " needs a file name";
+        error = Said(N_("%s needs a file name"), name);
         return false;
       }
       (option == TOption::Png ? o.PngFile : o.SvgFile) = std::string(value);
@@ -133,7 +138,7 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
     case TOption::FilesFrom:
     case TOption::Config:
       if (value.empty()) {
-        error = name + " needs a file name";
+        error = Said(N_("%s needs a file name"), name);
         return false;
       }
       (option == TOption::FilesFrom ? o.FilesFrom : o.ConfigFile) = std::string(value);
@@ -141,8 +146,8 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
     case TOption::Width:
     case TOption::Height:
       if (!ParseInt(value, MinPictureSide, MaxPictureSide, n)) {
-        error = name + " must be a number of pixels from " + std::to_string(MinPictureSide) + " to " +
-                std::to_string(MaxPictureSide);
+        error = FormatText(ToolTranslation(N_("%s must be a number of pixels from %d to %d")), name.c_str(),
+                           static_cast<int>(MinPictureSide), static_cast<int>(MaxPictureSide));
         return false;
       }
       (option == TOption::Width ? o.Width : o.Height) = static_cast<int>(n);
@@ -154,7 +159,7 @@ bool ApplyValue(TOption option, const std::string& name, std::string_view value,
 
 bool SetOutput(TAnalyzeOptions& o, TOutputKind kind, std::string& error) {
   if (o.Output != TOutputKind::Summary && o.Output != kind) {
-    error = "--json, --spectrum and --blocks exclude each other";
+    error = ToolTranslation(N_("--json, --spectrum and --blocks exclude each other"));
     return false;
   }
   o.Output = kind;
@@ -191,18 +196,18 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
   for (int code; (code = getopt_long(argc, args.data(), shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
     const TOptionName* found = FindOption(code == ':' || code == '?' ? optopt : code);
     if (code == ':') {
-      error = "--" + std::string(found ? found->Name : "?") + " needs a value";
+      error = Said(N_("%s needs a value"), "--" + std::string(found ? found->Name : "?"));
       return false;
     }
     if (code == '?') {
       // A long option given a value it does not take is known by its code; anything else is unknown.
       if (found && optopt >= static_cast<int>(TOption::Fft))
-        error = "--" + std::string(found->Name) + " takes no value";
+        error = Said(N_("%s takes no value"), "--" + std::string(found->Name));
       else if (optopt != 0)
-        error = "unknown option -" + std::string(1, static_cast<char>(optopt));
+        error = Said(N_("unknown option %s"), "-" + std::string(1, static_cast<char>(optopt)));
       else {
         const std::string given = args[optind - 1];
-        error = "unknown option " + given.substr(0, given.find('='));
+        error = Said(N_("unknown option %s"), given.substr(0, given.find('=')));
       }
       return false;
     }
@@ -225,30 +230,30 @@ bool ParseAnalyzeOptions(int argc, const char* const* argv, TAnalyzeOptions& o, 
   for (int i = optind; i < argc; ++i) o.Files.push_back(args[i]);
   if (o.Help || o.Version) return true;
   if (o.Files.empty() && o.FilesFrom.empty()) {
-    error = "no sound file given";
+    error = ToolTranslation(N_("no sound file given"));
     return false;
   }
   if (o.NullSeparated && o.FilesFrom.empty()) {
-    error = "--null needs --files-from";
+    error = ToolTranslation(N_("--null needs --files-from"));
     return false;
   }
   if (o.NoConfig && !o.ConfigFile.empty()) {
-    error = "--config and --no-config exclude each other";
+    error = ToolTranslation(N_("--config and --no-config exclude each other"));
     return false;
   }
   const bool stdinList = o.FilesFrom == "-";
   int stdinFiles = 0;
   for (const std::string& file : o.Files) stdinFiles += file == "-";
   if (stdinFiles > 1 || (stdinList && stdinFiles > 0)) {
-    error = "standard input (-) can be read only once";
+    error = ToolTranslation(N_("standard input (-) can be read only once"));
     return false;
   }
   if (WantsPicture(o) && (o.Files.size() != 1 || o.Recursive || !o.FilesFrom.empty())) {
-    error = "--png and --svg draw the picture of one file";
+    error = ToolTranslation(N_("--png and --svg draw the picture of one file"));
     return false;
   }
   if (WantsPicture(o) && o.Files.front() == "-") {
-    error = "--png and --svg draw a file named on the command line, not standard input";
+    error = ToolTranslation(N_("--png and --svg draw a file named on the command line, not standard input"));
     return false;
   }
   return true;

@@ -72,8 +72,11 @@ TEST_F(AnalyzeLanguageTest, MessagesFollowTheLocale) {
        "velkor-analyze: " + Tone + ": Kanal 3 ist nicht in der Datei; sie hat 1 Kanal/Kanäle.\n"},
       {"LANG=fr_FR.UTF-8", "--channel 3 " + Tone,
        "velkor-analyze: " + Tone + ": Le canal 3 n'existe pas dans le fichier ; il en a 1.\n"},
+      {"LANG=fr_FR.UTF-8", "--fft 1000 " + Tone,
+       "velkor-analyze: --fft doit valoir 128, 256, 512, 1024, 2048, 4096, 8192 ou 16384\nEssayez « velkor-analyze --help "
+       "» pour plus d'informations.\n"},
       {"LANG=de_DE.UTF-8", "--frobnicate " + Tone,
-       "velkor-analyze: unknown option --frobnicate\n»velkor-analyze --help« liefert weitere Informationen.\n"},
+       "velkor-analyze: unbekannte Option --frobnicate\n»velkor-analyze --help« liefert weitere Informationen.\n"},
   };
   for (const TCase& c : cases) {
     const TRun run = Analyze(Dir, c.Locale, c.Args);
