@@ -377,7 +377,9 @@ void TFileAnalysis::WriteReport() {
   }
   // As a load says it: what cannot be read, or holds no samples, is no wave file to analyse.
   if (ReadFailed || TooLong || a.Document.DataLength == 0) {
-    Messages += RefusalText(TooLong ? StrFileTooLong : StrInvalidWaveFormat);
+    // A decoded file is no broken wave file: say what went wrong with it.
+    Messages += !TooLong && a.Document.DocSource.Converted ? FileMessage(Path, DecodingFault(ReadFailed))
+                                                           : RefusalText(TooLong ? StrFileTooLong : StrInvalidWaveFormat);
     Exit = ExitRefused;
     return;
   }

@@ -177,11 +177,15 @@ void TDocument::LoadWaveFile() {
   const TSourceInfo info = source->Info();
   source.reset();
   if (loaded != TLoadResult::Ok || samples.empty()) {
+    // A decoded file that gives nothing, or stops at a read error, is no broken wave file: say which.
+    const std::string decodedFault = DecodingFault(loaded == TLoadResult::ReadFailed);
+    const bool decoded = info.Converted && (loaded == TLoadResult::ReadFailed || loaded == TLoadResult::Ok);
     std::string text = loaded == TLoadResult::NoMemory ? FormatText(LoadResString(StrNoMemoryForWave), static_cast<long>(needed))
                        : loaded == TLoadResult::TooLong
                            ? FormatText(LoadResString(StrFileTooLong), static_cast<unsigned long long>(needed))
-                           : std::string(LoadResString(StrInvalidWaveFormat));
-    RefusalReason = text;
+                       : decoded ? FormatText(LoadResString(StrCannotRead), FileName.c_str(), decodedFault.c_str())
+                                 : std::string(LoadResString(StrInvalidWaveFormat));
+    RefusalReason = decoded ? decodedFault : text;
     ShowFileMessage(A, text, MB_ICONHAND);
     ShowNoDocument(A);
     return;

@@ -60,6 +60,8 @@ std::string RefusalReason(const TSourceOpen& opened) {
   return {};
 }
 
+std::string DecodingFault(bool readFailed) { return readFailed ? "a read error stopped the decoder" : "no samples"; }
+
 TSourceOpen OpenSampleStream(std::FILE* stream, int channel, const TByteAllocator& allocateFormat) {
   auto file = std::make_unique<TRiffFile>();
   if (!file->AttachRead(stream)) return Failure(TSourceStatus::OpenFailed);

@@ -87,6 +87,10 @@ struct TSourceOpen {
 // line such as "FILE: reason"; empty when it was not refused.
 std::string RefusalReason(const TSourceOpen& opened);
 
+// Why a decoded file that opened gave no document: it held no samples, or a
+// read error stopped it. (A wave file read byte for byte keeps the wave file's own refusal.)
+std::string DecodingFault(bool readFailed);
+
 // Opens `path` (regular files only; nothing blocks) and selects `channel`.
 // `allocateFormat` grows the buffer of a wave file's format chunk (default: plain vector growth).
 TSourceOpen OpenSampleSource(const std::string& path, int channel = ChannelMix,

@@ -148,6 +148,9 @@ TEST(ConvertedDocument, RefusalsNameTheReason) {
   PutLE16(tone, 20, 0x1234);  // an encoding nobody knows
   WriteBytes(dir / "odd.wav", tone);
   WriteBytes(dir / "text.wav", TBytes{'h', 'e', 'l', 'l', 'o', '\n'});
+  // A FLAC stream of no samples: it opens, and gives nothing.
+  ASSERT_EQ(std::system(("flac -s -f --force-raw-format --endian=little --sign=signed --channels=1 --bps=16 "
+                         "--sample-rate=8000 -o " + dir / "empty.flac" + " - </dev/null").c_str()), 0);
   struct TCase {
     std::string Path;
     std::string Text;
@@ -158,6 +161,7 @@ TEST(ConvertedDocument, RefusalsNameTheReason) {
        "This sound file is not supported: format tag 0x1234 (1 channel, 16 bits)."},
       {dir / "text.wav", "Cannot read " + dir / "text.wav" + ": not a sound file.", "not a sound file"},
       {dir / "missing.wav", "Failure Opening file: " + dir / "missing.wav", "No such file or directory"},
+      {dir / "empty.flac", "Cannot read " + dir / "empty.flac" + ": no samples.", "no samples"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
