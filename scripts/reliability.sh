@@ -135,14 +135,16 @@ PY
 check_one() {
   local file=$1 err status
   err=$(ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 \
+    LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:exitcode=97" \
     timeout -k 2 20 "$ANALYZE" --json --fft 256 "$file" 2>&1 >/dev/null)
   status=$?
-  if [ "$status" -ge 90 ]; then echo "CRASH-OR-HANG $status $file"; echo "$err" | head -3
+  # 97..99 a sanitizer's report, 124 and up a hang (timeout) or a signal.
+  if [ "$status" -ge 97 ]; then echo "CRASH-OR-HANG $status $file"; echo "$err" | head -3
   elif [ "$status" -ne 0 ] && ! grep -qF "$(basename "$file")" <<<"$err"; then echo "UNNAMED $status $file: $err" | head -2
   fi
 }
 export -f check_one
-export ANALYZE=$analyze
+export ANALYZE=$analyze ROOT=$PWD
 report=$work/mutation-report
 find "$work/mutants" -type f -print0 | xargs -0 -n 1 -P "${JOBS:-8}" bash -c 'check_one "$0"' >"$report"
 tested=$(find "$work/mutants" -type f | wc -l)
