@@ -598,7 +598,7 @@
     </message>
     <message>
         <source>Waiting for Trigger...</source>
-        <translation>Attente du déclenchement...</translation>
+        <translation>Déclencheur armé...</translation>
     </message>
     <message>
         <source>Playing...</source>
