@@ -957,6 +957,30 @@
         <translation>beschädigtes Tag übersprungen</translation>
     </message>
     <message>
+        <source>not a sound file</source>
+        <translation>keine Tondatei</translation>
+    </message>
+    <message>
+        <source>no audio stream</source>
+        <translation>kein Tonstrom</translation>
+    </message>
+    <message>
+        <source>no samples</source>
+        <translation>keine Abtastwerte</translation>
+    </message>
+    <message>
+        <source>a read error stopped the decoder</source>
+        <translation>ein Lesefehler hat den Decoder angehalten</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
         <source>Cannot write %s: %s.</source>
         <translation>%s kann nicht geschrieben werden: %s.</translation>
     </message>

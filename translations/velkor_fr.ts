@@ -957,6 +957,30 @@
         <translation>étiquette endommagée sautée</translation>
     </message>
     <message>
+        <source>not a sound file</source>
+        <translation>pas un fichier son</translation>
+    </message>
+    <message>
+        <source>no audio stream</source>
+        <translation>aucun flux audio</translation>
+    </message>
+    <message>
+        <source>no samples</source>
+        <translation>aucun échantillon</translation>
+    </message>
+    <message>
+        <source>a read error stopped the decoder</source>
+        <translation>une erreur de lecture a arrêté le décodeur</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
         <source>Cannot write %s: %s.</source>
         <translation>Impossible d&apos;écrire %s : %s.</translation>
     </message>

@@ -94,6 +94,12 @@ enum TStringId : int {
   StrZeroBitsRepaired = 233,      // "header repaired: 0 bits per sample, read as %d-bit"
   StrBytesSkipped = 234,          // "damaged tag: %llu bytes skipped to the first frame"
   StrBytesSkippedBriefly = 235,   // "damaged tag skipped"
+  StrNotASoundFile = 236,         // why a file is refused: "not a sound file"
+  StrNoAudioStream = 237,
+  StrNoSamples = 238,
+  StrDecoderReadError = 239,
+  StrFolderNotFile = 240,
+  StrNotRegularFile = 241,
   // -- 250..269: overview --
   StrSpeedHelp = 250,           // "Speed": help keyword of the speed dialog
   StrAsFastAsPossible = 251,

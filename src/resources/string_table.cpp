@@ -94,6 +94,12 @@ const TStringEntry StringTable[] = {
     {233, QT_TRANSLATE_NOOP("StringTable", "header repaired: 0 bits per sample, read as %d-bit")},
     {234, QT_TRANSLATE_NOOP("StringTable", "damaged tag: %llu bytes skipped to the first frame")},
     {235, QT_TRANSLATE_NOOP("StringTable", "damaged tag skipped")},
+    {236, QT_TRANSLATE_NOOP("StringTable", "not a sound file")},
+    {237, QT_TRANSLATE_NOOP("StringTable", "no audio stream")},
+    {238, QT_TRANSLATE_NOOP("StringTable", "no samples")},
+    {239, QT_TRANSLATE_NOOP("StringTable", "a read error stopped the decoder")},
+    {240, QT_TRANSLATE_NOOP("StringTable", "a folder, not a file")},
+    {241, QT_TRANSLATE_NOOP("StringTable", "not a regular file")},
     // Toolbar tooltips, beyond the original texts.
     {300, QT_TRANSLATE_NOOP("StringTable", "Run (Alt+R)")},
     {301, QT_TRANSLATE_NOOP("StringTable", "Stop (Alt+S)")},

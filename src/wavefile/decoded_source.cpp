@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/string_table.h"
 #include "wavefile/container_extent.h"
 #include "wavefile/frame_decoder.h"
 #include "wavefile/mpeg_sync.h"
@@ -309,14 +310,14 @@ bool BeginsAsWaveFile(std::FILE* stream) {
 // becomes "x", and a file it does not recognise is "not a sound file".
 std::string DecoderRefusal(std::FILE* stream) {
   const int error = sf_error(nullptr);
-  if (IsOggWithoutAudio(stream)) return "no audio stream";
-  if (error == SF_ERR_UNRECOGNISED_FORMAT) return "not a sound file";
+  if (IsOggWithoutAudio(stream)) return LoadResString(StrNoAudioStream);
+  if (error == SF_ERR_UNRECOGNISED_FORMAT) return LoadResString(StrNotASoundFile);
   std::string text = sf_error_number(error);
   constexpr std::string_view prefix = "Error : ";
   if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
   while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text.empty() ? "not a sound file" : text;
+  return text.empty() ? std::string(LoadResString(StrNotASoundFile)) : text;
 }
 
 bool IsMpegSubtype(int subtype) {

@@ -41,7 +41,7 @@ TSourceOpen SelectOrRefuse(TSourceOpen opened, int channel) {
 std::string OpenFailureReason(const std::string& path, int error) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    return S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+    return LoadResString(S_ISDIR(info.st_mode) ? StrFolderNotFile : StrNotRegularFile);
   return std::strerror(error ? error : EIO);
 }
 
@@ -60,7 +60,7 @@ std::string RefusalReason(const TSourceOpen& opened) {
   return {};
 }
 
-std::string DecodingFault(bool readFailed) { return readFailed ? "a read error stopped the decoder" : "no samples"; }
+std::string DecodingFault(bool readFailed) { return LoadResString(readFailed ? StrDecoderReadError : StrNoSamples); }
 
 TSourceOpen OpenSampleStream(std::FILE* stream, int channel, const TByteAllocator& allocateFormat) {
   auto file = std::make_unique<TRiffFile>();
