@@ -65,7 +65,7 @@ class TRunControl {
   void StopIfRunning() { if (RunState != StateStopped) StopRun(); }
   void OnTimer(int timerId = RunTimerId);
   // One step of a tick: fetch, analyse, feed the history views; with
-  // `showNow` it also tells views and bars, as every classic tick does.
+  // `showNow` it also tells views and bars, as a tick of one block does.
   // True when a block was analysed.
   bool RunStep(bool showNow);
   // The rest of a tick that fetched a block read at `position`: the frequency

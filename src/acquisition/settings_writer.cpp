@@ -81,7 +81,7 @@ void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource
   const TAnalyzerSettings before = Settings;
   Settings = next;
   // Without the larger sizes on offer, the largest of the others stands in for them.
-  if (!Settings.LargeTransforms && Settings.FFTSize > LargestClassicFFTSize) Settings.FFTSize = LargestClassicFFTSize;
+  if (!Settings.LargeTransforms && Settings.FFTSize > LargestStandardFFTSize) Settings.FFTSize = LargestStandardFFTSize;
 
   // Another device or precision: the plot range follows the precision and the
   // device is asked again what it takes (which may lower the precision).

@@ -21,7 +21,8 @@ void CopyBlockScalar(const uint8_t* __restrict src, int n, int bytesPerSample, i
 }
 
 bool BlockMeetsTrigger(const int16_t* block, int n, int bitsPerSample, int32_t threshold) {
-  // 8-bit data is raw 0..255; the level moves with 127 (not 128), as it always has.
+  // 8-bit data is raw 0..255; the level is measured from 127 (not 128), so
+  // that stored trigger thresholds keep firing at the same samples.
   // Wide, so that no threshold a settings file may hold can overflow.
   const int64_t reference = bitsPerSample == 8 ? 127 : 0;
   const int64_t level = static_cast<int64_t>(threshold) + reference;

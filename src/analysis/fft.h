@@ -13,11 +13,11 @@ struct TComplex32 {
 static_assert(sizeof(TComplex32) == 8);
 
 // The block sizes the transform takes, smallest first. The first five are
-// the program's classic choices; the larger three are offered to users only
-// when they ask for them (the analysis options).
+// the standard choices; the larger three are offered to users only when they
+// ask for them (the analysis options).
 constexpr int FFTSizes[] = {128, 256, 512, 1024, 2048, 4096, 8192, 16384};
-constexpr int ClassicFFTSizeCount = 5;
-constexpr int LargestClassicFFTSize = 2048;
+constexpr int StandardFFTSizeCount = 5;
+constexpr int LargestStandardFFTSize = 2048;
 constexpr int MaxFFTSize = 16384;
 
 // 7 for 128 points ... 14 for 16384; 0 for any size that is not one of FFTSizes.

@@ -57,7 +57,8 @@ void BuildWindowTable(int32_t* table, int16_t window, int n) {
 
 void ApplyWindowScalar(TComplex32* x, const int32_t* table, int n) {
   for (int j = 0; j < n; ++j) {
-    // Low 32 bits of the product, as the window has always been applied.
+    // The low 32 bits of the product: the fixed-point window is defined so,
+    // and the vector path gives the same.
     const int32_t p = static_cast<int32_t>(static_cast<uint32_t>(x[j].re) * static_cast<uint32_t>(table[j]));
     x[j].re = p >> 10;
   }

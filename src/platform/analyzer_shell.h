@@ -8,7 +8,8 @@
 
 struct TSpectrumFrame;
 
-// Message box flags and answers, with the values the program has always used.
+// Message box flags and answers, with the numbers the resource tables and
+// tests use for them.
 enum : unsigned {
   MB_OK = 0x0000,
   MB_YESNOCANCEL = 0x0003,

@@ -82,7 +82,7 @@ void TSettingsStore::Load(TAnalyzerSettings& settings) const {
   }
   // The larger sizes stay only while they are offered; otherwise anything but
   // 128 .. 2048 reads as 512.
-  if (!settings.LargeTransforms && settings.FFTSize > LargestClassicFFTSize) settings.FFTSize = 512;
+  if (!settings.LargeTransforms && settings.FFTSize > LargestStandardFFTSize) settings.FFTSize = 512;
   settings.Display = LoadDisplay();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Post Process Speed: how many blocks one tick of a Post Process run
-// analyses, from one (as the program always ran) to as many as fit in a tick.
+// analyses, from one (the default) to as many as fit in a tick.
 
 #include "settings/dialog_builder.h"
 

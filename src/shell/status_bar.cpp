@@ -80,7 +80,7 @@ QString TStatusBar::FieldText(int field) const {
       if (!Analyzer.Settings.FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
       if (Analyzer.Settings.PrecisePeak)
         return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Analyzer.Pipeline.RefinedPeakHz()));
-      // 32-bit signed arithmetic, truncating, as the readout always did.
+      // 32-bit signed arithmetic, truncating: the readout's defined form.
       int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
       return FormatLong(StrPeakHz, hz);
     }
@@ -130,7 +130,7 @@ void TStatusBar::UpdateStatus(int kind) {
     default: return;
   }
   // A faster Post Process run paints with the next frame, once however many
-  // blocks went by; the classic one paints before the tick ends.
+  // blocks went by; one of a block per tick paints before the tick ends.
   if (Analyzer.Settings.BlocksPerTick != 1)
     update(area);
   else

@@ -18,7 +18,7 @@ struct TViewContext {
   // the View command of that kind (so closing and unchecking are one thing).
   std::function<void(int viewKind)> SendViewCommand;
   // The frequency views' drawing options, shared by all views of one frame;
-  // null draws every view in its original layout.
+  // null draws every view in its standard layout.
   TDisplayOptions* Display = nullptr;
   // Sent with the options a view asks for (a band dragged out): the frame
   // hands them to the analyzer, and every frequency view is laid out again.

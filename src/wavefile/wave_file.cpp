@@ -39,7 +39,7 @@ bool FileHoldsBody(const TRiffFile& file, const TRiffChunk& chunk) {
 }
 
 // Old tools leave the alignment 0 or wrong. Where the alignment alone gives a
-// mono sample of 1 or 2 bytes it decides, as it always has; otherwise PCM's
+// mono sample of 1 or 2 bytes it decides, as the mono reader requires; otherwise PCM's
 // width follows from the bits field, as the decoder would take it. A bits
 // field of 0 says nothing: the alignment stands, and the note says so.
 void RepairPcmAlignment(TWaveContents& wave) {

@@ -496,18 +496,18 @@ TEST_F(PostProcessSpeedTest, EverySpeedEndsWithTheSameSpectrumCountAndPeak) {
     Analyzer.Settings.TriggerAutoReset = c.TriggerReArm ? 1 : 0;
     Analyzer.Settings.TriggerThreshold = 15000;
     Analyzer.ApplySettings();
-    const TRunOutcome classic = RunWholeFile(1);
-    ASSERT_GT(classic.Lines, 3);
+    const TRunOutcome oneBlock = RunWholeFile(1);
+    ASSERT_GT(oneBlock.Lines, 3);
     for (int16_t speed : {int16_t{3}, int16_t{1000}, BlocksAsFastAsPossible}) {
       SCOPED_TRACE(speed);
       const TRunOutcome fast = RunWholeFile(speed);
-      EXPECT_EQ(fast.Spectrum, classic.Spectrum);
-      EXPECT_EQ(fast.AvgCount, classic.AvgCount);
-      EXPECT_EQ(fast.PeakValue, classic.PeakValue);
-      EXPECT_EQ(fast.PeakBin, classic.PeakBin);
-      EXPECT_EQ(fast.Lines, classic.Lines) << "every block is told: one spectrogram line each";
+      EXPECT_EQ(fast.Spectrum, oneBlock.Spectrum);
+      EXPECT_EQ(fast.AvgCount, oneBlock.AvgCount);
+      EXPECT_EQ(fast.PeakValue, oneBlock.PeakValue);
+      EXPECT_EQ(fast.PeakBin, oneBlock.PeakBin);
+      EXPECT_EQ(fast.Lines, oneBlock.Lines) << "every block is told: one spectrogram line each";
       EXPECT_EQ(fast.Position, 0u);
-      EXPECT_LT(fast.Ticks, classic.Ticks);
+      EXPECT_LT(fast.Ticks, oneBlock.Ticks);
     }
   }
 }

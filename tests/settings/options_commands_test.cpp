@@ -69,7 +69,7 @@ TEST_F(OptionsCommandTest, AnalysisOptionsSetTheirFlagsAndDefaultsClearThem) {
   EXPECT_EQ(Analyzer.Settings.LargeTransforms + Analyzer.Settings.PrecisePeak + Analyzer.Settings.GaplessRealTime, 0);
 }
 
-// No longer offered, a larger size gives way to the largest classic one, and
+// No longer offered, a larger size gives way to the largest standard one, and
 // the analysis starts over at that size.
 TEST_F(OptionsCommandTest, WithdrawingTheLargerSizesFallsBackTo2048) {
   for (int16_t size : {8192, 1024}) {

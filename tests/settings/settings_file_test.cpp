@@ -54,7 +54,7 @@ TEST_F(SettingsFileTest, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(analyzer.Settings.PlotRangeDB, 48);
   EXPECT_EQ(analyzer.Settings.ShowSpectrum, 1);
   EXPECT_EQ(analyzer.Settings.ShowTimeSeries + analyzer.Settings.ShowSpectrogram + analyzer.Settings.ShowSurface, 0);
-  EXPECT_EQ(analyzer.Settings.BlocksPerTick, 1) << "one block per tick, as the program always ran";
+  EXPECT_EQ(analyzer.Settings.BlocksPerTick, 1) << "one block per tick by default";
   EXPECT_EQ(analyzer.Settings.ShowOverview, 0);
   EXPECT_EQ(analyzer.Settings.MainX, 20);
   EXPECT_EQ(analyzer.Settings.MainY, 20);

@@ -427,10 +427,10 @@ TEST_F(MainFrameTest, PeakFieldClearsWhenTheDataItDescribesGoes) {
 }
 
 // A faster Post Process run leaves the bars' painting to the next frame, once
-// per tick; the classic one paints them within the tick.
+// per tick; a run of one block per tick paints them within the tick.
 TEST_F(MainFrameTest, FastPostProcessPaintsTheBarsOncePerTick) {
   const std::string wave = MakeWave("fast.wav", "-r 11025 -b 8", "synth 2 sine 2000");
-  int classicStatusPaints = 0, classicToolbarPaints = 0;
+  int oneBlockStatusPaints = 0, oneBlockToolbarPaints = 0;
   for (int16_t speed : {int16_t{1}, int16_t{20}, BlocksAsFastAsPossible}) {
     SCOPED_TRACE(speed);
     TMainFrame& frame = StartFrame(wave);
@@ -449,19 +449,19 @@ TEST_F(MainFrameTest, FastPostProcessPaintsTheBarsOncePerTick) {
       EXPECT_EQ(frame.Analyzer.Document.Position - before, hop);
       EXPECT_GT(status.Paints, 0) << "the peak field is painted within the tick";
       EXPECT_GT(toolbar.Paints, 0) << "the position readout is painted within the tick";
-      classicStatusPaints = status.Paints;
-      classicToolbarPaints = toolbar.Paints;
+      oneBlockStatusPaints = status.Paints;
+      oneBlockToolbarPaints = toolbar.Paints;
     } else {
       if (speed == 20) EXPECT_EQ(frame.Analyzer.Document.Position - before, 20 * hop);
       else EXPECT_TRUE(frame.Analyzer.Document.Position > before || frame.Analyzer.Run.RunState == StateStopped);
       EXPECT_EQ(status.Paints, 0);
       EXPECT_EQ(toolbar.Paints, 0);
       ProcessEvents();
-      // However many blocks went by, no more than one classic block paints.
+      // However many blocks went by, no more than one block per tick paints.
       EXPECT_GT(status.Paints, 0);
-      EXPECT_LE(status.Paints, classicStatusPaints);
+      EXPECT_LE(status.Paints, oneBlockStatusPaints);
       EXPECT_GT(toolbar.Paints, 0);
-      EXPECT_LE(toolbar.Paints, classicToolbarPaints);
+      EXPECT_LE(toolbar.Paints, oneBlockToolbarPaints);
     }
     frame.Analyzer.Run.StopRun();
     Frame.reset();

@@ -174,7 +174,7 @@ TEST_F(StatusBarTest, StoppedWithoutASoundServerSaysSo) {
 }
 
 // A fifth field names the source of a converted or cut-short document, and
-// only then: the bar of every other document is drawn as it always was.
+// only then: the bar of every other document keeps its four fields.
 TEST_F(StatusBarTest, SourceFieldOnlyForConvertedOrCutDocuments) {
   Bar->resize(760, 20);
   const QColor dark(140, 140, 140), gray(192, 192, 192);

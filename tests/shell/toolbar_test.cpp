@@ -375,7 +375,7 @@ namespace {
 
 // At the frame's default width every layout shows all of itself: each control
 // and the length readout lie inside the strip (measured in painted ink), and
-// at full width the layout is the one it always was.
+// at full width the layout is the standard one.
 TEST_F(ToolbarTest, EveryLayoutFitsTheDefaultFrameWidth) {
   LoadDocument(44100, 8);
   for (int mode : {ModeRealTime, ModePostProcess, ModeRecorder}) {
