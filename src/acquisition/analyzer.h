@@ -43,10 +43,6 @@ class TAnalyzer {
   // Largest single block the analyzer may allocate; tests lower it to make
   // allocations fail. Allocations above it fail as if memory ran out.
   size_t AllocationLimit = static_cast<size_t>(-1);
-  // Calendar time in seconds; tests replace it.
-  int32_t (*TimeSource)() = [] { return static_cast<int32_t>(std::time(nullptr)); };
-  // The kind of view the frame's next "create child" makes.
-  int16_t NextViewKind = ViewSpectrum;
 
   // In this order: the run control closes its devices before the buffers they use go.
   TAnalyzerSettings Settings;

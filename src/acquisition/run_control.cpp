@@ -180,7 +180,7 @@ void TRunControl::StartRun() {
       return;
   }
 
-  StartTime = A.TimeSource();
+  StartTime = TimeSource();
   if (A.Settings.TriggerEnable) TriggerArmed = 1;
   A.Pipeline.ResetAverages();
   A.Pipeline.PeakValue = 1;
@@ -204,7 +204,7 @@ void TRunControl::StopRun() {
   A.Shell.KillRunTimer();
   if (RunState == StateRecording) A.Shell.SetCaption(SavedTitle);
   RunState = StateStopped;
-  StopTime = A.TimeSource();
+  StopTime = TimeSource();
   A.Shell.RunStateChanged();
 }
 

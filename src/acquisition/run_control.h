@@ -4,6 +4,7 @@
 // wave devices with their capabilities. No Qt.
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class TRunControl {
   int16_t TriggerArmed = 0;
   int32_t StartTime = 0;
   int32_t StopTime = 0;
+  // Calendar time in seconds, read at each start and stop; tests replace it.
+  int32_t (*TimeSource)() = [] { return static_cast<int32_t>(std::time(nullptr)); };
   std::string SavedTitle;              // caption while a recording shows its length
 
   // ---- Device capabilities ----

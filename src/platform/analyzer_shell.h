@@ -32,7 +32,7 @@ enum class TSettingsChange {
   Display,   // how the frequency views draw: they are laid out anew
 };
 
-// View kinds, also the value of NextViewKind.
+// View kinds.
 enum : int16_t { ViewTimeSeries = 1, ViewSpectrum = 2, ViewSpectrogram = 3, ViewSurface = 4, ViewOverview = 5 };
 
 class TAnalyzerShell {

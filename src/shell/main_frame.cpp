@@ -256,7 +256,7 @@ void TMainFrame::SetupWindow() {
       !Analyzer.Settings.ShowSurface && !Analyzer.Settings.ShowOverview)
     Analyzer.Settings.ShowSpectrum = 1;
   for (const TViewKindEntry& entry : ViewKinds) {
-    Analyzer.NextViewKind = static_cast<int16_t>(entry.Kind);
+    NextViewKind = static_cast<int16_t>(entry.Kind);
     if (ShownFlag(entry.Kind)) CreateChild();
   }
   Analyzer.BuildWindowTable();
@@ -396,7 +396,7 @@ void TMainFrame::CMView(int command) {
   flag = flag == 1 ? 0 : 1;
   UpdateViewMenu();
   if (flag == 1) {
-    Analyzer.NextViewKind = static_cast<int16_t>(entry->Kind);
+    NextViewKind = static_cast<int16_t>(entry->Kind);
     CreateChild();
     if (entry->Kind == ViewOverview) FollowInOverview();  // computes what is open now
   } else {
@@ -514,7 +514,7 @@ TPlotBase* TMainFrame::ActiveView() const {
 }
 
 TPlotBase* TMainFrame::InitChild() {
-  const TViewKindEntry* entry = KindEntry(Analyzer.NextViewKind);
+  const TViewKindEntry* entry = KindEntry(NextViewKind);
   if (!entry) return nullptr;
   TViewContext context{Analyzer, Drawing, [this](int kind) {
                          // The view is inside its own close event: toggle once that is over.
@@ -532,7 +532,7 @@ TPlotBase* TMainFrame::InitChild() {
 }
 
 void TMainFrame::CreateChild() {
-  const TViewKindEntry* entry = KindEntry(Analyzer.NextViewKind);
+  const TViewKindEntry* entry = KindEntry(NextViewKind);
   TPlotBase* view = InitChild();
   if (!view) return;
   QMdiSubWindow* window = MdiClient->addSubWindow(view);

@@ -102,6 +102,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   // Declared before the analyzer, which talks to it until its own end.
   std::unique_ptr<TSoundSystem> Sound;
   TAnalyzer Analyzer;
+  // The kind of view the next "create child" makes.
+  int16_t NextViewKind = ViewSpectrum;
   TDrawingObjects Drawing;
   // How the frequency views draw: the analyzer's, [Display] of the settings file.
   TDisplayOptions& Display = Analyzer.Settings.Display;

@@ -151,7 +151,7 @@ void THistoryPlot::Refresh() {
 }
 
 void THistoryPlot::CountLine() {
-  const int32_t now = Analyzer.TimeSource();
+  const int32_t now = Analyzer.Run.TimeSource();
   if (LineCount == 0) {
     FirstLineTime = now;
     PausedTime = 0;

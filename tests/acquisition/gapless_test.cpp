@@ -46,7 +46,7 @@ class GaplessTest : public ::testing::Test {
     Analyzer.Settings.OpMode = ModeRealTime;
     Analyzer.Settings.GaplessRealTime = 1;
     Analyzer.Settings.ShowSpectrum = Analyzer.Settings.ShowSpectrogram = 1;
-    Analyzer.TimeSource = [] { return int32_t{1000}; };
+    Analyzer.Run.TimeSource = [] { return int32_t{1000}; };
   }
   void Use(int bits, int fftSize, int overlap) {
     Analyzer.Settings.SamplingRate = 11025;

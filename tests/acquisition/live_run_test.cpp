@@ -28,7 +28,7 @@ class LiveRunTest : public ::testing::TestWithParam<std::string> {
     Analyzer->Settings.DeviceID = static_cast<int16_t>(LiveInputNamed(*Backend.System, "Velkor-Null-Input"));
     Analyzer->Settings.ShowSpectrum = 1;
     Analyzer->Settings.AverageBlocks = 4;
-    Analyzer->TimeSource = [] { return int32_t{0}; };
+    Analyzer->Run.TimeSource = [] { return int32_t{0}; };
   }
   void TearDown() override {
     Analyzer.reset();  // devices go before the system, the system before the application

@@ -50,7 +50,7 @@ class ServerLossTest : public ::testing::TestWithParam<std::tuple<std::string, T
     Analyzer->Settings.DeviceID = static_cast<int16_t>(LiveInputNamed(*Backend.System, "Velkor-Null-Input"));
     Analyzer->Settings.ShowSpectrum = 1;
     Analyzer->Settings.AverageBlocks = 4;
-    Analyzer->TimeSource = [] { return int32_t{0}; };
+    Analyzer->Run.TimeSource = [] { return int32_t{0}; };
     Analyzer->Settings.SamplingRate = 11025;
     Analyzer->Settings.SampleSize = 16;
     Analyzer->Run.ProbeDevice();

@@ -19,7 +19,7 @@ class TSimRunTest : public ::testing::Test {
     Board.Inputs().front().Signal = {TSimWaveform::Sine, 1000.0, 0.5};
     Analyzer.Settings.OpMode = ModeRealTime;
     Analyzer.Settings.ShowSpectrum = 1;
-    Analyzer.TimeSource = [] { return int32_t{1000}; };
+    Analyzer.Run.TimeSource = [] { return int32_t{1000}; };
     UseFormat(11025, 8);
   }
 

@@ -25,7 +25,7 @@ class ViewTest : public ::testing::Test {
     // Views store their scroll position on closing: every test starts from the defaults.
     std::remove(SettingsFilePath().c_str());
     Analyzer.Settings.OpMode = ModeRealTime;
-    Analyzer.TimeSource = [] { return Now; };
+    Analyzer.Run.TimeSource = [] { return Now; };
     Now = 1000;
   }
 
