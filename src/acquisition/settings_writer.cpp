@@ -85,7 +85,8 @@ void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource
 
   // Another device or precision: the plot range follows the precision and the
   // device is asked again what it takes (which may lower the precision).
-  const bool newDevice = Settings.SampleSize != before.SampleSize || Settings.DeviceID != before.DeviceID;
+  const bool newDevice = Settings.SampleSize != before.SampleSize || Settings.DeviceID != before.DeviceID ||
+                         Settings.InputKind != before.InputKind;
   if (newDevice) {
     Settings.FitPlotRange(Settings.SampleSize);
     Run.ProbeDevice();

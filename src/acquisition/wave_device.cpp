@@ -29,6 +29,43 @@ bool ChooseWaveDevice(TAnalyzer& a, int devices) {
   return true;
 }
 
+TWaveInChoice SettleWaveInDevice(TAnalyzer& a, int devices) {
+  if (devices == 0) return TWaveInChoice::NoDevice;
+  const int generator = a.Sound.SignalGeneratorDevice();
+  TAnalyzerSettings& s = a.Settings;
+  if (generator < 0 || s.InputKind == InputKindUnknown) {
+    if (devices == 1) s.DeviceID = 0;
+    return TWaveInChoice::Ready;
+  }
+  if (s.InputKind == InputKindGenerator) {
+    s.DeviceID = static_cast<int16_t>(generator);
+    return TWaveInChoice::Ready;
+  }
+  const bool listed = s.DeviceID >= 0 && s.DeviceID < devices && s.DeviceID != generator;
+  return listed ? TWaveInChoice::Ready : TWaveInChoice::Unavailable;
+}
+
+bool ChooseWaveInDevice(TAnalyzer& a, int devices) {
+  switch (SettleWaveInDevice(a, devices)) {
+    case TWaveInChoice::Ready:
+      return true;
+    case TWaveInChoice::NoDevice:
+      a.Shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
+      return false;
+    case TWaveInChoice::Unavailable:
+      a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+      return false;
+  }
+  return false;
+}
+
+void RememberInputKind(TAnalyzer& a) {
+  const int generator = a.Sound.SignalGeneratorDevice();
+  // Without a server the generator is all there is to open, not a choice.
+  if (generator < 0 || !a.Sound.ServerAnswers()) return;
+  a.Settings.InputKind = a.Settings.DeviceID == generator ? InputKindGenerator : InputKindServer;
+}
+
 void ReportOpenFailure(TAnalyzer& a, TWaveResult result) {
   a.Shell.MessageBox(WaveOpenFailureText(result, a.Run.MinRate, a.Run.MaxRate), "", MB_ICONHAND);
 }

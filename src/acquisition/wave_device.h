@@ -14,6 +14,19 @@ class TAnalyzer;
 // there is none; the only one when there is one; else the chosen one stays.
 bool ChooseWaveDevice(TAnalyzer& a, int devices);
 
+// Settles DeviceID among `devices` inputs by the kind saved with it: a saved
+// generator follows the generator to its number now; a saved server input
+// keeps its number, and is Unavailable while no such input is listed (no
+// server answers), so the generator never stands in for it. With no kind
+// known, as ChooseWaveDevice without its message.
+enum class TWaveInChoice { NoDevice, Ready, Unavailable };
+TWaveInChoice SettleWaveInDevice(TAnalyzer& a, int devices);
+// The same for a run: false, after telling the user (text 52 without
+// devices, 51 for an unavailable server input), when there is nothing to open.
+bool ChooseWaveInDevice(TAnalyzer& a, int devices);
+// Keeps what an opened DeviceID names, where the system lists a generator and a server answers.
+void RememberInputKind(TAnalyzer& a);
+
 // Tells the user why an open was refused: text 54 (in use), 55 with the
 // accepted range (bad format) or 51 (anything else).
 void ReportOpenFailure(TAnalyzer& a, TWaveResult result);

@@ -59,9 +59,7 @@ void TRunControl::ProbeDevice() {
   IsSB16 = 0;
   StandardRatesOnly = 0;
 
-  int devices = A.Sound.WaveInGetNumDevs();
-  if (devices == 0) return;
-  if (devices == 1) A.Settings.DeviceID = 0;
+  if (SettleWaveInDevice(A, A.Sound.WaveInGetNumDevs()) != TWaveInChoice::Ready) return;
 
   TWaveCaps caps;
   if (!A.Sound.WaveInGetDevCaps(A.Settings.DeviceID, caps)) {
@@ -111,7 +109,9 @@ int32_t TRunControl::NearestSB16Rate(int32_t rate) {
 bool TRunControl::OpenWaveIn() {
   WaveIn.reset();
   const TWaveResult result = A.Sound.WaveInOpen(A.Settings.DeviceID, CurrentWaveFormat(), WaveIn);
-  return WaveDeviceOpened(A, result, WaveIn);
+  if (!WaveDeviceOpened(A, result, WaveIn)) return false;
+  RememberInputKind(A);
+  return true;
 }
 
 namespace {
@@ -212,7 +212,7 @@ bool TRunControl::StartGaplessCapture() {
 
 void TRunControl::OpenCapture() {
   WaveInActive = 0;
-  if (!ChooseWaveDevice(A, A.Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
+  if (!ChooseWaveInDevice(A, A.Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
 
   bool captionChanged = false;
   auto abandon = [&] {

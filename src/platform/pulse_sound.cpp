@@ -486,6 +486,8 @@ bool TPulseSoundSystem::IsGenerator(int deviceId) const {
   return Generator && deviceId == static_cast<int>(Inputs.size());
 }
 
+int TPulseSoundSystem::SignalGeneratorDevice() const { return Generator ? static_cast<int>(Inputs.size()) : -1; }
+
 int TPulseSoundSystem::WaveInGetNumDevs() {
   RefreshDevices();
   return static_cast<int>(Inputs.size()) + (Generator ? 1 : 0);

@@ -35,6 +35,7 @@ class TPulseSoundSystem : public TSoundSystem {
   // Both bring the device lists up to date first, connecting again if the
   // server was lost.
   int WaveInGetNumDevs() override;
+  int SignalGeneratorDevice() const override;
   int WaveOutGetNumDevs() override;
 
   bool WaveInGetDevCaps(int deviceId, TWaveCaps& caps) override;

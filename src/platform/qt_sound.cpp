@@ -290,6 +290,8 @@ bool TQtSoundSystem::IsGenerator(int deviceId) const {
   return Generator && deviceId == static_cast<int>(Inputs.size());
 }
 
+int TQtSoundSystem::SignalGeneratorDevice() const { return Generator ? static_cast<int>(Inputs.size()) : -1; }
+
 int TQtSoundSystem::WaveInGetNumDevs() { return static_cast<int>(Inputs.size()) + (Generator ? 1 : 0); }
 
 bool TQtSoundSystem::WaveInGetDevCaps(int deviceId, TWaveCaps& caps) {

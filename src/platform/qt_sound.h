@@ -27,6 +27,7 @@ class TQtSoundSystem : public TSoundSystem {
   ~TQtSoundSystem() override;
 
   int WaveInGetNumDevs() override;
+  int SignalGeneratorDevice() const override;
   bool WaveInGetDevCaps(int deviceId, TWaveCaps& caps) override;
   TWaveResult WaveInQuery(int deviceId, const TWaveFormat& format) override;
   TWaveResult WaveInOpen(int deviceId, const TWaveFormat& format, std::unique_ptr<TWaveInDevice>& device) override;

@@ -105,4 +105,8 @@ class TSoundSystem {
   // False while the sound server behind the system's own devices does not
   // answer (when last asked): the window then says so.
   virtual bool ServerAnswers() const { return true; }
+  // The input id of the "Signal Generator" listed after the system's own
+  // inputs, or -1 when it lists none apart from them. Ids are list positions,
+  // so the generator's moves with the number of inputs the server offers.
+  virtual int SignalGeneratorDevice() const { return -1; }
 };

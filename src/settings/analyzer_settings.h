@@ -11,6 +11,8 @@
 
 enum : int16_t { ModeRealTime = 1, ModePostProcess = 2, ModeRecorder = 3 };
 enum : int16_t { ScaleLinear = 0, ScaleLogarithmic = 1 };
+// Unknown: DeviceID is a list position and nothing more (a file from before the kind was kept).
+enum : int16_t { InputKindUnknown = 0, InputKindServer = 1, InputKindGenerator = 2 };
 
 struct TAnalyzerSettings {
   // ---- Persisted ----
@@ -46,6 +48,10 @@ struct TAnalyzerSettings {
   int16_t LargeTransforms = 0;   // 4096, 8192 and 16384 points are offered and kept
   int16_t PrecisePeak = 0;       // the status bar shows the peak refined between bins
   int16_t GaplessRealTime = 0;   // Real Time captures without pause and analyses every sample
+
+  // What DeviceID names (section [Input]), so that a server input saved while
+  // no server answers is never taken for the generator now at its number.
+  int16_t InputKind = InputKindUnknown;
 
   // How the frequency views draw (section [Display]).
   TDisplayOptions Display;

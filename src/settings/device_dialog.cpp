@@ -26,8 +26,12 @@ void TDeviceDialog::SetupWindow() {
   TSoundSystem& sound = Analyzer.Sound;
   int count = sound.WaveInGetNumDevs();
   if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(StrNoSoundDriver)), QString(), MB_OK | MB_ICONHAND);
-  // The only device is the one used, even if the dialog is then cancelled.
-  if (count == 1 && Analyzer.Settings.DeviceID != 0) {
+  const int generator = sound.SignalGeneratorDevice();
+  // A saved server input is not shown as the generator now at its number.
+  const bool serverInputSaved = generator >= 0 && Analyzer.Settings.InputKind == InputKindServer;
+  // The only device is the one used, even if the dialog is then cancelled;
+  // but a saved server input stays chosen while only the generator is listed.
+  if (count == 1 && Analyzer.Settings.DeviceID != 0 && !(serverInputSaved && generator == 0)) {
     Edited.DeviceID = 0;
     Analyzer.ApplySettingsChange(Edited);
   }
@@ -48,7 +52,10 @@ void TDeviceDialog::SetupWindow() {
     DeviceBits[i] = (caps.Formats & SixteenBitFormats) ? 16 : 8;
     ++ListedDevices;
   }
-  DeviceCombo->setCurrentIndex(Analyzer.Settings.DeviceID >= 0 && Analyzer.Settings.DeviceID < ListedDevices ? Analyzer.Settings.DeviceID : -1);
+  int shown = Analyzer.Settings.DeviceID;
+  if (generator >= 0 && Analyzer.Settings.InputKind == InputKindGenerator) shown = generator;
+  if (serverInputSaved && shown == generator) shown = -1;
+  DeviceCombo->setCurrentIndex(shown >= 0 && shown < ListedDevices ? shown : -1);
 
   if (!sound.ServerAnswers()) ShowServerNote();
 
@@ -90,6 +97,12 @@ void TDeviceDialog::HandleDeviceList(int entry) {
 void TDeviceDialog::Ok() {
   Edited.SampleSize = Bits16Button->isChecked() ? 16 : 8;
   // With nothing selected (no device listed) the previous device number stays.
-  if (DeviceCombo->currentIndex() >= 0) Edited.DeviceID = static_cast<int16_t>(DeviceCombo->currentIndex());
+  const int entry = DeviceCombo->currentIndex();
+  if (entry >= 0) {
+    Edited.DeviceID = static_cast<int16_t>(entry);
+    // Chosen here, the generator is meant even with no server; so is a server input.
+    const int generator = Analyzer.Sound.SignalGeneratorDevice();
+    if (generator >= 0) Edited.InputKind = entry == generator ? InputKindGenerator : InputKindServer;
+  }
   accept();
 }
