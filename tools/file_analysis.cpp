@@ -15,15 +15,14 @@
 
 namespace {
 
-// The transforms of one chunk take about this much memory: big enough that
+// What analysing one chunk hands over takes about this much memory: big enough that
 // handing chunks around costs nothing next to analysing them, small enough
 // that the chunks in flight on every core stay a few megabytes.
-constexpr size_t ChunkBinBytes = 128 * 1024;
+constexpr size_t ChunkBinBytes = 64 * 1024;
 constexpr int MaxBlocksPerChunk = 4096;
 
-// Bins a chunk keeps of each block's transform: the lower half, the peak's
-// candidates, and bin n/2, the last one's neighbour for the refined peak.
-int BinsKept(int n) { return n / 2 + 1; }
+// Magnitudes a chunk keeps of each block's transform: the lower half, the peak's candidates.
+int BinsKept(int n) { return n / 2; }
 
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
@@ -143,7 +142,7 @@ bool TFileAnalysis::Open() {
   // The run ends at the first position whose block would reach the end of the data.
   if (a.Run.RunState != StateStopped && a.Document.DataLength > BlockBytes && HopBytes > 0)
     BlockCount = (a.Document.DataLength - BlockBytes - 1) / HopBytes + 1;
-  const size_t binBytes = static_cast<size_t>(BinsKept(BlockSamples)) * sizeof(TComplex32);
+  const size_t binBytes = static_cast<size_t>(BinsKept(BlockSamples)) * sizeof(uint32_t) + sizeof(TComplex32);
   BlocksPerChunk = static_cast<int>(std::clamp<size_t>(ChunkBinBytes / std::max<size_t>(binBytes, 1), 1,
                                                        MaxBlocksPerChunk));
   Trigger = a.Settings.TriggerEnable != 0;
@@ -245,8 +244,9 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   const int n = BlockSamples, kept = BinsKept(n);
   chunk.Transformed.assign(static_cast<size_t>(chunk.Blocks), 0);
   if (chunk.Failed) return;
-  if (chunk.Bins.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept))
-    chunk.Bins.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept));
+  if (chunk.Magnitudes.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept))
+    chunk.Magnitudes.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept));
+  if (chunk.Nyquist.size() < static_cast<size_t>(chunk.Blocks)) chunk.Nyquist.resize(static_cast<size_t>(chunk.Blocks));
   bool fired = false;
   for (int j = 0; j < chunk.Blocks; ++j) {
     // Without re-arm a run analyses one block, the first that meets the trigger.
@@ -256,7 +256,8 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
     if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample(), a.Settings.TriggerThreshold)) continue;
     if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
     if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
-    std::copy_n(scratch.FFT.begin(), kept, chunk.Bins.begin() + static_cast<std::ptrdiff_t>(j) * kept);
+    SpectrumMagnitudes(scratch.FFT.data(), chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept, kept);
+    chunk.Nyquist[static_cast<size_t>(j)] = scratch.FFT[static_cast<size_t>(n / 2)];
     chunk.Transformed[static_cast<size_t>(j)] = 1;
     fired = true;
   }
@@ -322,12 +323,12 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
   uint64_t analysed = 0;
   for (int j = 0; j < chunk.Blocks && !RunEnded; ++j) {
     if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
-    const TComplex32* bins = chunk.Bins.data() + static_cast<std::ptrdiff_t>(j) * kept;
-    AverageSpectrum(bins, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
+    const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept;
+    AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;
-    a.Pipeline.RefinePeak(bins[n / 2]);
+    a.Pipeline.RefinePeak(chunk.Nyquist[static_cast<size_t>(j)]);
     if (listBlocks) {
       const auto position = static_cast<uint32_t>((chunk.FirstBlock + static_cast<uint64_t>(j)) * HopBytes);
       lines += BlockLine({Analysed, position, a.Pipeline.PeakBin, PeakHz(a), a.Pipeline.PeakValue}, FilePrefix);

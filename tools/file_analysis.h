@@ -33,7 +33,11 @@ struct TBlockChunk {
   bool Failed = false;           // its samples could not be read (or were too many)
   std::vector<uint8_t> Samples;  // from the first block's start to the last block's end
   std::vector<uint8_t> Transformed;  // per block: 1 when it met the trigger and was transformed
-  std::vector<TComplex32> Bins;      // per block the lower half of its transform and bin n/2
+  // Per block the magnitudes of the lower half of its transform, as the
+  // averaging takes them, and bin n/2, the last bin's neighbour for the
+  // refined peak: what the ordered step needs, half of the bins themselves.
+  std::vector<uint32_t> Magnitudes;
+  std::vector<TComplex32> Nyquist;
 };
 
 // Per-thread scratch of the analysing step.

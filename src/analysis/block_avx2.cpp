@@ -99,10 +99,14 @@ VELKOR_AVX2 inline __m256d Average4(__m256d magnitudes, __m256d averages, const 
   return _mm256_add_pd(_mm256_fmadd_pd(s, k.Reciprocal, k.Quarter), twoPow52);
 }
 
-// Eight bins from `i`; returns the new averages as stored.
-VELKOR_AVX2 inline __m256i Average8(const TComplex32* fft, uint32_t* avg, int i, const TAverageConstants& k) {
-  const __m256d low = Average4(MagnitudesPlusTwoPow52(fft + i), AveragesPlusTwoPow52(avg + i), k);
-  const __m256d high = Average4(MagnitudesPlusTwoPow52(fft + i + 4), AveragesPlusTwoPow52(avg + i + 4), k);
+// Four magnitudes given as such, as 2^52 + m in double.
+VELKOR_AVX2 inline __m256d MagnitudesPlusTwoPow52(const uint32_t* magnitudes) { return AveragesPlusTwoPow52(magnitudes); }
+
+// Eight bins from `i`, of a transform or of its magnitudes; returns the new averages as stored.
+template <typename TBin>
+VELKOR_AVX2 inline __m256i Average8(const TBin* bins, uint32_t* avg, int i, const TAverageConstants& k) {
+  const __m256d low = Average4(MagnitudesPlusTwoPow52(bins + i), AveragesPlusTwoPow52(avg + i), k);
+  const __m256d high = Average4(MagnitudesPlusTwoPow52(bins + i + 4), AveragesPlusTwoPow52(avg + i + 4), k);
   // The low words of both: bins i, i+1, i+4, i+5 | i+2, i+3, i+6, i+7, then in order.
   const __m256 words = _mm256_shuffle_ps(_mm256_castpd_ps(low), _mm256_castpd_ps(high), 0x88);
   const __m256i result = _mm256_permute4x64_epi64(_mm256_castps_si256(words), 0xD8);
@@ -139,7 +143,8 @@ VELKOR_AVX2 inline __m256i CandidatesOfFirstBlock(__m256i block, int first) {
 }
 
 // Averages bins [0, bins) (a multiple of 8) and finds the peak from bin `first` (< 8) on.
-VELKOR_AVX2 void AverageBins(const TComplex32* fft, uint32_t* avg, int bins, int weight, int first, uint32_t& value,
+template <typename TBin>
+VELKOR_AVX2 void AverageBins(const TBin* fft, uint32_t* avg, int bins, int weight, int first, uint32_t& value,
                              int32_t& bin) {
   const TAverageConstants k = AverageConstantsFor(weight);
   __m256i largest = CandidatesOfFirstBlock(Average8(fft, avg, 0, k), first);
@@ -202,10 +207,31 @@ void ApplyWindowVector(TComplex32* x, const int32_t* table, int n) {
   WindowBlock(x, table, n);
 }
 
-void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
-                           TAverageState& state) {
+namespace {
+
+// |re| + |im| (mod 2^32) of eight bins, in order.
+VELKOR_AVX2 inline void Magnitudes8(const TComplex32* fft, uint32_t* magnitudes) {
+  const __m256i a = _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fft)));
+  const __m256i b = _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fft + 4)));
+  // The even words hold the sums: bins 0, 1, 4, 5 | 2, 3, 6, 7, then in order.
+  const __m256 words = _mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_add_epi32(a, _mm256_srli_epi64(a, 32))),
+                                         _mm256_castsi256_ps(_mm256_add_epi32(b, _mm256_srli_epi64(b, 32))), 0x88);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(magnitudes),
+                      _mm256_permute4x64_epi64(_mm256_castps_si256(words), 0xD8));
+}
+
+VELKOR_AVX2 void MagnitudesOf(const TComplex32* fft, uint32_t* magnitudes, int bins) {
+  int i = 0;
+  for (; i + 8 <= bins; i += 8) Magnitudes8(fft + i, magnitudes + i);
+  if (i < bins) SpectrumMagnitudesScalar(fft + i, magnitudes + i, bins - i);
+}
+
+// A transform's bins or their magnitudes, folded alike.
+template <typename TBin, typename TScalar>
+void AverageVector(const TBin* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample, TAverageState& state,
+                   TScalar scalar) {
   const int bins = n / 2;
-  if (bins < 8 || bins % 8 != 0) return AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
+  if (bins < 8 || bins % 8 != 0) return scalar(fft, avg, n, averageBlocks, bytesPerSample, state);
   const int weight = CountBlock(state, averageBlocks);
   uint32_t peakValue;
   int32_t peakBin;
@@ -217,6 +243,20 @@ void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int aver
   state.PeakBin = peakValue == 0 ? 0 : peakBin;
 }
 
+}  // namespace
+
+void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                           TAverageState& state) {
+  AverageVector(fft, avg, n, averageBlocks, bytesPerSample, state, AverageSpectrumScalar);
+}
+
+void SpectrumMagnitudesVector(const TComplex32* fft, uint32_t* magnitudes, int bins) { MagnitudesOf(fft, magnitudes, bins); }
+
+void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                             TAverageState& state) {
+  AverageVector(magnitudes, avg, n, averageBlocks, bytesPerSample, state, AverageMagnitudesScalar);
+}
+
 #else
 
 void CopyBlockVector(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
@@ -226,6 +266,13 @@ void ApplyWindowVector(TComplex32* x, const int32_t* table, int n) { ApplyWindow
 void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                            TAverageState& state) {
   AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
+}
+void SpectrumMagnitudesVector(const TComplex32* fft, uint32_t* magnitudes, int bins) {
+  SpectrumMagnitudesScalar(fft, magnitudes, bins);
+}
+void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                             TAverageState& state) {
+  AverageMagnitudesScalar(magnitudes, avg, n, averageBlocks, bytesPerSample, state);
 }
 
 #endif

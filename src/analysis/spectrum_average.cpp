@@ -40,14 +40,18 @@ int CountBlock(TAverageState& state, int averageBlocks) {
   return count;
 }
 
-void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
-                           TAverageState& state) {
+namespace {
+
+// Both entries fold the same magnitudes: `magnitude(i)` is bin i's.
+template <typename TMagnitudeOf>
+void AverageScalar(TMagnitudeOf magnitude, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                   TAverageState& state) {
   const uint64_t weight = static_cast<uint64_t>(CountBlock(state, averageBlocks));
   uint32_t peakValue = 0;
   int32_t peakBin = 0;
   const int bins = n / 2;
   for (int i = 0; i < bins; ++i) {
-    const uint32_t m = Magnitude(fft[i]);
+    const uint32_t m = magnitude(i);
     if (bytesPerSample == 1)
       avg[i] = IntegerAverage(avg[i], m, weight);
     else if (bytesPerSample == 2)
@@ -63,10 +67,41 @@ void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int aver
   state.PeakBin = peakBin;
 }
 
+}  // namespace
+
+void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                           TAverageState& state) {
+  AverageScalar([fft](int i) { return Magnitude(fft[i]); }, avg, n, averageBlocks, bytesPerSample, state);
+}
+
+void AverageMagnitudesScalar(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                             TAverageState& state) {
+  AverageScalar([magnitudes](int i) { return magnitudes[i]; }, avg, n, averageBlocks, bytesPerSample, state);
+}
+
+void SpectrumMagnitudes(const TComplex32* fft, uint32_t* magnitudes, int bins) {
+  if (VectorPathsEnabled())
+    SpectrumMagnitudesVector(fft, magnitudes, bins);
+  else
+    SpectrumMagnitudesScalar(fft, magnitudes, bins);
+}
+
+void SpectrumMagnitudesScalar(const TComplex32* fft, uint32_t* magnitudes, int bins) {
+  for (int i = 0; i < bins; ++i) magnitudes[i] = Magnitude(fft[i]);
+}
+
 void AverageSpectrum(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                      TAverageState& state) {
   if (VectorPathsEnabled())
     AverageSpectrumVector(fft, avg, n, averageBlocks, bytesPerSample, state);
   else
     AverageSpectrumScalar(fft, avg, n, averageBlocks, bytesPerSample, state);
+}
+
+void AverageMagnitudes(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                       TAverageState& state) {
+  if (VectorPathsEnabled())
+    AverageMagnitudesVector(magnitudes, avg, n, averageBlocks, bytesPerSample, state);
+  else
+    AverageMagnitudesScalar(magnitudes, avg, n, averageBlocks, bytesPerSample, state);
 }

@@ -27,6 +27,20 @@ void AverageSpectrumScalar(const TComplex32* fft, uint32_t* avg, int n, int aver
 void AverageSpectrumVector(const TComplex32* fft, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                            TAverageState& state);
 
+// The same from the magnitudes |re| + |im| (mod 2^32) of bins [0, n/2), as
+// SpectrumMagnitudes gives them: a thread that transforms blocks can hand the
+// averaging half the data, and the results are AverageSpectrum's bit for bit.
+void AverageMagnitudes(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                       TAverageState& state);
+void AverageMagnitudesScalar(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                             TAverageState& state);
+void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
+                             TAverageState& state);
+// magnitudes[i] = |fft[i].re| + |fft[i].im| (mod 2^32) for i in [0, bins).
+void SpectrumMagnitudes(const TComplex32* fft, uint32_t* magnitudes, int bins);
+void SpectrumMagnitudesScalar(const TComplex32* fft, uint32_t* magnitudes, int bins);
+void SpectrumMagnitudesVector(const TComplex32* fft, uint32_t* magnitudes, int bins);
+
 // One bin folded into its average as AverageSpectrum folds each of its bins,
 // with the weight CountBlock gave the block.
 uint32_t AverageBin(uint32_t average, TComplex32 bin, int weight, int bytesPerSample);

@@ -281,3 +281,48 @@ TEST(AverageSpectrum, VectorIntegerPathExhaustiveOverSmallValues) {
 }
 
 }  // namespace
+
+// The magnitudes handed over in place of the transform: every entry, fed
+// block after block (the count rising to its limit), gives the averages and
+// peak of the complex scalar path, magnitudes that wrap included.
+TEST(AverageMagnitudes, EqualsTheTransformsAverageBitForBit) {
+  using TMagnitudeFunction = void (*)(const uint32_t*, uint32_t*, int, int, int, TAverageState&);
+  std::vector<std::pair<const char*, TMagnitudeFunction>> paths = {{"default", AverageMagnitudes},
+                                                                   {"scalar", AverageMagnitudesScalar}};
+  if (VectorPathAvailable()) paths.push_back({"vector", AverageMagnitudesVector});
+  std::mt19937 rng(23);
+  for (const auto& [name, average] : paths)
+    for (int n : {8, 16, 64, 2048})
+      for (int bytes : {1, 2, 3})
+        for (int limit : {1, 3, 1000}) {
+          const int bins = n / 2;
+          std::vector<uint32_t> expected(bins, 0), got(bins, 0), magnitudes(bins);
+          TAverageState s1, s2;
+          for (int block = 0; block < 6; ++block) {
+            std::uniform_int_distribution<int32_t> d(block % 2 ? INT32_MIN : -(1 << 20), block % 2 ? INT32_MAX : (1 << 20));
+            std::vector<TComplex32> fft(n);
+            for (auto& c : fft) c = {d(rng), d(rng)};
+            if (bins > 7) {
+              fft[6] = {INT32_MIN, INT32_MIN};
+              fft[7] = {-1, INT32_MIN};
+            }
+            AverageSpectrumScalar(fft.data(), expected.data(), n, limit, bytes, s1);
+            SpectrumMagnitudes(fft.data(), magnitudes.data(), bins);
+            std::vector<uint32_t> scalarMagnitudes(bins);
+            SpectrumMagnitudesScalar(fft.data(), scalarMagnitudes.data(), bins);
+            ASSERT_EQ(magnitudes, scalarMagnitudes);
+            if (VectorPathAvailable()) {
+              // An odd count: the vector loop's scalar tail.
+              std::vector<uint32_t> vectorMagnitudes(bins);
+              SpectrumMagnitudesVector(fft.data(), vectorMagnitudes.data(), bins - 1);
+              ASSERT_TRUE(std::equal(vectorMagnitudes.begin(), vectorMagnitudes.end() - 1, magnitudes.begin()));
+            }
+            average(magnitudes.data(), got.data(), n, limit, bytes, s2);
+            ASSERT_EQ(expected, got) << name << " " << n << " " << bytes << " " << limit << " " << block;
+            ASSERT_EQ(s1.AvgCount, s2.AvgCount);
+            ASSERT_EQ(s1.PeakValue, s2.PeakValue);
+            ASSERT_EQ(s1.PeakBin, s2.PeakBin);
+          }
+        }
+}
+
