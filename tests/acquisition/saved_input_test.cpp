@@ -40,7 +40,7 @@ class SavedInputWithoutServer : public ::testing::TestWithParam<TSavedInputCase>
     ASSERT_FALSE(Sound->ServerAnswers());
     ASSERT_EQ(Sound->SignalGeneratorDevice(), 0) << "the generator alone, at the first number";
     Analyzer = std::make_unique<TAnalyzer>(Shell, *Sound);
-    Analyzer->TimeSource = [] { return int32_t{0}; };
+    Analyzer->Run.TimeSource = [] { return int32_t{0}; };
     Analyzer->Settings.OpMode = ModeRealTime;
     Analyzer->Settings.ShowSpectrum = 1;
   }
