@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "acquisition/analyzer.h"
 #include "analysis/file_overview.h"
@@ -113,7 +115,11 @@ int main(int argc, char** argv) {
 
   TOverviewRequest request;
   const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
-  request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
+  // The samples are handed over, not copied: nothing here reads the document
+  // after this, and a second copy would double the memory a long file takes.
+  std::vector<uint8_t> samples = std::move(a.Document.Data);
+  samples.resize(bytes);
+  request.Samples = std::make_shared<const std::vector<uint8_t>>(std::move(samples));
   request.DataLength = static_cast<uint32_t>(bytes);
   request.BytesPerSample = a.Settings.BytesPerSample();
   request.FFTSize = a.Settings.FFTSize;
