@@ -22,8 +22,6 @@
 #include "platform/sound_system.h"
 #include "settings/analyzer_settings.h"
 
-constexpr const char* ProgramTitle = "Velkor";
-
 // The Options dialogs. Only the Settings dialog's differs: it notes the rate
 // in force before it opens.
 enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions, Display };
@@ -31,7 +29,7 @@ enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, 
 // Who hands a configuration over: a toolbar field shows its own change already.
 enum class TChangeSource { Dialog, Toolbar };
 
-class TAnalyzer {
+class TAnalyzer : private TDocumentHost {
  public:
   TAnalyzer(TAnalyzerShell& shell, TSoundSystem& sound);
   TAnalyzer(const TAnalyzer&) = delete;
@@ -46,7 +44,7 @@ class TAnalyzer {
 
   // In this order: the run control closes its devices before the buffers they use go.
   TAnalyzerSettings Settings;
-  TDocument Document{*this};
+  TDocument Document{Settings, Shell, static_cast<TDocumentHost&>(*this)};
   TAnalysisPipeline Pipeline{Settings, AllocationLimit};
   TRunControl Run{*this};
 
@@ -86,9 +84,18 @@ class TAnalyzer {
   void BuildWindowTable();
 
   // Resizes a byte buffer within AllocationLimit; false (buffer unchanged) when memory runs out.
-  bool AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes);
+  bool AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes) override;
 
  private:
+  // What the document's File commands ask of the other parts (document_host.cpp).
+  void StopRun() override;
+  void PutFormatInForce(int32_t samplingRate, int bitsPerSample) override;
+  void DocumentOpened(int16_t mode) override;
+  void DocumentClosed() override;
+  void ProbeDevice() override;
+  void DiscardJournal() override;
+  void AdoptJournal(const std::string& path) override;
+
   // Averages and block cleared, window table rebuilt; nobody told.
   void RestartAnalysis();
   // Open Options dialogs (a dialog may open another).

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "document/document_host.h"
+#include "platform/analyzer_shell.h"
+#include "settings/analyzer_settings.h"
 #include "wavefile/sample_source.h"
-
-class TAnalyzer;
 
 // `bytes` rounded down to whole samples of `bytesPerSample` (1 or 2) bytes.
 uint32_t WholeSamples(uint32_t bytes, int bytesPerSample);
@@ -19,7 +20,11 @@ class TDocument {
   uint32_t PositionBytes = 0;
 
  public:
-  explicit TDocument(TAnalyzer& analyzer) : A(analyzer) {}
+  // `settings` is the configuration in force (read for the sample width and
+  // rate), `shell` shows messages, caption and events, `host` answers for the
+  // other parts.
+  TDocument(const TAnalyzerSettings& settings, TAnalyzerShell& shell, TDocumentHost& host)
+      : Settings(settings), Shell(shell), Host(host) {}
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
 
@@ -95,13 +100,17 @@ class TDocument {
   bool OpenRecordingJournal(const std::string& path);
 
  private:
+  // The caption, menus and state of "no document", after a close or a failed load.
+  void ShowNoDocument();
   // The file opened (channel chosen) and its status, before its refusal is shown.
   TSourceOpen OpenWithChannel(const std::string& path, bool& cancelled);
   // Opens `path` for Open and a dropped file: the channel question first, then
   // the previous document closed, then the load.
   void ReplaceWith(const std::string& path, bool busy);
 
-  TAnalyzer& A;
+  const TAnalyzerSettings& Settings;
+  TAnalyzerShell& Shell;
+  TDocumentHost& Host;
   std::string PreparedName;
   TSourceOpen Prepared;
 };

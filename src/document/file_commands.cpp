@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "acquisition/analyzer.h"
+#include "document/document.h"
 #include "resources/string_table.h"
 #include "wavefile/riff_file.h"
 #include "wavefile/safe_save.h"
@@ -32,40 +32,26 @@ constexpr TOpenMessage OpenMessages[] = {
     {TSourceStatus::Unreadable, StrCannotRead, MB_ICONHAND},
 };
 
-void ShowFileMessage(TAnalyzer& a, const std::string& text, unsigned icon) { a.Shell.MessageBox(text, "", MB_OK | icon); }
-
-// Close, Save and Save As go together; Device... is the opposite, since the
-// device cannot change under an open document.
-void EnableDocumentMenus(TAnalyzer& a, bool documentOpen) {
-  a.Shell.EnableMenuItem(CM_FILECLOSE, documentOpen);
-  a.Shell.EnableMenuItem(CM_FILESAVE, documentOpen);
-  a.Shell.EnableMenuItem(CM_FILESAVEAS, documentOpen);
-  a.Shell.EnableMenuItem(CM_DEVICE, !documentOpen);
-}
-
-// The caption, menus and state of "no document", after a close or a failed load.
-void ShowNoDocument(TAnalyzer& a) {
-  a.Document.DocTitleKind = TitleNone;
-  a.Document.UpdateDocumentCaption();
-  EnableDocumentMenus(a, false);
-}
+void ShowFileMessage(TAnalyzerShell& shell, const std::string& text, unsigned icon) { shell.MessageBox(text, "", MB_OK | icon); }
 
 // Save under the document's own name; true when it was written. The empty
 // document that New leaves has no samples: saving it would replace the last
 // file with nothing, so it is not written.
-bool SaveUnderFileName(TAnalyzer& a) {
-  if (!a.Document.DocLoaded) return false;
-  a.Shell.BeginBusy();
-  bool written = a.Document.WriteWaveFile(a.Document.FileName);
-  a.Shell.EndBusy();
+bool SaveUnderFileName(TDocument& document, TAnalyzerShell& shell) {
+  if (!document.DocLoaded) return false;
+  shell.BeginBusy();
+  bool written = document.WriteWaveFile(document.FileName);
+  shell.EndBusy();
   return written;
 }
 
 // An untitled recording has no name yet, and a converted document must not go
 // back into the file it came from: both are saved through Save As.
-bool SavesThroughSaveAs(const TAnalyzer& a) { return a.Document.DocUntitled || a.Document.DocConverted; }
+bool SavesThroughSaveAs(const TDocument& document) { return document.DocUntitled || document.DocConverted; }
 
-bool SaveDocument(TAnalyzer& a) { return SavesThroughSaveAs(a) ? a.Document.CMFileSaveAs() : SaveUnderFileName(a); }
+bool SaveDocument(TDocument& document, TAnalyzerShell& shell) {
+  return SavesThroughSaveAs(document) ? document.CMFileSaveAs() : SaveUnderFileName(document, shell);
+}
 
 // NAME.wav beside the source of a converted document; a source that is itself
 // a .wav file gets NAME-mono.wav, so that accepting the proposal never replaces it.
@@ -84,6 +70,12 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void TDocument::ShowNoDocument() {
+  DocTitleKind = TitleNone;
+  UpdateDocumentCaption();
+  Host.DocumentClosed();
+}
+
 bool TDocument::OpenRecordingJournal(const std::string& path) {
   FileName = path;
   LoadWaveFile();
@@ -95,7 +87,7 @@ bool TDocument::OpenRecordingJournal(const std::string& path) {
   DocUntitled = DocModified = 1;
   DocTitleKind = TitleUntitled;
   UpdateDocumentCaption();
-  A.Run.Journal.Adopt(path);
+  Host.AdoptJournal(path);
   return true;
 }
 
@@ -105,15 +97,15 @@ void TDocument::UpdateDocumentCaption() {
     name = FileName;
   else if (DocTitleKind == TitleUntitled || DocLoaded || DocUntitled)
     name = LoadResString(StrUntitled);
-  A.Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
+  Shell.SetCaption(name.empty() ? std::string(ProgramTitle) : FormatText("%s [%s]", ProgramTitle, name.c_str()));
 }
 
 TSourceOpen TDocument::OpenWithChannel(const std::string& path, bool& cancelled) {
-  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Host.AllocateBytes(buffer, bytes); };
   TSourceOpen opened = OpenSampleSource(path, ChannelMix, allocate);
   cancelled = false;
   if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
-    int channel = A.Shell.ChooseChannel(opened.Source->Info().Channels);
+    int channel = Shell.ChooseChannel(opened.Source->Info().Channels);
     if (channel < 0) {
       cancelled = true;
       return {};
@@ -156,7 +148,7 @@ std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
                              ? FormatText(LoadResString(m.String), FileName.c_str(), opened.Detail.c_str())
                          : m.String == StrNoSuchChannel ? opened.Detail
                                                           : std::string(LoadResString(m.String));
-      ShowFileMessage(A, text, m.Icon);
+      ShowFileMessage(Shell, text, m.Icon);
     }
     return nullptr;
   }
@@ -164,10 +156,10 @@ std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
 }
 
 void TDocument::LoadWaveFile() {
-  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return A.AllocateBytes(buffer, bytes); };
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Host.AllocateBytes(buffer, bytes); };
   std::unique_ptr<TSampleSource> source = OpenDocumentSource();
   if (!source) {
-    ShowNoDocument(A);
+    ShowNoDocument();
     return;
   }
 
@@ -186,8 +178,8 @@ void TDocument::LoadWaveFile() {
                        : decoded ? FormatText(LoadResString(StrCannotRead), FileName.c_str(), decodedFault.c_str())
                                  : std::string(LoadResString(StrInvalidWaveFormat));
     RefusalReason = decoded ? decodedFault : text;
-    ShowFileMessage(A, text, MB_ICONHAND);
-    ShowNoDocument(A);
+    ShowFileMessage(Shell, text, MB_ICONHAND);
+    ShowNoDocument();
     return;
   }
 
@@ -197,43 +189,35 @@ void TDocument::LoadWaveFile() {
   DocConverted = info.Converted ? 1 : 0;
   Rewind();
   DocLoaded = 1;
-  SavedSamplingRate = A.Settings.SamplingRate;
-  SavedBytesPerSample = A.Settings.BytesPerSample();
+  SavedSamplingRate = Settings.SamplingRate;
+  SavedBytesPerSample = Settings.BytesPerSample();
   // The file's rate and width are in force while it is loaded.
-  TAnalyzerSettings next = A.Settings;
-  next.SamplingRate = static_cast<int32_t>(info.SamplesPerSec);
-  next.ApplySampleSize(8 * info.BytesPerSample);
-  A.ApplySettingsChange(next);
+  Host.PutFormatInForce(static_cast<int32_t>(info.SamplesPerSec), 8 * info.BytesPerSample);
   DocTitleKind = TitleFile;
   UpdateDocumentCaption();
-  EnableDocumentMenus(A, true);
-  if (A.Settings.OpMode == ModeRealTime) {
-    A.Settings.OpMode = ModePostProcess;
-    A.Shell.UpdateModeMenu();
-    A.Shell.RebuildToolbar();
-  }
-  A.Shell.DocumentChanged();
-  A.Shell.PositionChanged(true);
+  Host.DocumentOpened(ModePostProcess);
+  Shell.DocumentChanged();
+  Shell.PositionChanged(true);
 }
 
 bool TDocument::WriteWaveFile(const std::string& fileName) {
   uint32_t length = DataLength <= Data.size() ? DataLength : static_cast<uint32_t>(Data.size());
   const TSaveOutcome saved = SaveRiffSafely(fileName, [&](TRiffFile& file) {
-    return WriteWave(file, static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample()), Data.data(),
+    return WriteWave(file, static_cast<uint32_t>(Settings.SamplingRate), static_cast<uint16_t>(Settings.BytesPerSample()), Data.data(),
                      length);
   });
   // The message names the file and the system's reason below the usual line.
   const std::string reason = "\n\n" + SaveFailureText(fileName, saved);
   if (saved.Result == TSaveResult::CreateFailed) {
-    ShowFileMessage(A, FormatText(LoadResString(StrOpenFailure), fileName.c_str()) + reason, MB_ICONHAND);
+    ShowFileMessage(Shell, FormatText(LoadResString(StrOpenFailure), fileName.c_str()) + reason, MB_ICONHAND);
     return false;
   }
   if (saved.Result == TSaveResult::WriteFailed) {
-    ShowFileMessage(A, LoadResString(StrWriteFailure) + reason, MB_ICONHAND);
+    ShowFileMessage(Shell, LoadResString(StrWriteFailure) + reason, MB_ICONHAND);
     return false;
   }
   DocModified = 0;
-  A.Run.Journal.Discard();  // the recording is in its file now
+  Host.DiscardJournal();  // the recording is in its file now
   return true;
 }
 
@@ -242,7 +226,7 @@ void TDocument::CloseDocument() {
     if (!QuerySave()) return;
     // Yes or No in the prompt has closed the document already.
     if (DocLoaded) {
-      A.Run.Journal.Discard();  // the user let the recording go
+      Host.DiscardJournal();  // the user let the recording go
       Data.clear();
       Data.shrink_to_fit();
       Empty();
@@ -250,31 +234,28 @@ void TDocument::CloseDocument() {
       DocSource = TSourceInfo();
       DocTitleKind = TitleNone;
       UpdateDocumentCaption();
-      if (A.Settings.SamplingRate != SavedSamplingRate || A.Settings.BytesPerSample() != SavedBytesPerSample) {
-        TAnalyzerSettings next = A.Settings;
-        next.SamplingRate = SavedSamplingRate;
-        next.ApplySampleSize(8 * SavedBytesPerSample);
-        A.ApplySettingsChange(next);
+      if (Settings.SamplingRate != SavedSamplingRate || Settings.BytesPerSample() != SavedBytesPerSample) {
+        Host.PutFormatInForce(SavedSamplingRate, 8 * SavedBytesPerSample);
       }
-      A.Run.ProbeDevice();
-      A.Shell.DocumentChanged();
-      A.Shell.PositionChanged(true);
+      Host.ProbeDevice();
+      Shell.DocumentChanged();
+      Shell.PositionChanged(true);
     }
   } else if (DocTitleKind != TitleNone) {
     // The empty document New left: closing it leaves no document at all.
     DocTitleKind = TitleNone;
     UpdateDocumentCaption();
   }
-  EnableDocumentMenus(A, false);
+  Host.DocumentClosed();
 }
 
 bool TDocument::QuerySave() {
   if (!DocModified) return true;
-  int answer = A.Shell.MessageBox(LoadResString(StrSaveChanges), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  int answer = Shell.MessageBox(LoadResString(StrSaveChanges), "", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDCANCEL) return false;
   // A save that did not happen (Save As cancelled, the write failed) must not
   // lose the samples: the caller stops, the document stays open and modified.
-  if (answer == IDYES && !SaveDocument(A)) return false;
+  if (answer == IDYES && !SaveDocument(*this, Shell)) return false;
   if (answer == IDYES || answer == IDNO) {
     DocModified = 0;
     CloseDocument();
@@ -283,12 +264,12 @@ bool TDocument::QuerySave() {
 }
 
 bool TDocument::CanClose() {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   return QuerySave();
 }
 
 void TDocument::CMFileNew() {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   if (!QuerySave()) return;
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;
@@ -298,14 +279,9 @@ void TDocument::CMFileNew() {
   DocSource = TSourceInfo();
   DocTitleKind = TitleUntitled;
   UpdateDocumentCaption();
-  EnableDocumentMenus(A, true);
-  if (A.Settings.OpMode == ModeRealTime) {
-    A.Settings.OpMode = ModeRecorder;
-    A.Shell.UpdateModeMenu();
-    A.Shell.RebuildToolbar();
-  }
-  A.Shell.DocumentChanged();
-  A.Shell.PositionChanged(true);
+  Host.DocumentOpened(ModeRecorder);
+  Shell.DocumentChanged();
+  Shell.PositionChanged(true);
 }
 
 void TDocument::ReplaceWith(const std::string& path, bool busy) {
@@ -317,46 +293,46 @@ void TDocument::ReplaceWith(const std::string& path, bool busy) {
     return;
   }
   FileName = path;
-  if (busy) A.Shell.BeginBusy();
+  if (busy) Shell.BeginBusy();
   LoadWaveFile();
-  if (busy) A.Shell.EndBusy();
+  if (busy) Shell.EndBusy();
 }
 
 void TDocument::CMFileOpen() {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   if (!QuerySave()) return;
   std::string path;
-  if (!A.Shell.GetOpenFileName(path)) return;
+  if (!Shell.GetOpenFileName(path)) return;
   ReplaceWith(path, true);
 }
 
 void TDocument::CMFileClose() {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   CloseDocument();
 }
 
 void TDocument::CMFileSave() {
-  A.Run.StopIfRunning();
-  if (SavesThroughSaveAs(A)) {
+  Host.StopRun();
+  if (SavesThroughSaveAs(*this)) {
     CMFileSaveAs();
     return;
   }
-  SaveUnderFileName(A);
+  SaveUnderFileName(*this, Shell);
 }
 
 bool TDocument::CMFileSaveAs() {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   // Nothing recorded yet: no file to write.
   if (!DocLoaded) return false;
   std::string path = DocConverted ? ConvertedCopyName(FileName) : std::string();
-  if (!A.Shell.GetSaveFileName(path)) return false;
+  if (!Shell.GetSaveFileName(path)) return false;
   if (DocConverted && IsSameFile(path, FileName)) {
-    ShowFileMessage(A, LoadResString(StrNotOverSource), MB_ICONEXCLAMATION);
+    ShowFileMessage(Shell, LoadResString(StrNotOverSource), MB_ICONEXCLAMATION);
     return false;
   }
-  A.Shell.BeginBusy();
+  Shell.BeginBusy();
   bool written = WriteWaveFile(path);
-  A.Shell.EndBusy();
+  Shell.EndBusy();
   if (!written) return false;
   FileName = path;
   DocConverted = 0;
@@ -366,7 +342,7 @@ bool TDocument::CMFileSaveAs() {
 }
 
 void TDocument::OpenDroppedFile(const std::string& fileName) {
-  A.Run.StopIfRunning();
+  Host.StopRun();
   if (!QuerySave()) return;
   ReplaceWith(fileName, false);
 }

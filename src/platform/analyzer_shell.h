@@ -8,6 +8,9 @@
 
 struct TSpectrumFrame;
 
+// The program's name: the caption and the message boxes' title.
+constexpr const char* ProgramTitle = "Velkor";
+
 // Message box flags and answers, with the numbers the resource tables and
 // tests use for them.
 enum : unsigned {
