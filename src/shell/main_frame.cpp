@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 
@@ -203,6 +204,24 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
 // ---------------------------------------------------------------------------
 // Construction and start-up
 
+namespace {
+
+// A saved placement (from a larger screen, or edited by hand) brought onto
+// the available area of the screen it names, or of the primary one: no larger
+// than the area (nor smaller than the frame's least), and wholly inside it.
+QRect OntoAvailableScreen(const QRect& placement, const QSize& minimum) {
+  const QScreen* screen = QGuiApplication::screenAt(placement.topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return placement;
+  const QRect area = screen->availableGeometry();
+  const QSize size = placement.size().boundedTo(area.size()).expandedTo(minimum);
+  const int x = std::clamp(placement.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+  const int y = std::clamp(placement.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+  return QRect(QPoint(x, y), size);
+}
+
+}  // namespace
+
 TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem> sound, TUserPrompts* prompts)
     : Sound(sound ? std::move(sound) : CreateSoundSystem(SoundStatus)),
       Analyzer(*this, *Sound),
@@ -223,8 +242,10 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   // Wide enough for the menu bar in one row (and the gap before Help).
   setMinimumSize(std::max(MinimumFrameWidth, MenuBarRowWidth(menuBar()) + MenuBarGap),
                  menuBar()->sizeHint().height() + ToolbarHeight + MinimumClientHeight + StatusBarHeight);
-  move(Analyzer.Settings.MainX, Analyzer.Settings.MainY);
-  resize(Analyzer.Settings.MainW, Analyzer.Settings.MainH);
+  const TAnalyzerSettings& saved = Analyzer.Settings;
+  const QRect placement = OntoAvailableScreen(QRect(saved.MainX, saved.MainY, saved.MainW, saved.MainH), minimumSize());
+  move(placement.topLeft());
+  resize(placement.size());
 
   Client = new TFrameClient(*this);
   setCentralWidget(Client);
@@ -559,10 +580,13 @@ void TMainFrame::CreateChild() {
 }
 
 // A view placed beyond the client (a placement saved on a larger screen)
-// moves in until it lies inside, or at least its top left corner does.
+// moves in until it lies inside, or at least its top left corner does; one
+// larger than the client shrinks to it first (not below its least size).
 void TMainFrame::BringIntoView(QMdiSubWindow* window) {
   if (!isVisible() || window->isMinimized() || window->isMaximized()) return;
   const QRect area = MdiClient->viewport()->rect();
+  const QSize fitting = window->size().boundedTo(area.size()).expandedTo(window->minimumSizeHint());
+  if (fitting != window->size()) window->resize(fitting);
   const QRect frame = window->geometry();
   const QRect titleBar(frame.topLeft(), QSize(frame.width(), ReachableHeight));
   const QRect reachable = titleBar & area;

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "frame_fixture.h"
@@ -169,6 +170,40 @@ TEST_F(WindowKeysTest, TheSavedFrameSizeIsKeptWhileTheMenusFitInOneRow) {
     }
     Frame.reset();
     EXPECT_EQ(Setting("Position", "MainW"), std::to_string(c.Size.width()));
+  }
+}
+
+// A placement saved on a larger screen or edited by hand opens the frame and
+// its views within the screen's available area, at most as large as it.
+TEST_F(WindowKeysTest, ASavedPlacementOffTheScreenOpensOnIt) {
+  const char* const placements[] = {
+      "MainX=-30000\nMainY=-30000\n",
+      "MainW=32767\nMainH=32767\n",
+      "MainX=32767\nMainY=32767\nMainW=32767\nMainH=32767\n",
+      "MainX=-30000\nMainY=20\nMainW=32767\nMainH=400\n",
+      "SpectrumX=-30000\nSpectrumY=-30000\nSpectrumW=32767\nSpectrumH=32767\n",
+  };
+  for (const char* placement : placements) {
+    SCOPED_TRACE(placement);
+    WriteSettings(std::string("[Position]\n") + placement);
+    TMainFrame& frame = StartFrame();
+    frame.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QRect screen = frame.screen()->availableGeometry();
+    // Placed at pos() with its size: the desktop's decorations are the window manager's to fit.
+    EXPECT_TRUE(screen.contains(QRect(frame.pos(), frame.size()))) << "frame at " << frame.x() << "," << frame.y() << " "
+                                                   << frame.width() << "x" << frame.height();
+    const QMdiSubWindow* window = frame.ViewWindow(ViewSpectrum);
+    ASSERT_TRUE(window);
+    // A view saved off the client or larger than it comes wholly inside (the
+    // default placement, partly outside a small client but reachable, stays).
+    if (std::string(placement).find("Spectrum") != std::string::npos) {
+      EXPECT_TRUE(frame.MdiClient->viewport()->rect().contains(window->geometry()))
+          << "view " << window->width() << "x" << window->height();
+    }
+    EXPECT_GE(frame.View(ViewSpectrum)->width(), 160);
+    Frame.reset();
+    EXPECT_LE(std::stoi(Setting("Position", "MainW")), screen.width()) << "what is saved fits too";
   }
 }
 
