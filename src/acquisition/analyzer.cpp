@@ -1,7 +1,5 @@
 #include "acquisition/analyzer.h"
 
-#include <new>
-
 #include "analysis/smoothing_window.h"
 
 TAnalyzer::TAnalyzer(TAnalyzerShell& shell, TSoundSystem& sound) : Shell(shell), Sound(sound) {}
@@ -47,16 +45,3 @@ void TAnalyzer::BuildWindowTable() {
   Shell.EndBusy();
 }
 
-bool TAnalyzer::AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes) {
-  if (bytes > AllocationLimit) return false;
-  try {
-    buffer.resize(bytes);
-    // A block that shrinks a lot gives its memory back.
-    if (buffer.capacity() > 2 * bytes + 4096) buffer.shrink_to_fit();
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  return true;
-}

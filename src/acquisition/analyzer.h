@@ -19,6 +19,7 @@
 #include "document/document.h"
 #include "pipeline/analysis_pipeline.h"
 #include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "platform/sound_system.h"
 #include "settings/analyzer_settings.h"
 
@@ -38,14 +39,13 @@ class TAnalyzer : private TDocumentHost {
   TAnalyzerShell& Shell;
   TSoundSystem& Sound;
 
-  // Largest single block the analyzer may allocate; tests lower it to make
-  // allocations fail. Allocations above it fail as if memory ran out.
-  size_t AllocationLimit = static_cast<size_t>(-1);
+  // Largest single block the parts may allocate (tests lower it).
+  TMemoryBudget Memory;
 
   // In this order: the run control closes its devices before the buffers they use go.
   TAnalyzerSettings Settings;
-  TDocument Document{Settings, Shell, static_cast<TDocumentHost&>(*this)};
-  TAnalysisPipeline Pipeline{Settings, AllocationLimit};
+  TDocument Document{Settings, Shell, Memory, static_cast<TDocumentHost&>(*this)};
+  TAnalysisPipeline Pipeline{Settings, Memory};
   TRunControl Run{*this};
 
   // Constructor steps of the frame: file name from the command line, settings,
@@ -82,9 +82,6 @@ class TAnalyzer : private TDocumentHost {
   int Tell(const std::string& text, const std::string& caption, unsigned flags);
   // The window table for the current size and window, under a busy cursor.
   void BuildWindowTable();
-
-  // Resizes a byte buffer within AllocationLimit; false (buffer unchanged) when memory runs out.
-  bool AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes) override;
 
  private:
   // What the document's File commands ask of the other parts (document_host.cpp).

@@ -71,7 +71,7 @@ void ReportOpenFailure(TAnalyzer& a, TWaveResult result) {
 }
 
 bool AllocateWaveHeader(TAnalyzer& a) {
-  if (WaveHeaderBytes > a.AllocationLimit) return false;
+  if (!a.Memory.Fits(WaveHeaderBytes)) return false;
   a.Run.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
   return a.Run.WaveHeader != nullptr;
 }

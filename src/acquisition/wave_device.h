@@ -41,7 +41,7 @@ bool WaveDeviceOpened(TAnalyzer& a, TWaveResult result, std::unique_ptr<Device>&
   return false;
 }
 
-// The header counts as a 32-byte block against TAnalyzer::AllocationLimit.
+// The header counts as a 32-byte block against TAnalyzer::Memory.
 constexpr uint32_t WaveHeaderBytes = 32;
 // A fresh header in a.Run.WaveHeader; false when memory ran out.
 bool AllocateWaveHeader(TAnalyzer& a);

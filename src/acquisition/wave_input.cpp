@@ -133,7 +133,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
       bool grown = false;
       for (int attempt = 0; attempt < BufferGrowthAttempts && !grown; ++attempt) {
         uint64_t size = evenFor16(static_cast<uint64_t>(a.Document.DataLength) + chunk);
-        if (size <= UINT32_MAX && a.AllocateBytes(a.Document.Data, size)) {
+        if (size <= UINT32_MAX && a.Memory.AllocateBytes(a.Document.Data, size)) {
           a.Document.BufferSize = static_cast<uint32_t>(size);
           grown = true;
         } else {
@@ -155,7 +155,7 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     for (int attempt = 0; attempt < BufferGrowthAttempts && !allocated; ++attempt) {
       uint64_t size = evenFor16(chunk);
       a.Document.Data.clear();
-      if (a.AllocateBytes(a.Document.Data, size)) {
+      if (a.Memory.AllocateBytes(a.Document.Data, size)) {
         a.Document.BufferSize = static_cast<uint32_t>(size);
         allocated = true;
       } else {
@@ -198,7 +198,7 @@ bool TRunControl::StartGaplessCapture() {
   const size_t header =
       std::max<size_t>(second / GaplessHeadersPerSecond / width, GaplessMinimumHeaderSamples) * width;
   const size_t stream = std::max(second * GaplessStreamSeconds, static_cast<size_t>(s.FFTSize) * width * 2);
-  if (header * GaplessHeaderCount + stream > A.AllocationLimit) {
+  if (header * GaplessHeaderCount + stream > A.Memory.Limit) {
     A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     return false;
   }
@@ -240,7 +240,7 @@ void TRunControl::OpenCapture() {
   }
   if (A.Settings.OpMode == ModeRealTime) {
     size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample();
-    if (!A.AllocateBytes(CaptureBuffer, bytes)) {
+    if (!A.Memory.AllocateBytes(CaptureBuffer, bytes)) {
       A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
       abandon();
       return;

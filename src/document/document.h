@@ -10,6 +10,7 @@
 
 #include "document/document_host.h"
 #include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "settings/analyzer_settings.h"
 #include "wavefile/sample_source.h"
 
@@ -21,10 +22,10 @@ class TDocument {
 
  public:
   // `settings` is the configuration in force (read for the sample width and
-  // rate), `shell` shows messages, caption and events, `host` answers for the
-  // other parts.
-  TDocument(const TAnalyzerSettings& settings, TAnalyzerShell& shell, TDocumentHost& host)
-      : Settings(settings), Shell(shell), Host(host) {}
+  // rate), `shell` shows messages, caption and events, `memory` bounds the
+  // samples loaded, `host` answers for the other parts.
+  TDocument(const TAnalyzerSettings& settings, TAnalyzerShell& shell, const TMemoryBudget& memory, TDocumentHost& host)
+      : Settings(settings), Shell(shell), Memory(memory), Host(host) {}
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
 
@@ -110,6 +111,7 @@ class TDocument {
 
   const TAnalyzerSettings& Settings;
   TAnalyzerShell& Shell;
+  const TMemoryBudget& Memory;
   TDocumentHost& Host;
   std::string PreparedName;
   TSourceOpen Prepared;

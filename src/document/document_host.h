@@ -2,7 +2,7 @@
 // What the document's File commands need from the parts around it: a run
 // stopped before a command, the file's rate and width put in force, the menus
 // and mode that follow an open or closed document, the device asked again,
-// the recording journal, and memory within the allocation limit. The analyzer
+// and the recording journal. The analyzer
 // answers; the document knows nothing of run control or the shell's menus.
 
 #include <cstddef>
@@ -29,6 +29,4 @@ class TDocumentHost {
   virtual void DiscardJournal() = 0;
   // The journal at `path` is the document's now.
   virtual void AdoptJournal(const std::string& path) = 0;
-  // Resizes a byte buffer within the allocation limit; false (unchanged) when memory runs out.
-  virtual bool AllocateBytes(std::vector<uint8_t>& buffer, size_t bytes) = 0;
 };

@@ -101,7 +101,7 @@ void TDocument::UpdateDocumentCaption() {
 }
 
 TSourceOpen TDocument::OpenWithChannel(const std::string& path, bool& cancelled) {
-  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Host.AllocateBytes(buffer, bytes); };
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Memory.AllocateBytes(buffer, bytes); };
   TSourceOpen opened = OpenSampleSource(path, ChannelMix, allocate);
   cancelled = false;
   if (opened.Status == TSourceStatus::Ok && opened.Source->Info().Channels > 1) {
@@ -156,7 +156,7 @@ std::unique_ptr<TSampleSource> TDocument::OpenDocumentSource() {
 }
 
 void TDocument::LoadWaveFile() {
-  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Host.AllocateBytes(buffer, bytes); };
+  auto allocate = [this](std::vector<uint8_t>& buffer, size_t bytes) { return Memory.AllocateBytes(buffer, bytes); };
   std::unique_ptr<TSampleSource> source = OpenDocumentSource();
   if (!source) {
     ShowNoDocument();

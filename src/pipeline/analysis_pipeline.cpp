@@ -25,7 +25,7 @@ bool TAnalysisPipeline::BuildTwiddles(int n) {
   FFTPlan = TFFTPlan{};
   if (FFTStageCount(n) == 0) return false;
   const size_t bytes = static_cast<size_t>(n) * sizeof(TComplex32);
-  if (bytes > AllocationLimit || !BuildTwiddleTable(Twiddles, n) || !BuildFFTPlan(FFTPlan, Twiddles, n)) {
+  if (!Memory.Fits(bytes) || !BuildTwiddleTable(Twiddles, n) || !BuildFFTPlan(FFTPlan, Twiddles, n)) {
     Twiddles.clear();
     FFTPlan = TFFTPlan{};
     return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/fft.h"
+#include "platform/memory_budget.h"
 
 struct TAnalyzerSettings;
 
@@ -29,9 +30,9 @@ struct TSpectrumFrame {
 
 class TAnalysisPipeline {
  public:
-  // `allocationLimit` is the analyzer's (tests lower it to make allocations fail).
-  TAnalysisPipeline(const TAnalyzerSettings& settings, const size_t& allocationLimit)
-      : Settings(settings), AllocationLimit(allocationLimit) {}
+  // `memory` is the analyzer's budget (tests lower it to make allocations fail).
+  TAnalysisPipeline(const TAnalyzerSettings& settings, const TMemoryBudget& memory)
+      : Settings(settings), Memory(memory) {}
   TAnalysisPipeline(const TAnalysisPipeline&) = delete;
   TAnalysisPipeline& operator=(const TAnalysisPipeline&) = delete;
 
@@ -81,5 +82,5 @@ class TAnalysisPipeline {
 
  private:
   const TAnalyzerSettings& Settings;
-  const size_t& AllocationLimit;
+  const TMemoryBudget& Memory;
 };

@@ -271,7 +271,7 @@ TEST_F(RunControlTest, PostProcessModeKeepsTheBlockWhenItCannotShrink) {
   LoadDocument(1000, [](uint32_t) { return uint8_t{1}; });
   Analyzer.Document.Data.resize(5000);
   Analyzer.Document.BufferSize = 5000;
-  Analyzer.AllocationLimit = 999;
+  Analyzer.Memory.Limit = 999;
   Analyzer.Run.CMPostProcess();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
@@ -364,7 +364,7 @@ TEST_F(RunControlTest, StartWithoutTimerIsUndone) {
 
 TEST_F(RunControlTest, StartWithoutTwiddleTableIsUndone) {
   Analyzer.Settings.FFTSize = 2048;
-  Analyzer.AllocationLimit = 8 * 2048 - 1;  // the 2088-byte capture fits, the 16 KB table does not
+  Analyzer.Memory.Limit = 8 * 2048 - 1;  // the 2088-byte capture fits, the 16 KB table does not
   Analyzer.Run.ActionRun();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));

@@ -106,17 +106,17 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
       {"other open failure", ModeRealTime, fault(&TSimFaults::InOpen, TWaveResult::Error), 51, MB_ICONHAND},
       {"rate the board refuses", ModeRealTime,
        [](TSimSoundSystem&, TAnalyzer& a) { a.Settings.SamplingRate = 96000; }, 55, MB_ICONHAND},
-      {"header not allocated", ModeRealTime, [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 16; }, 1,
+      {"header not allocated", ModeRealTime, [](TSimSoundSystem&, TAnalyzer& a) { a.Memory.Limit = 16; }, 1,
        MB_ICONHAND},
       {"capture buffer not allocated", ModeRealTime,
-       [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 100; }, 1, MB_ICONHAND},
+       [](TSimSoundSystem&, TAnalyzer& a) { a.Memory.Limit = 100; }, 1, MB_ICONHAND},
       {"prepare refused", ModeRealTime, fault(&TSimFaults::Prepare, TWaveResult::Error), 51, MB_ICONHAND},
       {"add refused", ModeRealTime, fault(&TSimFaults::AddBuffer, TWaveResult::Error), 51, MB_ICONHAND},
       {"start refused", ModeRealTime, fault(&TSimFaults::Start, TWaveResult::Error), 51, MB_ICONHAND},
       {"recording in use", ModeRecorder, fault(&TSimFaults::InOpen, TWaveResult::Allocated), 54, MB_ICONHAND},
       {"recording start refused", ModeRecorder, fault(&TSimFaults::Start, TWaveResult::Error), 51, MB_ICONHAND},
       {"recording buffer not allocated", ModeRecorder,
-       [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 500; }, 1, MB_ICONEXCLAMATION},
+       [](TSimSoundSystem&, TAnalyzer& a) { a.Memory.Limit = 500; }, 1, MB_ICONEXCLAMATION},
   };
   for (const TFailureCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -219,7 +219,7 @@ TEST_F(WaveInputTest, ClosingANewRecordingKeepsTheFormatAndPlotRange) {
 
 TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
   // 661500 does not fit; 330750 does: the second attempt wins.
-  Analyzer.AllocationLimit = 400000;
+  Analyzer.Memory.Limit = 400000;
   Analyzer.Settings.OpMode = ModeRecorder;
   Analyzer.Run.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
@@ -230,7 +230,7 @@ TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
 TEST_F(WaveInputTest, SixteenBitRecordingBuffersAreEven) {
   // 44100 * 2 * 60 halved until it fits: 5292000, 2646000, 1323000, 661500, 330750, 165375 (odd).
   UseFormat(44100, 16);
-  Analyzer.AllocationLimit = 200000;
+  Analyzer.Memory.Limit = 200000;
   Analyzer.Settings.OpMode = ModeRecorder;
   Analyzer.Run.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
@@ -276,7 +276,7 @@ TEST_F(RecordIntoDocumentTest, EnoughRoomIsUsedAsItIs) {
 }
 
 TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
-  Analyzer.AllocationLimit = 110250 + 100;  // even 1/1024 of a minute is too much
+  Analyzer.Memory.Limit = 110250 + 100;  // even 1/1024 of a minute is too much
   std::vector<uint8_t> before = Analyzer.Document.Data;
   Analyzer.Run.ActionRec();
   ASSERT_EQ(Shell.Messages.size(), 1u);

@@ -71,7 +71,7 @@ TEST_F(PlaybackTest, RefusedPlaybackSaysWhyAndLeavesNothingOpen) {
       {"in use", [](TSimSoundSystem& b, TAnalyzer&) { b.Faults().OutOpen = TWaveResult::Allocated; }, 54},
       {"bad format", [](TSimSoundSystem& b, TAnalyzer&) { b.Faults().OutOpen = TWaveResult::BadFormat; }, 55},
       {"other", [](TSimSoundSystem& b, TAnalyzer&) { b.Faults().OutOpen = TWaveResult::Error; }, 51},
-      {"header not allocated", [](TSimSoundSystem&, TAnalyzer& a) { a.AllocationLimit = 8; }, 1},
+      {"header not allocated", [](TSimSoundSystem&, TAnalyzer& a) { a.Memory.Limit = 8; }, 1},
       {"prepare refused", [](TSimSoundSystem& b, TAnalyzer&) { b.Faults().Prepare = TWaveResult::Error; }, 51},
       {"write refused", [](TSimSoundSystem& b, TAnalyzer&) { b.Faults().Write = TWaveResult::Error; }, 51},
   };
@@ -79,7 +79,7 @@ TEST_F(PlaybackTest, RefusedPlaybackSaysWhyAndLeavesNothingOpen) {
     SCOPED_TRACE(c.Name);
     Board.Faults() = {};
     Board.OutputCount() = 1;
-    Analyzer.AllocationLimit = static_cast<size_t>(-1);
+    Analyzer.Memory.Limit = static_cast<size_t>(-1);
     Shell.Messages.clear();
     c.Arrange(Board, Analyzer);
     Analyzer.Run.ActionPlay();

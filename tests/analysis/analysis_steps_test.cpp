@@ -66,13 +66,13 @@ class AnalysisSteps : public ::testing::Test {
 
 TEST_F(AnalysisSteps, BuildTwiddlesMakesATableOrARunSaysMemoryRanOut) {
   analyzer.Settings.FFTSize = 256;
-  analyzer.AllocationLimit = 256 * 8;
+  analyzer.Memory.Limit = 256 * 8;
   ASSERT_TRUE(analyzer.Pipeline.BuildTwiddles(256));
   EXPECT_EQ(analyzer.Pipeline.Twiddles.size(), 256u);
   EXPECT_EQ(analyzer.Pipeline.Twiddles[0].re, 1024);  // cos(2pi/256) * 1024 + 0.5, truncated
   EXPECT_TRUE(shell.Messages.empty());
 
-  analyzer.AllocationLimit = 256 * 8 - 1;
+  analyzer.Memory.Limit = 256 * 8 - 1;
   EXPECT_FALSE(analyzer.Pipeline.BuildTwiddles(256));
   EXPECT_TRUE(analyzer.Pipeline.Twiddles.empty());
   EXPECT_TRUE(shell.Messages.empty()) << "the pipeline tells nobody";

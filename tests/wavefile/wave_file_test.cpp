@@ -209,7 +209,7 @@ TEST(WaveRead, RefusedFilesLeaveNoDocumentAndTheFormatAsBefore) {
     f.Analyzer.Settings.SamplingRate = 22050;
     f.Analyzer.Settings.PlotRangeDB = 70;
     // Any attempt to allocate a claimed size would show up as string 59, not 56.
-    f.Analyzer.AllocationLimit = 1 << 20;
+    f.Analyzer.Memory.Limit = 1 << 20;
     f.Load(path);
     ASSERT_EQ(f.Shell.Messages.size(), 1u);
     EXPECT_EQ(f.LastMessage().Text, c.Text);
@@ -231,7 +231,7 @@ TEST(WaveRead, NoMemoryForTheSamplesSaysHowMuchWasNeeded) {
   TScratchDir dir;
   std::string path = SoxTone(dir, "tone.wav", 11025, 16, 5000);
   TDocumentFixture f;
-  f.Analyzer.AllocationLimit = 9999;
+  f.Analyzer.Memory.Limit = 9999;
   f.Load(path);
   ASSERT_EQ(f.Shell.Messages.size(), 1u);
   EXPECT_EQ(f.LastMessage().Text, "Insufficient memory to load wave data.  10000 bytes needed.");
@@ -239,7 +239,7 @@ TEST(WaveRead, NoMemoryForTheSamplesSaysHowMuchWasNeeded) {
   EXPECT_EQ(f.Analyzer.Document.DocLoaded, 0);
 
   f.Shell.Messages.clear();
-  f.Analyzer.AllocationLimit = 8;  // not even the 16-byte format chunk fits
+  f.Analyzer.Memory.Limit = 8;  // not even the 16-byte format chunk fits
   f.Load(path);
   ASSERT_EQ(f.Shell.Messages.size(), 1u);
   EXPECT_EQ(f.LastMessage().Text, LoadResString(StrInsufficientMemory));
