@@ -269,6 +269,7 @@ void TRunControl::CMPostProcess() {
   StopIfRunning();
   A.Settings.OpMode = ModePostProcess;
   // A recording's spare room goes back; the data itself stays.
+  if (A.Document.BufferSize > A.Document.DataLength) A.Document.SamplesChanging();
   if (A.Document.BufferSize > A.Document.DataLength && !A.Memory.AllocateBytes(A.Document.Data, A.Document.DataLength))
     A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
   A.Document.BufferSize = A.Document.DataLength;

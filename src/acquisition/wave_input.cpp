@@ -125,6 +125,8 @@ bool PrepareRecordingBuffer(TAnalyzer& a) {
     if (a.Settings.BytesPerSample() == 2 && size % 2 != 0) --size;
     return size;
   };
+  // The buffer grows or is made anew, and the device writes into it.
+  a.Document.SamplesChanging();
 
   if (a.Document.DocLoaded) {
     // The header may only ever cover memory the buffer really has.

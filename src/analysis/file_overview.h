@@ -13,7 +13,9 @@
 #include <vector>
 
 struct TOverviewRequest {
-  std::shared_ptr<const std::vector<uint8_t>> Samples;  // the document's bytes (a copy the caller no longer changes)
+  // The document's bytes, unchanged until the computation has returned (the
+  // window passes a view of the document's own; a caller may also hand over a copy).
+  std::shared_ptr<const std::vector<uint8_t>> Samples;
   uint32_t DataLength = 0;                              // valid bytes of Samples
   int BytesPerSample = 1;                               // 1 unsigned 8-bit, 2 signed 16-bit
   int FFTSize = 512;

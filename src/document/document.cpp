@@ -18,3 +18,16 @@ void TDocument::FollowDevice(uint32_t base, uint32_t moved, int bytesPerSample, 
   PositionBytes = WholeSamples(base + moved, bytesPerSample);
   if (recording && Position > DataLength) DataLength = Position;
 }
+
+void TDocument::AddSampleReader(const void* owner, std::function<void()> stop) {
+  RemoveSampleReader(owner);
+  SampleReaders.emplace_back(owner, std::move(stop));
+}
+
+void TDocument::RemoveSampleReader(const void* owner) {
+  std::erase_if(SampleReaders, [owner](const auto& reader) { return reader.first == owner; });
+}
+
+void TDocument::SamplesChanging() {
+  for (const auto& reader : SampleReaders) reader.second();
+}

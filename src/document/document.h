@@ -4,8 +4,10 @@
 // it. Positions are byte offsets that always fall on whole samples. No Qt.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/document_host.h"
@@ -74,6 +76,15 @@ class TDocument {
   // The end of the valid data, on a whole sample.
   uint32_t End() const;
 
+  // ---- Readers of the samples on other threads ----
+  // A reader that works on Data on a thread of its own (the overview's
+  // computation reads it in place) registers how to stop it. Everything that
+  // frees, reallocates or rewrites the samples calls SamplesChanging first, on
+  // the window's thread; each stop returns only when its reader is done.
+  void AddSampleReader(const void* owner, std::function<void()> stop);
+  void RemoveSampleReader(const void* owner);
+  void SamplesChanging();
+
   // ---- Files (file_commands.cpp) ----
   void LoadWaveFile();
   // The first step of a load: opens FileName, has the shell choose the channel
@@ -113,6 +124,7 @@ class TDocument {
   TAnalyzerShell& Shell;
   const TMemoryBudget& Memory;
   TDocumentHost& Host;
+  std::vector<std::pair<const void*, std::function<void()>>> SampleReaders;
   std::string PreparedName;
   TSourceOpen Prepared;
 };

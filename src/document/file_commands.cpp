@@ -183,6 +183,7 @@ void TDocument::LoadWaveFile() {
     return;
   }
 
+  SamplesChanging();
   Data = std::move(samples);
   DataLength = BufferSize = static_cast<uint32_t>(Data.size());
   DocSource = info;
@@ -227,6 +228,7 @@ void TDocument::CloseDocument() {
     // Yes or No in the prompt has closed the document already.
     if (DocLoaded) {
       Host.DiscardJournal();  // the user let the recording go
+      SamplesChanging();
       Data.clear();
       Data.shrink_to_fit();
       Empty();
@@ -273,6 +275,7 @@ void TDocument::CMFileNew() {
   if (!QuerySave()) return;
   if (DocLoaded) CloseDocument();
   if (DocLoaded) return;
+  SamplesChanging();
   Data.clear();
   Empty();
   DocLoaded = DocUntitled = DocModified = DocConverted = 0;

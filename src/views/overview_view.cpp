@@ -24,8 +24,9 @@ constexpr int MinimumVisibleColumns = 4;
 
 }  // namespace
 
-// One computation: the worker thread works on its own copy of the samples and
-// writes only here; the window polls it and takes the result when it is done.
+// One computation: the worker thread reads the document's samples in place
+// (the document stops it before it changes them) and writes only here; the
+// window polls it and takes the result when it is done.
 struct TOverviewPlot::TJob {
   TOverviewRequest Request;
   TOverviewResult Result;
@@ -43,9 +44,17 @@ TOverviewPlot::TOverviewPlot(const TViewContext& context, QWidget* parent) : TPl
   setFocusPolicy(Qt::ClickFocus);
   PollTimer.setInterval(PollIntervalMs);
   connect(&PollTimer, &QTimer::timeout, this, [this] { PollJob(); });
+  // Whatever the samples become, the next Follow computes them afresh.
+  Analyzer.Document.AddSampleReader(this, [this] {
+    StopJob();
+    HaveKey = false;
+  });
 }
 
-TOverviewPlot::~TOverviewPlot() { StopJob(); }
+TOverviewPlot::~TOverviewPlot() {
+  Analyzer.Document.RemoveSampleReader(this);
+  StopJob();
+}
 
 // ---- Following the document and the settings ----
 
@@ -93,7 +102,9 @@ void TOverviewPlot::StartJob() {
     const TAnalyzer& a = Analyzer;
     auto job = std::make_unique<TJob>();
     const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
-    job->Request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(), a.Document.Data.begin() + bytes);
+    // A view of the document's own bytes, owning nothing: they stay as they
+    // are until the document's SamplesChanging has stopped this job.
+    job->Request.Samples = std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<const std::vector<uint8_t>>(), &a.Document.Data);
     job->Request.DataLength = static_cast<uint32_t>(bytes);
     job->Request.BytesPerSample = a.Settings.BytesPerSample();
     job->Request.FFTSize = a.Settings.FFTSize;
@@ -150,6 +161,8 @@ void TOverviewPlot::WaitUntilReady() {
   if (Job->Worker.joinable()) Job->Worker.join();
   PollJob();
 }
+
+const uint8_t* TOverviewPlot::SamplesInUse() const { return Job ? Job->Request.Samples->data() : nullptr; }
 
 void TOverviewPlot::Refresh() {
   TPlotBase::Refresh();

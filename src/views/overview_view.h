@@ -36,6 +36,8 @@ class TOverviewPlot : public TPlotBase {
   // For tests and the tool: waits until the computation in progress is done.
   void WaitUntilReady();
   bool Computing() const { return Job != nullptr; }
+  // The bytes the computation in progress reads (null when none runs).
+  const uint8_t* SamplesInUse() const;
   const TOverviewResult& Result() const { return Shown; }
   // The colours the picture gives column `column`, bin 0 first.
   std::vector<QRgb> ColumnColours(int column) const;

@@ -133,6 +133,50 @@ TEST_F(OverviewTest, FollowsTheDocumentAndTheSettings) {
   EXPECT_EQ(overview.Result().Columns, 0);
 }
 
+TEST_F(OverviewTest, ReadsTheDocumentsSamplesInPlaceAndIsStoppedBeforeTheyChange) {
+  // Long enough that each computation is still running when the samples change
+  // (the sanitizer build reports a read of freed samples otherwise).
+  WriteSettings("[Mode]\nOpMode=2\n[Settings]\nfft_size=256\nOverlapPercent=50\n");
+  const std::string first = MakeWave("first.wav", "-r 44100 -b 16", "synth 60 sine 300-3000");
+  const std::string second = MakeWave("second.wav", "-r 44100 -b 16", "synth 50 sine 1000");
+  TMainFrame& frame = StartFrame(first);
+  frame.show();
+  TDocument& doc = frame.Analyzer.Document;
+  frame.Command(CM_OVERVIEW);
+  TOverviewPlot* overview = Overview(frame);
+  ASSERT_NE(overview, nullptr);
+  ASSERT_TRUE(overview->Computing());
+  EXPECT_EQ(overview->SamplesInUse(), doc.Data.data()) << "the overview reads the document's own samples";
+
+  // Another file while it computes: stopped before the samples go, then computed for the new ones.
+  Prompts.OpenAnswers = {second};
+  frame.Command(CM_FILEOPEN);
+  ASSERT_EQ(doc.DataLength, 50u * 44100 * 2);
+  ASSERT_TRUE(overview->Computing());
+  EXPECT_EQ(overview->SamplesInUse(), doc.Data.data());
+  overview->WaitUntilReady();
+  EXPECT_EQ(overview->Result().Blocks, OverviewBlockCount(doc.DataLength, 2, 256, 128));
+
+  // A recording appended while it computes: stopped before the buffer grows,
+  // idle while the device writes, computed again for the whole recording.
+  frame.Command(CM_RECORDER);
+  doc.Seek(doc.DataLength);
+  frame.Analyzer.Settings.FFTSize = 512;
+  frame.Analyzer.ApplySettings();
+  ASSERT_TRUE(overview->Computing());
+  frame.Command(CM_KEYRUN);
+  ASSERT_EQ(frame.Analyzer.Run.RunState, StateRecording);
+  EXPECT_FALSE(overview->Computing());
+  for (int i = 0; i < 5; ++i) frame.Analyzer.Run.OnTimer(RunTimerId);
+  overview->Follow();
+  EXPECT_FALSE(overview->Computing()) << "nothing is computed while the device writes";
+  frame.Command(CM_KEYSTOP);
+  ASSERT_EQ(frame.Analyzer.Run.RunState, StateStopped);
+  overview->Follow();
+  overview->WaitUntilReady();
+  EXPECT_EQ(overview->Result().Blocks, OverviewBlockCount(doc.DataLength, 2, 512, 256));
+}
+
 TEST_F(OverviewTest, ZoomsInAndOutInTime) {
   const std::string wave = MakeWave("zoom.wav", "-r 11025 -b 8", "synth 6 sine 500");
   TMainFrame& frame = StartFrame(wave);
