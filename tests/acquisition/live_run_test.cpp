@@ -14,6 +14,7 @@
 #include "acquisition/analyzer.h"
 #include "platform/live_backends.h"
 #include "platform/live_sound.h"
+#include "platform/pulse_sound.h"
 #include "support/recording_shell.h"
 
 namespace {
@@ -211,5 +212,46 @@ TEST_P(LiveRunTest, GaplessRealTimeLosesNoSample) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, LiveRunTest, ::testing::Values("pulse", "qt"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// With the server present a saved kind resolves to the real device: a server
+// input runs at its number (and a run records its kind), a generator saved at
+// the number it had without a server is found after the server's inputs.
+TEST(LiveSavedInput, ASavedKindResolvesToItsDevice) {
+  VELKOR_REQUIRE_SOUND_SERVER();
+  TPulseSoundSystem sound(CreateSignalGeneratorSystem(TSimSignal{}));
+  const int generator = sound.SignalGeneratorDevice();
+  ASSERT_GT(generator, 0) << "the generator after the server's inputs";
+  const auto input = static_cast<int16_t>(LiveInputNamed(sound, "Velkor-Null-Input"));
+  const struct {
+    const char* Name;
+    int16_t Kind;
+    int16_t Saved;
+    int16_t Resolved;
+  } cases[] = {
+      {"server input", InputKindServer, input, input},
+      {"generator saved without a server", InputKindGenerator, 0, static_cast<int16_t>(generator)},
+      {"unknown, then recorded", InputKindUnknown, input, input},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingShell shell;
+    TAnalyzer analyzer(shell, sound);
+    analyzer.Run.TimeSource = [] { return int32_t{0}; };
+    analyzer.Settings.InputKind = c.Kind;
+    analyzer.Settings.DeviceID = c.Saved;
+    analyzer.Settings.OpMode = ModeRealTime;
+    analyzer.Run.ProbeDevice();
+    analyzer.ApplySettings();
+    analyzer.Run.ActionRun();
+    EXPECT_EQ(analyzer.Run.RunState, StateRunning) << (shell.Messages.empty() ? "" : shell.Messages[0].Text);
+    EXPECT_EQ(analyzer.Settings.DeviceID, c.Resolved);
+    EXPECT_EQ(analyzer.Settings.InputKind, c.Resolved == generator ? InputKindGenerator : InputKindServer);
+    analyzer.Run.ActionStop();
+  }
+}
 
 }  // namespace
