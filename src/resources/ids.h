@@ -131,6 +131,7 @@ enum TStringId : int {
   // -- 310..319: structure --
   // -- 320..359: measuring and desktop use --
   StrCannotWriteReason = 320,     // "Cannot write %s: %s."
+  StrDBFS = 321,                  // "dBFS": the unit of levels against full scale
   // -- 360..379: faults --
   StrSettingsNotSaved = 360,      // "The settings could not be saved in %s: %s."
   StrJournalFound = 361,          // the recording journal found at start-up
@@ -324,6 +325,8 @@ enum TDisplayControlId : int {
   IdDisplayBarReadout = 1760,
   IdDisplayPeakHold = 1761,
   IdDisplayColourMap = 1762,
+  IdDisplayLevelsDBFS = 1763,
+  IdDisplayHoverReadout = 1764,
 };
 enum TOverviewControlId : int {
   IdSpeedList = 1601,

@@ -133,6 +133,7 @@ const TStringEntry StringTable[] = {
     {271, QT_TRANSLATE_NOOP("StringTable", "Peak: %.1f Hz")},
     // Measuring and desktop use.
     {StrCannotWriteReason, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s: %s.")},
+    {StrDBFS, QT_TRANSLATE_NOOP("StringTable", "dBFS")},
     // What was not written, and why; the recording kept through a crash.
     {StrSettingsNotSaved, QT_TRANSLATE_NOOP("StringTable", "The settings could not be saved in %s: %s.")},
     {StrJournalFound, QT_TRANSLATE_NOOP("StringTable", "A recording that was not saved was found: %s long, made %s.\n\nSave it to a file, open it, or discard it?")},

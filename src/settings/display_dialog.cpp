@@ -21,7 +21,9 @@ TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer)
       MarkerLevelsCheck(Button(IdDisplayMarkerLevels)),
       BarReadoutCheck(Button(IdDisplayBarReadout)),
       PeakHoldCheck(Button(IdDisplayPeakHold)),
-      ColourMapCheck(Button(IdDisplayColourMap)) {}
+      ColourMapCheck(Button(IdDisplayColourMap)),
+      LevelsDBFSCheck(Button(IdDisplayLevelsDBFS)),
+      HoverReadoutCheck(Button(IdDisplayHoverReadout)) {}
 
 void TDisplayDialog::SetupWindow() {
   const TDisplayOptions& options = Analyzer.Settings.Display;
@@ -33,6 +35,8 @@ void TDisplayDialog::SetupWindow() {
   BarReadoutCheck->setChecked(options.BarReadout != 0);
   PeakHoldCheck->setChecked(options.PeakHold != 0);
   ColourMapCheck->setChecked(options.ColourMap != 0);
+  LevelsDBFSCheck->setChecked(options.LevelsDBFS != 0);
+  HoverReadoutCheck->setChecked(options.HoverReadout != 0);
 }
 
 void TDisplayDialog::Ok() {
@@ -49,11 +53,14 @@ void TDisplayDialog::Ok() {
   options.BarReadout = BarReadoutCheck->isChecked() ? 1 : 0;
   options.PeakHold = PeakHoldCheck->isChecked() ? 1 : 0;
   options.ColourMap = ColourMapCheck->isChecked() ? 1 : 0;
+  options.LevelsDBFS = LevelsDBFSCheck->isChecked() ? 1 : 0;
+  options.HoverReadout = HoverReadoutCheck->isChecked() ? 1 : 0;
   accept();
 }
 
 void TDisplayDialog::HandleDefaults() {
-  for (QAbstractButton* check : {LogCheck, FitCheck, MarkerLevelsCheck, BarReadoutCheck, PeakHoldCheck, ColourMapCheck})
+  for (QAbstractButton* check : {LogCheck, FitCheck, MarkerLevelsCheck, BarReadoutCheck, PeakHoldCheck, ColourMapCheck,
+                                 LevelsDBFSCheck, HoverReadoutCheck})
     check->setChecked(false);
   BandLowField->setText(QStringLiteral("0"));
   BandHighField->setText(QStringLiteral("0"));

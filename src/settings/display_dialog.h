@@ -20,6 +20,8 @@ class TDisplayDialog : public TTemplateDialog {
   QAbstractButton* BarReadoutCheck;
   QAbstractButton* PeakHoldCheck;
   QAbstractButton* ColourMapCheck;
+  QAbstractButton* LevelsDBFSCheck;
+  QAbstractButton* HoverReadoutCheck;
 
  protected:
   void Ok() override;

@@ -23,6 +23,8 @@ struct TDisplayOptions {
   int16_t BarReadout = 0;     // the cursor readout gives the bar under the pointer
   int16_t PeakHold = 0;       // max-hold trace over the spectrum bars
   int16_t ColourMap = 0;      // spectrogram colours: 0 the eight level colours, 1 continuous
+  int16_t LevelsDBFS = 0;     // levels against full scale: 0 dBFS is a full-scale sine
+  int16_t HoverReadout = 0;   // the pointer's frequency, note and level shown as it moves
 
   TFrequencyBand Band() const { return {static_cast<double>(BandLowHz), static_cast<double>(BandHighHz)}; }
   void SetBand(TFrequencyBand band);

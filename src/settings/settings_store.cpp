@@ -35,6 +35,8 @@ constexpr TDisplayKey DisplayKeys[] = {
     {"BarReadout", &TDisplayOptions::BarReadout, nullptr, 1},
     {"PeakHold", &TDisplayOptions::PeakHold, nullptr, 1},
     {"ColourMap", &TDisplayOptions::ColourMap, nullptr, 1},
+    {"LevelsDBFS", &TDisplayOptions::LevelsDBFS, nullptr, 1},
+    {"HoverReadout", &TDisplayOptions::HoverReadout, nullptr, 1},
 };
 
 // Placement keys of each view kind with their defaults; the four plots in

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QPixmap>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -161,7 +162,14 @@ int TAnalyzerApp::Run(const std::string& fileName) {
   // Scripted runs (the smoke test, screenshots) send Exit after a delay.
   if (const char* delay = std::getenv("VELKOR_EXIT_AFTER_MS")) {
     TMainFrame* frame = Frame.get();
-    QTimer::singleShot(std::atoi(delay), frame, [frame] { frame->Command(CM_EXIT); });
+    // VELKOR_SCREENSHOT names a PNG file that gets the window's picture just
+    // before: drawn by the program itself, it is the same on every display server.
+    const char* shot = std::getenv("VELKOR_SCREENSHOT");
+    const QString shotPath = shot ? QString::fromLocal8Bit(shot) : QString();
+    QTimer::singleShot(std::atoi(delay), frame, [frame, shotPath] {
+      if (!shotPath.isEmpty()) frame->grab().save(shotPath, "PNG");
+      frame->Command(CM_EXIT);
+    });
   }
   const int status = exec();
   Frame.reset();  // saves the settings

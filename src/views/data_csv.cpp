@@ -6,6 +6,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
+#include "views/level_scale.h"
 
 namespace {
 
@@ -18,14 +19,20 @@ void Append(std::string& text, const char* format, auto... values) {
 
 }  // namespace
 
-std::string SpectrumCsv(const TAnalyzer& a) {
-  std::string text = "bin,hz,magnitude,db\n";
+std::string SpectrumCsv(const TAnalyzer& a, bool dbfs) {
+  std::string text = dbfs ? "bin,hz,magnitude,db,dbfs\n" : "bin,hz,magnitude,db\n";
   const double full = static_cast<double>(a.Settings.FFTSize) * a.Settings.FullScale();
   for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin) {
     const uint32_t m = a.Pipeline.AvgSpectrum[bin];
     Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, m);
-    if (m == 0 || !(full > 0)) text += "-inf\n";
-    else Append(text, "%.2f\n", 20.0 * std::log10(m / full));
+    if (m == 0 || !(full > 0)) text += "-inf";
+    else Append(text, "%.2f", 20.0 * std::log10(m / full));
+    if (dbfs) {
+      const double level = MagnitudeDBFS(m, a.Settings);
+      if (std::isinf(level)) text += ",-inf";
+      else Append(text, ",%.2f", level);
+    }
+    text += '\n';
   }
   return text;
 }

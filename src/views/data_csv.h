@@ -11,7 +11,8 @@ class TAnalyzer;
 // bin,hz,magnitude,db of the averaged spectrum; hz as velkor-analyze
 // --spectrum writes it, db = 20 log10(magnitude / (FFTSize x FullScale)),
 // the level below a full-scale bin (-inf for 0).
-std::string SpectrumCsv(const TAnalyzer& analyzer);
+// With `dbfs` a fifth column, dbfs, gives the level against a full-scale sine.
+std::string SpectrumCsv(const TAnalyzer& analyzer, bool dbfs = false);
 
 struct TSpectrumLine {
   int64_t Block = 0;   // from 0

@@ -116,7 +116,7 @@ void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, 
   DrawUpwardText(p, QPoint(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2), title);
 }
 
-void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continuous) {
+void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continuous, bool dbfs) {
   const QFontMetrics metrics(p.font());
   const int x0 = plot.right() + 6;
   const int band = plot.height() / Levels;
@@ -129,10 +129,11 @@ void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continu
   for (int i = 0; i < Levels; ++i) {
     const int bottom = plot.bottom() + 1 - i * band;
     if (!continuous) p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
-    DrawTopText(p, x0 + 11, bottom - metrics.height() / 2, TTextAlign::Left,
-                QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, i)));
+    DrawTopText(p, x0 + 11, bottom - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, i, dbfs));
   }
-  DrawTopText(p, x0 + 11, plot.bottom() + 1 - Levels * band - metrics.height() / 2, TTextAlign::Left, QStringLiteral("-0"));
+  const int top = plot.bottom() + 1 - Levels * band;
+  DrawTopText(p, x0 + 11, top - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, Levels, dbfs));
+  if (dbfs) DrawTopText(p, x0, top - 3 * metrics.height() / 2 - 2, TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
 }
 
 }  // namespace
@@ -212,7 +213,7 @@ void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewSc
   const int bins = s.Result ? s.Result->Bins : a.Settings.FFTSize / 2;
   DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? ScrollBarHeight : 0));
   DrawFrequencyAxis(p, plot, s, bins);
-  DrawLegend(p, plot, a, s.Continuous);
+  DrawLegend(p, plot, a, s.Continuous, s.LevelsDBFS);
 
   if (s.PositionColumn >= 0 && s.VisibleColumns > 0) {
     const double at = (s.PositionColumn - s.FirstColumn) / s.VisibleColumns;

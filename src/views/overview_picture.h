@@ -39,6 +39,7 @@ struct TOverviewScene {
   bool ScrollBarGap = false;                 // room under the plot for the window's scroll bar
   bool Printing = false;                     // black on white
   bool Continuous = false;                   // levels are steps of the continuous colour map
+  bool LevelsDBFS = false;                   // the legend reads dBFS
 };
 
 // The plot rectangle (right and bottom edges excluded) within `size`.

@@ -270,6 +270,7 @@ TOverviewScene TOverviewPlot::Scene() const {
   s.ScrollBarGap = !IsPrinting;
   s.Printing = IsPrinting;
   s.Continuous = Display().ColourMap != 0;
+  s.LevelsDBFS = Display().LevelsDBFS != 0;
   return s;
 }
 

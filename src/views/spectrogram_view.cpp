@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "acquisition/analyzer.h"
+#include "resources/string_table.h"
 #include "views/colour_map.h"
 #include "settings/display_options.h"
 #include "views/drawing_objects.h"
+#include "views/level_scale.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
 
@@ -36,6 +38,13 @@ QRgb TSpectrogramPlot::LevelRgb(int level) { return LevelPalette[std::clamp(leve
 double TSpectrogramPlot::LegendValue(const TAnalyzer& a, int i) {
   if (a.Settings.ScaleType == ScaleLogarithmic) return -(a.Settings.PlotRangeDB / 8.0) * (8 - i);
   return i == 0 ? -48.0 * a.Settings.BytesPerSample() : 20.0 * std::log10(i / 8.0);
+}
+
+QString LegendLabel(const TAnalyzer& a, int level, bool dbfs) {
+  // Whole decibels: the legend's column has room for "-104" but not "-104.0".
+  if (dbfs) return QString::asprintf("%.0f", DBFSAtHeight(ComputeScaleReference(a), a.Settings, level / 8.0));
+  if (level >= 8) return QStringLiteral("-0");
+  return QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, level));
 }
 
 int TSpectrogramPlot::MapStep(uint32_t p, const TScaleReference& ref) {
@@ -129,12 +138,13 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
       dc.fillRect(EdgeRect(x0, r.B - y - 1, x0 + 8, r.B - y),
                   QColor(PerceptualColour((y + 0.5) / std::max(height, 1))));
   }
+  const bool dbfs = Display().LevelsDBFS != 0;
   for (int i = 0; i < 8; ++i) {
     if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
-    const double label = LegendValue(Analyzer, i);
-    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, QString::asprintf("%2.1f", label));
+    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, LegendLabel(Analyzer, i, dbfs));
   }
-  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, QStringLiteral("-0"));
+  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, LegendLabel(Analyzer, 8, dbfs));
+  if (dbfs) DrawTopText(dc, x0, std::max(0, r.B - 8 * band - 3 * h / 2 - 2), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
   dc.restore();
 }
 

@@ -11,6 +11,10 @@
 #include "views/history_view.h"
 #include "views/level_table.h"
 
+// The legend's label at the bottom of colour band `level` (8: the top): dB
+// below the top as written, or dBFS.
+QString LegendLabel(const TAnalyzer& analyzer, int level, bool dbfs);
+
 class TSpectrogramPlot : public THistoryPlot {
   Q_OBJECT
  public:

@@ -9,6 +9,7 @@
 #include "settings/display_options.h"
 #include "views/data_csv.h"
 #include "views/drawing_objects.h"
+#include "views/level_scale.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
 
@@ -226,6 +227,8 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
 
 float TSpectrumPlot::LevelDB(uint32_t v) const {
   const TScaleReference ref = ComputeScaleReference(Analyzer);
+  if (Display().LevelsDBFS)
+    return static_cast<float>(v == 0 ? DBFSAtHeight(ref, Analyzer.Settings, 0.0) : MagnitudeDBFS(v, Analyzer.Settings));
   if (ref.Logarithmic) {
     if (v == 0) return static_cast<float>(-Analyzer.Settings.PlotRangeDB);
     return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
@@ -235,6 +238,7 @@ float TSpectrumPlot::LevelDB(uint32_t v) const {
 }
 
 QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
+  if (Display().LevelsDBFS) return QString::asprintf("%.1f %s", LevelDB(v), LoadResString(StrDBFS));
   if (Analyzer.Settings.ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
   const TScaleReference ref = ComputeScaleReference(Analyzer);
   return QString::asprintf("%.3f", static_cast<double>(v) / ref.Divisor);
@@ -255,6 +259,11 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
+  if (Display().LevelsDBFS) {
+    DrawLevelAxis(dc, fh);
+    dc.restore();
+    return;
+  }
   DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromUtf8(LoadResString(StrDecibels)));
   if (Analyzer.Settings.ScaleType == ScaleLinear) {
     int level = plotHeight;
@@ -274,6 +283,20 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
     }
   }
   dc.restore();
+}
+
+void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
+  // Round levels at their true heights; the unit above the labels, where the
+  // top one leaves room.
+  const TPlotRect& r = PlotRect;
+  const int plotHeight = r.B - r.T + 1;
+  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  for (const TLevelTick& tick : LevelTicks(ref, Analyzer.Settings, plotHeight, fontHeight + 2)) {
+    const int y = r.B - static_cast<int>(std::lround(tick.Height * plotHeight));
+    DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
+    DrawTopText(dc, r.L - 10, y - fontHeight / 2, TTextAlign::Right, QString::number(tick.DBFS));
+  }
+  DrawTopText(dc, 4, std::max(0, r.T - fontHeight - 1), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
 }
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
@@ -299,6 +322,10 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
   }
   const TPlotRect& r = PlotRect;
   if (r.B == r.T) return 0.0f;
+  if (Display().LevelsDBFS) {
+    const double height = static_cast<double>(r.B - p.y()) / (r.B - r.T);
+    return static_cast<float>(DBFSAtHeight(ComputeScaleReference(Analyzer), Analyzer.Settings, height));
+  }
   if (Analyzer.Settings.ScaleType == ScaleLinear) {
     if (p.y() < r.B - 2) return static_cast<float>(20.0 * std::log10(static_cast<double>(r.B - p.y()) / (r.B - r.T)));
     return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample());
@@ -332,6 +359,6 @@ void TSpectrumPlot::PrintContents(QPainter& painter) {
 }
 
 bool TSpectrumPlot::DataCsv(std::string& text) const {
-  text = SpectrumCsv(Analyzer);
+  text = SpectrumCsv(Analyzer, Display().LevelsDBFS != 0);
   return true;
 }

@@ -42,7 +42,8 @@ class TSpectrumPlot : public TPlotBase {
   int Pitch() const { return BarWidth + BarGap; }
 
   // The level of a magnitude as the amplitude axis reads it: dB below the
-  // top of the plot (0 at the top); the axis's bottom for a magnitude of 0.
+  // top of the plot (0 at the top), or dBFS with the levels against full
+  // scale; the axis's bottom for a magnitude of 0.
   float LevelDB(uint32_t magnitude) const;
   // A marker's level as its label shows it: dB on the decibel scale, the
   // fraction of the plot's top on the linear one.
@@ -67,6 +68,8 @@ class TSpectrumPlot : public TPlotBase {
   void CalcBarSize();
   void DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect);
   void DrawFreqAxis(QPainter& dc, const QRect& paintRect);
+  // The level axis in dBFS (the display options' levels against full scale).
+  void DrawLevelAxis(QPainter& dc, int fontHeight);
   void DrawSpectrum(QPainter& dc, const QRect& paintRect);
   void DrawBar(QPainter& dc, int bin, int height, const QColor& colour);
   void DrawFittedSpectrum(QPainter& dc);

@@ -1,0 +1,34 @@
+#pragma once
+// Levels against full scale (dBFS), for the views that can show them: 0 dBFS
+// is the magnitude a full-scale sine gives on its own bin. The smoothing
+// windows are normalised for amplitude, so this holds for every window; a bin
+// magnitude is |re| + |im|, so a tone between the axes of its phase reads up
+// to 3 dB above its true level. Also the ticks of a level axis in dBFS.
+
+#include <cstdint>
+#include <vector>
+
+struct TAnalyzerSettings;
+struct TScaleReference;
+
+// The magnitude of 0 dBFS: FFTSize x FullScale / 4 (half the block times the
+// peak, FullScale / 2, of a full-scale sine).
+double FullScaleSineMagnitude(const TAnalyzerSettings& settings);
+// 20 log10(magnitude / FullScaleSineMagnitude); -infinity for 0.
+double MagnitudeDBFS(uint32_t magnitude, const TAnalyzerSettings& settings);
+// The level at the top of the plot (the top colour of a picture) in dBFS.
+double TopDBFS(const TScaleReference& ref, const TAnalyzerSettings& settings);
+// The level at `height` (0 bottom .. 1 top) of the plot in dBFS; the lowest
+// tick's level at the bottom of a linear plot.
+double DBFSAtHeight(const TScaleReference& ref, const TAnalyzerSettings& settings, double height);
+
+struct TLevelTick {
+  int DBFS;       // a round level
+  double Height;  // where it lies: 0 at the bottom of the plot, 1 at the top
+};
+
+// Ticks at round levels from the top down, at least `minSpacing` pixels apart
+// on a plot `plotHeight` pixels high: every 6 dB (more where that is too
+// dense) on the decibel scale, down to where the linear scale crowds them.
+std::vector<TLevelTick> LevelTicks(const TScaleReference& ref, const TAnalyzerSettings& settings, int plotHeight,
+                                   int minSpacing);
