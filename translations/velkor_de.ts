@@ -294,6 +294,18 @@
         <source>Analysis Options</source>
         <translation>Analyseoptionen</translation>
     </message>
+    <message>
+        <source>Levels and Readout</source>
+        <translation>Pegel und Anzeige</translation>
+    </message>
+    <message>
+        <source>Levels in dBFS (0 = full-scale &amp;sine)</source>
+        <translation>Pegel in dBFS (0 = Sinus mit &amp;Vollaussteuerung)</translation>
+    </message>
+    <message>
+        <source>Readout while the pointer &amp;moves</source>
+        <translation>&amp;Messwert beim Bewegen des Zeigers</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>
@@ -1011,6 +1023,10 @@ In eine Datei speichern, öffnen oder verwerfen?</translation>
     <message>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
     </message>
 </context>
 </TS>

@@ -294,6 +294,18 @@
         <source>Analysis Options</source>
         <translation>Options d&apos;analyse</translation>
     </message>
+    <message>
+        <source>Levels and Readout</source>
+        <translation>Niveaux et lecture</translation>
+    </message>
+    <message>
+        <source>Levels in dBFS (0 = full-scale &amp;sine)</source>
+        <translation>Niveaux en dBFS (0 = &amp;sinus à pleine échelle)</translation>
+    </message>
+    <message>
+        <source>Readout while the pointer &amp;moves</source>
+        <translation>Lecture au &amp;passage du pointeur</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>
@@ -1011,6 +1023,10 @@ L&apos;enregistrer dans un fichier, l&apos;ouvrir ou l&apos;abandonner ?</transl
     <message>
         <source>&amp;Discard</source>
         <translation>&amp;Abandonner</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
     </message>
 </context>
 </TS>

@@ -143,7 +143,7 @@ constexpr TControlTemplate DisplayControls[] = {
     {K::GroupBox, -1, QT_TRANSLATE_NOOP("Dialog", "Spectrogram"), 8, 129, 138, 28},
     {K::AutoCheck, 1762, QT_TRANSLATE_NOOP("Dialog", "Co&ntinuous colour map"), 15, 141, 120, 12},
     {K::GroupBox, -1, QT_TRANSLATE_NOOP("Dialog", "Levels and Readout"), 8, 161, 138, 42},
-    {K::AutoCheck, IdDisplayLevelsDBFS, QT_TRANSLATE_NOOP("Dialog", "Levels in dB&FS (0 = full-scale sine)"), 15, 173, 128, 12},
+    {K::AutoCheck, IdDisplayLevelsDBFS, QT_TRANSLATE_NOOP("Dialog", "Levels in dBFS (0 = full-scale &sine)"), 15, 173, 128, 12},
     {K::AutoCheck, IdDisplayHoverReadout, QT_TRANSLATE_NOOP("Dialog", "Readout while the pointer &moves"), 15, 187, 128, 12},
     {K::DefaultButton, IdOk, QT_TRANSLATE_NOOP("Dialog", "&Ok"), 154, 10, 40, 14},
     {K::PushButton, IdCancel, QT_TRANSLATE_NOOP("Dialog", "&Cancel"), 154, 28, 40, 14},
