@@ -37,6 +37,7 @@
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
 #include "shell/user_prompts.h"
+#include "views/hover_readout.h"
 #include "views/overview_view.h"
 #include "views/plot_base.h"
 #include "views/view_export.h"
@@ -556,6 +557,7 @@ void TMainFrame::CreateChild() {
   const TViewKindEntry* entry = KindEntry(NextViewKind);
   TPlotBase* view = InitChild();
   if (!view) return;
+  new THoverReadout(view, Analyzer);  // owned by the view; shows only with its display option
   QMdiSubWindow* window = MdiClient->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setWindowIcon(QIcon(entry->Icon));

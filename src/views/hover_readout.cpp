@@ -1,0 +1,187 @@
+#include "views/hover_readout.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+#include "acquisition/analyzer.h"
+#include "resources/string_table.h"
+#include "settings/display_options.h"
+#include "views/plot_base.h"
+#include "views/spectrum_view.h"
+
+namespace {
+
+const char* const NoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+constexpr double LowestNoteHz = 16.0;
+constexpr int HighestHarmonic = 8;
+const QColor HarmonicColour(0, 200, 255);
+
+QString Hertz(double hz) { return hz >= 100.0 ? QString::asprintf("%.0f Hz", hz) : QString::asprintf("%.1f Hz", hz); }
+
+}  // namespace
+
+QString NoteName(double hz) {
+  if (!std::isfinite(hz) || hz < LowestNoteHz) return QString();
+  const double semitones = 69.0 + 12.0 * std::log2(hz / 440.0);
+  const long nearest = std::lround(semitones);
+  const int cents = static_cast<int>(std::lround((semitones - nearest) * 100.0));
+  const int octave = static_cast<int>(nearest / 12) - 1;
+  return QString::asprintf("%s%d %+d ct", NoteNames[nearest % 12], octave, cents);
+}
+
+// The harmonics as thin lines over the plot, each with its number at the top.
+class THarmonicMarks : public QWidget {
+ public:
+  explicit THarmonicMarks(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+  }
+  void Show(const std::vector<int>& columns, int top, int bottom) {
+    Columns = columns;
+    Top = top;
+    Bottom = bottom;
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(HarmonicColour, 1, Qt::DashLine));
+    for (size_t i = 0; i < Columns.size(); ++i) {
+      p.drawLine(Columns[i], Top, Columns[i], Bottom);
+      p.drawText(Columns[i] + 2, Top + p.fontMetrics().ascent(), QStringLiteral("%1f").arg(i + 2));
+    }
+  }
+
+ private:
+  std::vector<int> Columns;
+  int Top = 0, Bottom = 0;
+};
+
+THoverReadout::THoverReadout(TPlotBase* view, const TAnalyzer& analyzer)
+    : QObject(view), View(view), Analyzer(analyzer), Box(new QLabel(view)), Marks(new THarmonicMarks(view)) {
+  Box->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The plots keep their own colours whatever the desktop's palette: so does the box.
+  Box->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; color: black; border: 1px solid #606060; padding: 1px 3px; }"));
+  Box->hide();
+  view->installEventFilter(this);
+}
+
+bool THoverReadout::FrequencyAcross() const {
+  return View->ViewKind() == ViewSpectrum || View->ViewKind() == ViewSpectrogram;
+}
+
+QString THoverReadout::TextAt(QPoint p) const {
+  const TPlotRect& r = View->PlotRect;
+  if (p.x() < r.L || p.x() >= r.R || p.y() < r.T || p.y() >= r.B) return QString();
+  const TAnalyzer& a = Analyzer;
+  double hz = 0.0;
+  QStringList parts;
+  switch (View->ViewKind()) {
+    case ViewSpectrum: {
+      const auto* spectrum = static_cast<const TSpectrumPlot*>(View);
+      // Over a bar, the bar's own frequency: the level given is that bin's.
+      const int bin = spectrum->BinUnder(p.x());
+      const bool onBar = bin >= 0 && bin < MaxFFTSize;
+      hz = onBar ? spectrum->BinFrequency(bin) : spectrum->XValueAt(p);
+      parts << Hertz(hz) << NoteName(hz);
+      if (onBar) {
+        const char* unit = View->Display().LevelsDBFS ? LoadResString(StrDBFS) : LoadResString(StrDecibels);
+        parts << QString::asprintf("%.1f %s", spectrum->LevelDB(a.Pipeline.AvgSpectrum[bin]), unit);
+      }
+      break;
+    }
+    case ViewSpectrogram:
+      hz = View->XValueAt(p);
+      parts << Hertz(hz) << NoteName(hz) << QString::asprintf("%.3f s", View->YValueAt(p));
+      break;
+    case ViewOverview:
+      hz = View->YValueAt(p);
+      parts << Hertz(hz) << NoteName(hz) << QString::asprintf("%.3f s", View->XValueAt(p));
+      break;
+    default: return QString();
+  }
+  parts.removeAll(QString());
+  return parts.join(QStringLiteral("  "));
+}
+
+std::vector<int> THoverReadout::HarmonicColumns(QPoint p) const {
+  std::vector<int> columns;
+  if (!FrequencyAcross()) return columns;
+  const TPlotRect& r = View->PlotRect;
+  const double f = View->XValueAt(p);
+  if (!(f > 0)) return columns;
+  int x = r.L;
+  for (int h = 2; h <= HighestHarmonic; ++h) {
+    // Frequency grows along the plot: the first column at or past h f.
+    while (x < r.R && View->XValueAt(QPoint(x, p.y())) < h * f) ++x;
+    if (x >= r.R) break;
+    columns.push_back(x);
+  }
+  return columns;
+}
+
+void THoverReadout::Hide() {
+  Box->hide();
+  Marks->hide();
+}
+
+void THoverReadout::Follow(QPoint p, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  LastPoint = p;
+  // The readout of a held button takes over; without the option nothing shows.
+  if (!View->Display().HoverReadout || buttons != Qt::NoButton) {
+    Hide();
+    return;
+  }
+  const QString text = TextAt(p);
+  if (text.isEmpty()) {
+    Hide();
+    return;
+  }
+  Box->setText(text);
+  Box->adjustSize();
+  // Beside the pointer, turned back inside the view at its edges.
+  QPoint at = p + QPoint(12, 12);
+  if (at.x() + Box->width() > View->width()) at.setX(p.x() - 8 - Box->width());
+  if (at.y() + Box->height() > View->height()) at.setY(p.y() - 8 - Box->height());
+  Box->move(std::max(at.x(), 0), std::max(at.y(), 0));
+  Box->raise();
+  Box->show();
+  if (modifiers & Qt::ShiftModifier) {
+    Marks->Show(HarmonicColumns(p), View->PlotRect.T, View->PlotRect.B - 1);
+  } else {
+    Marks->hide();
+  }
+}
+
+bool THoverReadout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != View) return false;
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      auto* move = static_cast<QMouseEvent*>(event);
+      Follow(move->position().toPoint(), move->modifiers(), move->buttons());
+      break;
+    }
+    case QEvent::MouseButtonPress: Hide(); break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Shift && Box->isVisible()) Follow(LastPoint, key->modifiers(), Qt::NoButton);
+      break;
+    }
+    case QEvent::Leave:
+    case QEvent::Hide: Hide(); break;
+    default: break;
+  }
+  return false;
+}
