@@ -503,6 +503,10 @@
         <source>&amp;About</source>
         <translation>Ü&amp;ber Velkor</translation>
     </message>
+    <message>
+        <source>&amp;Use Measuring Defaults</source>
+        <translation>Voreinstellungen zum Messen &amp;verwenden</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>

@@ -503,6 +503,10 @@
         <source>&amp;About</source>
         <translation>À &amp;propos de Velkor</translation>
     </message>
+    <message>
+        <source>&amp;Use Measuring Defaults</source>
+        <translation>&amp;Utiliser les réglages de mesure</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>

@@ -194,6 +194,8 @@ enum TCommandId : int {
   CM_WHOLEBAND = 1754,
   // -- 2000..2049: sound --
   // -- 2200..2299: files --
+  // -- 2300..2349: measuring and desktop use --
+  CM_MEASURINGDEFAULTS = 2300,
 };
 
 // ---- Controls ----

@@ -56,6 +56,8 @@ const TMenuEntry MenuTable[] = {
     Item(QT_TRANSLATE_NOOP("Menu", "Dis&play..."), CM_DISPLAY),
     Item(QT_TRANSLATE_NOOP("Menu", "Sp&eed..."), CM_SPEED),
     Item(QT_TRANSLATE_NOOP("Menu", "A&nalysis..."), CM_ANALYSISOPTIONS),
+    Separator(),
+    Item(QT_TRANSLATE_NOOP("Menu", "&Use Measuring Defaults"), CM_MEASURINGDEFAULTS),
 
     Popup(QT_TRANSLATE_NOOP("Menu", "&Window")),
     Item(QT_TRANSLATE_NOOP("Menu", "&Cascade"), CM_CASCADECHILDREN),

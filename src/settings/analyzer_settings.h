@@ -53,6 +53,11 @@ struct TAnalyzerSettings {
   // no server answers is never taken for the generator now at its number.
   int16_t InputKind = InputKindUnknown;
 
+  // Measuring defaults (section [Measuring]): Hanning, fit to window, precise
+  // peak, dBFS, the hover readout and the continuous colour map together, and
+  // Enter as Ok in every dialog. Off by default.
+  int16_t MeasuringDefaults = 0;
+
   // How the frequency views draw (section [Display]).
   TDisplayOptions Display;
 

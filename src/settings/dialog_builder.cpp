@@ -263,6 +263,12 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
     if (Template.Controls[i].Id != -1) Controls[Template.Controls[i].Id] = Placed[i];
   FitToTexts();
 
+  // With the measuring defaults every dialog takes Enter as Ok.
+  if (Analyzer.Settings.MeasuringDefaults)
+    if (auto* ok = qobject_cast<QPushButton*>(Button(IdOk))) {
+      if (auto* cancel = qobject_cast<QPushButton*>(Button(IdCancel))) cancel->setDefault(false);
+      ok->setDefault(true);
+    }
   if (auto* ok = Button(IdOk)) connect(ok, &QAbstractButton::clicked, this, [this] { HandleOk(); });
   if (auto* cancel = Button(IdCancel)) connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   if (auto* defaults = Button(IdDefaults)) connect(defaults, &QAbstractButton::clicked, this, [this] { HandleDefaults(); });

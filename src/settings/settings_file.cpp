@@ -65,6 +65,7 @@ const TSettingKey SettingKeys[] = {
     {"Analysis", "PrecisePeak", "0", Field16<&TAnalyzerSettings::PrecisePeak>, nullptr, R::Flag, 0, 1, nullptr, 0},
     {"Analysis", "GaplessRealTime", "0", Field16<&TAnalyzerSettings::GaplessRealTime>, nullptr, R::Flag, 0, 1, nullptr, 0},
     {"Input", "Kind", "0", Field16<&TAnalyzerSettings::InputKind>, nullptr, R::Clamp, InputKindUnknown, InputKindGenerator, nullptr, 0},
+    {"Measuring", "Enabled", "0", Field16<&TAnalyzerSettings::MeasuringDefaults>, nullptr, R::Flag, 0, 1, nullptr, 0},
 };
 #undef CHOICES
 

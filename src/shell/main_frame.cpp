@@ -27,6 +27,7 @@
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
+#include "settings/measuring_defaults.h"
 #include "settings/display_dialog.h"
 #include "settings/help_link.h"
 #include "settings/options_commands.h"
@@ -196,6 +197,7 @@ const TMainFrame::TCommandEntry TMainFrame::CommandTable[] = {
     {CM_KEYREWIND, &TMainFrame::CMKey},
     {CM_KEYFORWARD, &TMainFrame::CMKey},
     {CM_DISPLAY, &TMainFrame::CMDisplay},
+    {CM_MEASURINGDEFAULTS, &TMainFrame::CMMeasuringDefaults},
     {CM_RESETPEAKHOLD, &TMainFrame::CMDisplay},
     {CM_ZOOMIN, &TMainFrame::CMDisplay},
     {CM_ZOOMOUT, &TMainFrame::CMDisplay},
@@ -288,6 +290,7 @@ void TMainFrame::SetupWindow() {
   for (int command : {CM_FILECLOSE, CM_FILESAVE, CM_FILESAVEAS}) EnableMenuItem(command, false);
   if (!Analyzer.Document.FileName.empty()) Analyzer.Document.LoadWaveFile();
   UpdateModeMenu();
+  UpdateOptionsMenu();
   RebuildToolbar();
   setAcceptDrops(true);
 }
@@ -317,7 +320,7 @@ void TMainFrame::BuildMenus() {
   std::vector<QMenu*> menus;
   Actions = BuildMainMenu(menuBar(), [this](int command) { Command(command); }, &menus);
   for (int command : {CM_REALTIME, CM_RECORDER, CM_POSTPROCESS, CM_TIMESERIES, CM_SPECTRUM, CM_SPECTROGRAM, CM_SURFACE,
-                      CM_OVERVIEW})
+                      CM_OVERVIEW, CM_MEASURINGDEFAULTS})
     Actions[command]->setCheckable(true);
   for (const TMenuKey& entry : MenuKeys) {
     QList<QKeySequence> keys;
@@ -485,6 +488,15 @@ void TMainFrame::CMKey(int command) {
       (Analyzer.Run.*entry.Action[mode - 1])();
     return;
   }
+}
+
+void TMainFrame::CMMeasuringDefaults(int) {
+  Analyzer.ApplySettingsChange(WithMeasuringDefaults(Analyzer.Settings, !Analyzer.Settings.MeasuringDefaults));
+  UpdateOptionsMenu();
+}
+
+void TMainFrame::UpdateOptionsMenu() {
+  if (QAction* action = Action(CM_MEASURINGDEFAULTS)) action->setChecked(Analyzer.Settings.MeasuringDefaults != 0);
 }
 
 void TMainFrame::CMDisplay(int command) {
@@ -764,6 +776,7 @@ void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
 
 void TMainFrame::SettingsApplied(TSettingsChange change) {
   ViewEvents.SettingsApplied(change);
+  UpdateOptionsMenu();
   // The display options reach the frequency views alone.
   if (change == TSettingsChange::Display) return;
   // The toolbar's own gain field made the one change that follows from a new gain.

@@ -173,6 +173,9 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void CMAbout(int command);
   void CMKey(int command);
   void CMDisplay(int command);
+  // Options > Use Measuring Defaults: the measuring options on together, or back off.
+  void CMMeasuringDefaults(int command);
+  void UpdateOptionsMenu();
   // Stores the display options and lays every frequency view out again.
   // New display options, handed to the analyzer.
   void SetDisplayOptions(const TDisplayOptions& options);

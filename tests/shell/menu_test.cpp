@@ -58,7 +58,9 @@ const std::vector<TExpectedMenu> ExpectedMenus = {
       {"&Device...", 172},
       {"Dis&play...", 1750},
       {"Sp&eed...", 1600},
-      {"A&nalysis...", 1700}}},
+      {"A&nalysis...", 1700},
+      {nullptr, 0},
+      {"&Use Measuring Defaults", 2300}}},
     {"&Window", {{"&Cascade", 24337}, {"&Tile", 24336}, {"Arrange &Icons", 24335}}},
     {"&Help", {{"&Contents", 105}, {nullptr, 0}, {"&About", 118}}},
 };
