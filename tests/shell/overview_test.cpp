@@ -137,7 +137,7 @@ TEST_F(OverviewTest, ReadsTheDocumentsSamplesInPlaceAndIsStoppedBeforeTheyChange
   // Long enough that each computation is still running when the samples change
   // (the sanitizer build reports a read of freed samples otherwise).
   WriteSettings("[Mode]\nOpMode=2\n[Settings]\nfft_size=256\nOverlapPercent=50\n");
-  const std::string first = MakeWave("first.wav", "-r 44100 -b 16", "synth 60 sine 300-3000");
+  const std::string first = MakeWave("first.wav", "-r 44100 -b 16", "synth 600 sine 300-3000");
   const std::string second = MakeWave("second.wav", "-r 44100 -b 16", "synth 50 sine 1000");
   TMainFrame& frame = StartFrame(first);
   frame.show();
