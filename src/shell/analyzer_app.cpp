@@ -129,7 +129,8 @@ void TAnalyzerApp::SignalArrived() {
   // Modal dialogs and message boxes have loops of their own: exit() ends
   // them all, and the frame is told first that nobody is there to answer.
   if (Frame) Frame->EndUnattended();
-  exit(128 + last);
+  EndingStatus = 128 + last;
+  exit(EndingStatus);
 }
 
 void TAnalyzerApp::InitMainWindow(const std::string& fileName) {
@@ -144,7 +145,7 @@ void TAnalyzerApp::OfferJournals() {
   // and a file named on the command line comes first: the others stay for
   // the next start.
   TDocument& document = Frame->Analyzer.Document;
-  if (document.DocLoaded) return;
+  if (document.DocLoaded || EndingStatus) return;
   for (const TJournalFound& journal : TRecordingJournal::FindOrphans()) {
     const TJournalChoice choice = AskAboutJournal(Frame.get(), journal);
     if (choice == TJournalChoice::Discard) {
@@ -171,7 +172,7 @@ int TAnalyzerApp::Run(const std::string& fileName) {
       frame->Command(CM_EXIT);
     });
   }
-  const int status = exec();
+  const int status = EndingStatus ? EndingStatus : exec();
   Frame.reset();  // saves the settings
   return status;
 }

@@ -38,4 +38,7 @@ class TAnalyzerApp : public QApplication {
 
   std::unique_ptr<TMainFrame> Frame;
   QSocketNotifier* SignalNotifier = nullptr;  // owned by the application
+  // Set when a signal ended the program; one that comes before the main loop
+  // runs (a message box at start-up) would otherwise be lost to exec().
+  int EndingStatus = 0;
 };
