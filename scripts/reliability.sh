@@ -12,12 +12,18 @@
 # The full-disk cases of every writer and the journal's SIGKILL case are
 # CTest cases (tests/reliability); the sound server killed and stalled in
 # every mode is scripts/server_loss_smoke.sh.
-#   scripts/reliability.sh [BUILD_DIR] [ASAN_BUILD_DIR] [MUTANTS]
+#   - the same in a real window under Xvfb, ended while the Recorder records
+#     and while a Post Process run goes (scripts/reliability_window.sh): the
+#     journal as long as what was recorded and offered at the next start;
+#   - the first WINDOW_MUTANTS of the mutants opened in the window (the
+#     sanitizer build when there is one): no crash, no hang.
+#   scripts/reliability.sh [BUILD_DIR] [ASAN_BUILD_DIR] [MUTANTS] [WINDOW_MUTANTS]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 asan=${2:-build-asan}
 mutants=${3:-2400}
+window_mutants=${4:-300}
 velkor=$build/src/shell/velkor
 analyze=$asan/tools/velkor-analyze
 [ -x "$analyze" ] || analyze=$build/tools/velkor-analyze
@@ -76,6 +82,25 @@ if [ -x "$velkor" ]; then
   if cmp -s "$work/kill.ini" "$work/kill.before"; then pass "SIGKILL leaves the settings file as it was"
   else fail "SIGKILL changed the settings file"; fi
 
+  # The refusal's message box comes before the main loop runs: the signal
+  # must end the program all the same.
+  printf 'not sound' >"$work/refused.wav"
+  printf '%s' "$seed_settings" >"$work/refused.ini"
+  env VELKOR_INI="$work/refused.ini" XDG_STATE_HOME="$work/state-refused" QT_QPA_PLATFORM=offscreen VELKOR_SOUND=sim \
+    "$velkor" "$work/refused.wav" >"$work/window.out" 2>&1 &
+  pid=$!
+  settle 2
+  kill -TERM "$pid"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"; wait "$pid" 2>/dev/null
+    fail "SIGTERM during the message box at start-up did not end the window"
+  else
+    wait "$pid"; status=$?
+    [ "$status" -eq 143 ] && pass "SIGTERM during the message box at start-up ends the window" ||
+      fail "SIGTERM during the message box at start-up: exit status $status"
+  fi
+
   echo "== an unsaved recording at start-up"
   for answer in open discard; do
     state=$work/state-journal-$answer
@@ -90,6 +115,18 @@ if [ -x "$velkor" ]; then
     elif [ "$answer" = discard ] && [ ! -e "$journal" ]; then pass "a discarded journal is removed"
     else fail "journal after '$answer': $(ls "$state/velkor")"; fi
   done
+
+  if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    echo "== signals while recording and while post-processing, in a window under Xvfb"
+    timeout -k 10 180 xvfb-run -a -s "-screen 0 1024x768x24" \
+      bash scripts/reliability_window.sh "$velkor" "$work/window" >"$work/window-report" 2>&1
+    cat "$work/window-report"
+    window_failures=$(grep -c '^FAIL' "$work/window-report" || true)
+    failures=$((failures + window_failures))
+    grep -q '^ok:' "$work/window-report" || fail "the window cases under Xvfb did not run"
+  else
+    echo "no xvfb-run or xdotool: the cases in a real window are left out"
+  fi
 else
   echo "no window built in $build: the signal cases are left out"
 fi
@@ -154,6 +191,47 @@ if [ "$crashes" -ne 0 ]; then fail "$crashes of $tested mutants crashed or hung"
 else pass "$tested mutants of $(ls "$seeds" | wc -l) formats: no crash, no hang"; fi
 if [ "$unnamed" -ne 0 ]; then fail "$unnamed refusals do not name their file"; grep '^UNNAMED' "$report" | head -5
 else pass "every refusal names its file"; fi
+
+# The same mutants opened in the window (the sanitizer build when there is
+# one), offscreen: each is loaded or refused, then SIGTERM ends the window as
+# Exit does. Anything but that exit status is a crash or a hang.
+window=$asan/src/shell/velkor
+[ -x "$window" ] || window=$velkor
+if [ -x "$window" ]; then
+  echo "== $window_mutants mutated files opened in $window"
+  check_window_one() {
+    local file=$1 dir pid status tenths
+    dir=$(mktemp -d "$WORK/window-mutant-XXXXXX")
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 \
+      LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:exitcode=97" \
+      VELKOR_INI="$dir/velkor.ini" XDG_STATE_HOME="$dir/state" QT_QPA_PLATFORM=offscreen VELKOR_SOUND=sim \
+      "$WINDOW" "$file" >"$dir/out" 2>&1 &
+    pid=$!
+    # The file is read before the event loop starts: the signal waits for it.
+    sleep 2
+    kill -TERM "$pid" 2>/dev/null
+    tenths=200
+    while [ "$tenths" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; tenths=$((tenths - 1)); done
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid"; wait "$pid" 2>/dev/null; echo "HANG $file"
+    else
+      wait "$pid"; status=$?
+      if [ "$status" -ne 143 ] || grep -qE 'Sanitizer|runtime error:' "$dir/out"; then
+        echo "CRASH $status $file"; grep -E -m3 'Sanitizer|runtime error:|SUMMARY' "$dir/out"
+      fi
+    fi
+    rm -rf "$dir"
+  }
+  export -f check_window_one
+  export WINDOW=$window WORK=$work
+  find "$work/mutants" -type f | sort | head -n "$window_mutants" |
+    xargs -d '\n' -n 1 -P "${JOBS:-8}" bash -c 'check_window_one "$0"' >"$work/window-mutation-report"
+  bad=$(grep -cE '^(CRASH|HANG)' "$work/window-mutation-report" || true)
+  if [ "$bad" -ne 0 ]; then fail "$bad of $window_mutants mutants crashed or hung the window"; head -20 "$work/window-mutation-report"
+  else pass "$window_mutants mutants opened in the window: no crash, no hang, no sanitizer report"; fi
+else
+  echo "no window built: the mutants are not opened in it"
+fi
 
 [ "$failures" -eq 0 ] && echo "reliability: all cases passed" || echo "reliability: $failures case(s) failed"
 [ "$failures" -eq 0 ]
