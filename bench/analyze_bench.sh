@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velkor-analyze at scale, timed in one run beside two yardsticks on the same
 # files: sox's spectrogram (`sox FILE -n spectrogram`) and fftw_reference, a
 # plain FFTW float analysis of the bench's own (Hann window, real-input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole Post Process run "as fast as possible" in the real main window:
 // four views tiled in a 1200 x 850 frame (offscreen), 2048 points, 50 %
 // overlap, Hanning, on three minutes of a tone in noise that sox writes.

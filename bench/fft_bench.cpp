@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transform and the whole per-block analysis (the copy out of the
 // document, window, transform, averaging with the peak search) beside FFTW (single precision, out of
 // place, FFTW_MEASURE) and KissFFT (float), all in this one process. The

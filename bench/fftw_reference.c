@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The yardstick of bench/analyze_bench.sh: a plain single-threaded analysis of
  * a mono PCM wave file with FFTW in single precision. It streams the file,
  * weights each block with a Hann window, takes the real-input transform,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a minute of sound into a document, from a mono 16-bit wave file
 // (read byte for byte) and from files the decoder converts (stereo wave,
 // FLAC, MP3), beside a plain fread of the wave file in this process. The

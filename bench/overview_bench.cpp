@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file overview of a 10-minute 44.1 kHz 16-bit file at 2048 points and
 // 50 % overlap, Hanning: computed on one thread and on every processor, and
 // coloured and drawn at 1280 x 400. Reported besides the time: the ratio to

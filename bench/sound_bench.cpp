@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two backends that reach the sound server, side by side on the private
 // server of scripts/pulse.sh (skipped without one): the device probe (about
 // 15,000 format queries), and opening a Real Time capture until its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole run-loop tick in Post Process (fetch, window, transform, average
 // and peak; the views are left out with a quiet shell) beside the bare FFTW
 // transform of the same size in this process. The closing table gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the view benchmarks share: a shell that hands the engine's events on
 // to the open views as the frame does, and the four views tiled in a

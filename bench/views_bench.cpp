@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run-loop tick of drawing with all four views open in a 1280 x 800 MDI
 // area: the block's event adds the spectrogram and surface lines, the tick's
 // event redraws every view, and the window paints. The yardstick fills a QImage of the

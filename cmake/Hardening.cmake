@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening Debian builds with (dpkg-buildflags, hardening=+all), also for
 # builds made outside the package: position-independent executables, a stack
 # protector, checked string and memory functions, and a read-only relocation

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` and the Debian packages put in place: both programs
 # (and the tool's picture program),
 # their manual pages, the desktop entry and AppStream metainfo, the theme icons,

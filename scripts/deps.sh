@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, running and testing Velkor needs.
 # Idempotent and quiet when everything is there.
 set -euo pipefail

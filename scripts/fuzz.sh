@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the wave file reader and the decoder behind it (and the writer on what it accepts) with
 # libFuzzer under AddressSanitizer and UBSan, for a bounded time, starting
 # from a seed corpus of small valid and broken files made here with sox.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program once under Xvfb: start it with a sox-made wave file,
 # let it send itself Exit, and check that it ended normally and wrote its
 # settings file. Usage: scripts/gui_smoke.sh BUILD_DIR|PROGRAM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages as a Debian build would: the distribution's
 # flags (dpkg-buildflags, all hardening), installed under /usr, stripped, with
 # copyright and changelog, and the same bytes from every build of one commit.

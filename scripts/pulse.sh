@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private sound server for the sound tests, speaking the PulseAudio protocol:
 # PulseAudio itself, or PipeWire with its PulseAudio service (WirePlumber on a
 # private session bus). Either way a null sink, and a mono source remapped

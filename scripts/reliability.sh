@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user's machine does to the programs, each case checking that nothing
 # was lost and that the user was told:
 #   - SIGTERM, SIGINT and SIGHUP end the window as File > Exit does (the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window on a display (run it under xvfb-run), ended by a signal
 # while the Recorder records and while a Post Process run goes through a file:
 # SIGTERM, SIGINT, SIGHUP and SIGKILL, one run each. Each case checks the exit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Velkor. Arguments go to the program
 # (for example a wave file to open).
 set -euo pipefail

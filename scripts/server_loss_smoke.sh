@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb while its sound server dies: start a Real Time
 # run on the private server of scripts/pulse.sh (which must be running, its
 # variables exported), kill the server, and check that velkor is still there

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, starts what the tests need, runs every test.
 # Exits non-zero on any failure.
 #   build/       normal build: all tests, the GUI smoke run, the fuzzer

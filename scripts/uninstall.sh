@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes what `cmake --install build --prefix PREFIX` put in place, and the
 # folders that are left empty by it: scripts/uninstall.sh PREFIX
 set -euo pipefail

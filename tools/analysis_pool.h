@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The threads that analyse a list of files: every thread takes a chunk of the
 // earliest file that still has blocks to read, opens the next file when none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole of velkor-analyze after its options: list the inputs, analyse
 // them on `jobs` threads, print each file's result to `out` and its messages

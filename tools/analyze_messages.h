@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text velkor-analyze writes to standard error, in one place: the
 // tool's own texts as a table, and the few functions that put a file's name

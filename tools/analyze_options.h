@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line options of velkor-analyze. Every analysis setting is optional:
 // what is not given comes from the settings file, as the GUI would have it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console_shell.h"
 
 #include "analyze_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analyzer's shell on a console: message texts are kept, one line each
 // ("velkor-analyze: FILE: text"), for the tool to print on standard error in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One file's Post Process run, cut into chunks of consecutive blocks so that
 // several threads can fetch, window and transform them at once, while the

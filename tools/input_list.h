@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files the command line names: files as given, folders (with -r) as the
 // sound files in them and below them, in name order, "-" as standard input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // velkor-analyze draws no pictures itself: --png and --svg are drawn by a
 // separate program linked with the views and Qt, which the tool starts only

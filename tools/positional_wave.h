@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positional reads of a mono PCM wave file's samples, from any thread at
 // once, so that the threads analysing one long file read it side by side.

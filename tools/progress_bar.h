@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress line on standard error while files are analysed: files done,
 // blocks per second and the time left, redrawn in place. Only on a terminal:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output of one file that waits for its turn: kept in memory up to a limit,
 // beyond it in a temporary file, so that a long --blocks listing that must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // velkor-analyze in the user's language: its messages on standard error go
 // through GNU gettext (the C library's), in the language LANGUAGE, LC_ALL,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velkor-analyze: post-processes wave files through the analyzer's own run
 // loop, as the program's Post Process mode does, and prints numbers instead of
 // pictures. Files are read block by block and analysed on every core; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velkor-analyze-picture: draws velkor-analyze --png / --svg, the whole file's
 // overview as the File Overview window draws it. velkor-analyze starts it with
 // its own arguments, so the options and the settings file mean the same here:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fills velkor-analyze's .po files with the window's translations of the
 string table (the engine's messages that both programs print), so that each
 such text is translated once, in the .ts file. Texts of the tool's own keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analyzer: its four parts and the few operations that span them. The GUI
 // frame owns one and is its shell; the command-line tool owns one with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the block of a tick comes from: the capture buffer in Real Time, the
 // document at Position in Post Process, the block ending at Position in the
 // Recorder; and the level trigger on it.

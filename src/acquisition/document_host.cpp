@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyzer's answers to the document's File commands: what a command
 // means for the run, the configuration, the menus and the recording journal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real Time capture without pause: a ring of headers stays queued on the
 // input device, so it never has nowhere to put a sample, and the data of each

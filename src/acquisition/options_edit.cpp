@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An Options dialog as one change: a run stops, the dialog edits a copy of
 // the configuration and hands it over, and what it handed over takes effect
 // through the one writer when it closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Recorder's journal: what a recording captures also goes, as it comes,
 // to a wave file in the user's state folder ($XDG_STATE_HOME/velkor, default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control: starting and stopping a run, the 10 ms tick that analyses one
 // block (or, in Post Process at a higher speed, several), the mode commands
 // and the transport actions of the toolbar.

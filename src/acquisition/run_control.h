@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run control: the operating modes, starting and stopping a run, the 10 ms
 // tick that fetches and analyses one block, the transport actions, and the

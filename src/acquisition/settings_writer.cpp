@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one writer of the configuration: a whole new value is compared with the
 // one in force, what the difference needs is done, and one event says what
 // the change reaches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What capture and playback share: settling which device to use, the user's
 // words for a refused open, the device header (which costs a block of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture from the wave-input device: probing its precision and rates, opening
 // it for a Real Time block or a Recorder recording, and closing it.
 

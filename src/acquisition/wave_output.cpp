@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of the document through the wave-output device, from Position to
 // the end of the data.
 

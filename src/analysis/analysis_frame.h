@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Getting one block of samples ready for the transform: copying it out of the
 // capture buffer or the document, and the level trigger.

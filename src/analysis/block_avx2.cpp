@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windowing and spectrum averaging with AVX2, identical bit for bit to the
 // scalar loops: windowing keeps the low 32 bits of the product and shifts
 // arithmetically; both averages come from one multiply by a reciprocal, shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-point radix-2 decimation-in-frequency FFT on 32-bit integers, twiddles
 // scaled by 1024. Bit-exact: the same input always gives the same output, on

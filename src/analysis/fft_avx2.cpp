@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transform with AVX2 and the twiddle layout its passes read: four
 // butterflies per instruction, the same integer arithmetic as the scalar
 // loops, so the result is identical bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spectrogram of a whole document at once: every block a Post Process
 // run from the start would analyse (same block length, window, hop and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency of the spectral peak between bins. The peak bin and its
 // larger neighbour keep the ratio the smoothing window's spectrum has at the

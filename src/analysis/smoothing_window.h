@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Smoothing (taper) windows as integer tables scaled by 1024 and normalised
 // for amplitude, so that windowing a block is one multiply and one shift per sample.

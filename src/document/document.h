@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document: the samples, how many of them are valid, the position the
 // next block is read from, and the File commands that load, save and close

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the document's File commands need from the parts around it: a run
 // stopped before a command, the file's rate and width put in force, the menus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: loading and writing wave files, closing, the save prompt, and
 // the File command flows with their captions and menu states.
 

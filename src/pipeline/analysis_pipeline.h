@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis pipeline: the fixed buffers, the transform plan and the window
 // table, and the steps that turn one block of samples into a spectrum frame:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door from the engine to the user. The engine never shows a window
 // itself: the GUI frame implements this with Qt, the command-line tool with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The largest single block the analyzer's parts may allocate. Unlimited in
 // the program; tests lower it to make allocations fail as if memory ran out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound system with no devices: for work that never opens one (post-processing
 // a file, drawing views, printing) and for tests of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private-profile (INI) file: read a key with a default, write a key in place
 // keeping every other line; a new file gets its sections and keys in write

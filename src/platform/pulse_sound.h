@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound layer on the desktop's sound server, through libpulse: PulseAudio
 // itself, or PipeWire's PulseAudio service. Input devices are the server's

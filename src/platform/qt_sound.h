@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound layer on real devices, through Qt Multimedia. Input devices are
 // the system's audio inputs followed by the "Signal Generator"; outputs are

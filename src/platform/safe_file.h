@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way Velkor replaces a file: the new contents go to a temporary file
 // in the same folder, every write, the sync and the close are checked, and

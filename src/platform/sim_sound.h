@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated sound board: input devices that generate a known signal in step
 // with a clock, output devices that consume data at the sampling rate, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses the sound backend: VELKOR_SOUND=pulse (the default) for the sound
 // server's devices through libpulse, plus the "Signal Generator"; qt for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The door to the sound board, shaped after what the capture and playback code
 // needs: device counts and capabilities, a format query, open with a result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small modeless window shown while a page is produced: "Printing", the
 // view's title, the printer and where it is connected, and Cancel. Cancel

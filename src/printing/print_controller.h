@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Print and Printer Setup of the main frame: one page per Print with the
 // header line and the active view's own drawing. The printer chosen in either

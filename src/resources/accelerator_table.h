@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The accelerator table "MAIN_ACCELERATORS": Alt plus a letter (either case)
 // gives a command number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog templates of the program as data: each dialog's name, caption,
 // position and size, and its controls with their ids, texts and geometry, all

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the program's icons and cursors (ImageMagick, rsvg-convert). The
 # images are committed; run this only after changing a drawing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every number the program's resources are addressed by, with a name: the
 // string table, the commands of menus, accelerators and toolbar, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main menu "MENU_VELKOR" as data: the program's command numbers and
 // item texts, in menu order. The shell's builder turns it into Qt menus.

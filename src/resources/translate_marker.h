@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Marks a table's text for Qt's lupdate, which finds QT_TRANSLATE_NOOP by name
 // in the sources; the tables stay plain C data and this library stays free of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Analysis Options, the program's own: offer the larger transforms in
 // Processing Settings, show the peak refined between bins, and capture Real

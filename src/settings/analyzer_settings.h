@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analyzer's configuration as one value: the settings the file keeps, the
 // display options, the view flags and the sample width in force. What follows

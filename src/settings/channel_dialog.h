@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question put when a file with several channels is opened: the mix of
 // all channels or one of them. The answer is kept in the settings file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device Selection: the wave-input device and the sampling precision; a
 // device that offers no 16-bit format allows 8 bits only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a dialog template (resources/dialog_templates.h) into Qt widgets, and
 // the base of the settings dialogs: OK validates and writes into a copy of the

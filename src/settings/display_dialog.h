@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Display Options: how the spectrum, spectrogram and surface draw their
 // frequency axis, readouts, peak hold and colours. Everything it offers is

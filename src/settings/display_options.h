@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the frequency views draw, beyond their standard layout: all of it off
 // by default, kept in the settings file's section [Display]. Standard C++ only.

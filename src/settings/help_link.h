@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs' way to the help window, which belongs to the shell above them:
 // the shell names the function that shows a help topic, the dialogs call it.

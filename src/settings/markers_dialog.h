@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Markers: three frequencies marked on the spectrum plots, each switched on or off.
 

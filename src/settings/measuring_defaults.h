@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measuring defaults: one switch for the options a measurement wants
 // (Hanning, all bins fitted to the window, the precise peak, levels in dBFS,

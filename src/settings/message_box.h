@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the program (the dialogs, the toolbar and, through
 // TUserPrompts, the frame) goes through one function, so that tests can answer

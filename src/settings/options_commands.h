@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Options menu commands (Display included): each runs its dialog modally
 // inside the engine's EditOptions, which stops a run first and hands what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Overlap Processing: how much successive blocks overlap in Post Process mode,
 // with the time between block starts as a readout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scaling Control: automatic or manual display gain, and a linear or
 // logarithmic amplitude axis with its plot range.

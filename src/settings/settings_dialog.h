@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Processing Settings: FFT size, sampling rate (checked against what the
 // input device accepts) and averaging depth; opens the smoothing-window dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys of the main frame in the settings file, in the order they are
 // written, with the rule loading applies to each (the store reads and writes them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one reader and writer of the settings file. The frame's keys, the
 // display options, each view's placement and the channel choice all go

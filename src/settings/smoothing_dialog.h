@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window Selection: the smoothing window applied to every block. OK rebuilds
 // the window table at once, so the choice holds even when the Processing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Post Process Speed: how many blocks one tick of a Post Process run
 // analyses, from one (the default) to as many as fit in a tick.

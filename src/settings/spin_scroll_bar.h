@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small vertical scroll bar beside a numeric edit field: its arrows step
 // the number in the field by a fixed amount. It keeps no value of its own; it

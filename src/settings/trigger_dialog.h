@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Trigger Setup: the level a sample must cross before analysis starts, and
 // whether the trigger re-arms after each firing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: the Qt application, then the main frame (which owns
 // the analyzer and the sound system). The frame goes first at the end, so no

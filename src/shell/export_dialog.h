@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Export View: the file to write (its extension picks PNG, SVG or CSV) and,
 // for pictures, the size in pixels, the view's own size to begin with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velkor: the desktop audio spectrum analyzer.
 
 #include <cstdio>

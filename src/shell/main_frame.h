@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: menus, toolbar strip, the MDI client with the plot views,
 // and the status bar. It owns the analyzer (and the sound system the analyzer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the menu and accelerator tables into Qt menus, actions and shortcuts.
 

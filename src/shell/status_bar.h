@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 20-pixel strip along the bottom of the main window: run state, FFT size,
 // sampling rate and peak frequency, each in a sunken field, and for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 38-pixel strip across the top of the main window: transport buttons,
 // averaging depth and gain of the spectrum display, and (when the mode works

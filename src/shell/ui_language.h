@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of the window: which one the user asks for, and the Qt
 // translators that put it in place. English is the written text of the tables

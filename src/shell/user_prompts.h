@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the frame puts to the user: message boxes and the file-name
 // dialogs. The program uses the Qt dialogs; tests install scripted answers so

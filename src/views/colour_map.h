@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A continuous perceptual colour map for level pictures (spectrogram, file
 // overview): dark blue through green to yellow, lightness rising evenly with

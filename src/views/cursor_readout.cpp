@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse readout of every plot: crosshair and value boxes while the left
 // button is held, differences from the press point and a rubber band while the
 // right button is held. Lines are inverted on the screen image, so drawing one

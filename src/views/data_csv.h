@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The views' data as CSV text for File > Export: the spectrum one line per
 // bin, the spectrogram, surface and overview one line per block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pens, brushes, fonts and cursors that the frame owns and the views, the
 // toolbar and the status bar share.

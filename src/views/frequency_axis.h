@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency axis of the spectrum, spectrogram and surface when a band is
 // fitted into the plot width: linear or logarithmic over a band of

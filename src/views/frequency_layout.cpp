@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fitted frequency layout shared by the spectrum, spectrogram and surface:
 // the axis over the plot width, columns merged by their largest bin, the
 // round-frequency ticks under the plot, and zooming into a dragged band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the spectrogram and the 3-D surface have in common: a picture of past
 // spectra as wide as all bins, the bins scrolled horizontally by the scroll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readout that follows the pointer (a display option): over a plot, a
 // small box gives the frequency with its unit, the nearest note with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Levels against full scale (dBFS), for the views that can show them: 0 dBFS
 // is the magnitude a full-scale sine gives on its own bin. The smoothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A magnitude's step on a view's scale (colour band, trace height, map step)
 // read from thresholds instead of a logarithm per bin: the thresholds are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a file overview: time across, frequency up, each cell in
 // the spectrogram's level colours, with time and frequency axes, the colour

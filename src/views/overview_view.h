@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file overview window: the spectrogram of the whole document at once,
 // computed by a worker thread with the run's own analysis and shown with its

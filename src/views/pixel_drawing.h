@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing helpers with the pixel rules the views are laid out by: rectangles
 // are (left, top, right, bottom) with the right and bottom edge excluded,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common plot window of the four views: the plot rectangle with fixed
 // margins, the scroll bar under it, the grey background with its sunken frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The horizontal scroll bar under a plot. User actions (arrows, page clicks,
 // dragging the thumb, keys) tell the owning view through `Moved`; the view's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amplitude reference shared by the spectrum, spectrogram and surface
 // views: what reaches the top of the plot (or the top colour) on the linear

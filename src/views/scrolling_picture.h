@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An off-screen picture whose contents move by a fixed step on every Shift
 // (dx columns right, dy rows up) without copying: the picture is a window into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of the spectrum as a scrolling picture: one row per analysed
 // block, the newest at the bottom, each bin in one of eight level colours,

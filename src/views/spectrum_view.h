@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The averaged spectrum as green bars, one per bin, on a linear or decibel
 // amplitude axis, with the enabled frequency markers as dark-red bars. With

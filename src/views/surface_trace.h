@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The surface's newest trace drawn straight into its picture: the outline
 // polygon (bottom-left corner, one point per bin or column left to right,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A waterfall of past spectra: each block adds a trace at the front, filled
 // black under a cyan outline so it hides what lies behind it, and the older

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signal itself as a yellow polyline: the block being analysed in Real
 // Time, the document around the position (zoomed in) or all of it with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's events as the plot views take them: which of the open views
 // redraws, and how. The main frame hands every event on through one of these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File > Export and Edit > Copy: a view as a PNG picture or SVG drawing at
 // its own size or another, and its data as CSV.

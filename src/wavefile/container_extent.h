@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a sound container says its audio ends, read from the container's own
 // header: the decoder reads exactly that much, never a trailing chunk or

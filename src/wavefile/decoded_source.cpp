@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder: libsndfile reads the file (through our own stream, so that a
 // memory stream works as well as a file), or libmpg123 the MPEG audio it
 // finds, and the source converts to the engine's form block by block.

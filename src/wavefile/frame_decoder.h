@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the decoder reads frames through: libsndfile for most files, libmpg123
 // for MPEG audio. Frames come interleaved, in the -1..1 scale as doubles, or,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MPEG audio through libmpg123, over our own stream. The length comes from a
 // scan of the frame headers, so that it is exact whatever the file's header
 // frame says or leaves out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding MPEG audio behind a damaged ID3v2 tag: a tag whose size field is
 // broken hides the first frame from the decoders' own tag handling, but the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a file for reading only when it is a regular file. fopen on a FIFO
 // blocks until a writer appears, and a device or a folder holds no sound file,

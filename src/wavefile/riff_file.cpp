@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wavefile/riff_file.h"
 
 #include "wavefile/regular_file.h"

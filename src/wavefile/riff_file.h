@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buffered RIFF file access. Reading: find a chunk by id (and, for RIFF and
 // LIST chunks, by form type) among the chunks that follow the current

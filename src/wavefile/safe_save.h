@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a RIFF file without ever destroying it, through the program's one
 // safe writer (see platform/safe_file.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole sound file into one buffer, for a document: what a sample source
 // gives, in one allocation when the length is known ahead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which reader a file goes to: the wave reader for what it reads byte for
 // byte, the decoder for whatever it refuses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound file read block by block in the engine's form: mono, the file's
 // rate, 8-bit unsigned or 16-bit signed little-endian, bytes exactly as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line that says where a document's samples came from, for the readouts:
 // "flac 24-bit, 2 channels, mix", "pcm 16-bit, 1 channel, cut short",

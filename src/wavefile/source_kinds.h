@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two kinds of sample source behind OpenSampleSource: the byte-exact wave
 // reader and the decoder. Only sample_source.cpp chooses between them.

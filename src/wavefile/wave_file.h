@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wave file format as this program reads and writes it: RIFF WAVE, mono
 // PCM, 8-bit unsigned or 16-bit signed little-endian, samples kept exactly as

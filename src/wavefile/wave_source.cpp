@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave reader as a sample source: the data chunk's bytes, unchanged.
 
 #include <algorithm>

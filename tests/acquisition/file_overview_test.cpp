@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file overview against the run it stands for: every column of a
 // one-block-per-column overview is the averaged spectrum a Post Process run
 // from the start shows after that block, for every width, size, window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gapless Real Time on the simulated board: its input counts (a ramp), so
 // every analysed block shows where it came from, and a lost or repeated
 // sample breaks the count.

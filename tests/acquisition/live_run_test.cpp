@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run loop on the private sound server: a tone played into its null sink
 // is found again in Real Time, recorded, and played back. The server delivers
 // in bursts, so these check frequencies and states, not sample counts.

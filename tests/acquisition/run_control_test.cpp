@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run loop: starting, stopping, the tick in every mode, the trigger, and
 // what the views and bars are told.
 

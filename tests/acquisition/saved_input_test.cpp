@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved input is run as what it was saved as: on the real libpulse backend
 // pointed at a socket where no server answers, a saved server input fails the
 // run with the device-failure message instead of quietly becoming the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound server dying under a run, and coming back: on the private server
 // of scripts/pulse.sh, which these tests kill and start again on the same
 // socket. The analyzer must survive with the run Stopped, say so once, keep

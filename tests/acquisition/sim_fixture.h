@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An analyzer wired to a recording shell and a simulated sound board on a
 // manual clock: a test advances time and ticks, and sees what the user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture: what the probe finds on different boards, the open failures the
 // user is told about, and the recording buffer rules.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of the document in Recorder mode, followed tick by tick.
 
 #include "sim_fixture.h"

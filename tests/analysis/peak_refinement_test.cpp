@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peak between bins: tones run through the whole analysis (window,
 // transform, averaging) of a Post Process run, then the refined peak against
 // the tone's frequency, on the bin centre, between bins and at the edges of

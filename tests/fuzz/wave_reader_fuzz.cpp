@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a sound file. Reading must never crash, leak
 // or read outside the input, through the wave reader and through the decoder;
 // the sample source must give what the whole-file reader gives; whatever the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file includes only its own layer and the layers below it, and the
 # engine no Qt at all. Usage: layer_includes_test.sh SOURCE_DIR
 set -uo pipefail

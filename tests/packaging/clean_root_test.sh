@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs each Debian package alone in a clean root of this machine's release
 # (debootstrap, minimal variant) with apt, as a user of a fresh system would,
 # and runs what it brings:

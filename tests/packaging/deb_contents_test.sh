@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the two Debian packages hold, checked as the archive's tools would:
 # lintian finds no error and no warning; every program is hardened as
 # dpkg-buildflags asks (PIE, stack protector, checked functions, read-only

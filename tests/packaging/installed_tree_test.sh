@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into an empty prefix puts exactly the listed files in place,
 # and what it installs holds together: the validators accept the desktop entry
 # and the metainfo without a warning, each theme icon has its folder's size,

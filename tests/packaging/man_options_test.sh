@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page and --help name the same options, and the page formats
 # without a warning. With --parsed, every option named is also one the program
 # knows (its parser answers something other than "unknown option").

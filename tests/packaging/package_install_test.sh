@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the two Debian packages on this machine as a user would, runs both
 # programs from their installed paths (velkor once under Xvfb), checks that the file manager's MIME
 # cache offers Velkor for WAV files, then purges the packages and checks that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of one commit give the same package bytes: the packages of
 # scripts/package.sh in PACKAGE_BUILD_DIR are kept, the build is made again from
 # nothing in the same folder, and each new .deb must equal the kept one.

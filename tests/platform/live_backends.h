@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two backends that reach the private sound server, made by name so the
 // live tests run once against each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the tests that use the private sound server of scripts/pulse.sh:
 // whether it is there, a tone played into its null sink, and an event loop

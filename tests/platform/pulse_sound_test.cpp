@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libpulse backend on the private sound server: what it lists and in
 // which order, a probe answered without a stream, capture from a real input
 // and from a monitor, and a device list that follows the server.

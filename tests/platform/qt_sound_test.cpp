@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend on the private sound server: what it lists, what the probe
 // makes of it, and that nothing outlives a shut-down.
 

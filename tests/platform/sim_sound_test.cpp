@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated board: the signals it makes and the pace at which its devices move.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the sound backend, and the generator's own settings.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the active view: real PDF output read back with poppler's tools.
 
 #include <gtest/gtest.h>

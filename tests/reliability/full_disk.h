@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small disk of the test's own that is full: a tmpfs mounted on a scratch
 // folder (root only; tests skip where it cannot be mounted), filled to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file Velkor writes, written onto a full disk: the writer fails, the
 // file that was there stays byte for byte, no temporary file is left, and
 // the user is told which file and why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Recorder's journal: what is recorded is on disk as it comes, survives a
 // SIGKILL but for about a second, comes back whole as an unsaved document,
 // and goes when the recording is saved or thrown away.

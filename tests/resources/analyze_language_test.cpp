@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velkor-analyze as a German or French user runs it: its messages in the
 // language the locale asks for (LANGUAGE before LC_ALL, LC_MESSAGES and LANG,
 // English under C), its results byte for byte the same in every language.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every text the window's sources mark for translation has a finished
 # translation in every language: lupdate runs afresh over the sources into
 # copies of the .ts files, and none may be left unfinished. A text added

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel question of a file with several channels: what it offers, what
 // it keeps in the settings file, and what Cancel and Help do.
 

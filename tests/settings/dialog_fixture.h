@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog tests: an analyzer over the recording shell and the simulated board,
 // offscreen widgets (support/gui_test_main.cpp makes the application), and every

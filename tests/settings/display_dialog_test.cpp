@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display Options, driven through its controls offscreen.
 
 #include "dialog_fixture.h"

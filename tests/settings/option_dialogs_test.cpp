@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling Control, Markers, Trigger Setup and Device Selection, driven
 // through their controls offscreen; the Help button of every dialog.
 

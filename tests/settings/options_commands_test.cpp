@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options commands: a run stops first, the dialog runs modally, and only
 // OK brings the apply steps.
 

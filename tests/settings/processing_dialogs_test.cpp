@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing Settings, Window Selection and Overlap Processing, driven
 // through their controls offscreen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Radio groups in the dialogs as keyboard users meet them: Tab enters a group
 // at its checked button and leaves it at the next control, the arrow keys move
 // within the group and check the button they reach.

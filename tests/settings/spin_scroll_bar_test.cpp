@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin scroll bar steps the number in its field and clamps only on the
 // side it moves towards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display options from the frame: the dialog, the zoom commands and their
 // keys, peak hold reset by Run and by its command, and [Display] in the settings file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export and Edit > Copy in the main window: each view's picture is
 // the window's own pixels at its size and drawn afresh at another, SVG holds
 // the same drawing, and the CSV data are the numbers velkor-analyze and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Main-window tests: a real frame offscreen on the simulated sound board,
 // a settings file of the test's own, sox-made wave files, and message boxes

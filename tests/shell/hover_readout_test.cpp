@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readout that follows the pointer, in a real window: off by default, the
 // frequency, note and level over the spectrum, time over the spectrogram, and
 // the harmonics marked with Shift.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels against full scale in the main window: sox-made tones at known
 // levels read as those levels in the data, the markers and the readout, and
 // the axis's round levels sit where bars of those levels end.

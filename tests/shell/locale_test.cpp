@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a desktop locale with a decimal comma the window shows and writes the
 // numbers it shows and writes under C: each view and the toolbar pixel for
 // pixel, the status bar's text, and the bytes of every CSV and SVG file.

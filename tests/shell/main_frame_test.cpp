@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: start-up from the settings file and the
 // command line, menu check and gray rules, the View toggles, closing with and
 // without saving, dropped files, accelerators, help and About.

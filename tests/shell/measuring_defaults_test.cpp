@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Use Measuring Defaults in a real window: the measuring options on
 // together and back off, each still its own, kept in [Measuring], and Enter
 // as Ok in the dialogs that otherwise cancel with it.

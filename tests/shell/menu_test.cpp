@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu and the accelerators as the user meets them: titles, item
 // texts and command numbers in order, and the commands they send.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file overview window in the main window: a sox-made file is shown
 // whole, column for column as the spectrogram view draws its lines, a click
 // seeks the position (toolbar and time series follow), the picture follows

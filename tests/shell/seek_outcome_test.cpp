@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the position moves, in a real frame: where Position ends up, what
 // the toolbar's position bar and the time series show, and that neither a
 // resize nor the next run moves it elsewhere. One table over the seek sources,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's four fields: texts for every run state and peak case, the
 // red trigger wait, and the sunken bevels read back as pixels.
 

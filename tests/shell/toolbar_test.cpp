@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar: each mode's layout, its transport buttons driving the run,
 // the gain field and averaging list writing the state, and the position bar.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in each language it is translated into, as a German or French
 // user meets it: the language the desktop asks for, every table text
 // translated with its printf conversions intact, no two mnemonics alike in a

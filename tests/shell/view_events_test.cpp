@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the open views do with each of the engine's events, in a real frame
 // with all four views open: which of them repaint, which add a history line,
 // and that a view laid out anew shows what a freshly opened one shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views as desktop windows: Cascade keeps usable sizes, a view saved
 // beyond the client is brought where the user can reach it, and the MDI keys
 // close and cycle the views.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() of every test that shows widgets: one QApplication for the whole
 // run, offscreen unless the runner chose a platform (also while CTest lists
 // the tests, which it does without their environment).

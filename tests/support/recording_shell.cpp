@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/recording_shell.h"
 
 int TRecordingShell::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shell for engine tests: keeps every call the engine makes towards the
 // user, and answers message boxes and file dialogs from scripted queues.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scratch folder of one's own under the temporary directory, removed with
 // everything in it (even where a test took its write permission away).

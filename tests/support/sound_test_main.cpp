@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() of the tests that reach the sound layer: an event loop for the
 // backends, and, after Qt's backend, an exit that skips its fragile static tear-down.
 #include <gtest/gtest.h>

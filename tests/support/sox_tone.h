@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wave files made by sox, an independent writer: mono or more channels of
 // 8-bit unsigned or 16-bit signed samples at any rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test executable; sets up the process before main().
 // - Windows render offscreen unless the caller chose a platform (also while
 //   CTest lists the tests, which it does without the tests' environment).

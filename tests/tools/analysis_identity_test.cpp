@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threaded, streaming analysis against the program's own run loop driven
 // tick by tick: every output must be the same bytes, for every number of
 // threads, with and without the trigger.

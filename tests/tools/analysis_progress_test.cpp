@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the progress bar counts: each file's bytes on disk by the share of it
 // read, whatever the reader makes of them. A converted file gives far more
 // bytes than it holds, and must not fill the bar before it is read.

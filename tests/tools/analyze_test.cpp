@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velkor-analyze on files sox made: the tone where it belongs, the run's
 // blocks, settings from the settings file, and exit codes with messages.
 

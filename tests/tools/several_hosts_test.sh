@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's recipe for several hosts, run over three real hosts: network
 # namespaces on a bridge, each with its own sshd (key authentication, keys
 # made here), driven by GNU parallel with --sshlogin from a fourth namespace.

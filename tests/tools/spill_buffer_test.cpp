@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output waiting for its turn: whatever went in comes out once, in order,
 // whether it stayed in memory or went to the temporary file, drained in one
 // go or bit by bit.

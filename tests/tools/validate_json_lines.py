@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates JSON Lines against a JSON Schema: every line of the files given
 # (or of standard input) must be one JSON object that the schema accepts.
 # Numbers JSON does not have (NaN, Infinity) are errors too.

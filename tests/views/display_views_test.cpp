@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency views with the display options: off they draw as without
 // them; on, the fitted and logarithmic axis, band zoom, peak hold, marker
 // levels, the bar readout and the continuous colour map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view_fixture.h"
 #include "views/scale_reference.h"
 #include "views/spectrogram_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step tables the history views colour and raise their lines with give
 // the step the scale's own arithmetic gives, for every magnitude, on both
 // scales, at the edges of the range and far outside it.

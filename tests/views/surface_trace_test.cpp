@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface's trace drawn along spans gives the pixels QPainter gives the
 // same outline (solid brush, one-pixel pen, rectangular clip, translated
 // into a larger buffer), for every layout the view uses: one point per bin

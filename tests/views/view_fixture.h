@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A view on a real analyzer over the recording shell, rendered offscreen.
 

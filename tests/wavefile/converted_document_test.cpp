@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents of files the wave reader does not take byte for byte: the channel
 // question, what the document remembers of its source, and saving a converted
 // copy without ever replacing the original.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document operations and File command flows, with what the user sees.
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files as sample sources: every format sox, lame and opusenc write,
 // channels mixed or picked, files cut short or streamed, and paths that are
 // no files at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading files sox made, writing files sox reads, and refusing broken ones.
 
 #include "resources/string_table.h"

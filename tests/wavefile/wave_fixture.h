@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the wave file tests: a scratch folder, files made by sox, raw
 // bytes in and out, and an analyzer with a recording shell and no sound board.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the twelve 40x32 toolbar button images (released and pressed) with
 # ImageMagick. Run once when a design changes; the PNGs are committed.
 set -e
