@@ -65,6 +65,9 @@ const TPlacementKeys* KeysOf(int viewKind) {
 constexpr const char* ChannelSection = "Files";
 constexpr const char* ChannelKey = "Channel";
 constexpr const char* ChannelMix = "mix";
+constexpr const char* LastFolderKey = "LastFolder";
+// Room for any Linux path (PATH_MAX) and the terminator.
+constexpr size_t LastFolderBuffer = 4097;
 
 }  // namespace
 
@@ -153,6 +156,14 @@ int TSettingsStore::LoadChannelChoice(int channels) const {
 
 void TSettingsStore::SaveChannelChoice(int choice) const {
   WriteProfileString(ChannelSection, ChannelKey, choice == 0 ? std::string(ChannelMix) : std::to_string(choice), Path);
+}
+
+std::string TSettingsStore::LoadLastFolder() const {
+  return ReadProfileString(ChannelSection, LastFolderKey, "", LastFolderBuffer, Path);
+}
+
+void TSettingsStore::SaveLastFolder(const std::string& folder) const {
+  WriteProfileString(ChannelSection, LastFolderKey, folder, Path);
 }
 
 // ---- The names the rest of the program calls ----

@@ -49,6 +49,10 @@ class TSettingsStore {
   int LoadChannelChoice(int channels) const;
   void SaveChannelChoice(int choice) const;
 
+  // The folder the file dialogs last opened or saved in; empty when none.
+  std::string LoadLastFolder() const;
+  void SaveLastFolder(const std::string& folder) const;
+
  private:
   std::string Path;
 };

@@ -2,26 +2,30 @@
 #include "shell/user_prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "resources/string_table.h"
 #include "settings/channel_dialog.h"
 #include "settings/message_box.h"
+#include "settings/settings_store.h"
 
 namespace {
 
 const char* const WaveFilter = QT_TRANSLATE_NOOP("FileDialog", "Wave Files (*.wav)");
-// Open offers the wave filter first, then every format the decoder reads.
+// Open offers every format the decoder reads first, so a FLAC or MP3 file is
+// visible without changing the filter; the wave filter follows.
 const char* const OpenFilters[] = {
-    WaveFilter,
     QT_TRANSLATE_NOOP("FileDialog",
                       "Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)"),
+    WaveFilter,
     QT_TRANSLATE_NOOP("FileDialog", "All Files (*)"),
 };
 
-bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(owner, QString::fromUtf8(LoadResString(titleId)));
+}  // namespace
+
+void PrepareFileDialog(QFileDialog& dialog, const std::string& path, QFileDialog::AcceptMode mode) {
   QStringList filters;
   if (mode == QFileDialog::AcceptOpen)
     for (const char* filter : OpenFilters) filters << QCoreApplication::translate("FileDialog", filter);
@@ -40,9 +44,21 @@ bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::
     QFileInfo suggested(QString::fromStdString(path));
     if (suggested.dir().exists()) dialog.setDirectory(suggested.dir());
     dialog.selectFile(suggested.fileName());
+  } else {
+    // No suggestion: start where the user last opened or saved a file.
+    const QDir last(QString::fromStdString(TSettingsStore().LoadLastFolder()));
+    if (!last.path().isEmpty() && last.path() != "." && last.exists()) dialog.setDirectory(last);
   }
+}
+
+namespace {
+
+bool RunFileDialog(QWidget* owner, std::string& path, int titleId, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner, QString::fromUtf8(LoadResString(titleId)));
+  PrepareFileDialog(dialog, path, mode);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().constFirst().toStdString();
+  TSettingsStore().SaveLastFolder(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString());
   return true;
 }
 

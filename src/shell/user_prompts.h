@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <QFileDialog>
+
 class QWidget;
 class TAnalyzer;
 
@@ -23,3 +25,8 @@ class TUserPrompts {
 
 // The Qt dialogs, shared by every frame that gets no prompts of its own.
 TUserPrompts& StandardPrompts();
+
+// The setup shared by the open and save dialogs: the filters (every
+// readable format first when opening), the mode, and the starting folder
+// (the suggested file's, else the one last used).
+void PrepareFileDialog(QFileDialog& dialog, const std::string& path, QFileDialog::AcceptMode mode);
