@@ -110,6 +110,20 @@ const TMenuKey MenuKeys[] = {
     {CM_WHOLEBAND, {QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence()}},
 };
 
+// The desktop's usual keys for the file and help commands. They are shortcuts
+// of the frame, not of the menu items, so the menus read as before; each
+// fires only while its item is enabled.
+struct TDesktopKey {
+  int Command;
+  QKeySequence Key;
+};
+const TDesktopKey DesktopKeys[] = {
+    {CM_FILEOPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+    {CM_FILESAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {CM_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    {CM_HELPCONTENTS, QKeySequence(Qt::Key_F1)},
+};
+
 // The desktop's keys for the views of an MDI window.
 struct TMdiKey {
   QKeySequence Key;
@@ -328,6 +342,16 @@ void TMainFrame::BuildMenus() {
     for (const QKeySequence& key : entry.Keys)
       if (!key.isEmpty()) keys.push_back(key);
     Actions[entry.Command]->setShortcuts(keys);
+  }
+  for (const TDesktopKey& entry : DesktopKeys) {
+    auto found = Actions.find(entry.Command);
+    if (found == Actions.end()) continue;
+    QAction* action = found->second;
+    auto* shortcut = new QShortcut(entry.Key, this);
+    shortcut->setObjectName(QStringLiteral("DesktopKey%1").arg(entry.Command));
+    connect(shortcut, &QShortcut::activated, action, [action] {
+      if (action->isEnabled()) action->trigger();
+    });
   }
   if (static_cast<int>(menus.size()) > WindowMenuIndex) {
     WindowMenu = menus[WindowMenuIndex];

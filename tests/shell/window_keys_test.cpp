@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "frame_fixture.h"
 #include "resources/menu_table.h"
+#include "shell/help_window.h"
 #include "shell/status_bar.h"
 #include "views/plot_base.h"
 
@@ -206,6 +208,45 @@ TEST_F(WindowKeysTest, ASavedPlacementOffTheScreenOpensOnIt) {
     Frame.reset();
     EXPECT_LE(std::stoi(Setting("Position", "MainW")), screen.width()) << "what is saved fits too";
   }
+}
+
+// The desktop's file and help keys reach their menu items from anywhere in the
+// frame, only while the item is enabled, and leave the menus' texts alone.
+TEST_F(WindowKeysTest, DesktopKeysRunTheirEnabledMenuItems) {
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  struct TCase {
+    int Command;
+    QKeySequence Key;
+  };
+  const TCase cases[] = {
+      {CM_FILEOPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {CM_FILESAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {CM_HELPCONTENTS, QKeySequence(Qt::Key_F1)},
+      {CM_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.Key.toString().toStdString());
+    QAction* action = frame.Action(entry.Command);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->shortcuts().isEmpty()) << "the menu item shows no new key";
+    QSignalSpy triggered(action, &QAction::triggered);
+    QWidget* target = frame.View(ViewSpectrum) ? static_cast<QWidget*>(frame.View(ViewSpectrum)) : &frame;
+    target->setFocus();
+    QTest::keyClick(target, entry.Key[0].key(), entry.Key[0].keyboardModifiers());
+    QApplication::processEvents();
+    // Save has nothing to save without a document: its item is disabled.
+    if (entry.Command == CM_FILESAVE) {
+      EXPECT_FALSE(action->isEnabled());
+    }
+    EXPECT_EQ(triggered.count(), action->isEnabled() ? 1 : 0);
+    if (entry.Command == CM_HELPCONTENTS) {
+      CloseHelpWindow();
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+  }
+  EXPECT_FALSE(frame.isVisible()) << "Ctrl+Q closes the frame";
 }
 
 }  // namespace
