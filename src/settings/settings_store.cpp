@@ -166,6 +166,27 @@ void TSettingsStore::SaveLastFolder(const std::string& folder) const {
   WriteProfileString(ChannelSection, LastFolderKey, folder, Path);
 }
 
+constexpr const char* RecentSection = "RecentFiles";
+
+std::vector<std::string> TSettingsStore::LoadRecentFiles() const {
+  std::vector<std::string> files;
+  for (int i = 1; i <= RecentFileCount; ++i) {
+    std::string file = ReadProfileString(RecentSection, "File" + std::to_string(i), "", LastFolderBuffer, Path);
+    if (!file.empty()) files.push_back(std::move(file));
+  }
+  return files;
+}
+
+void TSettingsStore::SaveRecentFiles(const std::vector<std::string>& files) const {
+  for (int i = 1; i <= RecentFileCount; ++i) {
+    const size_t at = static_cast<size_t>(i - 1);
+    const std::string key = "File" + std::to_string(i);
+    // Only keys that held something are blanked, so the file gains no empty ones.
+    if (at < files.size()) WriteProfileString(RecentSection, key, files[at], Path);
+    else if (!ReadProfileString(RecentSection, key, "", 2, Path).empty()) WriteProfileString(RecentSection, key, "", Path);
+  }
+}
+
 // ---- The names the rest of the program calls ----
 
 void TAnalyzerSettings::LoadSettings() { TSettingsStore().Load(*this); }

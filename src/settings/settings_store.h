@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/safe_file.h"
 #include "settings/display_options.h"
@@ -52,6 +53,11 @@ class TSettingsStore {
   // The folder the file dialogs last opened or saved in; empty when none.
   std::string LoadLastFolder() const;
   void SaveLastFolder(const std::string& folder) const;
+
+  // [RecentFiles]: the files last opened, newest first, at most RecentFileCount.
+  static constexpr int RecentFileCount = 8;
+  std::vector<std::string> LoadRecentFiles() const;
+  void SaveRecentFiles(const std::vector<std::string>& files) const;
 
  private:
   std::string Path;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_frame.h"
 
+#include "settings/settings_store.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QFileInfo>
 #include <QShortcut>
 #include <QUrl>
 
@@ -352,6 +355,10 @@ void TMainFrame::BuildMenus() {
     connect(shortcut, &QShortcut::activated, action, [action] {
       if (action->isEnabled()) action->trigger();
     });
+  }
+  if (!menus.empty()) {
+    FileMenu = menus.front();
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
   }
   if (static_cast<int>(menus.size()) > WindowMenuIndex) {
     WindowMenu = menus[WindowMenuIndex];
@@ -728,6 +735,42 @@ void TMainFrame::UpdateModeMenu() {
 
 void TMainFrame::EnableMenuItem(int command, bool enabled) {
   if (QAction* action = Action(command)) action->setEnabled(enabled);
+  // Close becomes available exactly when a file has been read.
+  if (command == CM_FILECLOSE && enabled && !Analyzer.Document.FileName.empty())
+    RememberRecentFile(Analyzer.Document.FileName);
+}
+
+void TMainFrame::RememberRecentFile(const std::string& fileName) {
+  const std::string path = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath().toStdString();
+  const TSettingsStore store;
+  std::vector<std::string> files = store.LoadRecentFiles();
+  std::erase(files, path);
+  files.insert(files.begin(), path);
+  if (files.size() > static_cast<size_t>(TSettingsStore::RecentFileCount)) files.resize(TSettingsStore::RecentFileCount);
+  store.SaveRecentFiles(files);
+}
+
+// With no recent file the File menu is exactly its written self.
+void TMainFrame::FillRecentFiles() {
+  for (QAction* action : RecentActions) delete action;
+  RecentActions.clear();
+  QAction* exit = Action(CM_EXIT);
+  const std::vector<std::string> files = TSettingsStore().LoadRecentFiles();
+  if (!FileMenu || !exit || files.empty()) return;
+  int number = 1;
+  for (const std::string& file : files) {
+    const QString name = QString::fromStdString(file);
+    QAction* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(QFileInfo(name).fileName()), FileMenu);
+    action->setToolTip(name);
+    action->setEnabled(Action(CM_FILEOPEN) && Action(CM_FILEOPEN)->isEnabled());
+    connect(action, &QAction::triggered, this, [this, file] {
+      Analyzer.Run.StopIfRunning();
+      Analyzer.Document.OpenDroppedFile(file);
+    });
+    FileMenu->insertAction(exit, action);
+    RecentActions.push_back(action);
+  }
+  RecentActions.push_back(FileMenu->insertSeparator(exit));
 }
 
 void TMainFrame::RebuildToolbar() {

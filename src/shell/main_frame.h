@@ -184,6 +184,11 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   TUserPrompts* Prompts;  // not owned
   TFrameClient* Client = nullptr;
   QMenu* WindowMenu = nullptr;
+  // The recent-file items the File menu shows above Exit, rebuilt as it opens.
+  QMenu* FileMenu = nullptr;
+  std::vector<QAction*> RecentActions;
+  void FillRecentFiles();
+  void RememberRecentFile(const std::string& fileName);
   std::map<int, QAction*> Actions;
   QTimer RunTimer;
   std::unique_ptr<TPrintController> Printing;

@@ -249,4 +249,35 @@ TEST_F(WindowKeysTest, DesktopKeysRunTheirEnabledMenuItems) {
   EXPECT_FALSE(frame.isVisible()) << "Ctrl+Q closes the frame";
 }
 
+// The File menu lists the files opened, newest first, at most eight, and
+// opens one when chosen; without any it reads exactly as before.
+TEST_F(WindowKeysTest, TheFileMenuOffersTheLastEightFilesOpened) {
+  TMainFrame& frame = StartFrame();
+  ShowActive(frame);
+  QMenu* fileMenu = frame.menuBar()->actions().constFirst()->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  const int writtenItems = static_cast<int>(fileMenu->actions().size());
+  emit fileMenu->aboutToShow();
+  EXPECT_EQ(fileMenu->actions().size(), writtenItems) << "no recent file, no new item";
+
+  std::vector<std::string> waves;
+  for (int i = 0; i < 9; ++i) waves.push_back(MakeWave("take" + std::to_string(i) + ".wav"));
+  for (const std::string& wave : waves) {
+    Prompts.OpenAnswers.push_back(wave);
+    frame.Command(CM_FILEOPEN);
+  }
+  emit fileMenu->aboutToShow();
+  EXPECT_EQ(fileMenu->actions().size(), writtenItems + 8 + 1) << "eight files and a separator";
+  QAction* newest = fileMenu->actions()[writtenItems - 1];
+  EXPECT_EQ(newest->text(), "&1 take8.wav");
+  EXPECT_EQ(Setting("RecentFiles", "File8"), waves[1]);
+
+  // Choosing the oldest listed opens it and moves it to the top.
+  QAction* oldest = fileMenu->actions()[writtenItems - 1 + 7];
+  EXPECT_EQ(oldest->text(), "&8 take1.wav");
+  oldest->trigger();
+  EXPECT_EQ(frame.Analyzer.Document.FileName, waves[1]);
+  EXPECT_EQ(Setting("RecentFiles", "File1"), waves[1]);
+}
+
 }  // namespace
