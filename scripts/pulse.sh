@@ -10,6 +10,7 @@
 #   scripts/pulse.sh stop      stops the server started that way
 #   scripts/pulse.sh kill      kills it at once, as a crash would (the folder stays)
 #   scripts/pulse.sh revive    starts it again on the same socket after a kill
+#   scripts/pulse.sh stall     stops its daemons as a hung server would (resume: go on)
 set -euo pipefail
 
 # Start failures also print `false`, so that a caller's `eval "$(pulse.sh start)"`
@@ -124,11 +125,17 @@ case "${1:-}" in
   start) start "${2:-pulseaudio}" ;;
   stop) dir=$(our_dir) || exit 0; end_daemons "$dir" TERM; rm -rf "$dir" ;;
   kill) dir=$(our_dir) || exit 1; end_daemons "$dir" KILL ;;
+  # A server that hangs: its daemons stopped, sockets open, until `resume`.
+  stall | resume)
+    dir=$(our_dir) || exit 1
+    signal=STOP; [ "$1" = resume ] && signal=CONT
+    while read -r pid; do [ -n "$pid" ] && kill "-$signal" "$pid" 2>/dev/null; done <"$dir/pids"
+    ;;
   revive)
     dir=$(our_dir) || exit 1
     end_daemons "$dir" KILL
     rm -f "$dir/runtime/pulse/native" "$dir/runtime/pulse/pid" "$dir/runtime/pipewire-0" "$dir/runtime/pipewire-0.lock"
     launch "$dir" "$(cat "$dir/kind")" >/dev/null
     ;;
-  *) echo "usage: $0 start [pulseaudio|pipewire] | stop | kill | revive" >&2; exit 2 ;;
+  *) echo "usage: $0 start [pulseaudio|pipewire] | stop | kill | revive | stall | resume" >&2; exit 2 ;;
 esac

@@ -12,7 +12,8 @@
 #     and every refusal names the file.
 # The full-disk cases of every writer and the journal's SIGKILL case are
 # CTest cases (tests/reliability); the sound server killed and stalled in
-# every mode is scripts/server_loss_smoke.sh.
+# every mode are CTest cases too (tests/acquisition/server_loss_test.cpp, label
+# sound), and killed under a real window scripts/server_loss_smoke.sh.
 #   - the same in a real window under Xvfb, ended while the Recorder records
 #     and while a Post Process run goes (scripts/reliability_window.sh): the
 #     journal as long as what was recorded and offered at the next start;

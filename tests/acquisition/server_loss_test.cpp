@@ -123,6 +123,35 @@ INSTANTIATE_TEST_SUITE_P(Runs, ServerLossTest,
                            return std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;
                          });
 
+// A server that hangs for a while (stopped, its socket still open) must not
+// hang the window: ticks go on, and afterwards the run either goes on or has
+// ended once with the failure message, keeping what it recorded.
+TEST_P(ServerLossTest, AStalledServerHangsNothing) {
+  const TLossCase& c = std::get<1>(GetParam());
+  StartAndWait(c);
+  const uint32_t recorded = Analyzer->Document.DataLength;
+  ASSERT_TRUE(StallSoundServer());
+  // Two seconds of 10 ms ticks: a tick that waited for the server leaves few.
+  int ticks = 0;
+  PumpEvents(2000, [&] {
+    Analyzer->Run.OnTimer();
+    ++ticks;
+  });
+  ASSERT_TRUE(ResumeSoundServer());
+  EXPECT_GT(ticks, 20) << "a tick waited for the hung server";
+  Run(1500);
+  EXPECT_LE(Shell.Messages.size(), 1u) << "told at most once";
+  if (!Shell.Messages.empty()) {
+    EXPECT_EQ(FirstMessage(), LoadResString(StrDeviceFailure));
+    EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
+  }
+  if (c.RunningState == StateRecording) {
+    EXPECT_GE(Analyzer->Document.DataLength, recorded) << "what came before the stall is kept";
+  }
+  Analyzer->Run.ActionStop();
+  EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
+}
+
 // The native backend connects again: after the server is back on the same
 // socket, the next run works without a new program, and finds the tone.
 class ServerReturnTest : public ServerLossTest {};

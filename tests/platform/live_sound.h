@@ -73,6 +73,8 @@ inline bool ControlSoundServer(const std::string& what) {
 }
 inline bool KillSoundServer() { return ControlSoundServer("kill"); }
 inline bool ReviveSoundServer() { return ControlSoundServer("revive"); }
+inline bool StallSoundServer() { return ControlSoundServer("stall"); }
+inline bool ResumeSoundServer() { return ControlSoundServer("resume"); }
 
 // Runs the event loop for `ms`, calling `tick` every 10 ms, or until `done` says so.
 inline void PumpEvents(int ms, const std::function<void()>& tick = {}, const std::function<bool()>& done = {}) {
