@@ -61,10 +61,22 @@ reference_settings() {  # seed out [file]
     VELKOR_EXIT_AFTER_MS=2500 timeout -k 5 60 "$velkor" ${3:+"$3"} >/dev/null 2>&1
 }
 
+# A settings file without its [RecentFiles] section (nor blank lines): the program records a
+# file it has read there at once (through the safe writer), while it runs.
+without_recent_files() {  # ini
+  awk '/^\[/ { skip = ($0 == "[RecentFiles]") } !skip && NF' "$1"
+}
+
 check_settings() {  # case signal ini reference seed-copy
   if [ "$2" = KILL ]; then
-    cmp -s "$3" "$5" && pass "$1 SIGKILL: the settings file is the old one, intact" ||
+    if cmp -s "$3" "$5"; then
+      pass "$1 SIGKILL: the settings file is the old one, intact"
+    elif cmp -s <(without_recent_files "$3") <(without_recent_files "$5"); then
+      pass "$1 SIGKILL: the settings file is the old one, intact but for the recent files recorded while it ran"
+    else
       fail "$1 SIGKILL: the settings file changed"
+      diff "$5" "$3" | head -6
+    fi
   elif cmp -s "$3" "$4"; then
     pass "$1 SIG$2: the settings file is as Exit writes it"
   else
