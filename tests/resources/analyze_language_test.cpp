@@ -12,22 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
 #include "support/sox_tone.h"
 
 namespace {
-
-struct TRun {
-  int Exit = -1;
-  std::string Out, Err;
-};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs the tool under exactly the locale variables `locale` sets.
 TRun Analyze(const TScratchDir& dir, const std::string& locale, const std::string& args) {

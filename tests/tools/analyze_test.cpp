@@ -24,22 +24,11 @@
 #include "views/overview_picture.h"
 #endif
 
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
 #include "support/sox_tone.h"
 
 namespace {
-
-struct TRun {
-  int Exit = -1;
-  std::string Out, Err;
-};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of `jsonLines` against the installed JSON Schema: the
 // validator's complaints, "" when every line is valid.
