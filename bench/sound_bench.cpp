@@ -16,8 +16,8 @@
 #include <string>
 
 #include "acquisition/analyzer.h"
-#include "platform/pulse_sound.h"
-#include "platform/qt_sound.h"
+#include "sound/pulse_sound.h"
+#include "sound/qt_sound.h"
 #include "support/recording_shell.h"
 
 namespace {

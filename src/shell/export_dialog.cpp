@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "resources/string_table.h"
-#include "settings/message_box.h"
+#include "dialogs/message_box.h"
 #include "views/view_export.h"
 
 namespace {

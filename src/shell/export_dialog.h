@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "settings/dialog_builder.h"
+#include "dialogs/dialog_builder.h"
 
 class TExportDialog : public TTemplateDialog {
  public:

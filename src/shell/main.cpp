@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/qt_sound.h"
+#include "sound/qt_sound.h"
 #include "shell/analyzer_app.h"
 #include "shell/ui_language.h"
 

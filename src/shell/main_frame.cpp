@@ -27,14 +27,14 @@
 #include <iterator>
 
 #include "platform/profile_file.h"
-#include "platform/sound_factory.h"
+#include "sound/sound_factory.h"
 #include "printing/print_controller.h"
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
 #include "settings/measuring_defaults.h"
-#include "settings/display_dialog.h"
-#include "settings/help_link.h"
-#include "settings/options_commands.h"
+#include "dialogs/display_dialog.h"
+#include "dialogs/help_link.h"
+#include "dialogs/options_commands.h"
 #include "shell/about_dialog.h"
 #include "shell/export_dialog.h"
 #include "shell/help_window.h"

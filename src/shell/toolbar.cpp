@@ -17,10 +17,10 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
-#include "settings/dialog_builder.h"
-#include "settings/message_box.h"
-#include "settings/settings_dialog.h"
-#include "settings/spin_scroll_bar.h"
+#include "dialogs/dialog_builder.h"
+#include "dialogs/message_box.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/spin_scroll_bar.h"
 #include "shell/fitting_font.h"
 #include "views/drawing_objects.h"
 

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 
 #include "resources/string_table.h"
-#include "settings/channel_dialog.h"
-#include "settings/message_box.h"
+#include "dialogs/channel_dialog.h"
+#include "dialogs/message_box.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "acquisition/analyzer.h"
 #include "platform/live_backends.h"
 #include "platform/live_sound.h"
-#include "platform/pulse_sound.h"
+#include "sound/pulse_sound.h"
 #include "support/recording_shell.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "acquisition/analyzer.h"
-#include "platform/pulse_sound.h"
+#include "sound/pulse_sound.h"
 #include "resources/string_table.h"
 #include "support/recording_shell.h"
 

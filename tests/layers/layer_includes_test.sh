@@ -1,39 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every file includes only its own layer and the layers below it, and the
-# engine no Qt at all. Usage: layer_includes_test.sh SOURCE_DIR
+# Every folder under src/ is one library: its files include their own folder
+# and folders of lower layers only, never a folder beside them, and the engine
+# no Qt at all. Usage: layer_includes_test.sh SOURCE_DIR
 set -uo pipefail
 cd "$1/src" || exit 2
 
-# The layer of a file, by folder (and, in settings/, by file: the settings
-# themselves are engine, their dialogs are not).
-layer_of() {
-  case $1 in
-    resources/*) echo 0 ;;
-    platform/qt_sound.* | platform/sound_factory.*) echo 3 ;;
-    platform/*) echo 0 ;;
-    analysis/*) echo 1 ;;
-    settings/analyzer_settings.* | settings/settings_file.* | settings/settings_store.* | settings/display_options.*) echo 2 ;;
-    acquisition/* | pipeline/* | document/* | wavefile/*) echo 2 ;;
-    views/*) echo 4 ;;
-    settings/* | printing/*) echo 5 ;;  # the dialogs edit view options; printing prints views
-    shell/*) echo 6 ;;
-    *) echo 9 ;;
-  esac
-}
+# Folder, layer, and whether it is engine (standard C++ only).
+declare -A layer engine
+while read -r folder rank is_engine; do
+  layer[$folder]=$rank
+  engine[$folder]=$is_engine
+done <<'TABLE'
+resources   0 yes
+platform    0 yes
+analysis    1 yes
+settings    2 yes
+wavefile    2 yes
+document    3 yes
+pipeline    3 yes
+acquisition 4 yes
+sound       4 no
+views       5 no
+dialogs     6 no
+printing    6 no
+shell       7 no
+TABLE
 
 status=0
+for folder in */; do
+  folder=${folder%/}
+  if [ -z "${layer[$folder]:-}" ]; then
+    echo "src/$folder has no layer in this table"
+    status=1
+  fi
+done
+
 for file in $(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | sort); do
-  mine=$(layer_of "$file")
+  mine=${file%%/*}
   while read -r included; do
-    theirs=$(layer_of "$included")
-    # Dialogs and printing sit side by side: neither includes the other.
-    if [ "$theirs" -gt "$mine" ] || { [ "$mine" = 5 ] && [ "$theirs" = 5 ] && [ "${file%%/*}" != "${included%%/*}" ]; }; then
-      echo "$file (layer $mine) includes $included (layer $theirs)"
+    theirs=${included%%/*}
+    [ "$theirs" = "$mine" ] && continue
+    if [ -z "${layer[$theirs]:-}" ] || [ "${layer[$theirs]}" -ge "${layer[$mine]}" ]; then
+      echo "$file (layer ${layer[$mine]}) includes $included (layer ${layer[$theirs]:-?})"
       status=1
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-  if [ "$mine" -le 2 ] && grep -qE '^#include <Q' "$file"; then
+  if [ "${engine[$mine]}" = yes ] && grep -qE '^#include <Q' "$file"; then
     echo "$file is engine and includes Qt"
     status=1
   fi

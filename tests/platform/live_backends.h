@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/pulse_sound.h"
-#include "platform/qt_sound.h"
+#include "sound/pulse_sound.h"
+#include "sound/qt_sound.h"
 
 struct TLiveBackend {
   std::unique_ptr<TSoundSystem> System;

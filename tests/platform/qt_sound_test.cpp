@@ -7,7 +7,7 @@
 
 #include "acquisition/analyzer.h"
 #include "platform/live_sound.h"
-#include "platform/qt_sound.h"
+#include "sound/qt_sound.h"
 #include "platform/sim_sound.h"
 #include "support/recording_shell.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/profile_file.h"
 #include "platform/sim_sound.h"
-#include "platform/sound_factory.h"
+#include "sound/sound_factory.h"
 
 namespace {
 

@@ -11,7 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-sources=("$src"/src/resources/*.cpp "$src"/src/shell/*.cpp "$src"/src/settings/*.cpp "$src"/src/printing/*.cpp
+sources=("$src"/src/resources/*.cpp "$src"/src/shell/*.cpp "$src"/src/settings/*.cpp "$src"/src/dialogs/*.cpp
+         "$src"/src/printing/*.cpp
          "$src"/src/views/*.cpp)
 for ts in "$src"/translations/velkor_*.ts; do
   copy=$work/$(basename "$ts")

@@ -10,7 +10,7 @@
 #include "frame_fixture.h"
 #include "resources/dialog_templates.h"
 #include "resources/menu_table.h"
-#include "settings/display_dialog.h"
+#include "dialogs/display_dialog.h"
 #include "views/plot_scroll_bar.h"
 #include "views/spectrum_view.h"
 

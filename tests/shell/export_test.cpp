@@ -23,7 +23,7 @@
 
 #include "frame_fixture.h"
 #include "resources/menu_table.h"
-#include "settings/message_box.h"
+#include "dialogs/message_box.h"
 #include "shell/export_dialog.h"
 #include "views/overview_view.h"
 #include "views/view_export.h"

@@ -10,7 +10,7 @@
 
 #include "frame_fixture.h"
 #include "resources/ids.h"
-#include "settings/trigger_dialog.h"
+#include "dialogs/trigger_dialog.h"
 
 namespace {
 

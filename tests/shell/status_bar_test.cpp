@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "acquisition/analyzer.h"
-#include "platform/pulse_sound.h"
+#include "sound/pulse_sound.h"
 #include "platform/sim_sound.h"
 #include "shell/status_bar.h"
 #include "support/recording_shell.h"

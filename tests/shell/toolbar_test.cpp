@@ -2,7 +2,7 @@
 // The toolbar: each mode's layout, its transport buttons driving the run,
 // the gain field and averaging list writing the state, and the position bar.
 
-#include "settings/dialog_fixture.h"
+#include "dialogs/dialog_fixture.h"
 
 #include <QImage>
 #include <QContextMenuEvent>
@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "settings/spin_scroll_bar.h"
+#include "dialogs/spin_scroll_bar.h"
 #include "shell/toolbar.h"
 #include "views/drawing_objects.h"
 

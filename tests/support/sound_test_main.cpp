@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/qt_sound.h"
+#include "sound/qt_sound.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
