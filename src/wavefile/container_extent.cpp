@@ -109,16 +109,33 @@ void ReadAiff(const TBytesAt& file, TContainerExtent& e) {
   if (!haveData) e.Declared = false;
 }
 
-// CAF: big-endian chunks with 64-bit sizes; the data chunk starts with a
-// 4-byte edit count, and a size of -1 runs to the end of the file.
+// CAF: big-endian chunks with 64-bit sizes after the 8-byte file header;
+// the desc chunk comes first and gives the bytes of a packet (0: packets of
+// varying size), and the data chunk starts with a 4-byte edit count. A data
+// size of -1 (a file written as a stream) runs to the end of the file.
 void ReadCaf(const TBytesAt& file, TContainerExtent& e) {
+  uint8_t desc[12 + 32];
+  uint64_t packetBytes = 0;
+  if (file.Read(8, desc, sizeof desc) && Is(desc, "desc")) packetBytes = BE(desc + 12 + 16, 4);
   uint64_t at = 8;
   for (int n = 0; n < MostChunks; ++n) {
     uint8_t header[12];
     if (!file.Read(at, header, sizeof header)) return;
     const uint64_t size = BE(header + 4, 8);
     if (Is(header, "data")) {
-      if (size != UINT64_MAX && size >= 4) SetData(e, file, at + 16, size - 4);
+      const uint64_t audioAt = at + 16;
+      const bool toTheEnd = size == UINT64_MAX;
+      if (!toTheEnd && size < 4) return;
+      if (!toTheEnd) SetData(e, file, audioAt, size - 4);
+      // Packets of varying size need the packet table, which a cut file has lost.
+      if ((!toTheEnd && !e.Cut) || packetBytes == 0) return;
+      // What the file holds, in whole packets, stated as the chunk's size.
+      const uint64_t held = file.From(audioAt) / packetBytes * packetBytes;
+      const uint64_t stated = held + 4;
+      for (size_t i = 0; i < 8; ++i) e.Patch[i] = static_cast<uint8_t>(stated >> (56 - 8 * i));
+      e.PatchAt = at + 4;
+      e.PatchBytes = 8;
+      e.ReadableBytes = audioAt + held;
       return;
     }
     if (size > file.Size()) return;

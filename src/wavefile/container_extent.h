@@ -8,6 +8,7 @@
 // audio (AIFF its frames as well); Ogg states nothing up front, but its last
 // page carries the end-of-stream flag, so a file without it was cut.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,7 +21,15 @@ struct TContainerExtent {
   uint64_t HeldBytes = 0;       // of those, how many the file holds
   int64_t DeclaredFrames = -1;  // a frame count of its own (AIFF's COMM chunk); -1 when none
   bool Cut = false;             // the file ends before the container's audio does
-  uint64_t ReadableBytes = 0;   // Ogg cut inside a page: where its last whole page ends (0: the whole file)
+  // How much of the file the decoder is shown (0: all of it): an Ogg file cut
+  // inside a page up to its last whole page, a cut CAF up to its last whole frame.
+  uint64_t ReadableBytes = 0;
+  // Bytes the decoder sees in place of the file's own at PatchAt (PatchBytes
+  // 0: none): a CAF's data size restated as what the file holds, since
+  // libsndfile refuses a data chunk that runs past the end or is sized -1.
+  uint64_t PatchAt = 0;
+  std::array<uint8_t, 8> Patch{};
+  size_t PatchBytes = 0;
 };
 
 // Reads the header of `stream` from its start; the position afterwards is unspecified.

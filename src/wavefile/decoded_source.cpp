@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cctype>
@@ -54,10 +55,22 @@ constexpr struct {
 
 // libsndfile's view of our stream: the whole file, or its first Length bytes
 // (an Ogg file cut inside a page is shown up to its last whole page, which the
-// decoder can open; it refuses a torn one).
+// decoder can open; it refuses a torn one), with a few bytes of the header
+// restated where the container's own would make it refuse the file.
 struct TStreamView {
   std::FILE* File;
-  sf_count_t Length;  // -1: the file's own length
+  sf_count_t Length = -1;  // -1: the file's own length
+  uint64_t PatchAt = 0;
+  std::array<uint8_t, 8> Patch{};
+  size_t PatchBytes = 0;
+
+  // The restated bytes over `bytes` just read at `offset` into `dest`.
+  void Overlay(uint64_t offset, uint8_t* dest, size_t bytes) const {
+    for (size_t i = 0; i < PatchBytes; ++i) {
+      const uint64_t at = PatchAt + i;
+      if (at >= offset && at - offset < bytes) dest[at - offset] = Patch[i];
+    }
+  }
 };
 
 sf_count_t StreamLength(void* user) {
@@ -81,12 +94,14 @@ sf_count_t StreamSeek(sf_count_t offset, int whence, void* user) {
 }
 sf_count_t StreamRead(void* dest, sf_count_t bytes, void* user) {
   auto* view = static_cast<TStreamView*>(user);
-  if (view->Length >= 0) {
-    const off_t here = ftello(view->File);
-    if (here < 0) return 0;
-    bytes = std::clamp<sf_count_t>(view->Length - here, 0, bytes);
-  }
-  return static_cast<sf_count_t>(std::fread(dest, 1, static_cast<size_t>(bytes), view->File));
+  if (view->Length < 0 && view->PatchBytes == 0)
+    return static_cast<sf_count_t>(std::fread(dest, 1, static_cast<size_t>(bytes), view->File));
+  const off_t here = ftello(view->File);
+  if (here < 0) return 0;
+  if (view->Length >= 0) bytes = std::clamp<sf_count_t>(view->Length - here, 0, bytes);
+  const size_t got = std::fread(dest, 1, static_cast<size_t>(bytes), view->File);
+  view->Overlay(static_cast<uint64_t>(here), static_cast<uint8_t*>(dest), got);
+  return static_cast<sf_count_t>(got);
 }
 sf_count_t StreamWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t StreamTell(void* user) { return ftello(static_cast<TStreamView*>(user)->File); }
@@ -386,9 +401,12 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
     result.Detail = "cannot seek in the file";
     return result;
   }
-  auto view = std::make_unique<TStreamView>(TStreamView{stream, -1});
+  auto view = std::make_unique<TStreamView>(TStreamView{stream});
   if (extent.ReadableBytes > 0 && extent.ReadableBytes <= static_cast<uint64_t>(SF_COUNT_MAX))
     view->Length = static_cast<sf_count_t>(extent.ReadableBytes);
+  view->PatchAt = extent.PatchAt;
+  view->Patch = extent.Patch;
+  view->PatchBytes = extent.PatchBytes;
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&StreamIo, SFM_READ, &info, view.get());
   if (!file) {

@@ -577,13 +577,6 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
 
     const std::string cut = dir / ("cut-" + std::string(c.File));
     WriteBytes(cut, TBytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
-    if (std::string(c.File) == "tone.caf") {
-      // libsndfile opens no CAF whose data chunk the file does not hold: refused, in its words.
-      TSourceOpen refused = OpenSampleSource(cut);
-      EXPECT_EQ(refused.Status, TSourceStatus::Unreadable);
-      EXPECT_EQ(RefusalReason(refused), "supported file format but file is malformed");
-      continue;
-    }
     TDecoded h = Decode(cut);
     EXPECT_TRUE(h.Info.Truncated);
     EXPECT_EQ(h.Info.SamplesPerSec, d.Info.SamplesPerSec);
@@ -594,6 +587,51 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
     if (c.TrailingIsNoAudio || std::string(c.File).find(".og") != std::string::npos ||
         std::string(c.File).find(".opus") != std::string::npos) {
       EXPECT_EQ(h.Samples.size(), cutOracle);
+    }
+  }
+}
+
+// A CAF whose data chunk runs past the end of the file (cut anywhere, even
+// inside a frame) or is sized -1 (written to a pipe) is read up to its last
+// whole frame, as ffmpeg reads it; ffmpeg's decode, stored as a plain wave
+// file, gives exactly the same samples, and a cut file says so.
+TEST(SampleSource, ACafCutOrStreamedIsReadToItsLastWholeFrame) {
+  TScratchDir dir;
+  const std::string wav = dir / "stereo.wav", caf = dir / "stereo.caf";
+  RunCommand(SoxCommand(wav, "-b 16", "sine 1000 sine 1500", 2));
+  RunCommand("ffmpeg -v error -y -i " + wav + " " + caf);
+  RunCommand("ffmpeg -v error -y -i " + wav + " -f caf - | cat > " + (dir / "piped.caf"));
+  const TBytes whole = ReadBytes(caf);
+  struct TCase {
+    const char* Name;
+    TBytes File;
+    bool Cut;
+  };
+  const TCase cases[] = {
+      {"whole", whole, false},
+      {"cut between frames", TBytes(whole.begin(), whole.end() - 4 * 1000), true},
+      {"cut inside a frame", TBytes(whole.begin(), whole.end() - 4 * 1000 - 3), true},
+      {"cut after the data chunk's header", TBytes(whole.begin(), whole.end() - 4 * Seconds * Rate), true},
+      {"written to a pipe", ReadBytes(dir / "piped.caf"), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir / "case.caf", oracle = dir / "oracle.wav";
+    WriteBytes(path, c.File);
+    std::filesystem::remove(oracle);
+    RunCommand("ffmpeg -v error -y -i " + path + " -c:a pcm_s16le " + oracle);
+    const std::string probed = CommandOutput("ffprobe -v error -show_entries stream=sample_rate,channels -of csv=p=0 " + path);
+    TDecoded d = Decode(path);
+    TDecoded o = Decode(oracle);
+    EXPECT_EQ(std::to_string(d.Info.SamplesPerSec) + "," + std::to_string(d.Info.Channels), probed);
+    EXPECT_EQ(d.Info.Truncated, c.Cut);
+    EXPECT_EQ(DescribeSource(d.Info).find("cut short") != std::string::npos, c.Cut);
+    EXPECT_EQ(d.Info.DataBytes, d.Bytes.size());
+    EXPECT_EQ(d.Samples.size(), o.Samples.size());
+    EXPECT_TRUE(d.Samples == o.Samples) << "the same frames as ffmpeg's decode";
+    if (!d.Samples.empty()) {
+      EXPECT_NEAR(ToneHz(Decode(path, 1)), 1000.0, 5.0);
+      EXPECT_NEAR(ToneHz(Decode(path, 2)), 1500.0, 5.0);
     }
   }
 }
