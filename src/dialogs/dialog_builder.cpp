@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -274,6 +275,9 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
   if (auto* cancel = Button(IdCancel)) connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   if (auto* defaults = Button(IdDefaults)) connect(defaults, &QAbstractButton::clicked, this, [this] { HandleDefaults(); });
   if (auto* help = Button(IdHelp)) connect(help, &QAbstractButton::clicked, this, [this] { HandleHelp(); });
+  // F1 opens the dialog's own help section, as its Help button does.
+  if (Template.HelpString)
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] { HandleHelp(); });
 }
 
 int TTemplateDialog::Execute() {

@@ -166,6 +166,12 @@ void TSettingsStore::SaveLastFolder(const std::string& folder) const {
   WriteProfileString(ChannelSection, LastFolderKey, folder, Path);
 }
 
+bool TSettingsStore::LoadMeasuringOffered() const {
+  return ReadProfileInt("Measuring", "Offered", "0", DisplayKeyBuffer, Path) != 0;
+}
+
+void TSettingsStore::SaveMeasuringOffered() const { WriteProfileString("Measuring", "Offered", "1", Path); }
+
 constexpr const char* RecentSection = "RecentFiles";
 
 std::vector<std::string> TSettingsStore::LoadRecentFiles() const {

@@ -54,6 +54,11 @@ class TSettingsStore {
   std::string LoadLastFolder() const;
   void SaveLastFolder(const std::string& folder) const;
 
+  // [Measuring] Offered: the first start's offer of the measuring defaults was
+  // answered or dismissed, and is not made again.
+  bool LoadMeasuringOffered() const;
+  void SaveMeasuringOffered() const;
+
   // [RecentFiles]: the files last opened, newest first, at most RecentFileCount.
   static constexpr int RecentFileCount = 8;
   std::vector<std::string> LoadRecentFiles() const;

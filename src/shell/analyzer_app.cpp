@@ -27,6 +27,7 @@
 #include "resources/menu_table.h"
 #include "resources/string_table.h"
 #include "shell/main_frame.h"
+#include "shell/measuring_offer.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void TAnalyzerApp::InitMainWindow(const std::string& fileName) {
   Frame->SetupWindow();
   Frame->show();
   OfferJournals();
+  if (!EndingStatus) TMeasuringOffer::OfferOnce(*Frame);
 }
 
 void TAnalyzerApp::OfferJournals() {

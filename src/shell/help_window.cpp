@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -37,6 +38,10 @@ class THelpWindow : public QWidget {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);
     resize(560, 480);
+    // Esc closes the help, as it closes a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     Owner = owner;
     if (owner) owner->installEventFilter(this);
   }

@@ -845,8 +845,11 @@ void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
 void TMainFrame::SettingsApplied(TSettingsChange change) {
   ViewEvents.SettingsApplied(change);
   UpdateOptionsMenu();
-  // The display options reach the frequency views alone.
-  if (change == TSettingsChange::Display) return;
+  // The display options reach the frequency views and the overview alone.
+  if (change == TSettingsChange::Display) {
+    FollowInOverview();
+    return;
+  }
   // The toolbar's own gain field made the one change that follows from a new gain.
   if (change != TSettingsChange::Gain) {
     if (Toolbar) Toolbar->UpdateControls();

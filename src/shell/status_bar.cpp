@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "shell/fitting_font.h"
@@ -85,10 +87,28 @@ QString TStatusBar::FieldText(int field) const {
       int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
       return FormatLong(StrPeakHz, hz);
     }
-    case SourceField:
-      return QString::fromStdString(DescribeSourceBriefly(Analyzer.Document.DocSource));
+    case SourceField: return SourceText();
     default: return QString();
   }
+}
+
+int TStatusBar::SourceTextWidth() const {
+  // Up to the field's right edge, or the bar's when the window is narrower.
+  const int right = std::min(Fields[SourceField][2], width() - 2 * BorderWidth);
+  return std::max(0, right - Fields[SourceField][0] - 6);
+}
+
+QString TStatusBar::SourceText() const {
+  const TSourceInfo& source = Analyzer.Document.DocSource;
+  const QFontMetrics metrics(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
+  const int room = SourceTextWidth();
+  // The whole description where it fits, else the brief one, else as much of
+  // that as fits; the tool tip always has the whole.
+  const QString forms[] = {QString::fromStdString(DescribeSource(source)),
+                           QString::fromStdString(DescribeSourceBriefly(source))};
+  for (const QString& form : forms)
+    if (metrics.horizontalAdvance(form) <= room) return form;
+  return metrics.elidedText(forms[1], Qt::ElideRight, room);
 }
 
 void TStatusBar::PeakAnalysed() {

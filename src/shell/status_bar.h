@@ -22,7 +22,8 @@ class TStatusBar : public QWidget {
   void UpdateStatus(int kind);
 
   // The field texts as painted now (index 0..3, and 4 naming the source of a
-  // converted or cut-short document, whose whole description is its tool tip).
+  // converted or cut-short document: its whole description where the field
+  // has room, else a brief one; the whole is also its tool tip).
   QString FieldText(int field) const;
 
   // The peak field names the peak only while it describes the data shown: a
@@ -43,6 +44,9 @@ class TStatusBar : public QWidget {
   static QRect ToWidget(const QRect& client);
 
   bool PeakDescribesData() const;
+  // The source field's text: the longest description that fits its width.
+  QString SourceText() const;
+  int SourceTextWidth() const;
 
   const TAnalyzer& Analyzer;
   const TDrawingObjects& Drawing;

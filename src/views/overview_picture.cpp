@@ -101,16 +101,24 @@ void DrawTimeAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int l
   DrawTopText(p, plot.center().x(), labelTop + metrics.height(), TTextAlign::Center, title);
 }
 
+void DrawFrequencyTick(QPainter& p, const QRect& plot, int y, const QString& text) {
+  const QFontMetrics metrics(p.font());
+  p.drawLine(plot.left() - 5, y, plot.left() - 2, y);
+  if (!text.isEmpty()) DrawTopText(p, plot.left() - 7, y - metrics.height() / 2, TTextAlign::Right, text);
+}
+
 void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, int bins) {
   const QFontMetrics metrics(p.font());
   const double top = bins * s.HzPerBin;
   if (plot.height() <= 0 || !(top > 0)) return;
-  const double step = NiceStep(top * metrics.height() * 1.5 / plot.height());
-  for (double f = 0; f <= top + step * 1e-6; f += step) {
-    const int y = plot.bottom() - static_cast<int>(std::lround(f / top * plot.height()));
-    p.drawLine(plot.left() - 5, y, plot.left() - 2, y);
-    const QString text = TickText(f, step);
-    DrawTopText(p, plot.left() - 7, y - metrics.height() / 2, TTextAlign::Right, text);
+  TFrequencyAxis axis;
+  if (s.LogFrequency && OverviewLogAxis(axis, bins, s.HzPerBin, plot.height())) {
+    for (const TAxisTick& tick : axis.Ticks(metrics.height() * 3 / 2))
+      DrawFrequencyTick(p, plot, plot.bottom() - tick.Column, QString::fromStdString(tick.Label));
+  } else {
+    const double step = NiceStep(top * metrics.height() * 1.5 / plot.height());
+    for (double f = 0; f <= top + step * 1e-6; f += step)
+      DrawFrequencyTick(p, plot, plot.bottom() - static_cast<int>(std::lround(f / top * plot.height())), TickText(f, step));
   }
   // The axis title runs up the left edge.
   const QString title = QStringLiteral("%1 %2").arg(QString::fromUtf8(LoadResString(StrFrequency)), QString::fromUtf8(LoadResString(StrHertz)));
@@ -162,6 +170,12 @@ std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewRe
   return levels;
 }
 
+bool OverviewLogAxis(TFrequencyAxis& axis, int bins, double hzPerBin, int height) {
+  if (bins <= 1 || height <= 0 || !(hzPerBin > 0)) return false;
+  axis.Configure(bins, hzPerBin, height, true, TFrequencyBand{});
+  return axis.Columns() == height;
+}
+
 QRect OverviewPlotArea(QSize size, bool scrollBarGap) {
   const int bottom = size.height() - MarginBottom - (scrollBarGap ? ScrollBarHeight : 0);
   return QRect(QPoint(MarginLeft, MarginTop), QPoint(std::max(MarginLeft, size.width() - MarginRight) - 1,
@@ -177,6 +191,20 @@ QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
   QRgb palette[ColourMapSteps];
   const int colours = s.Continuous ? ColourMapSteps : Levels;
   for (int i = 0; i < colours; ++i) palette[i] = OverviewLevelRgb(i, s.Continuous);
+  // The bins each row shows, [RowBins[2 (h-1-y)], RowBins[2 (h-1-y) + 1]).
+  std::vector<int> rowBins(2 * static_cast<size_t>(h));
+  TFrequencyAxis axis;
+  const bool logarithmic = s.LogFrequency && OverviewLogAxis(axis, r->Bins, s.HzPerBin, h);
+  for (int row = 0; row < h; ++row) {
+    int b0 = static_cast<int>(static_cast<int64_t>(row) * r->Bins / h);
+    int b1 = std::max(b0 + 1, static_cast<int>(static_cast<int64_t>(row + 1) * r->Bins / h));
+    if (logarithmic) {
+      b0 = axis.FirstBin(row);
+      b1 = std::max(b0 + 1, axis.EndBin(row));
+    }
+    rowBins[2 * static_cast<size_t>(row)] = std::clamp(b0, 0, r->Bins - 1);
+    rowBins[2 * static_cast<size_t>(row) + 1] = std::clamp(b1, 1, r->Bins);
+  }
   std::vector<uint8_t> column(static_cast<size_t>(r->Bins));
   for (int x = 0; x < w; ++x) {
     // The columns under this pixel; at least the one its left edge falls in.
@@ -191,8 +219,8 @@ QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
       for (int b = 0; b < r->Bins; ++b) column[b] = std::max(column[b], levels[b]);
     }
     for (int y = 0; y < h; ++y) {
-      const int b0 = static_cast<int>(static_cast<int64_t>(h - 1 - y) * r->Bins / h);
-      const int b1 = std::max(b0 + 1, static_cast<int>(static_cast<int64_t>(h - y) * r->Bins / h));
+      const int b0 = rowBins[2 * static_cast<size_t>(h - 1 - y)];
+      const int b1 = rowBins[2 * static_cast<size_t>(h - 1 - y) + 1];
       uint8_t level = 0;
       for (int b = b0; b < b1; ++b) level = std::max(level, column[b]);
       reinterpret_cast<QRgb*>(image.scanLine(y))[x] = palette[level];

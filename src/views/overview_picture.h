@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/file_overview.h"
+#include "views/frequency_axis.h"
 
 class QPainter;
 class TAnalyzer;
@@ -41,7 +42,13 @@ struct TOverviewScene {
   bool Printing = false;                     // black on white
   bool Continuous = false;                   // levels are steps of the continuous colour map
   bool LevelsDBFS = false;                   // the legend reads dBFS
+  bool LogFrequency = false;                 // frequency up on a logarithmic scale
 };
+
+// The logarithmic frequency scale of an overview plot `height` pixels high,
+// its columns the plot's rows counted from the bottom; false when there is
+// no such scale (no bins, no height, no bin width).
+bool OverviewLogAxis(TFrequencyAxis& axis, int bins, double hzPerBin, int height);
 
 // The plot rectangle (right and bottom edges excluded) within `size`.
 QRect OverviewPlotArea(QSize size, bool scrollBarGap);

@@ -88,6 +88,7 @@ void TOverviewPlot::Follow() {
     PlotImageValid = false;
     redraw = true;
   }
+  if (PlotImageLog != (Display().LogFrequency != 0)) redraw = true;
   const int64_t position = PositionColumn();
   if (position != LastPositionColumn) redraw = true;
   if (redraw) RedrawPlot(1);
@@ -243,6 +244,11 @@ float TOverviewPlot::XValueAt(QPoint p) const {
 float TOverviewPlot::YValueAt(QPoint p) const {
   const int height = PlotRect.B - PlotRect.T;
   if (height <= 0 || Analyzer.Settings.FFTSize <= 0) return 0.0f;
+  TFrequencyAxis axis;
+  const double hzPerBin = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  const int bins = Shown.Columns > 0 ? Shown.Bins : Analyzer.Settings.FFTSize / 2;  // as the picture has them
+  if (Display().LogFrequency && OverviewLogAxis(axis, bins, hzPerBin, height))
+    return static_cast<float>(axis.FrequencyAt(PlotRect.B - 1 - p.y()));
   const double fraction = static_cast<double>(PlotRect.B - 1 - p.y()) / height;
   return static_cast<float>(fraction * Analyzer.Settings.SamplingRate / 2);
 }
@@ -272,6 +278,7 @@ TOverviewScene TOverviewPlot::Scene() const {
   s.Printing = IsPrinting;
   s.Continuous = Display().ColourMap != 0;
   s.LevelsDBFS = Display().LevelsDBFS != 0;
+  s.LogFrequency = Display().LogFrequency != 0;
   return s;
 }
 
@@ -286,9 +293,10 @@ std::vector<QRgb> TOverviewPlot::ColumnColours(int column) const {
 void TOverviewPlot::Paint(QPainter& dc, const QRect& paintRect) {
   const TOverviewScene scene = Scene();
   const QSize plotSize(PlotRect.R - PlotRect.L, PlotRect.B - PlotRect.T);
-  if (!PlotImageValid || PlotImage.size() != plotSize) {
+  if (!PlotImageValid || PlotImage.size() != plotSize || PlotImageLog != scene.LogFrequency) {
     PlotImage = RenderOverviewPlot(scene, plotSize);
     PlotImageValid = true;
+    PlotImageLog = scene.LogFrequency;
   }
   DrawOverview(dc, size(), Analyzer, scene, &PlotImage);
   PaintFrame(dc, paintRect);

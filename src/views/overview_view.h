@@ -95,6 +95,7 @@ class TOverviewPlot : public TPlotBase {
   std::vector<uint8_t> ShownLevels;
   QImage PlotImage;        // the plot's pixels at the last range and size
   bool PlotImageValid = false;
+  bool PlotImageLog = false;  // drawn on the logarithmic frequency scale
   int ZoomFactor = 1;
   int64_t LastPositionColumn = -2;
 };

@@ -324,7 +324,7 @@ TEST_F(MainFrameTest, AStereoFileAsksForTheChannelOnceWhicheverWayItComes) {
   TMainFrame& frame = StartFrame(stereo);
   EXPECT_EQ(Prompts.ChannelQuestions, std::vector<int>{2});
   ASSERT_EQ(frame.Analyzer.Document.DocLoaded, 1);
-  EXPECT_EQ(frame.StatusBar->FieldText(4), "flac, mix");
+  EXPECT_EQ(frame.StatusBar->SourceToolTip(), "flac 16-bit, 2 channels, mix");
 
   Prompts.OpenAnswers.push_back(stereo);
   frame.Command(CM_FILEOPEN);

@@ -224,3 +224,48 @@ TEST_F(OverviewTest, IsSavedAndPlacedLikeTheOtherViews) {
 }
 
 }  // namespace
+
+// With the logarithmic frequency axis on, the overview draws frequency up on
+// the same scale, and its readout reads the frequency back from the row.
+TEST_F(OverviewTest, FollowsTheLogarithmicFrequencyAxis) {
+  WriteSettings("[Mode]\nOpMode=2\n[Scaling]\nScaleType=1\nAutoScale=1\n[Settings]\nFFTSize=256\nSmoothingWindow=2\n");
+  const std::string wave = MakeWave("tone.wav", "-r 8000 -b 16", "synth 1 sine 1000");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  TOverviewPlot& overview = OpenOverview(frame);
+  ASSERT_GT(overview.Result().Columns, 10);
+  const TPlotRect r = overview.PlotRect;
+  const int height = r.B - r.T;
+  const QRgb top = TSpectrogramPlot::LevelRgb(7);
+  // Fraction of the plot's height at which the tone's top-level rows lie,
+  // and the frequency the readout gives there.
+  const auto toneRow = [&](double& fraction, double& hz) {
+    const QImage image = overview.grab().toImage();
+    const int x = (r.L + r.R) / 2;
+    int sum = 0, count = 0;
+    for (int y = r.T; y < r.B; ++y)
+      if (image.pixel(x, y) == top) sum += y, ++count;
+    ASSERT_GT(count, 0);
+    const int y = sum / count;
+    fraction = static_cast<double>(r.B - 1 - y) / height;
+    hz = overview.YValueAt(QPoint(x, y));
+  };
+  const struct {
+    int16_t Log;
+    // 1000 Hz of 4000: a quarter up, or on the scale from the middle of the
+    // first bin above 0 Hz (15.625 Hz): log(1000 / 15.625) / log(4000 / 15.625) = 6/8.
+    double Fraction;
+  } cases[] = {{0, 0.25}, {1, 0.75}, {0, 0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Log);
+    TAnalyzerSettings next = frame.Analyzer.Settings;
+    next.Display.LogFrequency = c.Log;
+    frame.Analyzer.ApplySettingsChange(next);
+    overview.WaitUntilReady();
+    ProcessEvents();
+    double fraction = 0, hz = 0;
+    toneRow(fraction, hz);
+    EXPECT_NEAR(fraction, c.Fraction, 0.03);
+    EXPECT_NEAR(hz, 1000, 40);
+  }
+}

@@ -187,8 +187,8 @@ TEST_F(StatusBarTest, SourceFieldOnlyForConvertedOrCutDocuments) {
   const TCase cases[] = {
       {"no document", false, false, false, nullptr},
       {"a wave file", true, false, false, nullptr},
-      {"flac", true, true, false, "flac, mix"},
-      {"a streamed wave file", true, false, true, "flac, mix, cut short"},
+      {"flac", true, true, false, "flac 24-bit, 2 channels, mix"},
+      {"a streamed wave file", true, false, true, "flac 24-bit, 2 channels, mix, cut short"},
       {"closed", false, true, false, nullptr},
   };
   for (const TCase& c : cases) {
@@ -264,3 +264,35 @@ TEST_F(StatusBarTest, LongestTextsStayInsideTheirFields) {
 }
 
 }  // namespace
+
+// The source field says all it can in the room it has: the whole description
+// in a wide window, the brief one in a narrower, and a cut brief one at last.
+TEST_F(StatusBarTest, SourceFieldShortensToTheRoomItHas) {
+  Analyzer.Document.DocLoaded = 1;
+  Analyzer.Document.DocSource.SourceFormat = "flac";
+  Analyzer.Document.DocSource.SourceBits = 24;
+  Analyzer.Document.DocSource.Channels = 2;
+  Analyzer.Document.DocSource.Channel = ChannelMix;
+  Analyzer.Document.DocSource.Converted = true;
+  const struct {
+    int Width;
+    const char* Text;  // null: a cut brief form
+  } cases[] = {
+      {760, "flac 24-bit, 2 channels, mix"},
+      {1200, "flac 24-bit, 2 channels, mix"},
+      {520, "flac, mix"},
+      {455, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    Bar->resize(c.Width, 20);
+    const QString text = Bar->FieldText(4);
+    if (c.Text) {
+      EXPECT_EQ(text.toStdString(), c.Text);
+    } else {
+      EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+      EXPECT_TRUE(QString("flac, mix").startsWith(text.chopped(1))) << text.toStdString();
+    }
+    EXPECT_EQ(Bar->SourceToolTip().toStdString(), "flac 24-bit, 2 channels, mix") << "the tool tip keeps the whole";
+  }
+}
