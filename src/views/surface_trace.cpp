@@ -29,21 +29,52 @@ int StepQuotient(int x, int y) {
 // the formula gives (a whole number of pixels scales both lengths alike).
 constexpr int TabledPixels = 64;
 
+// The fill's 16.16 slope of an edge n pixels across and d down (d > 0).
+long long FillSlope(long long n, long long d) {
+  return static_cast<long long>(static_cast<double>(64 * n) / static_cast<double>(64 * d) * 65536.0);
+}
+
+// An edge one column wide and `rows` high crosses its scanlines at the
+// column's left or right boundary: the crossing lies right of the column's
+// pixel centre (which fills it) from this many rows below the edge's top
+// on. The crossings are those the scan converter steps to.
+int RowsAboveFill(int rows, bool descending) {
+  if (rows == 0) return 0;
+  const long long slope = FillSlope(1, rows);
+  // Descending edges run left to right; rising ones are taken from their top,
+  // the right end, stepping leftwards.
+  int j = 0;
+  if (descending)
+    while (j < rows && (slope >> 1) + slope * j < Half) ++j;
+  else
+    while (j < rows && -((slope + 1) >> 1) - slope * j >= -Half) ++j;
+  return j;
+}
+
 struct TStepTables {
   int Quotient[TabledPixels + 1][TabledPixels + 1];   // [n][d]: StepQuotient(64 n, 64 d)
   long long Slope[TabledPixels + 1][TabledPixels + 1];  // [n][d]: the fill's 16.16 slope n / d
+  int Unfilled[2][TabledPixels + 1];                  // [descending][rows]: RowsAboveFill
   TStepTables() {
     for (int n = 0; n <= TabledPixels; ++n)
       for (int d = 1; d <= TabledPixels; ++d) {
         Quotient[n][d] = StepQuotient(64 * n, 64 * d);
-        Slope[n][d] = static_cast<long long>(static_cast<double>(64 * n) / static_cast<double>(64 * d) * 65536.0);
+        Slope[n][d] = FillSlope(n, d);
       }
+    for (int rows = 0; rows <= TabledPixels; ++rows) {
+      Unfilled[0][rows] = RowsAboveFill(rows, false);
+      Unfilled[1][rows] = RowsAboveFill(rows, true);
+    }
   }
 };
 
 const TStepTables Tables;
 
 const TStepTables& StepTables() { return Tables; }
+
+int UnfilledRows(int rows, bool descending) {
+  return rows <= TabledPixels ? StepTables().Unfilled[descending][rows] : RowsAboveFill(rows, descending);
+}
 
 // StepQuotient(x, y) for 26.6 lengths, y > 0.
 inline int Quotient(int x, int y) {
@@ -60,6 +91,11 @@ bool TSurfaceTrace::Draw(QImage& buffer, QPoint origin, const QRect& clip, const
                          QRgb fill, QRgb edge) {
   if (count < 2 || buffer.isNull() || points[0] != points[count - 1]) return false;
   const QRect reach = buffer.rect().adjusted(-1, -1, 2, 2);
+  if (count >= 4 && reach.contains(points[0] + origin) && reach.contains(points[count - 2] + origin) &&
+      FillColumns(buffer, origin, clip, points, count, fill)) {
+    Stroke(buffer, clip.translated(origin), edge, points, count, origin);
+    return true;
+  }
   Device.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Device[i] = points[i] + origin;
@@ -70,7 +106,42 @@ bool TSurfaceTrace::Draw(QImage& buffer, QPoint origin, const QRect& clip, const
   const QRect deviceClip = clip.translated(origin) & buffer.rect();
   if (deviceClip.isEmpty()) return true;
   Fill(buffer, deviceClip, fill);
-  Stroke(buffer, deviceClip, edge);
+  Stroke(buffer, deviceClip, edge, Device.data(), count, QPoint(0, 0));
+  return true;
+}
+
+// ---- Fill of the view's usual outline, column by column ----
+
+bool TSurfaceTrace::FillColumns(QImage& buffer, QPoint origin, const QRect& clip, const QPoint* points, int count,
+                                QRgb fill) {
+  // The outline the view draws at one point per column: both corners below
+  // the clip at its left and right edges, and between them a point in every
+  // column of the clip, inside it. A scanline then crosses the left side and,
+  // in each column, at most the one edge leaving that column's point, so a
+  // pixel is filled exactly when its column's edge has crossed to the right
+  // of its centre or lies above it: every column is filled from one row down.
+  const int columns = count - 3;
+  const QPoint corner = points[0];
+  if (columns <= 0 || columns != clip.width() || !buffer.rect().contains(clip.translated(origin)) ||
+      corner.x() != clip.left() || corner.y() <= clip.bottom() ||
+      points[count - 2] != QPoint(clip.right() + 1, corner.y()))
+    return false;
+  const QPoint* column = points + 1;
+  for (int k = 0; k < columns; ++k)
+    if (column[k].x() != clip.left() + k || column[k].y() < clip.top() || column[k].y() > clip.bottom()) return false;
+  FirstRows.resize(static_cast<size_t>(columns));
+  for (int k = 0; k < columns; ++k) {
+    const int y = column[k].y();
+    const int next = k + 1 < columns ? column[k + 1].y() : corner.y();
+    FirstRows[k] = std::min(y, next) + UnfilledRows(std::abs(next - y), next > y);
+  }
+  const long long stride = buffer.bytesPerLine() / 4;
+  QRgb* const left = reinterpret_cast<QRgb*>(buffer.bits()) + static_cast<long long>(origin.y()) * stride + origin.x() + clip.left();
+  const int bottom = clip.bottom();
+  for (int k = 0; k < columns; ++k) {
+    QRgb* pixel = left + FirstRows[k] * stride + k;
+    for (int y = FirstRows[k]; y <= bottom; ++y, pixel += stride) *pixel = fill;
+  }
   return true;
 }
 
@@ -330,7 +401,8 @@ bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
   return true;
 }
 
-void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge) {
+void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge, const QPoint* points, int count,
+                           QPoint origin) {
   PenClip = deviceClip;
   Pixels = reinterpret_cast<QRgb*>(buffer.bits());
   PixelsPerLine = buffer.bytesPerLine() / 4;
@@ -341,6 +413,7 @@ void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge) {
   // this outline closes on itself, which leaves none.
   LastX = -1;
   LastY = -1;
-  for (size_t i = 0; i + 1 < Device.size(); ++i)
-    StrokeSegment(Device[i].x(), Device[i].y(), Device[i + 1].x(), Device[i + 1].y());
+  for (int i = 0; i + 1 < count; ++i)
+    StrokeSegment(points[i].x() + origin.x(), points[i].y() + origin.y(), points[i + 1].x() + origin.x(),
+                  points[i + 1].y() + origin.y());
 }

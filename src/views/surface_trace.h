@@ -35,10 +35,11 @@ class TSurfaceTrace {
     int X, Winding;
   };
 
+  bool FillColumns(QImage& buffer, QPoint origin, const QRect& clip, const QPoint* points, int count, QRgb fill);
   void Fill(QImage& buffer, const QRect& deviceClip, QRgb fill);
   void AddEdge(long long ax, long long ay, long long bx, long long by);
   bool ClipEdge(long long& x, int& top, int& bottom, long long step, long long side, int winding);
-  void Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge);
+  void Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge, const QPoint* points, int count, QPoint origin);
   bool StrokeSegment(int x1, int y1, int x2, int y2);
   void Put(int x, int y) {
     if (x < PenClip.left() || x > PenClip.right() || y < PenClip.top() || y > PenClip.bottom()) return;
@@ -51,6 +52,7 @@ class TSurfaceTrace {
   long long LeftFP = 0, RightFP = 0;
   std::vector<TEdgeRun> Runs;
   std::vector<std::vector<TCrossing>> Rows;
+  std::vector<int> FirstRows;  // per column of a one-point-per-column outline
   // Edge state.
   QRect PenClip;
   QRgb* Pixels = nullptr;

@@ -85,3 +85,46 @@ TEST(SurfaceTraceTest, AnOutlineBeyondTheBufferOrNotClosedIsLeftAlone) {
   EXPECT_FALSE(trace.Draw(buffer, QPoint(0, 0), QRect(0, 0, 40, 30), open.data(), 4, Fill, Edge));
   EXPECT_EQ(buffer, before);
 }
+
+// The view's own outline at 2048 points and more: a point in every column of
+// a picture 1024 wide, the corners a row below it. Every rise and fall from 0
+// to 60 pixels between neighbours, at both ends too, for each kind of spectrum.
+TEST(SurfaceTraceTest, OnePointPerColumnGivesThePaintersPixels) {
+  struct TCase {
+    const char* Name;
+    int Width, Height;
+    QPoint Origin;
+  };
+  const TCase cases[] = {
+      {"the view's picture", 1024, 884, QPoint(128, 0)},
+      {"shifted in its buffer", 1024, 200, QPoint(3, 57)},
+      {"at the buffer's corner", 300, 61, QPoint(0, 0)},
+      {"as tall as the trace", 64, 60, QPoint(1, 2)},
+  };
+  std::mt19937 random(5);
+  TSurfaceTrace trace;
+  for (const TCase& c : cases) {
+    for (int kind = 0; kind < 4; ++kind) {
+      QImage expected(c.Width + 130, c.Height + 64, QImage::Format_RGB32);
+      expected.fill(qRgb(50, 50, 50));
+      QImage actual = expected.copy();
+      std::vector<QPoint> points{QPoint(0, c.Height + 1)};
+      for (int x = 0; x < c.Width; ++x) {
+        int height = 1;
+        switch (kind) {
+          case 0: height = 1 + static_cast<int>(random() % 60); break;  // noise
+          case 1: height = x % 2 ? 60 : 1; break;                       // the steepest jumps
+          case 2: height = 1 + (x * 7) % 60; break;                     // saw: every fall
+          default: height = 1 + (x / 3) % 60; break;                    // slow rise, one fall
+        }
+        points.push_back(QPoint(x, c.Height - std::min(height, c.Height)));
+      }
+      points.push_back(QPoint(c.Width, c.Height + 1));
+      points.push_back(QPoint(0, c.Height + 1));
+      const QRect clip(0, 0, c.Width, c.Height);
+      PaintReference(expected, c.Origin, clip, points);
+      ASSERT_TRUE(trace.Draw(actual, c.Origin, clip, points.data(), static_cast<int>(points.size()), Fill, Edge)) << c.Name;
+      ASSERT_EQ(actual, expected) << c.Name << ", spectrum kind " << kind;
+    }
+  }
+}
