@@ -28,6 +28,8 @@ PACKAGES=(
   qt6-tools-dev         # CMake's Qt6LinguistTools (qt_add_translations)
   qt6-translations-l10n # Qt's own dialog texts in German and French
   gettext               # xgettext and msgfmt for velkor-analyze's messages
+  weston                # a headless Wayland compositor for the smoke run
+  qt6-wayland           # Qt's Wayland platform plugin, for the same run
 )
 
 missing=()
