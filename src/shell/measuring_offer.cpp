@@ -61,10 +61,11 @@ TMeasuringOffer::TMeasuringOffer(TMainFrame& frame) : QFrame(frame.MdiClient), F
   setPalette(colours);
   setFocusPolicy(Qt::NoFocus);
 
-  Text = new QLabel(Tr("Measuring defaults: Hanning window, all bins fitted to the window, precise peak, levels in "
-                       "dBFS, readout on hover, continuous colours. Also in the Options menu."),
-                    this);
+  Text = new QLabel(Tr("Measuring defaults: Hanning window, all bins in view, precise peak, dBFS, readout on hover."), this);
   Text->setWordWrap(true);
+  Text->setToolTip(Tr("Turns on together: the Hanning window, all bins fitted to the window, the precise peak, levels "
+                      "in dBFS, the readout on hover, the continuous colour map and Enter as Ok in every dialog. "
+                      "Options > Use Measuring Defaults turns them on or off later; each stays changeable on its own."));
   Use = new QPushButton(Tr("Use Measuring Defaults"), this);
   NotNow = new QPushButton(Tr("Not now"), this);
   // Reachable with Tab, but the window's focus stays where it was.

@@ -159,6 +159,13 @@ QRect ClientRect(int x, int y, int width, int height) { return QRect(x + BorderW
 
 const TLayoutText& TextsOf(int layout) { return LayoutTexts[layout >= 1 && layout <= 3 ? layout : 0]; }
 
+// A desktop palette whose text is lighter than its windows. The strip then
+// takes the palette's colours, its labels too: the gray strip with black
+// labels would be a glaring bar in a dark window.
+bool IsDarkPalette(const QPalette& palette) {
+  return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
 QString SecondsText(float seconds) { return QString::fromStdString(FormatText("%3.2f", seconds)); }
 
 }  // namespace
@@ -166,9 +173,11 @@ QString SecondsText(float seconds) { return QString::fromStdString(FormatText("%
 TToolbar::TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMode, QWidget* parent)
     : QWidget(parent), Analyzer(analyzer), Drawing(drawing), LayoutMode(opMode) {
   setObjectName(QStringLiteral("ToolbarClass"));
-  QPalette pal = palette();
-  pal.setBrush(QPalette::Window, drawing.GrayBrush);
-  setPalette(pal);
+  if (!IsDarkPalette(palette())) {
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, drawing.GrayBrush);
+    setPalette(pal);
+  }
   setAutoFillBackground(true);
   setFixedHeight(38);
 
@@ -323,7 +332,7 @@ void TToolbar::paintEvent(QPaintEvent*) {
   painter.setClipRect(rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth));
   painter.translate(BorderWidth, BorderWidth);
   painter.setFont(Drawing.LargeFont);
-  painter.setPen(Qt::black);
+  painter.setPen(IsDarkPalette(palette()) ? palette().color(QPalette::WindowText) : QColor(Qt::black));
   const TLayoutText& texts = TextsOf(LayoutMode);
   const QFontMetrics metrics(Drawing.LargeFont);
   // Texts hang from y 11; right-aligned ones end at their x, left-aligned ones start there.
