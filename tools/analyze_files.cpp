@@ -8,7 +8,9 @@
 #include <cstring>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis_pool.h"
@@ -53,7 +55,7 @@ int PrintInOrder(std::vector<std::unique_ptr<TFileAnalysis>>& files, TAnalysisPo
 
 }  // namespace
 
-int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err) {
+int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err, TPictureGather* picture) {
   std::vector<std::string> listed;
   std::string listError;
   const bool listRead = options.FilesFrom.empty() || ReadFileList(options.FilesFrom, options.NullSeparated, listed, listError);
@@ -74,6 +76,7 @@ int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err)
     files.back()->ReadPath = input.ReadPath;
     files.back()->FileBytes = input.Bytes;
     if (!input.Refusal.empty()) files.back()->Refuse(input.Refusal, ExitRefused);
+    files.back()->Picture = picture;
     totalBytes += input.Bytes;
   }
   if (severalFiles && options.Output == TOutputKind::Spectrum) PrintSpectrumHeader(out, CsvFilePrefix(""));
@@ -98,4 +101,15 @@ int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err)
     exit = std::max(exit, int{ExitRefused});
   }
   return exit;
+}
+
+int RunAnalysis(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err, TPictureGather* picture) {
+  try {
+    return AnalyseFiles(options, out, err, picture);
+  } catch (const std::system_error& e) {
+    std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotStartThread), e.what())).c_str(), err);
+  } catch (const std::bad_alloc&) {
+    std::fputs(ToolMessage(ToolText(TToolText::OutOfMemory)).c_str(), err);
+  }
+  return ExitRefused;
 }

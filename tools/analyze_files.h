@@ -9,4 +9,11 @@
 
 #include "analyze_options.h"
 
-int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err);
+class TPictureGather;
+
+// `picture`: gathers the picture of the one file from the same run.
+int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err, TPictureGather* picture = nullptr);
+
+// The same, with a thread that cannot be started or memory that runs out
+// said on `err` as the run's failure (exit 1).
+int RunAnalysis(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err, TPictureGather* picture = nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "analysis/analysis_frame.h"
+#include "analysis/file_overview.h"
 #include "analysis/smoothing_window.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
@@ -151,6 +152,15 @@ bool TFileAnalysis::Open() {
   ApplyWindow = a.Settings.SmoothingWindow != 0 && WindowIsApplied(a.Settings.SmoothingWindow);
   Transforms = !a.Pipeline.Twiddles.empty() && a.Pipeline.FFTPlan.Valid() && a.Pipeline.FFTPlan.N == a.Settings.FFTSize;
   Average = {a.Pipeline.AvgCount, a.Pipeline.PeakValue, a.Pipeline.PeakBin};
+  if (Picture) {
+    // The picture's blocks are those of a run from the start, whatever the trigger.
+    std::optional<int64_t> blocks;
+    if (Positional || info.LengthKnown)
+      blocks = OverviewBlockCount(static_cast<uint32_t>(std::min<uint64_t>(info.DataBytes, UINT32_MAX)),
+                                  a.Settings.BytesPerSample(), a.Settings.FFTSize, a.Settings.HopSamples());
+    Picture->Begin(a.Settings, blocks);
+    EveryBlock = Picture->NeedsEveryBlock();
+  }
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
@@ -177,7 +187,7 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
   {
     std::lock_guard lock(ReadMutex);
     if (ReadIsDone.load(std::memory_order_relaxed)) return nullptr;
-    if (NextBlock >= BlockCount || TriggerFired.load(std::memory_order_relaxed)) {
+    if (NextBlock >= BlockCount || (TriggerFired.load(std::memory_order_relaxed) && !EveryBlock)) {
       ReadIsDone.store(true, std::memory_order_release);
       return nullptr;
     }
@@ -251,14 +261,17 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   bool fired = false;
   for (int j = 0; j < chunk.Blocks; ++j) {
     // Without re-arm a run analyses one block, the first that meets the trigger.
-    if (StopsAtFirstTrigger && fired) break;
+    const bool runOver = StopsAtFirstTrigger && fired;
+    if (runOver && !EveryBlock) break;
     CopyBlock(chunk.Samples.data() + static_cast<size_t>(j) * HopBytes, n, a.Settings.BytesPerSample(), scratch.Samples.data(),
               scratch.FFT.data());
-    if (Trigger && !BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample(), a.Settings.TriggerThreshold)) continue;
+    const bool meets = !Trigger || BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample(), a.Settings.TriggerThreshold);
+    if (!meets && !EveryBlock) continue;
     if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
     if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
     SpectrumMagnitudes(scratch.FFT.data(), chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept, kept);
     chunk.Nyquist[static_cast<size_t>(j)] = scratch.FFT[static_cast<size_t>(n / 2)];
+    if (!meets || runOver) continue;
     chunk.Transformed[static_cast<size_t>(j)] = 1;
     fired = true;
   }
@@ -301,7 +314,7 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
     std::unique_ptr<TBlockChunk> next = std::move(Ready.begin()->second);
     Ready.erase(Ready.begin());
     lock.unlock();
-    if (!RunEnded) CommitChunk(*next);
+    if (!RunEnded || EveryBlock) CommitChunk(*next);
     KeepSpareChunk(std::move(next));
     lock.lock();
     ++NextCommit;
@@ -317,15 +330,20 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
   const bool listBlocks = Options.Output == TOutputKind::Blocks;
   // A chunk that could not be read ends the run where it begins.
   if (chunk.Failed) {
-    ReadFailed = RunEnded = true;
+    if (Picture) Picture->Fail();
+    if (!RunEnded) ReadFailed = true;
+    RunEnded = true;
     return;
   }
   std::string lines;
   uint64_t analysed = 0;
-  for (int j = 0; j < chunk.Blocks && !RunEnded; ++j) {
-    if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
+  for (int j = 0; j < chunk.Blocks && (!RunEnded || EveryBlock); ++j) {
     const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept;
+    if (EveryBlock) Picture->AddMagnitudes(magnitudes);
+    if (RunEnded || !chunk.Transformed[static_cast<size_t>(j)]) continue;
     AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
+    // Without a trigger every block is averaged here as the picture averages it.
+    if (Picture && !EveryBlock) Picture->AddAverage(a.Pipeline.AvgSpectrum.data(), Average.PeakValue);
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;
@@ -350,6 +368,10 @@ bool TFileAnalysis::TryFinish() {
   }
   if (Finished.exchange(true)) return false;
   WriteReport();
+  // The file's length is known now, also of a file decoded to its end.
+  if (Picture && Exit == ExitAnalysed)
+    Picture->End(OverviewBlockCount(Analyzer->Document.DataLength, Analyzer->Settings.BytesPerSample(),
+                                    Analyzer->Settings.FFTSize, Analyzer->Settings.HopSamples()));
   Release();
   IsDone.store(true, std::memory_order_release);
   return true;

@@ -21,6 +21,7 @@
 #include "analysis/spectrum_average.h"
 #include "analyze_options.h"
 #include "console_shell.h"
+#include "picture_gather.h"
 #include "platform/no_sound.h"
 #include "positional_wave.h"
 #include "spill_buffer.h"
@@ -91,6 +92,8 @@ class TFileAnalysis {
   uint64_t FileBytes = 0;  // the file's size on disk: its share of the progress bar
   std::atomic<uint64_t> BytesRead{0};
   std::atomic<uint64_t> BlocksAnalysed{0};
+  // Given before Open: the picture of the file is gathered from this run.
+  TPictureGather* Picture = nullptr;
 
  private:
   void CommitChunk(const TBlockChunk& chunk);
@@ -122,6 +125,7 @@ class TFileAnalysis {
   bool Trigger = false, StopsAtFirstTrigger = false;
   bool ApplyWindow = false;
   bool Transforms = false;
+  bool EveryBlock = false;  // the picture wants every block, whatever the trigger
 
   std::mutex ReadMutex;
   uint64_t NextBlock = 0, ChunksRead = 0;

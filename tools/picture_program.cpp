@@ -42,16 +42,16 @@ std::string PictureProgramPath() {
   return {};
 }
 
-int RunPictureProgram(int argc, const char* const* argv, std::FILE* err) {
-  const std::string path = PictureProgramPath();
-  if (path.empty()) {
-    // The picture program comes with the window's package, not the tool's.
-    std::fprintf(err,
-                 "%s: --png and --svg need the picture program %s, which is not installed; "
-                 "install the velkor package\n",
-                 AnalyzeProgram, PictureProgramName);
-    return 1;
-  }
+int PictureProgramMissing(std::FILE* err) {
+  // The picture program comes with the window's package, not the tool's.
+  std::fprintf(err,
+               "%s: --png and --svg need the picture program %s, which is not installed; "
+               "install the velkor package\n",
+               AnalyzeProgram, PictureProgramName);
+  return 1;
+}
+
+int RunPictureProgram(const std::string& path, int argc, const char* const* argv, std::FILE* err) {
   std::vector<char*> arguments;
   arguments.push_back(const_cast<char*>(path.c_str()));
   for (int i = 1; i < argc; ++i) arguments.push_back(const_cast<char*>(argv[i]));

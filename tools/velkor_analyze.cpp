@@ -3,7 +3,8 @@
 // loop, as the program's Post Process mode does, and prints numbers instead of
 // pictures. Files are read block by block and analysed on every core; the
 // results are those of one thread, in the order the files were given.
-// --png and --svg are drawn by a program of their own, started only then.
+// --png and --svg are drawn by a program of their own, started only then,
+// which analyses the file in the same way and prints the same results.
 // Exit status: 0 every file analysed, 1 a file was refused, 2 usage error.
 
 #include <fcntl.h>
@@ -14,9 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
-#include <system_error>
 
 #include "analyze_files.h"
 #include "analyze_messages.h"
@@ -78,14 +77,10 @@ int main(int argc, char** argv) {
     return TextWritten(stdout);
   }
   if (!ChooseSettingsFile(options)) return ExitUsage;
-  try {
-    const int exit = AnalyseFiles(options, stdout, stderr);
-    if (exit != ExitAnalysed || !WantsPicture(options)) return exit;
-    return RunPictureProgram(argc, argv, stderr);
-  } catch (const std::system_error& e) {
-    std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotStartThread), e.what())).c_str(), stderr);
-  } catch (const std::bad_alloc&) {
-    std::fputs(ToolMessage(ToolText(TToolText::OutOfMemory)).c_str(), stderr);
-  }
-  return ExitRefused;
+  if (!WantsPicture(options)) return RunAnalysis(options, stdout, stderr);
+  if (const std::string picture = PictureProgramPath(); !picture.empty())
+    return RunPictureProgram(picture, argc, argv, stderr);
+  // Without it the results are still given; the run fails for the picture.
+  const int exit = RunAnalysis(options, stdout, stderr);
+  return exit != ExitAnalysed ? exit : PictureProgramMissing(stderr);
 }

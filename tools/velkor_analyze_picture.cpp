@@ -1,48 +1,99 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// velkor-analyze-picture: draws velkor-analyze --png / --svg, the whole file's
-// overview as the File Overview window draws it. velkor-analyze starts it with
-// its own arguments, so the options and the settings file mean the same here:
-// the same block size, window, overlap and averaging.
+// velkor-analyze-picture: velkor-analyze with --png / --svg. velkor-analyze
+// starts it with its own arguments, so the options and the settings file mean
+// the same here. It analyses the file as the tool does and prints the same
+// results, and draws from that same run the whole file's overview as the File
+// Overview window draws it: each column of the overview is reduced to the
+// picture's pixels as soon as its blocks are averaged, so a file of any length
+// is read once and takes no more memory than a short one.
 // Exit status: 0 drawn, 1 the file was refused or a picture not written, 2 usage.
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include <atomic>
+#include <malloc.h>
+
+#include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "acquisition/analyzer.h"
-#include "analysis/file_overview.h"
+#include "analyze_files.h"
 #include "analyze_options.h"
 #include "console_shell.h"
 #include "file_analysis.h"
+#include "picture_gather.h"
 #include "platform/no_sound.h"
 #include "platform/safe_file.h"
+#include "resources/string_table.h"
 #include "settings/display_options.h"
+#include "tool_language.h"
 #include "views/drawing_objects.h"
 #include "views/overview_picture.h"
 
 namespace {
 
-// The whole document in memory, loaded as the program loads it.
-bool LoadDocument(const TAnalyzeOptions& o, TConsoleShell& shell, TAnalyzer& a) {
-  a.Construct("");
-  ApplyAnalyzeOptions(o, a);
-  shell.Channel = o.Channel;
-  shell.File = o.Files.front();
-  a.Document.FileName = o.Files.front();
-  a.Document.LoadWaveFile();
-  a.ApplySettings();
-  return a.Document.DocLoaded != 0 && shell.MessagesShown == 0;
+// The plot's pixels, built as the run hands over the overview's columns.
+// Start and TakeColumn run on whichever thread commits the blocks, one at a time.
+class TPlotGather final : public TPictureGather {
+ public:
+  TPlotGather(TAnalyzer& analyzer, QSize plotSize, bool continuous)
+      : Analyzer(analyzer), PlotSize(plotSize), Continuous(continuous) {}
+
+  const TOverviewLayout& ColumnLayout() const { return Layout; }
+  QImage Plot() const { return Pixels ? Pixels->Image(Continuous, false) : QImage(); }
+
+ protected:
+  void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) override {
+    Analyzer.Settings = settings;
+    Layout = layout;
+    Bins = settings.FFTSize / 2;
+    Rule.emplace(Analyzer, Continuous);
+    TOverviewScene whole;
+    whole.VisibleColumns = layout.Columns;
+    Pixels.emplace(PlotSize, whole, layout.Columns, Bins);
+    Levels.assign(static_cast<size_t>(Bins), 0);
+  }
+  void TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) override {
+    Rule->Column(Analyzer, magnitudes, peak, Bins, Levels.data());
+    Pixels->AddColumn(index, Levels.data());
+  }
+
+ private:
+  TAnalyzer& Analyzer;
+  const QSize PlotSize;
+  const bool Continuous;
+  TOverviewLayout Layout;
+  int Bins = 0;
+  std::optional<TOverviewLevelRule> Rule;
+  std::optional<TOverviewPlotPixels> Pixels;
+  std::vector<uint8_t> Levels;
+};
+
+// A file whose length was not known (or not true) before it was read: its
+// columns are laid out now, from a second run that prints nothing.
+bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
+  const std::optional<int64_t> blocks = gather.BlocksFound();
+  if (!blocks) return false;
+  gather.KnownBlocks = blocks;
+  TAnalyzeOptions quiet = options;
+  quiet.Output = TOutputKind::Summary;
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  if (!nowhere) return false;
+  const int exit = RunAnalysis(quiet, nowhere, nowhere, &gather);
+  std::fclose(nowhere);
+  return exit == ExitAnalysed && gather.Complete();
 }
 
 // Pictures are drawn in memory and written by the safe writer: a picture that
@@ -53,7 +104,7 @@ bool WritePicture(const std::string& file, const QByteArray& bytes) {
   return saved.Ok();
 }
 
-bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene, const QImage& plot) {
   QImage image(size, QImage::Format_RGB32);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -64,7 +115,7 @@ bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOv
   }
   {
     QPainter painter(&image);
-    DrawOverview(painter, size, a, scene);
+    DrawOverview(painter, size, a, scene, &plot);
   }
   if (!image.save(&buffer, "PNG")) {
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be encoded\n", AnalyzeProgram, file.c_str());
@@ -73,7 +124,7 @@ bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOv
   return WritePicture(file, bytes);
 }
 
-bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene) {
+bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene, const QImage& plot) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -87,7 +138,7 @@ bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOv
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be drawn\n", AnalyzeProgram, file.c_str());
     return false;
   }
-  DrawOverview(painter, size, a, scene);
+  DrawOverview(painter, size, a, scene, &plot);
   painter.end();
   return WritePicture(file, bytes);
 }
@@ -95,6 +146,9 @@ bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOv
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As velkor-analyze: the threads allocate little after their first chunks.
+  mallopt(M_ARENA_MAX, 2);
+  UseUserLanguage();
   TAnalyzeOptions options;
   std::string error;
   if (!ParseAnalyzeOptions(argc, argv, options, error) || !WantsPicture(options)) {
@@ -103,56 +157,57 @@ int main(int argc, char** argv) {
   }
   // Fonts need a GUI application; without a display the offscreen platform does.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The toolkit takes the whole user locale; the results are printed under the
+  // tool's own (numbers with a decimal point whatever the language).
+  const std::string toolLocale = std::setlocale(LC_ALL, nullptr);
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
+  std::setlocale(LC_ALL, toolLocale.c_str());
 
   TConsoleShell shell(AnalyzeProgram);
   TNoSoundSystem sound;
   TAnalyzer a(shell, sound);
-  if (!LoadDocument(options, shell, a)) {
-    std::fputs(shell.Messages.c_str(), stderr);
-    return ExitRefused;
+  const QSize size(options.Width, options.Height);
+  // The colours the overview window would use: the settings file's colour map.
+  const bool continuous = LoadDisplayOptions().ColourMap != 0;
+  TPlotGather gather(a, OverviewPlotArea(size, false).size(), continuous);
+  // The fonts are found while the file is analysed, not after.
+  int analysed = ExitRefused;
+  std::optional<TDrawingObjects> drawing;
+  const auto analyse = [&] { analysed = RunAnalysis(options, stdout, stderr, &gather); };
+  const auto findFonts = [&] {
+    drawing.emplace(TDrawingObjects::Create());
+    QFontMetrics(drawing->LargeFont).horizontalAdvance(QStringLiteral("0123456789"));
+  };
+  try {
+    std::thread run(analyse);
+    findFonts();
+    run.join();
+  } catch (const std::system_error&) {  // no thread to be had: one after the other
+    findFonts();
+    analyse();
   }
-
-  TOverviewRequest request;
-  const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
-  // The samples are handed over, not copied: nothing here reads the document
-  // after this, and a second copy would double the memory a long file takes.
-  std::vector<uint8_t> samples = std::move(a.Document.Data);
-  samples.resize(bytes);
-  request.Samples = std::make_shared<const std::vector<uint8_t>>(std::move(samples));
-  request.DataLength = static_cast<uint32_t>(bytes);
-  request.BytesPerSample = a.Settings.BytesPerSample();
-  request.FFTSize = a.Settings.FFTSize;
-  request.HopSamples = a.Settings.HopSamples();
-  request.SmoothingWindow = a.Settings.SmoothingWindow;
-  request.AverageBlocks = a.Settings.AverageBlocks;
-  TOverviewResult result;
-  const std::atomic<bool> cancel{false};
-  if (!ComputeFileOverview(request, result, cancel)) {
+  if (analysed != ExitAnalysed) return analysed;
+  if (!gather.Complete() && !GatherAgain(options, gather)) {
     std::fprintf(stderr, "%s: %s: the overview could not be computed (too short, or out of memory)\n",
                  AnalyzeProgram, options.Files.front().c_str());
     return ExitRefused;
   }
-  // The colours the overview window would use: the settings file's colour map.
-  const bool continuous = LoadDisplayOptions().ColourMap != 0;
-  const std::vector<uint8_t> levels = OverviewLevels(a, result, continuous);
-  const TDrawingObjects drawing = TDrawingObjects::Create();
+  // The picture's texts stay in English whatever the language of the messages.
+  SetTextTranslator(nullptr);
+
+  const TOverviewLayout& layout = gather.ColumnLayout();
+  const QImage plot = gather.Plot();
   TOverviewScene scene;
-  if (result.Columns > 0) {
-    scene.Result = &result;
-    scene.Levels = &levels;
-  }
-  scene.VisibleColumns = result.Columns;
+  scene.VisibleColumns = layout.Columns;
   scene.SecondsPerColumn =
-      static_cast<double>(result.BlocksPerColumn) * a.Settings.HopSamples() / a.Settings.SamplingRate;
+      static_cast<double>(layout.BlocksPerColumn) * a.Settings.HopSamples() / a.Settings.SamplingRate;
   scene.HzPerBin = static_cast<double>(a.Settings.SamplingRate) / a.Settings.FFTSize;
-  scene.Font = drawing.LargeFont;
+  scene.Font = drawing->LargeFont;
   scene.Continuous = continuous;
-  const QSize size(options.Width, options.Height);
 
   int exit = ExitAnalysed;
-  if (!options.PngFile.empty() && !WritePng(options.PngFile, size, a, scene)) exit = ExitRefused;
-  if (!options.SvgFile.empty() && !WriteSvg(options.SvgFile, size, a, scene)) exit = ExitRefused;
+  if (!options.PngFile.empty() && !WritePng(options.PngFile, size, a, scene, plot)) exit = ExitRefused;
+  if (!options.SvgFile.empty() && !WriteSvg(options.SvgFile, size, a, scene, plot)) exit = ExitRefused;
   return exit;
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_frame.h"
 #include "analysis/fft.h"
+#include "analysis/overview_columns.h"
 #include "analysis/smoothing_window.h"
 #include "analysis/spectrum_average.h"
 
@@ -62,9 +63,8 @@ bool ComputeFileOverview(const TOverviewRequest& r, TOverviewResult& result, con
     return false;
   const int bins = r.FFTSize / 2;
   const int64_t blocks = OverviewBlockCount(r.DataLength, r.BytesPerSample, r.FFTSize, r.HopSamples);
-  const int64_t columnLimit = std::max<int64_t>(1, std::min<int64_t>(r.MaxColumns, r.MaxValues / bins));
-  const int64_t perColumn = blocks == 0 ? 1 : (blocks + columnLimit - 1) / columnLimit;
-  const int columns = static_cast<int>(blocks == 0 ? 0 : (blocks + perColumn - 1) / perColumn);
+  const TOverviewLayout layout = OverviewLayout(blocks, bins, r.MaxColumns, r.MaxValues);
+  const int columns = layout.Columns;
 
   TTransformSetup setup;
   if (!PrepareTransform(r, setup)) return false;
@@ -81,6 +81,7 @@ bool ComputeFileOverview(const TOverviewRequest& r, TOverviewResult& result, con
     std::vector<int16_t> samples(static_cast<size_t>(threads) * r.FFTSize);
     std::vector<uint32_t> average(static_cast<size_t>(bins), 0u);
     TAverageState state;
+    TOverviewColumns gathered(layout, bins);
 
     for (int64_t first = 0; first < blocks; first += batch) {
       if (cancel.load(std::memory_order_relaxed)) {
@@ -99,18 +100,12 @@ bool ComputeFileOverview(const TOverviewRequest& r, TOverviewResult& result, con
       for (std::thread& helper : helpers) helper.join();
 
       for (int i = 0; i < count; ++i) {
-        const int64_t block = first + i;
         AverageSpectrum(spectra.data() + static_cast<size_t>(i) * bins, average.data(), r.FFTSize, r.AverageBlocks,
                         r.BytesPerSample, state);
-        const size_t column = static_cast<size_t>(block / perColumn);
-        uint32_t* out = result.Magnitudes.data() + column * bins;
-        if (block % perColumn == 0) {
-          std::copy(average.begin(), average.end(), out);
-          result.Peaks[column] = state.PeakValue;
-        } else {
-          for (int b = 0; b < bins; ++b) out[b] = std::max(out[b], average[b]);
-          result.Peaks[column] = std::max(result.Peaks[column], state.PeakValue);
-        }
+        if (!gathered.Add(average.data(), state.PeakValue)) continue;
+        const size_t column = static_cast<size_t>(gathered.Index());
+        std::copy_n(gathered.Column(), bins, result.Magnitudes.data() + column * bins);
+        result.Peaks[column] = gathered.Peak();
       }
       if (progress) progress(first + count, blocks);
     }
@@ -123,7 +118,7 @@ bool ComputeFileOverview(const TOverviewRequest& r, TOverviewResult& result, con
   }
   result.Bins = bins;
   result.Blocks = blocks;
-  result.BlocksPerColumn = perColumn;
+  result.BlocksPerColumn = layout.BlocksPerColumn;
   result.Columns = columns;
   return true;
 }

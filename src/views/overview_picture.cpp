@@ -152,22 +152,100 @@ uint32_t OverviewLevelRgb(int level, bool continuous) {
   return TSpectrogramPlot::LevelRgb(level);
 }
 
+TOverviewLevelRule::TOverviewLevelRule(const TAnalyzer& analyzer, bool continuous)
+    : Continuous(continuous), PerColumn(analyzer.Settings.AutoScale != 0), Fixed(ComputeScaleReference(analyzer)) {
+  const TLevelSteps steps = StepsFor(Fixed);
+  std::copy(std::begin(steps.From), std::end(steps.From), FixedSteps.begin());
+}
+
+void TOverviewLevelRule::Column(const TAnalyzer& analyzer, const uint32_t* column, uint32_t peak, int bins,
+                                uint8_t* out) const {
+  // Each column's automatic gain is its own peak.
+  const TScaleReference ref = PerColumn ? ComputeScaleReference(analyzer, peak) : Fixed;
+  if (Continuous) {
+    for (int b = 0; b < bins; ++b) out[b] = static_cast<uint8_t>(TSpectrogramPlot::MapStep(column[b], ref));
+    return;
+  }
+  TLevelSteps steps{};
+  if (PerColumn) steps = StepsFor(ref);
+  else std::copy(FixedSteps.begin(), FixedSteps.end(), std::begin(steps.From));
+  for (int b = 0; b < bins; ++b) out[b] = static_cast<uint8_t>(steps.Of(column[b]));
+}
+
 std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& r, bool continuous) {
   std::vector<uint8_t> levels(r.Magnitudes.size());
-  const bool perColumn = analyzer.Settings.AutoScale != 0;
-  TLevelSteps steps = StepsFor(ComputeScaleReference(analyzer));
-  for (int c = 0; c < r.Columns; ++c) {
-    if (perColumn) steps = StepsFor(ComputeScaleReference(analyzer, r.Peaks[c]));
-    const uint32_t* column = r.Column(c);
-    uint8_t* out = levels.data() + static_cast<size_t>(c) * r.Bins;
-    if (continuous) {
-      const TScaleReference ref = perColumn ? ComputeScaleReference(analyzer, r.Peaks[c]) : ComputeScaleReference(analyzer);
-      for (int b = 0; b < r.Bins; ++b) out[b] = static_cast<uint8_t>(TSpectrogramPlot::MapStep(column[b], ref));
-      continue;
-    }
-    for (int b = 0; b < r.Bins; ++b) out[b] = static_cast<uint8_t>(steps.Of(column[b]));
-  }
+  const TOverviewLevelRule rule(analyzer, continuous);
+  for (int c = 0; c < r.Columns; ++c)
+    rule.Column(analyzer, r.Column(c), r.Peaks[c], r.Bins, levels.data() + static_cast<size_t>(c) * r.Bins);
   return levels;
+}
+
+TOverviewPlotPixels::TOverviewPlotPixels(QSize plotSize, const TOverviewScene& s, int columns, int bins)
+    : Width(std::max(plotSize.width(), 0)), Height(std::max(plotSize.height(), 0)), Columns(columns), Bins(bins) {
+  const int w = Width, h = Height;
+  From.resize(static_cast<size_t>(w));
+  To.resize(static_cast<size_t>(w));
+  Shown.resize(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    // The columns under this pixel; at least the one its left edge falls in.
+    const double left = s.FirstColumn + s.VisibleColumns * x / w;
+    const double right = s.FirstColumn + s.VisibleColumns * (x + 1) / w;
+    const int c0 = static_cast<int>(std::floor(left));
+    const int c1 = std::max(c0 + 1, static_cast<int>(std::ceil(right)));
+    From[static_cast<size_t>(x)] = c0;
+    To[static_cast<size_t>(x)] = c1;
+    Shown[static_cast<size_t>(x)] = c0 >= 0 && c0 < columns ? 1 : 0;
+  }
+  BinFrom.resize(static_cast<size_t>(h));
+  BinTo.resize(static_cast<size_t>(h));
+  TFrequencyAxis axis;
+  const bool logarithmic = bins > 0 && s.LogFrequency && OverviewLogAxis(axis, bins, s.HzPerBin, h);
+  for (int row = 0; row < h && bins > 0; ++row) {
+    int b0 = static_cast<int>(static_cast<int64_t>(row) * bins / h);
+    int b1 = std::max(b0 + 1, static_cast<int>(static_cast<int64_t>(row + 1) * bins / h));
+    if (logarithmic) {
+      b0 = axis.FirstBin(row);
+      b1 = std::max(b0 + 1, axis.EndBin(row));
+    }
+    // Rows count from the bottom, pixel rows from the top.
+    BinFrom[static_cast<size_t>(h - 1 - row)] = std::clamp(b0, 0, bins - 1);
+    BinTo[static_cast<size_t>(h - 1 - row)] = std::clamp(b1, 1, bins);
+  }
+  PixelLevels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  Rows.resize(static_cast<size_t>(h));
+}
+
+void TOverviewPlotPixels::AddColumn(int c, const uint8_t* levels) {
+  if (c < 0 || c >= Columns || Bins <= 0) return;
+  // Both ends of a pixel's columns grow with x: the pixels covering c are one run.
+  const auto first = std::partition_point(To.begin(), To.end(), [c](int to) { return to <= c; });
+  size_t x = static_cast<size_t>(first - To.begin());
+  if (x >= From.size() || From[x] > c) return;
+  for (size_t y = 0; y < Rows.size(); ++y) {
+    uint8_t level = 0;
+    for (int b = BinFrom[y]; b < BinTo[y]; ++b) level = std::max(level, levels[b]);
+    Rows[y] = level;
+  }
+  for (; x < From.size() && From[x] <= c; ++x) {
+    if (!Shown[x]) continue;
+    uint8_t* out = PixelLevels.data() + x * Rows.size();
+    for (size_t y = 0; y < Rows.size(); ++y) out[y] = std::max(out[y], Rows[y]);
+  }
+}
+
+QImage TOverviewPlotPixels::Image(bool continuous, bool printing) const {
+  QImage image(QSize(Width, Height), QImage::Format_RGB32);
+  image.fill(printing ? Qt::white : Qt::black);
+  if (image.isNull() || Bins <= 0) return image;
+  QRgb palette[ColourMapSteps];
+  const int colours = continuous ? ColourMapSteps : Levels;
+  for (int i = 0; i < colours; ++i) palette[i] = OverviewLevelRgb(i, continuous);
+  for (int y = 0; y < Height; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (size_t x = 0; x < Shown.size(); ++x)
+      if (Shown[x]) line[x] = palette[PixelLevels[x * static_cast<size_t>(Height) + static_cast<size_t>(y)]];
+  }
+  return image;
 }
 
 bool OverviewLogAxis(TFrequencyAxis& axis, int bins, double hzPerBin, int height) {
@@ -183,50 +261,15 @@ QRect OverviewPlotArea(QSize size, bool scrollBarGap) {
 }
 
 QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
-  QImage image(plotSize, QImage::Format_RGB32);
-  image.fill(s.Printing ? Qt::white : Qt::black);
   const TOverviewResult* r = s.Result;
-  if (!r || !s.Levels || r->Columns == 0 || r->Bins == 0 || image.isNull() || !(s.VisibleColumns > 0)) return image;
-  const int w = plotSize.width(), h = plotSize.height();
-  QRgb palette[ColourMapSteps];
-  const int colours = s.Continuous ? ColourMapSteps : Levels;
-  for (int i = 0; i < colours; ++i) palette[i] = OverviewLevelRgb(i, s.Continuous);
-  // The bins each row shows, [RowBins[2 (h-1-y)], RowBins[2 (h-1-y) + 1]).
-  std::vector<int> rowBins(2 * static_cast<size_t>(h));
-  TFrequencyAxis axis;
-  const bool logarithmic = s.LogFrequency && OverviewLogAxis(axis, r->Bins, s.HzPerBin, h);
-  for (int row = 0; row < h; ++row) {
-    int b0 = static_cast<int>(static_cast<int64_t>(row) * r->Bins / h);
-    int b1 = std::max(b0 + 1, static_cast<int>(static_cast<int64_t>(row + 1) * r->Bins / h));
-    if (logarithmic) {
-      b0 = axis.FirstBin(row);
-      b1 = std::max(b0 + 1, axis.EndBin(row));
-    }
-    rowBins[2 * static_cast<size_t>(row)] = std::clamp(b0, 0, r->Bins - 1);
-    rowBins[2 * static_cast<size_t>(row) + 1] = std::clamp(b1, 1, r->Bins);
+  if (!r || !s.Levels || r->Columns == 0 || r->Bins == 0 || !(s.VisibleColumns > 0)) {
+    QImage image(plotSize, QImage::Format_RGB32);
+    image.fill(s.Printing ? Qt::white : Qt::black);
+    return image;
   }
-  std::vector<uint8_t> column(static_cast<size_t>(r->Bins));
-  for (int x = 0; x < w; ++x) {
-    // The columns under this pixel; at least the one its left edge falls in.
-    const double left = s.FirstColumn + s.VisibleColumns * x / w;
-    const double right = s.FirstColumn + s.VisibleColumns * (x + 1) / w;
-    const int c0 = static_cast<int>(std::floor(left));
-    const int c1 = std::max(c0 + 1, static_cast<int>(std::ceil(right)));
-    if (c0 < 0 || c0 >= r->Columns) continue;
-    std::fill(column.begin(), column.end(), uint8_t{0});
-    for (int c = c0; c < std::min(c1, r->Columns); ++c) {
-      const uint8_t* levels = s.Levels->data() + static_cast<size_t>(c) * r->Bins;
-      for (int b = 0; b < r->Bins; ++b) column[b] = std::max(column[b], levels[b]);
-    }
-    for (int y = 0; y < h; ++y) {
-      const int b0 = rowBins[2 * static_cast<size_t>(h - 1 - y)];
-      const int b1 = rowBins[2 * static_cast<size_t>(h - 1 - y) + 1];
-      uint8_t level = 0;
-      for (int b = b0; b < b1; ++b) level = std::max(level, column[b]);
-      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = palette[level];
-    }
-  }
-  return image;
+  TOverviewPlotPixels pixels(plotSize, s, r->Columns, r->Bins);
+  for (int c = 0; c < r->Columns; ++c) pixels.AddColumn(c, s.Levels->data() + static_cast<size_t>(c) * r->Bins);
+  return pixels.Image(s.Continuous, s.Printing);
 }
 
 void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewScene& s, const QImage* plotImage) {

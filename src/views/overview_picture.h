@@ -10,11 +10,13 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "analysis/file_overview.h"
 #include "views/frequency_axis.h"
+#include "views/scale_reference.h"
 
 class QPainter;
 class TAnalyzer;
@@ -27,6 +29,21 @@ std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewRe
 
 // The colour of one such level.
 uint32_t OverviewLevelRgb(int level, bool continuous);
+
+// OverviewLevels' rule for one column at a time, for columns that arrive
+// while a file is read. The analyzer is read, never kept.
+class TOverviewLevelRule {
+ public:
+  TOverviewLevelRule(const TAnalyzer& analyzer, bool continuous);
+  // `bins` levels into `out` for a column of magnitudes whose blocks peaked at `peak`.
+  void Column(const TAnalyzer& analyzer, const uint32_t* magnitudes, uint32_t peak, int bins, uint8_t* out) const;
+
+ private:
+  bool Continuous = false;
+  bool PerColumn = false;
+  TScaleReference Fixed;
+  std::array<uint64_t, 9> FixedSteps{};
+};
 
 struct TOverviewScene {
   const TOverviewResult* Result = nullptr;   // null: nothing computed
@@ -43,6 +60,28 @@ struct TOverviewScene {
   bool Continuous = false;                   // levels are steps of the continuous colour map
   bool LevelsDBFS = false;                   // the legend reads dBFS
   bool LogFrequency = false;                 // frequency up on a logarithmic scale
+};
+
+// The plot's pixels built column by column: each pixel is the highest level
+// of the columns and bins it covers, as RenderOverviewPlot draws them. Holds
+// one level per pixel, whatever the number of columns.
+class TOverviewPlotPixels {
+ public:
+  // `columns` columns of `bins` levels, seen over the scene's time range and
+  // on its frequency scale (its result and levels are not read).
+  TOverviewPlotPixels(QSize plotSize, const TOverviewScene& scene, int columns, int bins);
+  // Column `c`'s levels, into every pixel column that covers it; in any order.
+  void AddColumn(int c, const uint8_t* levels);
+  // The pixels in the level colours on black (white when printing).
+  QImage Image(bool continuous, bool printing) const;
+
+ private:
+  int Width = 0, Height = 0, Columns = 0, Bins = 0;
+  std::vector<int> From, To;   // per pixel column: the columns [From, To) under it
+  std::vector<uint8_t> Shown;  // per pixel column: 1 when its first column exists
+  std::vector<int> BinFrom, BinTo;  // per pixel row from the top: the bins [BinFrom, BinTo)
+  std::vector<uint8_t> PixelLevels;  // Width x Height, a pixel column's rows side by side
+  std::vector<uint8_t> Rows;         // one column's levels by pixel row
 };
 
 // The logarithmic frequency scale of an overview plot `height` pixels high,
