@@ -330,6 +330,25 @@
     </message>
 </context>
 <context>
+    <name>MeasuringOffer</name>
+    <message>
+        <source>Measuring defaults: Hanning window, all bins in view, precise peak, dBFS, readout on hover.</source>
+        <translation>Zum Messen: Hanning-Fenster, alle Linien im Bild, genaue Spitze, dBFS, Messwert beim Zeigen.</translation>
+    </message>
+    <message>
+        <source>Turns on together: the Hanning window, all bins fitted to the window, the precise peak, levels in dBFS, the readout on hover, the continuous colour map and Enter as Ok in every dialog. Options &gt; Use Measuring Defaults turns them on or off later; each stays changeable on its own.</source>
+        <translation>Schaltet zusammen ein: das Hanning-Fenster, alle Frequenzlinien ins Fenster eingepasst, die genaue Spitzenfrequenz, Pegel in dBFS, den Messwert beim Bewegen des Zeigers, die kontinuierliche Farbskala und die Eingabetaste als OK in jedem Dialog. Optionen &gt; Voreinstellungen zum Messen verwenden schaltet sie später ein oder aus; jede bleibt einzeln änderbar.</translation>
+    </message>
+    <message>
+        <source>Use Measuring Defaults</source>
+        <translation>Voreinstellungen zum Messen verwenden</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+</context>
+<context>
     <name>Menu</name>
     <message>
         <source>&amp;File</source>

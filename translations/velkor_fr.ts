@@ -330,6 +330,25 @@
     </message>
 </context>
 <context>
+    <name>MeasuringOffer</name>
+    <message>
+        <source>Measuring defaults: Hanning window, all bins in view, precise peak, dBFS, readout on hover.</source>
+        <translation>Réglages de mesure : fenêtre de Hanning, toutes les raies visibles, crête précise, dBFS, lecture au passage.</translation>
+    </message>
+    <message>
+        <source>Turns on together: the Hanning window, all bins fitted to the window, the precise peak, levels in dBFS, the readout on hover, the continuous colour map and Enter as Ok in every dialog. Options &gt; Use Measuring Defaults turns them on or off later; each stays changeable on its own.</source>
+        <translation>Active ensemble : la fenêtre de Hanning, toutes les raies ajustées à la fenêtre, la crête précise, les niveaux en dBFS, la lecture au passage du pointeur, la palette de couleurs continue et la touche Entrée comme OK dans chaque boîte. Options &gt; Utiliser les réglages de mesure les active ou les désactive plus tard ; chacun reste modifiable seul.</translation>
+    </message>
+    <message>
+        <source>Use Measuring Defaults</source>
+        <translation>Utiliser les réglages de mesure</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Pas maintenant</translation>
+    </message>
+</context>
+<context>
     <name>Menu</name>
     <message>
         <source>&amp;File</source>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help window from the keyboard: F1 in each Options dialog opens the
-// dialog's own section, and Esc closes the help and nothing else.
+// dialog's own section, Esc closes the help and nothing else, and the page
+// describes the program as it is.
 
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -101,6 +103,27 @@ TEST_F(HelpWindowTest, EscClosesTheHelpWindowOpenedFromTheMenu) {
   ProcessEvents();
   EXPECT_EQ(HelpBrowser(), nullptr);
   EXPECT_TRUE(frame.isVisible()) << "the main window stays";
+}
+
+// Each language's page tells of every sound file, not of 8- and 16-bit mono
+// wave files alone, and of the keys and the first start's offer.
+TEST(HelpPage, DescribesTheProgramAsItIs) {
+  const struct {
+    const char* Page;
+    const char* Words[4];
+  } pages[] = {
+      {":/help/velkor_help.html", {"FLAC", "Ctrl+O", "F1", "Use Measuring Defaults"}},
+      {":/help/velkor_help_de.html", {"FLAC", "Strg+O", "F1", "Voreinstellungen zum Messen verwenden"}},
+      {":/help/velkor_help_fr.html", {"FLAC", "Ctrl+O", "F1", "Utiliser les réglages de mesure"}},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.Page);
+    QFile file(page.Page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(html.contains("8-bit or 16-bit mono"));
+    for (const char* words : page.Words) EXPECT_TRUE(html.contains(QString::fromUtf8(words))) << words;
+  }
 }
 
 }  // namespace
