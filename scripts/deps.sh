@@ -17,6 +17,7 @@ PACKAGES=(
   librsvg2-bin groff-base gzip file dpkg-dev desktop-file-utils appstream
   ffmpeg        # test files and an independent decoder to compare the readers with
   flac          # FLAC test files from the reference encoder
+  mpg123        # the MP3 decoder alone, the yardstick of the decoding benchmark
   vorbis-tools  # Ogg Vorbis test files from oggenc
   python3-jsonschema  # the tool's JSON lines checked against their installed schema
   openssh-server      # an sshd in each test host of the several-hosts test

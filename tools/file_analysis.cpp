@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_frame.h"
 #include "analysis/file_overview.h"
+#include "analysis/peak_refinement.h"
 #include "analysis/smoothing_window.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
@@ -20,11 +21,27 @@ namespace {
 // What analysing one chunk hands over takes about this much memory: big enough that
 // handing chunks around costs nothing next to analysing them, small enough
 // that the chunks in flight on every core stay a few megabytes.
-constexpr size_t ChunkBinBytes = 64 * 1024;
+constexpr size_t ChunkBinBytes = 128 * 1024;
 constexpr int MaxBlocksPerChunk = 4096;
+// A file of known length is cut into at least this many chunks: a short one
+// still spreads over the cores, and its progress moves chunk by chunk.
+constexpr uint64_t LeastChunksPerFile = 64;
 
 // Magnitudes a chunk keeps of each block's transform: the lower half, the peak's candidates.
 int BinsKept(int n) { return n / 2; }
+
+// Bins of one stripe of the averaging: enough that a stripe of a chunk is
+// worth handing to a thread, few enough stripes that all cores share them.
+constexpr int LeastStripeBins = 128;
+constexpr int MostStripes = 8;
+// Polls of a stripe the chunk before still averages, before the thread sleeps: some tens of microseconds.
+constexpr int TurnSpins = 4000;
+
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
@@ -147,6 +164,10 @@ bool TFileAnalysis::Open() {
   const size_t binBytes = static_cast<size_t>(BinsKept(BlockSamples)) * sizeof(uint32_t) + sizeof(TComplex32);
   BlocksPerChunk = static_cast<int>(std::clamp<size_t>(ChunkBinBytes / std::max<size_t>(binBytes, 1), 1,
                                                        MaxBlocksPerChunk));
+  if (Positional || info.LengthKnown) {
+    const uint64_t known = info.DataBytes > BlockBytes && HopBytes > 0 ? (info.DataBytes - BlockBytes - 1) / HopBytes + 1 : 0;
+    BlocksPerChunk = static_cast<int>(std::clamp<uint64_t>(known / LeastChunksPerFile, 1, static_cast<uint64_t>(BlocksPerChunk)));
+  }
   Trigger = a.Settings.TriggerEnable != 0;
   StopsAtFirstTrigger = Trigger && a.Settings.TriggerAutoReset == 0;
   ApplyWindow = a.Settings.SmoothingWindow != 0 && WindowIsApplied(a.Settings.SmoothingWindow);
@@ -161,6 +182,13 @@ bool TFileAnalysis::Open() {
     Picture->Begin(a.Settings, blocks);
     EveryBlock = Picture->NeedsEveryBlock();
   }
+  // A block list prints every block's peak, a picture takes every block's
+  // average, and a run without re-arm has one block: these stay in order.
+  InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && !Picture;
+  const int kept = BinsKept(BlockSamples);
+  StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
+  Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;
+  StripeNext = std::make_unique<std::atomic<uint64_t>[]>(static_cast<size_t>(Stripes));
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
@@ -199,6 +227,14 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
     bytes = static_cast<size_t>(chunk->Blocks - 1) * HopBytes + BlockBytes;
     // Read front to back, a chunk goes one sample further: whether the data goes on past its last block.
     chunk->Samples.resize(bytes + static_cast<size_t>(Analyzer->Settings.BytesPerSample()));
+    // All a chunk needs, before it counts: a thread out of memory later would
+    // leave a chunk that the threads averaging in stripes wait for.
+    const auto blocks = static_cast<size_t>(chunk->Blocks), kept = static_cast<size_t>(BinsKept(BlockSamples));
+    chunk->Transformed.reserve(blocks);
+    chunk->Weights.reserve(blocks);
+    chunk->StripesLeft.reserve(static_cast<size_t>(Stripes));
+    if (chunk->Magnitudes.size() < blocks * kept) chunk->Magnitudes.resize(blocks * kept);
+    if (chunk->Nyquist.size() < blocks) chunk->Nyquist.resize(blocks);
     if (!Positional && !ReadSequentially(*chunk)) {
       KeepSpareChunk(std::move(chunk));
       ReadIsDone.store(true, std::memory_order_release);
@@ -304,6 +340,7 @@ void TFileAnalysis::KeepSpareChunk(std::unique_ptr<TBlockChunk> chunk) {
 }
 
 int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
+  if (InStripes) return SubmitInStripes(std::move(chunk));
   std::unique_lock lock(CommitMutex);
   const uint64_t index = chunk->Index;
   Ready.emplace(index, std::move(chunk));
@@ -322,6 +359,113 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
   }
   Committing = false;
   return committed;
+}
+
+int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
+  const uint64_t index = chunk->Index;
+  auto isTurn = [index](const std::atomic<uint64_t>& next) { return next.load(std::memory_order_acquire) == index; };
+  // The chunk before is a few stripes ahead at most: a short spin mostly
+  // saves a sleep and a wake-up per stripe. Every chunk read is handed in
+  // by the thread that read it, so the waits end.
+  auto awaitTurn = [index, &isTurn](std::atomic<uint64_t>& next) {
+    for (int spin = 0; spin < TurnSpins; ++spin) {
+      if (isTurn(next)) return;
+      SpinPause();
+    }
+    for (uint64_t now = next.load(std::memory_order_acquire); now != index; now = next.load(std::memory_order_acquire))
+      next.wait(now, std::memory_order_acquire);
+  };
+  auto passOn = [index](std::atomic<uint64_t>& next) {
+    next.store(index + 1, std::memory_order_release);
+    next.notify_all();
+  };
+  awaitTurn(NextWeighed);
+  WeighChunk(*chunk);
+  passOn(NextWeighed);
+  // Stripes in any order: whichever the chunk before is through.
+  std::vector<uint8_t>& left = chunk->StripesLeft;
+  left.assign(static_cast<size_t>(Stripes), 1);
+  for (int remaining = Stripes; remaining > 0;) {
+    int done = 0, first = -1;
+    for (int stripe = 0; stripe < Stripes; ++stripe) {
+      if (!left[static_cast<size_t>(stripe)]) continue;
+      if (!isTurn(StripeNext[stripe])) {
+        if (first < 0) first = stripe;
+        continue;
+      }
+      AverageStripe(*chunk, stripe);
+      passOn(StripeNext[stripe]);
+      left[static_cast<size_t>(stripe)] = 0;
+      ++done;
+    }
+    remaining -= done;
+    if (done == 0 && first >= 0) awaitTurn(StripeNext[first]);
+  }
+  {
+    std::lock_guard lock(CommitMutex);
+    ++NextCommit;
+  }
+  KeepSpareChunk(std::move(chunk));
+  return 1;
+}
+
+// The ordered part of a block's commit, but its bins: the weight it is
+// averaged with, bin n/2's average for the refined peak, and the count.
+void TFileAnalysis::WeighChunk(TBlockChunk& chunk) {
+  TAnalyzer& a = *Analyzer;
+  chunk.Weights.assign(static_cast<size_t>(chunk.Blocks), 0);
+  if (RunEnded) return;
+  if (chunk.Failed) {
+    ReadFailed = RunEnded = true;
+    return;
+  }
+  uint64_t analysed = 0;
+  for (int j = 0; j < chunk.Blocks; ++j) {
+    if (!chunk.Transformed[static_cast<size_t>(j)]) continue;
+    const int weight = CountBlock(Average, a.Settings.AverageBlocks);
+    a.Pipeline.AvgCount = Average.AvgCount;
+    a.Pipeline.NyquistAverage =
+        AverageBin(a.Pipeline.NyquistAverage, chunk.Nyquist[static_cast<size_t>(j)], a.Pipeline.AvgCount, a.Settings.BytesPerSample());
+    chunk.Weights[static_cast<size_t>(j)] = static_cast<int16_t>(weight);
+    ++Analysed;
+    ++analysed;
+  }
+  BlocksAnalysed.fetch_add(analysed, std::memory_order_relaxed);
+}
+
+void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
+  TAnalyzer& a = *Analyzer;
+  const int kept = BinsKept(BlockSamples);
+  const int first = stripe * StripeBins, bins = std::min(StripeBins, kept - first);
+  uint32_t* avg = a.Pipeline.AvgSpectrum.data() + first;
+  for (int j = 0; j < chunk.Blocks; ++j) {
+    const int weight = chunk.Weights[static_cast<size_t>(j)];
+    if (weight == 0) continue;
+    // The count one below the weight: the averaging counts the block itself. Its peak is
+    // the stripe's, of no use: the run's is found at the end.
+    TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
+    AverageMagnitudes(chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first, avg, 2 * bins,
+                      a.Settings.AverageBlocks, a.Settings.BytesPerSample(), state);
+  }
+}
+
+// The peak as the last block's averaging finds it, and the refined peak beside it.
+void TFileAnalysis::FindFinalPeak() {
+  TAnalyzer& a = *Analyzer;
+  const int kept = BinsKept(BlockSamples);
+  const uint32_t* avg = a.Pipeline.AvgSpectrum.data();
+  uint32_t value = 0;
+  int32_t bin = 0;
+  // The lowest bins hold the DC offset of 8-bit data: never the peak; the lowest bin wins a tie.
+  for (int i = 5; i < kept; ++i)
+    if (avg[i] > value) {
+      value = avg[i];
+      bin = i;
+    }
+  Average.PeakValue = a.Pipeline.PeakValue = value == 0 ? 1 : value;
+  Average.PeakBin = a.Pipeline.PeakBin = bin;
+  a.Pipeline.PeakBinRefined =
+      RefinedPeakBin(avg, kept, a.Pipeline.NyquistAverage, a.Pipeline.PeakBin, a.Settings.SmoothingWindow);
 }
 
 void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
@@ -367,6 +511,7 @@ bool TFileAnalysis::TryFinish() {
     if (Committing || NextCommit != ChunksRead) return false;
   }
   if (Finished.exchange(true)) return false;
+  if (InStripes && Analysed > 0) FindFinalPeak();
   WriteReport();
   // The file's length is known now, also of a file decoded to its end.
   if (Picture && Exit == ExitAnalysed)

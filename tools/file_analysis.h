@@ -7,7 +7,14 @@
 //
 // Reading is serialised (a stream is read front to back), analysing is not,
 // and committing is ordered: whichever thread hands in the chunk that is next
-// commits it and every chunk behind it that is ready.
+// commits it and every chunk behind it that is ready. Where only the run's
+// end result is printed, the thread that analysed a chunk commits it itself,
+// in a wave behind the chunk before: it weighs the blocks in order (their
+// count and weights, a few steps per block), then averages the chunk's bins
+// stripe by stripe, each stripe as soon as the chunk before is through it.
+// Every bin's average depends on that bin alone, so what moves between the
+// cores is the averages (a few kilobytes), not a chunk's magnitudes, and the
+// peak is found once, at the end.
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +47,9 @@ struct TBlockChunk {
   // refined peak: what the ordered step needs, half of the bins themselves.
   std::vector<uint32_t> Magnitudes;
   std::vector<TComplex32> Nyquist;
+  // Averaging in stripes: per block its weight (0: not averaged), and per stripe whether it is still to do.
+  std::vector<int16_t> Weights;
+  std::vector<uint8_t> StripesLeft;
 };
 
 // Per-thread scratch of the analysing step.
@@ -97,6 +107,10 @@ class TFileAnalysis {
 
  private:
   void CommitChunk(const TBlockChunk& chunk);
+  int SubmitInStripes(std::unique_ptr<TBlockChunk> chunk);
+  void WeighChunk(TBlockChunk& chunk);
+  void AverageStripe(const TBlockChunk& chunk, int stripe);
+  void FindFinalPeak();
   void WriteReport();
   void Release();
   size_t ReadSource(uint8_t* dest, size_t bytes);
@@ -126,6 +140,8 @@ class TFileAnalysis {
   bool ApplyWindow = false;
   bool Transforms = false;
   bool EveryBlock = false;  // the picture wants every block, whatever the trigger
+  bool InStripes = false;  // the averaging goes in stripes (nothing per block is printed)
+  int StripeBins = 0, Stripes = 1;
 
   std::mutex ReadMutex;
   uint64_t NextBlock = 0, ChunksRead = 0;
@@ -144,6 +160,9 @@ class TFileAnalysis {
   bool RunEnded = false;  // the trigger fired without re-arm: later blocks are not analysed
   TAverageState Average;
   long Analysed = 0;
+  // Averaging in stripes: the next chunk to weigh, and per stripe the next chunk to average.
+  std::atomic<uint64_t> NextWeighed{0};
+  std::unique_ptr<std::atomic<uint64_t>[]> StripeNext;
 
   std::mutex SpareMutex;
   std::vector<std::unique_ptr<TBlockChunk>> Spare;
