@@ -269,3 +269,25 @@ TEST_F(OverviewTest, FollowsTheLogarithmicFrequencyAxis) {
     EXPECT_NEAR(hz, 1000, 40);
   }
 }
+
+// The display options reach an open overview at once: the colour map
+// recolours it without computing it again.
+TEST_F(OverviewTest, RecoloursWhenTheColourMapIsSwitched) {
+  const std::string wave = MakeWave("tone.wav", "-r 8000 -b 16", "synth 1 sine 1000");
+  TMainFrame& frame = StartFrame(wave);
+  frame.show();
+  TOverviewPlot& overview = OpenOverview(frame);
+  ASSERT_GT(overview.Result().Columns, 0);
+  for (const int16_t map : {1, 0}) {
+    SCOPED_TRACE(map);
+    TAnalyzerSettings next = frame.Analyzer.Settings;
+    next.Display.ColourMap = map;
+    frame.Analyzer.ApplySettingsChange(next);
+    EXPECT_FALSE(overview.Computing());
+    const std::vector<QRgb> column = overview.ColumnColours(0);
+    const TOverviewResult& r = overview.Result();
+    const std::vector<uint8_t> levels = OverviewLevels(frame.Analyzer, r, map != 0);
+    for (int bin = 0; bin < r.Bins; ++bin)
+      ASSERT_EQ(column[static_cast<size_t>(bin)], OverviewLevelRgb(levels[static_cast<size_t>(bin)], map != 0)) << bin;
+  }
+}
