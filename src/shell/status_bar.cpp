@@ -11,7 +11,7 @@
 
 #include "acquisition/analyzer.h"
 #include "resources/string_table.h"
-#include "shell/fitting_font.h"
+#include "views/fitting_font.h"
 #include "views/drawing_objects.h"
 #include "wavefile/source_description.h"
 
@@ -61,6 +61,19 @@ TStatusBar::TStatusBar(const TAnalyzer& analyzer, const TDrawingObjects& drawing
 QRect TStatusBar::FieldRect(int field) {
   const int* f = Fields[field];
   return QRect(QPoint(f[0], f[1]), QPoint(f[2], f[3]));
+}
+
+QRect TStatusBar::TextRect(int field) {
+  // From 4 pixels inside the left edge to 2 pixels inside the right one.
+  const int* f = Fields[field];
+  return QRect(QPoint(f[0] + 4, f[1] + 1), QPoint(f[2] - 3, f[3] - 1));
+}
+
+QFont TStatusBar::FieldFont(int field) const {
+  const QFont font = CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight);
+  // A longer text is condensed to stay inside the frame (a file name in the
+  // source field is cut instead).
+  return field == SourceField ? font : CondensedToFit(font, FieldText(field), TextRect(field).width());
 }
 
 QRect TStatusBar::ToWidget(const QRect& client) { return client.translated(BorderWidth, BorderWidth); }
@@ -185,14 +198,10 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     LineTo(painter, at, QPoint(l, b));
   }
 
-  const QFont font = CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight);
   for (int field = 0; field < fields; ++field) {
-    // From 4 pixels inside the left edge to 2 pixels inside the right one; a
-    // longer text is condensed to stay inside the frame (a file name in the
-    // source field is cut instead).
     const QString text = FieldText(field);
-    const int inside = Fields[field][2] - Fields[field][0] - 6;
-    painter.setFont(field == SourceField ? font : CondensedToFit(font, text, inside));
+    const int inside = TextRect(field).width();
+    painter.setFont(FieldFont(field));
     const bool waiting = field == 0 && Analyzer.Run.RunState == StateRunning && Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed;
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
     const int width = field == SourceField ? inside : 200;

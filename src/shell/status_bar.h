@@ -5,6 +5,7 @@
 // converted or cut-short document a fifth naming its source. Every paint reads
 // the analyzer; the bar itself only remembers what the last peak was found in.
 
+#include <QFont>
 #include <QRect>
 #include <cstdint>
 #include <QString>
@@ -34,6 +35,10 @@ class TStatusBar : public QWidget {
   QString SourceToolTip() const;
   // Field rectangles in client coordinates (inside the 1-pixel border).
   static QRect FieldRect(int field);
+  // Where a field's text must stay (inside its bevel, in client coordinates),
+  // and the font it is painted in there now.
+  static QRect TextRect(int field);
+  QFont FieldFont(int field) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

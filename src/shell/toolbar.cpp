@@ -21,7 +21,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/spin_scroll_bar.h"
-#include "shell/fitting_font.h"
+#include "views/fitting_font.h"
 #include "views/drawing_objects.h"
 
 // A push button drawn from two images: released and pressed.
@@ -134,6 +134,8 @@ constexpr TLayoutText LayoutTexts[4] = {
     {173, 280, 392, 550, 350},
     {0, 0, 282, 439, 242},
 };
+// The position readout keeps this gap from the control on its left.
+constexpr int PositionGap = 2;
 constexpr int ReadoutTop = 7;
 constexpr int ReadoutBottom = 22;
 constexpr int LengthWidth = 40;
@@ -325,6 +327,30 @@ void TToolbar::resizeEvent(QResizeEvent* event) {
   update();
 }
 
+TToolbar::TReadout TToolbar::Readout(TReadoutKind kind) const {
+  const TLayoutText& texts = TextsOf(LayoutMode);
+  if (!texts.PositionX) return {};
+  const TAnalyzer& a = Analyzer;
+  const float rate = static_cast<float>(a.Settings.SamplingRate);
+  const int bytes = a.Settings.BytesPerSample() > 0 ? a.Settings.BytesPerSample() : 1;
+  TReadout readout;
+  if (kind == TReadoutKind::Position) {
+    // Unsigned as the position itself: past 2 GiB of samples it stays positive.
+    const uint32_t positionSamples = a.Document.Position / static_cast<uint32_t>(bytes);
+    readout.Text = SecondsText(rate > 0 ? positionSamples / rate : 0.0f);
+    readout.Field = QRect(QPoint(texts.PositionLeft + PositionGap, ReadoutTop), QPoint(texts.PositionX - 1, ReadoutBottom));
+  } else {
+    const uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
+    readout.Text = SecondsText(rate > 0 ? lengthSamples / rate : 0.0f);
+    readout.Field = QRect(texts.LengthX - LengthShift, ReadoutTop, LengthWidth, ReadoutBottom - ReadoutTop + 1);
+  }
+  // Hours of sound need more digits than the field was laid out for: such a
+  // text is condensed to stay inside it, every shorter one drawn as it is.
+  readout.Font = CondensedToFit(Drawing.LargeFont, readout.Text, readout.Field.width());
+  readout.Field.translate(BorderWidth, BorderWidth);
+  return readout;
+}
+
 void TToolbar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(Qt::black);
@@ -336,21 +362,20 @@ void TToolbar::paintEvent(QPaintEvent*) {
   const TLayoutText& texts = TextsOf(LayoutMode);
   const QFontMetrics metrics(Drawing.LargeFont);
   // Texts hang from y 11; right-aligned ones end at their x, left-aligned ones start there.
-  auto drawRight = [&](int x, const QString& text) {
-    painter.drawText(x - metrics.horizontalAdvance(text), TextY + metrics.ascent(), text);
+  auto drawRight = [&](int x, const QString& text, const QFontMetrics& shown) {
+    painter.drawText(x - shown.horizontalAdvance(text), TextY + metrics.ascent(), text);
   };
   auto drawLeft = [&](int x, const QString& text) { painter.drawText(x, TextY + metrics.ascent(), text); };
 
-  if (texts.AvgX) drawRight(texts.AvgX, QString::fromUtf8(LoadResString(StrAverageLabel)));
-  if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(StrGainLabel)));
+  if (texts.AvgX) drawRight(texts.AvgX, QString::fromUtf8(LoadResString(StrAverageLabel)), metrics);
+  if (texts.GainX) drawRight(texts.GainX, QString::fromUtf8(LoadResString(StrGainLabel)), metrics);
   if (!texts.PositionX) return;
-  const TAnalyzer& a = Analyzer;
-  const float rate = static_cast<float>(a.Settings.SamplingRate);
-  const int bytes = a.Settings.BytesPerSample() > 0 ? a.Settings.BytesPerSample() : 1;
-  int32_t positionSamples = static_cast<int32_t>(a.Document.Position) / bytes;
-  uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
-  drawRight(texts.PositionX, SecondsText(rate > 0 ? positionSamples / rate : 0.0f));
-  drawLeft(texts.LengthX - LengthShift, SecondsText(rate > 0 ? lengthSamples / rate : 0.0f));
+  const TReadout position = Readout(TReadoutKind::Position);
+  painter.setFont(position.Font);
+  drawRight(texts.PositionX, position.Text, QFontMetrics(position.Font));
+  const TReadout length = Readout(TReadoutKind::Length);
+  painter.setFont(length.Font);
+  drawLeft(texts.LengthX - LengthShift, length.Text);
 }
 
 void TToolbar::PressButton(int controlId) {

@@ -5,6 +5,9 @@
 // on stored samples) a position bar with two time readouts. Each mode has its
 // own layout; the frame builds a new toolbar whenever the mode changes.
 
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -38,6 +41,17 @@ class TToolbar : public QWidget {
   void PressButton(int controlId);
 
   int Layout() const { return LayoutMode; }
+
+  // A time readout as painted: its text, the font it is drawn in (condensed
+  // where the text is wider than the field) and the field it must stay
+  // inside, in widget coordinates. Empty in a layout without readouts.
+  struct TReadout {
+    QString Text;
+    QFont Font;
+    QRect Field;
+  };
+  enum class TReadoutKind { Position, Length };
+  TReadout Readout(TReadoutKind kind) const;
   // The control with this number, or null when the layout has none.
   QWidget* Control(int controlId) const;
 

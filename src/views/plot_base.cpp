@@ -3,19 +3,24 @@
 
 #include <QMdiSubWindow>
 #include <QPaintEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "acquisition/analyzer.h"
 #include "settings/settings_store.h"
 #include "views/drawing_objects.h"
+#include "views/fitting_font.h"
 #include "views/pixel_drawing.h"
 #include "views/plot_scroll_bar.h"
 
 namespace {
 
+// The least space between an end label of the x axis and the axis title.
+constexpr int XLabelGap = 4;
 constexpr int BoxWidth = 36;
 constexpr int BoxHeight = 16;
 
@@ -189,8 +194,20 @@ void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QStr
   dc.save();
   UseLabelFont(dc);
   dc.setPen(Qt::black);
-  DrawTopText(dc, r.L + (r.R - r.L) / 2, y, TTextAlign::Center, title);
+  const int titleX = r.L + (r.R - r.L) / 2;
+  DrawTopText(dc, titleX, y, TTextAlign::Center, title);
+  // The end labels are centred on their ticks; one that would run into the
+  // title or past the window's edge (long times, a narrow view) is condensed
+  // to the room it has there. Labels that fit are drawn as they are.
+  const QFont font = dc.font();
+  const int titleWidth = QFontMetrics(font).horizontalAdvance(title);
+  const int titleLeft = titleX - titleWidth / 2;
+  const int titleRight = titleLeft + titleWidth;
+  const int firstRoom = 2 * std::min(r.L, titleLeft - XLabelGap - r.L);
+  const int lastRoom = 2 * std::min(width() - lastX, lastX - titleRight - XLabelGap);
+  dc.setFont(CondensedToFit(font, first, firstRoom));
   DrawTopText(dc, r.L, y, TTextAlign::Center, first);
+  dc.setFont(CondensedToFit(font, last, lastRoom));
   DrawTopText(dc, lastX, y, TTextAlign::Center, last);
   dc.restore();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/fitting_font.h"
+#include "views/fitting_font.h"
 
 #include <QFontMetrics>
 
