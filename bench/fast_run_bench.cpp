@@ -7,7 +7,9 @@
 //
 // Reported: the window's blocks per second, and its time against the tool's
 // analysis core (velkor-analyze --jobs 1, the same file and settings) timed
-// in the same process: window_per_tool = window seconds / tool seconds.
+// in the same process: window_per_tool = window seconds / tool seconds, and
+// cpu_window_per_tool the same for the processor time the process took, which
+// a machine shared with other work disturbs less.
 //
 //   build/bench/fast_run_bench --benchmark_min_time=1x
 // VELKOR_BENCH_SECONDS sets the file's length (default 180).
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,6 +38,18 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time of the whole process (every thread), in seconds: on a
+// shared machine it counts only the time this process ran.
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+struct TSeconds {
+  double Wall = 0, Processor = 0;
+};
 
 struct TBenchFiles {
   QTemporaryDir Dir;
@@ -67,7 +82,7 @@ TBenchFiles& Files() {
 }
 
 // The tool's analysis of the file on one thread: seconds, and the blocks it counted.
-double ToolSeconds(long& blocks) {
+TSeconds ToolSeconds(long& blocks) {
   TAnalyzeOptions options;
   options.Files = {Files().Wave};
   options.FFTSize = 2048;
@@ -78,8 +93,9 @@ double ToolSeconds(long& blocks) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::fopen("/dev/null", "w");
   const Clock::time_point start = Clock::now();
+  const double processor = ProcessorSeconds();
   AnalyseFiles(options, out, err);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const TSeconds seconds{std::chrono::duration<double>(Clock::now() - start).count(), ProcessorSeconds() - processor};
   std::rewind(out);
   char line[4096] = {};
   blocks = 0;
@@ -93,15 +109,16 @@ double ToolSeconds(long& blocks) {
 }
 
 // From the Run key to the end of the file, on the frame's timer.
-double WindowSeconds(TMainFrame& frame) {
+TSeconds WindowSeconds(TMainFrame& frame) {
   frame.Command(CM_KEYREWIND);
   QApplication::processEvents();
   const Clock::time_point start = Clock::now();
+  const double processor = ProcessorSeconds();
   frame.Command(CM_KEYRUN);
   while (frame.Analyzer.Run.RunState != StateStopped) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // What the last tick left to paint.
   QApplication::processEvents();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(), ProcessorSeconds() - processor};
 }
 
 void BM_WindowRunFourViews(benchmark::State& state) {
@@ -116,17 +133,22 @@ void BM_WindowRunFourViews(benchmark::State& state) {
   frame->Command(CM_TILECHILDREN);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 
-  double window = 0, tool = 0;
+  double window = 0, tool = 0, windowProcessor = 0, toolProcessor = 0;
   long blocks = 0;
   for (auto _ : state) {
-    window += WindowSeconds(*frame);
-    tool += ToolSeconds(blocks);
+    const TSeconds w = WindowSeconds(*frame);
+    const TSeconds t = ToolSeconds(blocks);
+    window += w.Wall;
+    tool += t.Wall;
+    windowProcessor += w.Processor;
+    toolProcessor += t.Processor;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["blocks"] = static_cast<double>(blocks);
   state.counters["window_blocks_per_s"] = blocks * runs / window;
   state.counters["tool_blocks_per_s"] = blocks * runs / tool;
   state.counters["window_per_tool"] = window / tool;
+  state.counters["cpu_window_per_tool"] = windowProcessor / toolProcessor;
   frame.reset();
 }
 BENCHMARK(BM_WindowRunFourViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -22,7 +22,7 @@ struct TBinColumns {
 constexpr TBinColumns BinColumns[] = {{128, 8}, {256, 6}, {512, 4}, {1024, 2}, {2048, 1}, {4096, 1}, {8192, 1}, {16384, 1}};
 
 // Shifts the buffer absorbs before the picture is copied back once.
-constexpr int ShiftReserve = 128;
+constexpr int ShiftReserve = 256;
 
 int DesktopBottom() {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -56,9 +56,33 @@ void TLevelTable::Prepare(const TScaleReference& ref, int scale, int lowest, int
   Highest = highest;
   Thresholds.clear();
   Flat = Ref.Logarithmic && Ref.TopDB <= 0.0f;
-  if (Flat || highest <= lowest) return;
-  for (int step = lowest + 1; step <= highest; ++step) Thresholds.push_back(FirstReaching(step));
-  // The decibel scale takes magnitude 0 to the lowest step whatever the formula says.
-  if (Ref.Logarithmic)
-    for (uint64_t& t : Thresholds) t = std::max<uint64_t>(t, 1);
+  if (!Flat && highest > lowest) {
+    for (int step = lowest + 1; step <= highest; ++step) Thresholds.push_back(FirstReaching(step));
+    // The decibel scale takes magnitude 0 to the lowest step whatever the formula says.
+    if (Ref.Logarithmic)
+      for (uint64_t& t : Thresholds) t = std::max<uint64_t>(t, 1);
+  }
+  FillBuckets();
+}
+
+void TLevelTable::FillBuckets() {
+  const auto reached = [this](uint64_t magnitude) {
+    return static_cast<int>(std::upper_bound(Thresholds.begin(), Thresholds.end(), magnitude) - Thresholds.begin());
+  };
+  for (int index = 0; index < BucketCount; ++index) {
+    uint64_t first = static_cast<uint64_t>(index), last = first;
+    if (index >= 64) {
+      const int octave = index / 64 + 5, width = octave - 6;
+      first = static_cast<uint64_t>(64 + index % 64) << width;
+      last = first + (uint64_t{1} << width) - 1;
+    }
+    const int below = reached(first), above = reached(last);
+    TBucket& bucket = Buckets[static_cast<size_t>(index)];
+    bucket.Below = static_cast<int16_t>(Lowest + below);
+    bucket.Above = static_cast<int16_t>(Lowest + above);
+    // Thresholds[below .. above) lie in (first, last].
+    bucket.Threshold = above > below ? static_cast<uint32_t>(Thresholds[static_cast<size_t>(below)]) : 0;
+    if (above > below && Thresholds[static_cast<size_t>(above - 1)] != Thresholds[static_cast<size_t>(below)])
+      bucket.Above = Crowded;
+  }
 }

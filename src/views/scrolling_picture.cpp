@@ -29,12 +29,16 @@ void TScrollingPicture::Compact() {
   }
   OriginX = homeX;
   OriginY = 0;
-  // The window slides left into these columns: black them once here rather
-  // than a column at each shift (a write to every row).
-  if (homeX > 0)
+  // After j more shifts the picture's left Dx columns are buffer columns
+  // homeX - j Dx on, rows j Dy to j Dy + H - 1: black that band once here
+  // rather than a column at each shift (a write to every row).
+  if (Dx > 0)
     for (int y = 0; y < Buffer.height(); ++y) {
+      const int first = Dy > 0 ? std::max(1, y < H ? 1 : (y - H) / Dy + 1) : 1;
+      const int last = Dy > 0 ? std::min(Reserve, y / Dy) : Reserve;
+      if (first > last) continue;
       QRgb* row = reinterpret_cast<QRgb*>(Buffer.scanLine(y));
-      std::fill(row, row + homeX, qRgb(0, 0, 0));
+      std::fill(row + homeX - last * Dx, row + homeX - (first - 1) * Dx, qRgb(0, 0, 0));
     }
 }
 

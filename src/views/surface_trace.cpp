@@ -343,10 +343,22 @@ bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
       }
       LastDirection = direction;
       LastAxisAligned = axisAligned;
-      do {
-        Put(x >> 16, y);
-        x += xinc;
-      } while (++y < ys);
+      // The pixels stay within a pixel of the segment's ends: inside the clip
+      // by that margin, none needs its own test.
+      if (std::min(px1, px2) > PenClip.left() && std::max(px1, px2) < PenClip.right() &&
+          std::min(py1, py2) > PenClip.top() && std::max(py1, py2) < PenClip.bottom()) {
+        QRgb* line = Pixels + static_cast<long long>(y) * PixelsPerLine;
+        do {
+          line[x >> 16] = PenColour;
+          x += xinc;
+          line += PixelsPerLine;
+        } while (++y < ys);
+      } else {
+        do {
+          Put(x >> 16, y);
+          x += xinc;
+        } while (++y < ys);
+      }
     }
   } else {
     if (dx == 0) return true;
@@ -390,10 +402,12 @@ bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
       }
       LastDirection = direction;
       LastAxisAligned = axisAligned;
-      do {
-        Put(x, y >> 16);
-        y += yinc;
-      } while (++x < xs);
+      // The outline's bottom runs a row below the clip: nothing of it is drawn.
+      const bool belowOrAbove = (std::min(py1, py2) - 1 > PenClip.bottom()) || (std::max(py1, py2) + 1 < PenClip.top());
+      if (!belowOrAbove) do {
+          Put(x, y >> 16);
+          y += yinc;
+        } while (++x < xs);
     }
   }
   LastX = endX;
