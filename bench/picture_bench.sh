@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# velkor-analyze --png and --svg beside --json on the same file, in one run:
+# wall-clock seconds (best of five, the two taken in turn) and peak resident
+# memory of each, and the picture's time over the text's. 2048 points, 50 %
+# overlap, Hanning, a 1024 x 512 picture.
+#   1. a 60-minute 44.1 kHz 16-bit mono file (318 MB);
+#   2. with ANALYZE_BENCH_LONG=1 also a 10-hour file (3.2 GB of disk).
+#   bench/picture_bench.sh [BUILD_DIR]     (default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+tool=$build/tools/velkor-analyze
+[ -x "$build/tools/velkor-analyze-picture" ] || { echo "no $build/tools/velkor-analyze-picture: build first (scripts/build.sh $build)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VELKOR_INI=$work/velkor.ini  # defaults, whatever the user has set
+export QT_QPA_PLATFORM=offscreen
+settings=(--fft 2048 --overlap 50 --window hanning)
+runs=5
+
+# A sweep with a little noise, so that every block has something to find.
+make_wave() {  # make_wave FILE SECONDS
+  sox -q -r 44100 -c 1 -n -r 44100 -c 1 -b 16 -e signed-integer "$1" \
+    synth "$2" sine 100-8000 synth "$2" whitenoise amod 0.05 vol 0.5
+}
+
+calc() { awk "BEGIN { print $1 }"; }
+# once NAME COMMAND...: one timed run; keeps the best time and the largest
+# peak resident set of NAME in $work/NAME as "seconds megabytes".
+once() {
+  local name=$1; shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+    { echo "$name failed:" >&2; cat "$work/err" >&2; exit 1; }
+  local t kb best=999999 peak=0
+  read -r t kb < "$work/time"
+  [ -f "$work/$name" ] && read -r best peak < "$work/$name"
+  [ "$(calc "$t < $best")" = 1 ] && best=$t
+  peak=$(calc "($kb / 1024 > $peak) ? $kb / 1024 : $peak")
+  echo "$best $peak" > "$work/$name"
+}
+seconds() { cut -d' ' -f1 "$work/$1"; }
+megabytes() { cut -d' ' -f2 "$work/$1"; }
+row() { printf '%-28s %8.3f s %8.1f MB\n' "$1" "$(seconds "$2")" "$(megabytes "$2")"; }
+
+# compare LABEL FILE: --json, --png and --svg in turn on FILE.
+compare() {
+  local label=$1 file=$2
+  cat "$file" >/dev/null  # in the page cache for every contender alike
+  rm -f "$work/json" "$work/png" "$work/svg"
+  for _ in $(seq "$runs"); do
+    once json "$tool" --json "${settings[@]}" "$file"
+    once png "$tool" --json --png "$work/out.png" "${settings[@]}" "$file"
+    once svg "$tool" --json --svg "$work/out.svg" "${settings[@]}" "$file"
+  done
+  echo "$label ($(stat -c %s "$file") bytes):"
+  row "velkor-analyze --json" json
+  row "velkor-analyze --png" png
+  row "velkor-analyze --svg" svg
+  printf -- '--png: %.2f x the time of --json; --svg: %.2f x\n' \
+    "$(calc "$(seconds png) / $(seconds json)")" "$(calc "$(seconds svg) / $(seconds json)")"
+}
+
+echo "velkor-analyze pictures, $(nproc) cores, 2048 points, 50 % overlap, Hanning, 1024 x 512"
+echo
+make_wave "$work/sixty.wav" 3600
+compare "60-minute file" "$work/sixty.wav"
+if [ "${ANALYZE_BENCH_LONG:-0}" = 1 ]; then
+  rm -f "$work/sixty.wav"
+  echo
+  make_wave "$work/ten-hours.wav" 36000
+  compare "10-hour file" "$work/ten-hours.wav"
+fi
