@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -95,8 +96,9 @@ TMeasuringOffer::TMeasuringOffer(TMainFrame& frame) : QFrame(frame.MdiClient), F
 
 void TMeasuringOffer::Place() {
   const QWidget* area = parentWidget();
-  const int height = std::min(heightForWidth(area->width()) > 0 ? heightForWidth(area->width()) : sizeHint().height(),
-                              area->height());
+  // The label wraps, so the height the strip needs depends on its width.
+  const int wanted = hasHeightForWidth() ? heightForWidth(area->width()) : -1;
+  const int height = std::min(wanted > 0 ? wanted : sizeHint().height(), area->height());
   setGeometry(0, area->height() - height, area->width(), height);
 }
 
