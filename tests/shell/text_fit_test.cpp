@@ -16,6 +16,7 @@
 #include "analysis/fft.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
+#include "shell/ui_language.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/spectrogram_view.h"
@@ -124,37 +125,49 @@ TEST_F(TextFitTest, ToolbarReadoutsFitTheirFieldsUpToADay) {
 }
 
 // Every field at every rate the program takes, every transform size and the
-// highest peak each allows, in every run state: the text fits inside the bevel.
+// highest peak each allows, in every run state and language: the text fits
+// inside the bevel.
 TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
   Analyzer.Settings.LargeTransforms = 1;
   TStatusBar bar(Analyzer, Drawing, nullptr);
   bar.resize(800, 20);
+  auto expectFieldsFit = [&] {
+    for (int field = 0; field < 4; ++field) {
+      const QString text = bar.FieldText(field);
+      EXPECT_LE(Advance(bar.FieldFont(field), text), TStatusBar::TextRect(field).width())
+          << "field " << field << ": " << text.toStdString();
+      EXPECT_TRUE(TStatusBar::FieldRect(field).contains(TStatusBar::TextRect(field)));
+    }
+  };
   const int rates[] = {4000, 8000, 11025, 44100, 48000, 96000, 192000};
   const int states[] = {StateStopped, StateRunning, StateRecording, StatePlaying};
-  for (int rate : rates)
-    for (int size : FFTSizes)
-      for (bool precise : {false, true})
-        for (int state : states)
-          for (bool trigger : {false, true}) {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, " << size << " points, precise " << precise << ", state "
-                                            << state << ", trigger " << trigger);
-            Analyzer.Settings.SamplingRate = rate;
-            Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
-            Analyzer.Settings.PrecisePeak = precise ? 1 : 0;
-            Analyzer.Settings.TriggerEnable = trigger ? 1 : 0;
-            Analyzer.Run.TriggerArmed = trigger;
-            Analyzer.Run.RunState = static_cast<int16_t>(state);
-            // The highest bin below the Nyquist frequency, just under the next bin.
-            Analyzer.Pipeline.PeakBin = size / 2 - 1;
-            Analyzer.Pipeline.PeakBinRefined = size / 2 - 0.51;
-            bar.PeakAnalysed();
-            for (int field = 0; field < 4; ++field) {
-              const QString text = bar.FieldText(field);
-              EXPECT_LE(Advance(bar.FieldFont(field), text), TStatusBar::TextRect(field).width())
-                  << "field " << field << ": " << text.toStdString();
-              EXPECT_TRUE(TStatusBar::FieldRect(field).contains(TStatusBar::TextRect(field)));
+  QStringList languages = TranslatedLanguages();
+  languages.prepend(QStringLiteral("en"));
+  for (const QString& language : languages) {
+    ASSERT_EQ(InstallLanguage(language), language);
+    for (int rate : rates)
+      for (int size : FFTSizes)
+        for (bool precise : {false, true}) {
+          Analyzer.Settings.SamplingRate = rate;
+          Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
+          Analyzer.Settings.PrecisePeak = precise ? 1 : 0;
+          // The highest bin below the Nyquist frequency, just under the next bin.
+          Analyzer.Pipeline.PeakBin = size / 2 - 1;
+          Analyzer.Pipeline.PeakBinRefined = size / 2 - 0.51;
+          bar.PeakAnalysed();
+          for (int state : states)
+            for (bool trigger : {false, true}) {
+              SCOPED_TRACE(testing::Message() << language.toStdString() << ", " << rate << " Hz, " << size
+                                              << " points, precise " << precise << ", state " << state << ", trigger "
+                                              << trigger);
+              Analyzer.Settings.TriggerEnable = trigger ? 1 : 0;
+              Analyzer.Run.TriggerArmed = trigger;
+              Analyzer.Run.RunState = static_cast<int16_t>(state);
+              expectFieldsFit();
             }
-          }
+        }
+  }
+  InstallLanguage(QStringLiteral("en"));
 }
 
 // The views' labels of a day-long document: each view painted at the size it
@@ -255,20 +268,39 @@ TEST_F(ViewLabelFitTest, HistoryTimeLabelsFitAfterADayOfLines) {
   }
 }
 
+// The frequency axis and level labels at the lowest and highest rates and
+// sizes, with the display options as written and with the logarithmic,
+// fitted, dBFS and continuous forms.
 TEST_F(ViewLabelFitTest, FrequencyLabelsFitAtEveryRateAndSize) {
   Analyzer.Settings.LargeTransforms = 1;
-  for (int rate : {4000, 48000, 192000})
-    for (int size : {128, 16384}) {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, " << size << " points");
-      Analyzer.Settings.SamplingRate = rate;
-      Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
-      for (int width : {488, 200}) {
-        auto spectrum = Open<TSpectrumPlot>(width, 252);
-        ExpectXLabelsApart(*spectrum, spectrum->grab().toImage(), AxisTitle(StrFrequency, StrHertz));
-        auto gram = Open<TSpectrogramPlot>(width, 252);
-        ExpectXLabelsApart(*gram, gram->grab().toImage(), AxisTitle(StrFrequency, StrHertz));
+  UseSampleSize(16);
+  Context.Display = &Analyzer.Settings.Display;
+  struct TForm {
+    int16_t Log, Fit, DBFS, Continuous;
+  };
+  const TForm forms[] = {{0, 0, 0, 0}, {1, 0, 1, 1}, {0, 1, 1, 0}};
+  for (const TForm& form : forms)
+    for (int rate : {4000, 48000, 192000})
+      for (int size : {128, 16384}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz, " << size << " points, log " << form.Log << ", fit " << form.Fit
+                                        << ", dBFS " << form.DBFS);
+        Analyzer.Settings.Display.LogFrequency = form.Log;
+        Analyzer.Settings.Display.FitToWindow = form.Fit;
+        Analyzer.Settings.Display.LevelsDBFS = form.DBFS;
+        Analyzer.Settings.Display.ColourMap = form.Continuous;
+        Analyzer.Settings.SamplingRate = rate;
+        Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
+        for (int width : {488, 200}) {
+          auto spectrum = Open<TSpectrumPlot>(width, 252);
+          const QImage spectrumImage = spectrum->grab().toImage();
+          ExpectXLabelsApart(*spectrum, spectrumImage, AxisTitle(StrFrequency, StrHertz));
+          ExpectInside(spectrumImage, 0, spectrum->PlotRect.B + 8, "level labels");
+          auto gram = Open<TSpectrogramPlot>(width, 252);
+          const QImage gramImage = gram->grab().toImage();
+          ExpectXLabelsApart(*gram, gramImage, AxisTitle(StrFrequency, StrHertz));
+          ExpectInside(gramImage, 0, gram->PlotRect.B + 8, "legend and time labels");
+        }
       }
-    }
 }
 
 }  // namespace
