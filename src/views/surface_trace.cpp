@@ -12,7 +12,6 @@ namespace {
 constexpr long long One = 1 << 16;
 constexpr long long Half = One / 2;
 
-enum : int { Down = 0x1, Up = 0x2, Rightward = 0x4, Leftward = 0x8, VerticalPair = 0x3, HorizontalPair = 0xc };
 enum : int { NoCap = 0, CapAtStart = 0x1, CapAtEnd = 0x2 };
 
 int SwapCaps(int caps) { return ((caps & CapAtStart) << 1) | ((caps & CapAtEnd) >> 1); }
@@ -129,18 +128,15 @@ bool TSurfaceTrace::FillColumns(QImage& buffer, QPoint origin, const QRect& clip
   const QPoint* column = points + 1;
   for (int k = 0; k < columns; ++k)
     if (column[k].x() != clip.left() + k || column[k].y() < clip.top() || column[k].y() > clip.bottom()) return false;
-  FirstRows.resize(static_cast<size_t>(columns));
-  for (int k = 0; k < columns; ++k) {
-    const int y = column[k].y();
-    const int next = k + 1 < columns ? column[k + 1].y() : corner.y();
-    FirstRows[k] = std::min(y, next) + UnfilledRows(std::abs(next - y), next > y);
-  }
   const long long stride = buffer.bytesPerLine() / 4;
   QRgb* const left = reinterpret_cast<QRgb*>(buffer.bits()) + static_cast<long long>(origin.y()) * stride + origin.x() + clip.left();
   const int bottom = clip.bottom();
   for (int k = 0; k < columns; ++k) {
-    QRgb* pixel = left + FirstRows[k] * stride + k;
-    for (int y = FirstRows[k]; y <= bottom; ++y, pixel += stride) *pixel = fill;
+    const int y = column[k].y();
+    const int next = k + 1 < columns ? column[k + 1].y() : corner.y();
+    const int first = std::min(y, next) + UnfilledRows(std::abs(next - y), next > y);
+    QRgb* pixel = left + first * stride + k;
+    for (int row = first; row <= bottom; ++row, pixel += stride) *pixel = fill;
   }
   return true;
 }
@@ -274,30 +270,6 @@ void TSurfaceTrace::Fill(QImage& buffer, const QRect& deviceClip, QRgb fill) {
 bool TSurfaceTrace::StrokeSegment(int px1, int py1, int px2, int py2) {
   // Draw took only points within a pixel of the buffer, where the painter
   // cuts no segment short.
-  // Most of a trace is one pixel to the right and at most one up or down,
-  // after a segment that did not run leftwards: the general stepping below
-  // comes down to one pixel (two where the turn leaves a gap, the next one
-  // where it would double the last).
-  const int rise = py2 - py1;
-  if (px2 == px1 + 1 && rise >= -1 && rise <= 1 && LastDirection != Leftward) {
-    int x = px1, y = py1;
-    if (LastX >= 0) {
-      if (px1 == LastX && py1 == LastY) {
-        ++x;
-        y += rise;
-      } else if (LastDirection != Rightward &&
-                 ((rise == 0 && LastAxisAligned && LastX != px1 && LastY != py1) || std::abs(LastX - px1) > 1 ||
-                  std::abs(LastY - py1) > 1)) {
-        Put(px1 - 1, rise > 0 ? py1 - 1 : py1 - rise);
-      }
-    }
-    Put(x, y);
-    LastDirection = Rightward;
-    LastAxisAligned = rise == 0;
-    LastX = px1;
-    LastY = py1;
-    return true;
-  }
   int x1 = px1 * 64, y1 = py1 * 64, x2 = px2 * 64, y2 = py2 * 64;  // 26.6
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int caps = NoCap;
@@ -427,7 +399,9 @@ void TSurfaceTrace::Stroke(QImage& buffer, const QRect& deviceClip, QRgb edge, c
   // this outline closes on itself, which leaves none.
   LastX = -1;
   LastY = -1;
-  for (int i = 0; i + 1 < count; ++i)
-    StrokeSegment(points[i].x() + origin.x(), points[i].y() + origin.y(), points[i + 1].x() + origin.x(),
-                  points[i + 1].y() + origin.y());
+  for (int i = 0; i + 1 < count; ++i) {
+    const int x1 = points[i].x() + origin.x(), y1 = points[i].y() + origin.y();
+    const int x2 = points[i + 1].x() + origin.x(), y2 = points[i + 1].y() + origin.y();
+    if (!StepRight(x1, y1, x2, y2)) StrokeSegment(x1, y1, x2, y2);
+  }
 }

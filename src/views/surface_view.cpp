@@ -53,12 +53,15 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   // The rows entering at the bottom start black, as does the column entering
   // at the left (the picture gives it so).
   for (int y = std::max(h - 3, 0); y < h; ++y) std::fill_n(Image.Row(y), w, OutlineFill);
-  TracePoints[0] = QPoint(0, h + 1);
-  for (int i = 0; i < points; ++i)
-    TracePoints[i + 1] = fitted ? QPoint(i, h - Heights.At(ColumnMax(spectrum, i)))
-                                : QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - Heights.At(spectrum[i]));
-  TracePoints[points + 1] = QPoint(w, h + 1);
-  TracePoints[points + 2] = QPoint(0, h + 1);
+  // Through the pointer: the vector's own index operator checks for sharing at every point.
+  QPoint* const trace = TracePoints.data();
+  trace[0] = QPoint(0, h + 1);
+  if (fitted)
+    for (int i = 0; i < points; ++i) trace[i + 1] = QPoint(i, h - Heights.At(ColumnMax(spectrum, i)));
+  else
+    for (int i = 0; i < points; ++i) trace[i + 1] = QPoint(i * PixelsPerBin - PixelsPerBin / 2, h - Heights.At(spectrum[i]));
+  trace[points + 1] = QPoint(w, h + 1);
+  trace[points + 2] = QPoint(0, h + 1);
   if (!Trace.Draw(Image.Pixels(), Image.Origin(), QRect(0, 0, w, h), TracePoints.constData(), points + 3, OutlineFill,
                   OutlineCyan.rgb())) {
     QPainter dc(&Image.Pixels());
@@ -83,6 +86,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
     for (const QPoint dot : {QPoint(x, y), QPoint(x - 1, y + 1)})
       if (dot.x() >= 0 && dot.x() < w && dot.y() >= 0 && dot.y() < h) Image.Row(dot.y())[dot.x()] = MarkerRed;
   }
+  Image.PrefetchIncoming();
 }
 
 void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
