@@ -19,6 +19,7 @@
 #include "shell/ui_language.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
+#include "views/overview_view.h"
 #include "views/spectrogram_view.h"
 #include "views/spectrum_view.h"
 #include "views/surface_view.h"
@@ -265,6 +266,19 @@ TEST_F(ViewLabelFitTest, HistoryTimeLabelsFitAfterADayOfLines) {
         EXPECT_GT(left, 0) << "label at y " << y << " cut at the left edge";
       }
     }
+  }
+}
+
+TEST_F(ViewLabelFitTest, OverviewLabelsFitADayLongDocument) {
+  Context.Display = &Analyzer.Settings.Display;
+  for (int16_t log : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "log " << log);
+    Analyzer.Settings.Display.LogFrequency = log;
+    auto overview = Open<TOverviewPlot>(488, 252);
+    overview->WaitUntilReady();
+    QApplication::processEvents();
+    const QImage image = overview->grab().toImage();
+    ExpectInside(image, 0, image.height(), "time, frequency and legend labels");
   }
 }
 
