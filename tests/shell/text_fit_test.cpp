@@ -179,10 +179,13 @@ class ViewLabelFitTest : public TextFitTest {
     Analyzer.Settings.OpMode = ModePostProcess;
     Analyzer.Settings.SamplingRate = 4000;
     UseSampleSize(8);
-    // A day of 8-bit samples at 4000 Hz: the longest document the views meet here.
+    Analyzer.Document.DocLoaded = 1;
+  }
+
+  // A day of 8-bit samples at 4000 Hz, for the views that read them.
+  void LoadDay() {
     Analyzer.Document.Data.assign(static_cast<size_t>(Day) * 4000, 0x80);
     Analyzer.Document.DataLength = Analyzer.Document.BufferSize = static_cast<uint32_t>(Analyzer.Document.Data.size());
-    Analyzer.Document.DocLoaded = 1;
   }
 
   template <class View>
@@ -223,6 +226,7 @@ class ViewLabelFitTest : public TextFitTest {
 };
 
 TEST_F(ViewLabelFitTest, TimeSeriesLabelsFitWithADayLongDocument) {
+  LoadDay();
   const int sizes[][2] = {{488, 252}, {288, 200}, {200, 150}};
   for (const auto& size : sizes)
     for (bool zoomedOut : {false, true}) {
@@ -270,6 +274,7 @@ TEST_F(ViewLabelFitTest, HistoryTimeLabelsFitAfterADayOfLines) {
 }
 
 TEST_F(ViewLabelFitTest, OverviewLabelsFitADayLongDocument) {
+  LoadDay();
   Context.Display = &Analyzer.Settings.Display;
   for (int16_t log : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "log " << log);
