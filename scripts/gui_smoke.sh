@@ -28,6 +28,9 @@ sox -q -n -r 22050 -b 8 -c 1 "$work/tone.wav" synth 1 sine 1000
 
 export VELKOR_SOUND=sim
 export VELKOR_EXIT_AFTER_MS=3000
+# Screenshots every half second while the program runs, for at most this
+# many: a slow start on a busy machine still gets some of the window.
+max_shots=100
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR WAYLAND_DISPLAY
 
 # Checks what one run left in its settings file ($1: the display server's name).
@@ -83,7 +86,7 @@ screen_shows_window() {
 # colour $3 (nothing when none does).
 showing_shot() {
   local i shot
-  for i in $(seq 20 -1 1); do
+  for i in $(seq "$max_shots" -1 1); do
     shot=$(ls "$1/$i"/*.png 2>/dev/null | head -n 1 || true)
     if [ -n "$shot" ] && screen_shows_window "$shot" "$2" "$3"; then
       echo "$shot"
@@ -101,10 +104,10 @@ export VELKOR_SCREENSHOT="$work/x11/window.png"
 status=0
 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$1" "$2" & pid=$!; i=0
-  while kill -0 $pid 2>/dev/null && [ $i -lt 20 ]; do
+  while kill -0 $pid 2>/dev/null && [ $i -lt "$4" ]; do
     sleep 0.5; i=$((i + 1)); mkdir -p "$3/$i"; import -window root "$3/$i/screen.png" 2>/dev/null
   done
-  wait $pid' sh "$program" "$work/tone.wav" "$work/x11/shots" >"$work/x11/out.txt" 2>&1 || status=$?
+  wait $pid' sh "$program" "$work/tone.wav" "$work/x11/shots" "$max_shots" >"$work/x11/out.txt" 2>&1 || status=$?
 check_status X11 "$status" "$work/x11/out.txt"
 check_settings X11
 [ -s "$VELKOR_SCREENSHOT" ] || { echo "gui_smoke (X11): the window's picture was not written"; exit 1; }
@@ -159,7 +162,7 @@ status=0
 QT_QPA_PLATFORM=wayland timeout 60 "$program" "$work/tone.wav" >"$work/wayland/out.txt" 2>&1 &
 client=$!
 i=0
-while kill -0 "$client" 2>/dev/null && [ $i -lt 20 ]; do
+while kill -0 "$client" 2>/dev/null && [ $i -lt "$max_shots" ]; do
   sleep 0.5
   i=$((i + 1))
   mkdir -p "$work/wayland/shots/$i"
