@@ -8,6 +8,9 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cstdint>
@@ -123,6 +126,29 @@ TEST_F(TextFitTest, ToolbarReadoutsFitTheirFieldsUpToADay) {
           ASSERT_LT(lengthLeft, lengthRight) << "the length is drawn";
           EXPECT_LE(lengthRight + positionBar->geometry().right() + 1, length.Field.right() + 1);
         }
+}
+
+// The gain field shows every gain the spin reaches, and "Auto", whole inside
+// its frame, for 8- and 16-bit samples.
+TEST_F(TextFitTest, GainFieldShowsEveryGainWhole) {
+  for (int bits : {8, 16}) {
+    UseSampleSize(bits);
+    for (int16_t automatic : {0, 1}) {
+      Analyzer.Settings.AutoScale = automatic;
+      for (int gain = 0; gain <= (automatic ? 0 : Analyzer.Settings.MaxGainDB()); ++gain) {
+        SCOPED_TRACE(testing::Message() << bits << "-bit, gain " << gain << (automatic ? ", automatic" : ""));
+        Analyzer.Settings.GainDB = static_cast<int16_t>(gain);
+        TToolbar bar(Analyzer, Drawing, ModeRealTime, nullptr);
+        auto* field = qobject_cast<QLineEdit*>(bar.Control(ToolGainEdit));
+        ASSERT_TRUE(field);
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        EXPECT_LE(Advance(field->font(), field->text()), contents.width()) << field->text().toStdString();
+      }
+    }
+  }
 }
 
 // Every field at every rate the program takes, every transform size and the
