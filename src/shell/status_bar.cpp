@@ -96,8 +96,10 @@ QString TStatusBar::FieldText(int field) const {
       if (!Analyzer.Settings.FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
       if (Analyzer.Settings.PrecisePeak)
         return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Analyzer.Pipeline.RefinedPeakHz()));
-      // 32-bit signed arithmetic, truncating: the readout's defined form.
-      int32_t hz = Analyzer.Settings.FFTSize ? static_cast<int32_t>(Analyzer.Pipeline.PeakBin * Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize : 0;
+      // Truncating, as the readout is defined; the product is taken in 64
+      // bits, as a high bin at 384 kHz overflows 32.
+      const int64_t product = static_cast<int64_t>(Analyzer.Pipeline.PeakBin) * Analyzer.Settings.SamplingRate;
+      const long hz = Analyzer.Settings.FFTSize ? static_cast<long>(product / Analyzer.Settings.FFTSize) : 0;
       return FormatLong(StrPeakHz, hz);
     }
     case SourceField: return SourceText();

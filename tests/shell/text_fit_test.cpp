@@ -166,7 +166,7 @@ TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
       EXPECT_TRUE(TStatusBar::FieldRect(field).contains(TStatusBar::TextRect(field)));
     }
   };
-  const int rates[] = {4000, 8000, 11025, 44100, 48000, 96000, 192000};
+  const int rates[] = {4000, 8000, 11025, 44100, 48000, 96000, 192000, 384000};
   const int states[] = {StateStopped, StateRunning, StateRecording, StatePlaying};
   QStringList languages = TranslatedLanguages();
   languages.prepend(QStringLiteral("en"));
@@ -182,6 +182,12 @@ TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
           Analyzer.Pipeline.PeakBin = size / 2 - 1;
           Analyzer.Pipeline.PeakBinRefined = size / 2 - 0.51;
           bar.PeakAnalysed();
+          if (language == "en") {
+            // The peak named is the bin's frequency, below the Nyquist frequency however high the rate.
+            const double hz = bar.FieldText(3).section(' ', 1, 1).toDouble();
+            EXPECT_GT(hz, rate / 2.0 - 2.0 * rate / size - 1.0) << bar.FieldText(3).toStdString();
+            EXPECT_LT(hz, rate / 2.0) << bar.FieldText(3).toStdString();
+          }
           for (int state : states)
             for (bool trigger : {false, true}) {
               SCOPED_TRACE(testing::Message() << language.toStdString() << ", " << rate << " Hz, " << size
