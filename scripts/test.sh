@@ -62,7 +62,7 @@ fi
 echo "== signals, an unsaved recording at start-up, and mutated files of every format under the sanitizers"
 bash scripts/reliability.sh build build-asan || status=1
 if [ -f scripts/gui_smoke.sh ]; then
-  echo "== the program under Xvfb"
+  echo "== the program under Xvfb and under a headless Wayland compositor"
   bash scripts/gui_smoke.sh build || status=1
 fi
 
