@@ -30,11 +30,25 @@ bool ChooseWaveDevice(TAnalyzer& a, int devices) {
   return true;
 }
 
+namespace {
+
+// A number saved before the kind was kept named a server input, unless a
+// server now lists the generator at it. With no server to ask, it is taken as
+// a server input: failing the run is better than measuring a test tone in the
+// belief that it is the microphone.
+int16_t KindOfOldNumber(const TAnalyzer& a, int generator) {
+  if (!a.Sound.ServerAnswers()) return InputKindServer;
+  return a.Settings.DeviceID == generator ? InputKindGenerator : InputKindServer;
+}
+
+}  // namespace
+
 TWaveInChoice SettleWaveInDevice(TAnalyzer& a, int devices) {
   if (devices == 0) return TWaveInChoice::NoDevice;
   const int generator = a.Sound.SignalGeneratorDevice();
   TAnalyzerSettings& s = a.Settings;
-  if (generator < 0 || s.InputKind == InputKindUnknown) {
+  if (generator >= 0 && s.InputKind == InputKindByNumber) s.InputKind = KindOfOldNumber(a, generator);
+  if (generator < 0 || s.InputKind == InputKindUnknown || s.InputKind == InputKindByNumber) {
     if (devices == 1) s.DeviceID = 0;
     return TWaveInChoice::Ready;
   }

@@ -18,7 +18,9 @@ bool ChooseWaveDevice(TAnalyzer& a, int devices);
 // Settles DeviceID among `devices` inputs by the kind saved with it: a saved
 // generator follows the generator to its number now; a saved server input
 // keeps its number, and is Unavailable while no such input is listed (no
-// server answers), so the generator never stands in for it. With no kind
+// server answers), so the generator never stands in for it. A number from a
+// file written before the kind was kept is first given its kind: the
+// generator's only where a server lists the generator at it. With no kind
 // known, as ChooseWaveDevice without its message.
 enum class TWaveInChoice { NoDevice, Ready, Unavailable };
 TWaveInChoice SettleWaveInDevice(TAnalyzer& a, int devices);

@@ -12,8 +12,11 @@
 
 enum : int16_t { ModeRealTime = 1, ModePostProcess = 2, ModeRecorder = 3 };
 enum : int16_t { ScaleLinear = 0, ScaleLogarithmic = 1 };
-// Unknown: DeviceID is a list position and nothing more (a file from before the kind was kept).
-enum : int16_t { InputKindUnknown = 0, InputKindServer = 1, InputKindGenerator = 2 };
+// Unknown: DeviceID is a list position and nothing more (no input chosen yet,
+// or chosen only while no server answered). ByNumber: DeviceID comes from a
+// file written before the kind was kept; the first look at the devices
+// decides what it named.
+enum : int16_t { InputKindUnknown = 0, InputKindServer = 1, InputKindGenerator = 2, InputKindByNumber = 3 };
 
 struct TAnalyzerSettings {
   // ---- Persisted ----

@@ -65,7 +65,7 @@ const TSettingKey SettingKeys[] = {
     {"Analysis", "LargeTransforms", "0", Field16<&TAnalyzerSettings::LargeTransforms>, nullptr, R::Flag, 0, 1, nullptr, 0},
     {"Analysis", "PrecisePeak", "0", Field16<&TAnalyzerSettings::PrecisePeak>, nullptr, R::Flag, 0, 1, nullptr, 0},
     {"Analysis", "GaplessRealTime", "0", Field16<&TAnalyzerSettings::GaplessRealTime>, nullptr, R::Flag, 0, 1, nullptr, 0},
-    {"Input", "Kind", "0", Field16<&TAnalyzerSettings::InputKind>, nullptr, R::Clamp, InputKindUnknown, InputKindGenerator, nullptr, 0},
+    {"Input", "Kind", "0", Field16<&TAnalyzerSettings::InputKind>, nullptr, R::Clamp, InputKindUnknown, InputKindByNumber, nullptr, 0},
     {"Measuring", "Enabled", "0", Field16<&TAnalyzerSettings::MeasuringDefaults>, nullptr, R::Flag, 0, 1, nullptr, 0},
 };
 #undef CHOICES

@@ -86,6 +86,13 @@ void TSettingsStore::Load(TAnalyzerSettings& settings) const {
       *key->Field32(settings) = ApplySettingRule(*key, raw);
     }
   }
+  // A device number saved before its kind was kept: what it named is settled
+  // once the devices are known.
+  constexpr const char* Absent = "\n";  // no stored value holds a line break
+  if (settings.InputKind == InputKindUnknown &&
+      ReadProfileString("Input", "Kind", Absent, FrameBufferChars, Path) == Absent &&
+      ReadProfileString("Device", "DeviceID", Absent, FrameBufferChars, Path) != Absent)
+    settings.InputKind = InputKindByNumber;
   // The larger sizes stay only while they are offered; otherwise anything but
   // 128 .. 2048 reads as 512.
   if (!settings.LargeTransforms && settings.FFTSize > LargestStandardFFTSize) settings.FFTSize = 512;

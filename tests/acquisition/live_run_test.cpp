@@ -236,6 +236,9 @@ TEST(LiveSavedInput, ASavedKindResolvesToItsDevice) {
       {"server input", InputKindServer, input, input},
       {"generator saved without a server", InputKindGenerator, 0, static_cast<int16_t>(generator)},
       {"unknown, then recorded", InputKindUnknown, input, input},
+      {"old file's number of a server input", InputKindByNumber, input, input},
+      {"old file's number of the generator", InputKindByNumber, static_cast<int16_t>(generator),
+       static_cast<int16_t>(generator)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
