@@ -34,6 +34,7 @@
 #include "console_shell.h"
 #include "file_analysis.h"
 #include "picture_gather.h"
+#include "plot_gather.h"
 #include "platform/no_sound.h"
 #include "platform/safe_file.h"
 #include "resources/string_table.h"
@@ -43,43 +44,6 @@
 #include "views/overview_picture.h"
 
 namespace {
-
-// The plot's pixels, built as the run hands over the overview's columns.
-// Start and TakeColumn run on whichever thread commits the blocks, one at a time.
-class TPlotGather final : public TPictureGather {
- public:
-  TPlotGather(TAnalyzer& analyzer, QSize plotSize, bool continuous)
-      : Analyzer(analyzer), PlotSize(plotSize), Continuous(continuous) {}
-
-  const TOverviewLayout& ColumnLayout() const { return Layout; }
-  QImage Plot() const { return Pixels ? Pixels->Image(Continuous, false) : QImage(); }
-
- protected:
-  void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) override {
-    Analyzer.Settings = settings;
-    Layout = layout;
-    Bins = settings.FFTSize / 2;
-    Rule.emplace(Analyzer, Continuous);
-    TOverviewScene whole;
-    whole.VisibleColumns = layout.Columns;
-    Pixels.emplace(PlotSize, whole, layout.Columns, Bins);
-    Levels.assign(static_cast<size_t>(Bins), 0);
-  }
-  void TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) override {
-    Rule->Column(Analyzer, magnitudes, peak, Bins, Levels.data());
-    Pixels->AddColumn(index, Levels.data());
-  }
-
- private:
-  TAnalyzer& Analyzer;
-  const QSize PlotSize;
-  const bool Continuous;
-  TOverviewLayout Layout;
-  int Bins = 0;
-  std::optional<TOverviewLevelRule> Rule;
-  std::optional<TOverviewPlotPixels> Pixels;
-  std::vector<uint8_t> Levels;
-};
 
 // A file whose length was not known (or not true) before it was read: its
 // columns are laid out now, from a second run that prints nothing.
@@ -92,6 +56,7 @@ bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
   std::FILE* nowhere = std::fopen("/dev/null", "w");
   if (!nowhere) return false;
   const int exit = RunAnalysis(quiet, nowhere, nowhere, &gather);
+  gather.Finish();
   std::fclose(nowhere);
   return exit == ExitAnalysed && gather.Complete();
 }
@@ -187,6 +152,7 @@ int main(int argc, char** argv) {
     findFonts();
     analyse();
   }
+  gather.Finish();
   if (analysed != ExitAnalysed) return analysed;
   if (!gather.Complete() && !GatherAgain(options, gather)) {
     std::fprintf(stderr, "%s: %s: the overview could not be computed (too short, or out of memory)\n",
