@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # velkor-analyze --png and --svg beside --json on the same file, in one run:
-# wall-clock seconds (best of five, the two taken in turn) and peak resident
-# memory of each, and the picture's time over the text's. 2048 points, 50 %
-# overlap, Hanning, a 1024 x 512 picture.
+# wall-clock and processor seconds (best of five, the three taken in turn) and
+# peak resident memory of each, and the picture's time over the text's, on all
+# cores and on one (--jobs 1, pinned with taskset). 2048 points, 50 % overlap,
+# Hanning, a 1024 x 512 picture.
 #   1. a 60-minute 44.1 kHz 16-bit mono file (318 MB);
 #   2. with ANALYZE_BENCH_LONG=1 also a 10-hour file (3.2 GB of disk).
 #   bench/picture_bench.sh [BUILD_DIR]     (default build)
@@ -19,6 +20,7 @@ export VELKOR_INI=$work/velkor.ini  # defaults, whatever the user has set
 export QT_QPA_PLATFORM=offscreen
 settings=(--fft 2048 --overlap 50 --window hanning)
 runs=5
+pinned=()  # --jobs 1 runs on one core of its own
 
 # A sweep with a little noise, so that every block has something to find.
 make_wave() {  # make_wave FILE SECONDS
@@ -27,47 +29,56 @@ make_wave() {  # make_wave FILE SECONDS
 }
 
 calc() { awk "BEGIN { print $1 }"; }
-# once NAME COMMAND...: one timed run; keeps the best time and the largest
-# peak resident set of NAME in $work/NAME as "seconds megabytes".
+# once NAME COMMAND...: one timed run; keeps the best wall-clock time, the
+# best processor time (user + system) and the largest peak resident set of
+# NAME in $work/NAME as "seconds cpu-seconds megabytes".
 once() {
   local name=$1; shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
     { echo "$name failed:" >&2; cat "$work/err" >&2; exit 1; }
-  local t kb best=999999 peak=0
-  read -r t kb < "$work/time"
-  [ -f "$work/$name" ] && read -r best peak < "$work/$name"
+  local t user system kb best=999999 cpu=999999 peak=0
+  read -r t user system kb < "$work/time"
+  [ -f "$work/$name" ] && read -r best cpu peak < "$work/$name"
   [ "$(calc "$t < $best")" = 1 ] && best=$t
+  [ "$(calc "$user + $system < $cpu")" = 1 ] && cpu=$(calc "$user + $system")
   peak=$(calc "($kb / 1024 > $peak) ? $kb / 1024 : $peak")
-  echo "$best $peak" > "$work/$name"
+  echo "$best $cpu $peak" > "$work/$name"
 }
 seconds() { cut -d' ' -f1 "$work/$1"; }
-megabytes() { cut -d' ' -f2 "$work/$1"; }
-row() { printf '%-28s %8.3f s %8.1f MB\n' "$1" "$(seconds "$2")" "$(megabytes "$2")"; }
+cpu() { cut -d' ' -f2 "$work/$1"; }
+megabytes() { cut -d' ' -f3 "$work/$1"; }
+row() { printf '%-28s %8.3f s %8.3f s cpu %8.1f MB\n' "$1" "$(seconds "$2")" "$(cpu "$2")" "$(megabytes "$2")"; }
+one=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')  # the first core this shell may use
 
-# compare LABEL FILE: --json, --png and --svg in turn on FILE.
+# compare LABEL FILE [OPTION...]: --json, --png and --svg in turn on FILE.
 compare() {
-  local label=$1 file=$2
+  local label=$1 file=$2; shift 2
   cat "$file" >/dev/null  # in the page cache for every contender alike
   rm -f "$work/json" "$work/png" "$work/svg"
   for _ in $(seq "$runs"); do
-    once json "$tool" --json "${settings[@]}" "$file"
-    once png "$tool" --json --png "$work/out.png" "${settings[@]}" "$file"
-    once svg "$tool" --json --svg "$work/out.svg" "${settings[@]}" "$file"
+    once json "${pinned[@]}" "$tool" "$@" --json "${settings[@]}" "$file"
+    once png "${pinned[@]}" "$tool" "$@" --json --png "$work/out.png" "${settings[@]}" "$file"
+    once svg "${pinned[@]}" "$tool" "$@" --json --svg "$work/out.svg" "${settings[@]}" "$file"
   done
-  echo "$label ($(stat -c %s "$file") bytes):"
+  echo "$label ($(stat -c %s "$file") bytes)${1:+, $*}:"
   row "velkor-analyze --json" json
   row "velkor-analyze --png" png
   row "velkor-analyze --svg" svg
-  printf -- '--png: %.2f x the time of --json; --svg: %.2f x\n' \
-    "$(calc "$(seconds png) / $(seconds json)")" "$(calc "$(seconds svg) / $(seconds json)")"
+  printf -- '--png: %.2f x the time of --json (processor time %.2f x); --svg: %.2f x (%.2f x)\n' \
+    "$(calc "$(seconds png) / $(seconds json)")" "$(calc "$(cpu png) / $(cpu json)")" \
+    "$(calc "$(seconds svg) / $(seconds json)")" "$(calc "$(cpu svg) / $(cpu json)")"
 }
 
 echo "velkor-analyze pictures, $(nproc) cores, 2048 points, 50 % overlap, Hanning, 1024 x 512"
 echo
 make_wave "$work/sixty.wav" 3600
 compare "60-minute file" "$work/sixty.wav"
+echo
+pinned=(taskset -c "$one")
+compare "60-minute file" "$work/sixty.wav" --jobs 1
 if [ "${ANALYZE_BENCH_LONG:-0}" = 1 ]; then
   rm -f "$work/sixty.wav"
+  pinned=()
   echo
   make_wave "$work/ten-hours.wav" 36000
   compare "10-hour file" "$work/ten-hours.wav"
