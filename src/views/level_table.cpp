@@ -66,6 +66,7 @@ void TLevelTable::Prepare(const TScaleReference& ref, int scale, int lowest, int
 }
 
 void TLevelTable::FillBuckets() {
+  Floor = Thresholds.empty() ? Beyond : Thresholds.front();
   const auto reached = [this](uint64_t magnitude) {
     return static_cast<int>(std::upper_bound(Thresholds.begin(), Thresholds.end(), magnitude) - Thresholds.begin());
   };

@@ -20,7 +20,9 @@ class TLevelTable {
   void Prepare(const TScaleReference& ref, int scale, int lowest, int highest);
 
   int At(uint32_t magnitude) const {
-    // Most magnitudes find their step in their bucket: one load, one compare.
+    // Most bins of a spectrum lie at the floor; the others find their step
+    // in their bucket: one load, one compare.
+    if (magnitude < Floor) return Lowest;
     const TBucket& bucket = Buckets[BucketOf(magnitude)];
     if (bucket.Above != Crowded) return magnitude >= bucket.Threshold ? bucket.Above : bucket.Below;
     return Search(magnitude);
@@ -67,5 +69,6 @@ class TLevelTable {
   int Scale = -1, Lowest = 0, Highest = -1;
   bool Flat = false;  // every magnitude is Lowest
   std::vector<uint64_t> Thresholds;  // Thresholds[i]: first magnitude of step Lowest + 1 + i
+  uint64_t Floor = 0;                // the first threshold (beyond every magnitude when there is none)
   std::vector<TBucket> Buckets = std::vector<TBucket>(BucketCount);
 };
