@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/no_sound.h"
+#include "platform/profile_file.h"
 #include "sound/pulse_sound.h"
 #include "dialogs/analysis_options_dialog.h"
 #include "dialogs/device_dialog.h"
@@ -25,6 +26,7 @@
 #include "dialogs/spin_scroll_bar.h"
 #include "dialogs/trigger_dialog.h"
 #include "shell/help_window.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -290,7 +292,11 @@ class TListedSound : public TNoSoundSystem {
     bool CapsFail = false;
   };
   std::vector<TDevice> Devices;
+  int Generator = -1;   // the list position of the Signal Generator, -1: none listed
+  bool Answers = true;  // a sound server answers
 
+  int SignalGeneratorDevice() const override { return Generator; }
+  bool ServerAnswers() const override { return Answers; }
   int WaveInGetNumDevs() override { return static_cast<int>(Devices.size()); }
   bool WaveInGetDevCaps(int id, TWaveCaps& caps) override {
     if (id < 0 || id >= static_cast<int>(Devices.size()) || Devices[id].CapsFail) return false;
@@ -566,6 +572,94 @@ TEST(MessageBoxTitles, ValidationErrorAndEmptyCaption) {
   TSeen plain = showAndRead([] { ShowMessageBox(nullptr, "Failure accessing sound device.", QString(), MB_OK | MB_ICONHAND); });
   EXPECT_EQ(plain.Title, "Velkor");
   EXPECT_EQ(plain.Text, "Failure accessing sound device.");
+}
+
+// What the settings file holds as [section] key once the settings in force are saved.
+std::string SavedKey(const TAnalyzer& analyzer, const TScratchDir& dir, const char* section, const char* key) {
+  const std::string ini = dir / "velkor.ini";
+  setenv("VELKOR_INI", ini.c_str(), 1);
+  TAnalyzerSettings settings = analyzer.Settings;
+  const bool saved = settings.SaveSettings().Ok();
+  unsetenv("VELKOR_INI");
+  return saved ? ReadProfileString(section, key, "(missing)", 80, ini) : "(not saved)";
+}
+
+// Chooses entry `entry` of a closed list from the keyboard, as a user tabbing through the dialog does.
+void Choose(QComboBox* list, int entry) {
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < entry; ++i) QTest::keyClick(list, Qt::Key_Down);
+}
+
+// A device chosen in the dialog is kept with what it is: a server input, or
+// the generator (listed after the server's inputs), whatever was saved before.
+TEST_F(DeviceDialogTest, TheChosenDeviceIsSavedWithItsKind) {
+  Listed.Devices = {{"Microphone", true}, {"Monitor of Speakers", true}, {"Signal Generator", true}};
+  Listed.Generator = 2;
+  struct TCase {
+    const char* Name;
+    int16_t SavedKind;
+    int16_t SavedDevice;
+    int Chosen;
+    const char* Kind;  // [Input] Kind saved
+  };
+  const TCase cases[] = {
+      {"a server input, nothing chosen before", InputKindUnknown, 0, 1, "1"},
+      {"the generator instead of a server input", InputKindServer, 0, 2, "2"},
+      {"a server input instead of the generator", InputKindGenerator, 2, 0, "1"},
+      {"another server input", InputKindServer, 1, 0, "1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir dir;
+    Device.Settings.InputKind = c.SavedKind;
+    Device.Settings.DeviceID = c.SavedDevice;
+    TDeviceDialog dialog(nullptr, Device);
+    Open(dialog);
+    EXPECT_EQ(dialog.DeviceCombo->currentIndex(), c.SavedDevice);
+    Choose(dialog.DeviceCombo, c.Chosen);
+    ASSERT_EQ(dialog.DeviceCombo->currentIndex(), c.Chosen);
+    Click(dialog.Button(IdOk));
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(SavedKey(Device, dir, "Device", "DeviceID"), std::to_string(c.Chosen));
+    EXPECT_EQ(SavedKey(Device, dir, "Input", "Kind"), c.Kind);
+  }
+}
+
+// With the real backend and no server answering, the generator is the only
+// entry: choosing it is meant (a run then analyses it), while OK with a saved
+// server input left unchosen keeps that input and its kind.
+TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
+  const std::string saved = qEnvironmentVariable("PULSE_SERVER").toStdString();
+  setenv("PULSE_SERVER", "unix:/nonexistent/velkor-no-server", 1);
+  TPulseSoundSystem nowhere(CreateSignalGeneratorSystem({}));
+  TAnalyzer a(Shell, nowhere);
+  a.Run.TimeSource = [] { return int32_t{0}; };
+  a.Settings.OpMode = ModeRealTime;
+  a.Settings.InputKind = InputKindServer;
+  a.Settings.DeviceID = 1;
+  TScratchDir dir;
+  {
+    TDeviceDialog dialog(nullptr, a);
+    Open(dialog);
+    EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1) << "the saved server input is not the generator";
+    Click(dialog.Button(IdOk));
+    EXPECT_EQ(SavedKey(a, dir, "Device", "DeviceID"), "1");
+    EXPECT_EQ(SavedKey(a, dir, "Input", "Kind"), "1");
+  }
+  TDeviceDialog dialog(nullptr, a);
+  Open(dialog);
+  Choose(dialog.DeviceCombo, 0);
+  ASSERT_EQ(dialog.DeviceCombo->currentText(), "Signal Generator");
+  Click(dialog.Button(IdOk));
+  EXPECT_EQ(SavedKey(a, dir, "Device", "DeviceID"), "0");
+  EXPECT_EQ(SavedKey(a, dir, "Input", "Kind"), "2");
+  Shell.Clear();
+  a.Run.ActionRun();
+  EXPECT_EQ(a.Run.RunState, StateRunning) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
+  a.Run.ActionStop();
+  if (saved.empty()) unsetenv("PULSE_SERVER");
+  else setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
 // With the real backend and no server answering: the generator alone is
