@@ -3,7 +3,8 @@
 
 #include <QAbstractButton>
 
-#include "acquisition/analyzer.h"
+#include <utility>
+
 
 namespace {
 
@@ -20,14 +21,15 @@ constexpr TOptionCheck OptionChecks[] = {
 
 }  // namespace
 
-TAnalysisOptionsDialog::TAnalysisOptionsDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_ANALYSIS", analyzer),
+TAnalysisOptionsDialog::TAnalysisOptionsDialog(QWidget* parent, const TAnalyzerSettings& settings,
+                                               TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_ANALYSIS", settings, std::move(handover)),
       LargeTransformsCheck(Button(IdLargeTransforms)),
       PrecisePeakCheck(Button(IdPrecisePeak)),
       GaplessCheck(Button(IdGaplessRealTime)) {}
 
 void TAnalysisOptionsDialog::SetupWindow() {
-  for (const TOptionCheck& c : OptionChecks) Button(c.Id)->setChecked(Analyzer.Settings.*c.Flag != 0);
+  for (const TOptionCheck& c : OptionChecks) Button(c.Id)->setChecked(Settings.*c.Flag != 0);
 }
 
 void TAnalysisOptionsDialog::Ok() {

@@ -8,7 +8,7 @@
 
 class TAnalysisOptionsDialog : public TTemplateDialog {
  public:
-  TAnalysisOptionsDialog(QWidget* parent, TAnalyzer& analyzer);
+  TAnalysisOptionsDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

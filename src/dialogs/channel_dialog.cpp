@@ -12,8 +12,8 @@ int StoredChannelChoice(int channels) { return TSettingsStore().LoadChannelChoic
 
 void StoreChannelChoice(int choice) { TSettingsStore().SaveChannelChoice(choice); }
 
-TChannelDialog::TChannelDialog(QWidget* parent, TAnalyzer& analyzer, int channels)
-    : TTemplateDialog(parent, "DIALOG_CHANNEL", analyzer), Channels(channels) {}
+TChannelDialog::TChannelDialog(QWidget* parent, const TAnalyzerSettings& settings, int channels)
+    : TTemplateDialog(parent, "DIALOG_CHANNEL", settings), Channels(channels) {}
 
 void TChannelDialog::SetupWindow() {
   Label(IdChannelPrompt)->setText(QString::fromStdString(FormatText(LoadResString(StrChannelPrompt), Channels)));

@@ -8,7 +8,7 @@
 
 class TChannelDialog : public TTemplateDialog {
  public:
-  TChannelDialog(QWidget* parent, TAnalyzer& analyzer, int channels);
+  TChannelDialog(QWidget* parent, const TAnalyzerSettings& settings, int channels);
 
   void SetupWindow() override;
   // After OK: 0 the mix, 1..channels one channel.

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "acquisition/analyzer.h"
-#include "resources/string_table.h"
+#include <utility>
+
 #include "dialogs/message_box.h"
+#include "platform/analyzer_shell.h"
+#include "resources/string_table.h"
 
 namespace {
 constexpr uint32_t SixteenBitFormats = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAVE_FORMAT_2M16 | WAVE_FORMAT_2S16 |
@@ -15,26 +17,27 @@ constexpr uint32_t SixteenBitFormats = WAVE_FORMAT_1M16 | WAVE_FORMAT_1S16 | WAV
 constexpr size_t ProductNameChars = 31;
 }
 
-TDeviceDialog::TDeviceDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_DEVICE", analyzer),
+TDeviceDialog::TDeviceDialog(QWidget* parent, const TAnalyzerSettings& settings, TInputDeviceList devices,
+                             TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_DEVICE", settings, std::move(handover)),
       Bits16Button(Button(IdDevice16Bit)),
       Bits8Button(Button(IdDevice8Bit)),
-      DeviceCombo(Combo(IdDeviceList)) {
+      DeviceCombo(Combo(IdDeviceList)),
+      Devices(std::move(devices)) {
   connect(DeviceCombo, &QComboBox::currentIndexChanged, this, [this](int entry) { HandleDeviceList(entry); });
 }
 
 void TDeviceDialog::SetupWindow() {
-  TSoundSystem& sound = Analyzer.Sound;
-  int count = sound.WaveInGetNumDevs();
+  int count = Devices.Count;
   if (count <= 0) ShowMessageBox(this, QString::fromUtf8(LoadResString(StrNoSoundDriver)), QString(), MB_OK | MB_ICONHAND);
-  const int generator = sound.SignalGeneratorDevice();
+  const int generator = Devices.Generator;
   // A saved server input is not shown as the generator now at its number.
-  const bool serverInputSaved = generator >= 0 && Analyzer.Settings.InputKind == InputKindServer;
+  const bool serverInputSaved = generator >= 0 && Settings.InputKind == InputKindServer;
   // The only device is the one used, even if the dialog is then cancelled;
   // but a saved server input stays chosen while only the generator is listed.
-  if (count == 1 && Analyzer.Settings.DeviceID != 0 && !(serverInputSaved && generator == 0)) {
+  if (count == 1 && Settings.DeviceID != 0 && !(serverInputSaved && generator == 0)) {
     Edited.DeviceID = 0;
-    Analyzer.ApplySettingsChange(Edited);
+    HandOver(Edited);
   }
   if (count > MaxListedDevices) count = MaxListedDevices;
 
@@ -42,9 +45,8 @@ void TDeviceDialog::SetupWindow() {
   QSignalBlocker blocker(DeviceCombo);
   DeviceCombo->clear();
   ListedDevices = 0;
-  for (int i = 0; i < count; ++i) {
-    TWaveCaps caps;
-    if (!sound.WaveInGetDevCaps(i, caps)) break;
+  for (int i = 0; i < count && i < static_cast<int>(Devices.Devices.size()); ++i) {
+    const TWaveCaps& caps = Devices.Devices[i];
     // The product name field holds 31 characters and its terminator; a name
     // cut there (a long output's monitor) shows whole as the entry's tooltip.
     DeviceCombo->addItem(QString::fromStdString(caps.Name.substr(0, ProductNameChars)));
@@ -53,14 +55,14 @@ void TDeviceDialog::SetupWindow() {
     DeviceBits[i] = (caps.Formats & SixteenBitFormats) ? 16 : 8;
     ++ListedDevices;
   }
-  int shown = Analyzer.Settings.DeviceID;
-  if (generator >= 0 && Analyzer.Settings.InputKind == InputKindGenerator) shown = generator;
+  int shown = Settings.DeviceID;
+  if (generator >= 0 && Settings.InputKind == InputKindGenerator) shown = generator;
   if (serverInputSaved && shown == generator) shown = -1;
   DeviceCombo->setCurrentIndex(shown >= 0 && shown < ListedDevices ? shown : -1);
 
-  if (!sound.ServerAnswers()) ShowServerNote();
+  if (!Devices.ServerAnswers) ShowServerNote();
 
-  SetChecked(Analyzer.Settings.SampleSize == 16 ? Bits16Button : Bits8Button, true);
+  SetChecked(Settings.SampleSize == 16 ? Bits16Button : Bits8Button, true);
   int selected = DeviceCombo->currentIndex();
   if (selected >= 0 && DeviceBits[selected] < 16) {
     SetChecked(Bits8Button, true);
@@ -102,7 +104,7 @@ void TDeviceDialog::Ok() {
   if (entry >= 0) {
     Edited.DeviceID = static_cast<int16_t>(entry);
     // Chosen here, the generator is meant even with no server; so is a server input.
-    const int generator = Analyzer.Sound.SignalGeneratorDevice();
+    const int generator = Devices.Generator;
     if (generator >= 0) Edited.InputKind = entry == generator ? InputKindGenerator : InputKindServer;
   }
   accept();

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "dialogs/dialog_builder.h"
+#include "dialogs/input_devices.h"
 
 class TDeviceDialog : public TTemplateDialog {
  public:
   static constexpr int MaxListedDevices = 8;
 
-  TDeviceDialog(QWidget* parent, TAnalyzer& analyzer);
+  // `devices` as ListInputDevices read them (at most MaxListedDevices are shown).
+  TDeviceDialog(QWidget* parent, const TAnalyzerSettings& settings, TInputDeviceList devices,
+                TSettingsHandover handover);
 
   void SetupWindow() override;
   void HandleDeviceList(int entry);
@@ -28,5 +31,6 @@ class TDeviceDialog : public TTemplateDialog {
 
  private:
   void ShowServerNote();
+  const TInputDeviceList Devices;
   int ListedDevices = 0;
 };

@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
-#include "acquisition/analyzer.h"
 #include "platform/profile_file.h"
 #include "resources/string_table.h"
 #include "dialogs/spin_scroll_bar.h"
@@ -249,11 +249,13 @@ static const TDialogTemplate& TemplateNamed(const char* name) {
   return *t;
 }
 
-TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAnalyzer& analyzer)
+TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, const TAnalyzerSettings& settings,
+                                 TSettingsHandover handover)
     : QDialog(parent),
-      Analyzer(analyzer),
+      Settings(settings),
       Template(TemplateNamed(resourceName)),
-      Units(TDialogUnits::ForFont(DialogFont())) {
+      Units(TDialogUnits::ForFont(DialogFont())),
+      HandoverTo(std::move(handover)) {
   setFont(DialogFont());
   setObjectName(QString::fromUtf8(Template.Name));
   setWindowTitle(QString::fromUtf8(TranslateText("Dialog", Template.Caption)));
@@ -266,7 +268,7 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
   FitToTexts();
 
   // With the measuring defaults every dialog takes Enter as Ok.
-  if (Analyzer.Settings.MeasuringDefaults)
+  if (Settings.MeasuringDefaults)
     if (auto* ok = qobject_cast<QPushButton*>(Button(IdOk))) {
       if (auto* cancel = qobject_cast<QPushButton*>(Button(IdCancel))) cancel->setDefault(false);
       ok->setDefault(true);
@@ -281,7 +283,7 @@ TTemplateDialog::TTemplateDialog(QWidget* parent, const char* resourceName, TAna
 }
 
 int TTemplateDialog::Execute() {
-  Edited = Analyzer.Settings;
+  Edited = Settings;
   SetupWindow();
   FitToTexts();
   return exec() == QDialog::Accepted ? 1 : 0;
@@ -294,11 +296,14 @@ void TTemplateDialog::FitToTexts() {
 }
 
 void TTemplateDialog::HandleOk() {
-  const TAnalyzerSettings before = Analyzer.Settings;
-  Edited = before;
+  Edited = Settings;
   Ok();
   // An Ok that wrote nothing into the copy hands nothing over.
-  if (!(Edited == before)) Analyzer.ApplySettingsChange(Edited);
+  if (!(Edited == Settings)) HandOver(Edited);
+}
+
+void TTemplateDialog::HandOver(const TAnalyzerSettings& next) {
+  Settings = HandoverTo ? HandoverTo(next) : next;
 }
 
 QWidget* TTemplateDialog::Control(int id) const {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a dialog template (resources/dialog_templates.h) into Qt widgets, and
-// the base of the settings dialogs: OK validates and writes into a copy of the
-// configuration (Ok), which is handed to the analyzer's one writer; Cancel is the
-// default button and writes nothing, Defaults fills the controls only, Help
-// opens the help page at the dialog's keyword.
+// the base of the settings dialogs: a dialog is given a copy of the
+// configuration and what else it shows; OK validates and writes into a copy
+// (Ok), which goes out through the dialog's handover; Cancel is the default
+// button and hands over nothing, Defaults fills the controls only, Help opens
+// the help page at the dialog's keyword.
 
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -19,8 +21,11 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TAnalyzer;
 class TSpinScrollBar;
+
+// Where a dialog's edited configuration goes (the one writer). It answers the
+// configuration then in force, from which the dialog goes on.
+using TSettingsHandover = std::function<TAnalyzerSettings(const TAnalyzerSettings&)>;
 
 // Dialog units of the dialog font to pixels: x by a quarter of the average
 // character width, y by an eighth of the character height.
@@ -56,15 +61,17 @@ int32_t ReadFieldNumber(const QLineEdit* field, int maxChars = 9);
 
 class TTemplateDialog : public QDialog {
  public:
-  // `resourceName` must name a template; the analyzer outlives the dialog.
-  TTemplateDialog(QWidget* parent, const char* resourceName, TAnalyzer& analyzer);
+  // `resourceName` must name a template. Without a handover the dialog
+  // hands over nothing (one that only asks a question).
+  TTemplateDialog(QWidget* parent, const char* resourceName, const TAnalyzerSettings& settings,
+                  TSettingsHandover handover = {});
 
   // SetupWindow, then modal; 1 for OK, 0 otherwise.
   int Execute();
   // In a translated language, grows the dialog and its controls to fit their
   // texts (also those SetupWindow filled in); nothing in English.
   void FitToTexts();
-  // Fills the controls from the analyzer state (nothing is written).
+  // Fills the controls from Settings (nothing is handed over).
   virtual void SetupWindow() {}
 
   QWidget* Control(int id) const;
@@ -74,10 +81,12 @@ class TTemplateDialog : public QDialog {
   QLabel* Label(int id) const;
   TSpinScrollBar* Spin(int id) const;
 
-  TAnalyzer& Analyzer;
-  // The configuration as Ok writes it: a copy of the analyzer's, taken
-  // before each Ok and handed to ApplySettingsChange after it (also when Ok
-  // refuses, so the values written before a refused field stay written).
+  // The configuration as the dialog knows it: the copy it was given, then
+  // what the handover answered each time it was used.
+  TAnalyzerSettings Settings;
+  // The configuration as Ok writes it: a copy of Settings, taken before each
+  // Ok and handed over after it (also when Ok refuses, so the values written
+  // before a refused field stay written).
   TAnalyzerSettings Edited;
   const TDialogTemplate& Template;
   const TDialogUnits Units;
@@ -90,9 +99,14 @@ class TTemplateDialog : public QDialog {
   // Checks `button` in its exclusive group (or clears it).
   static void SetChecked(QAbstractButton* button, bool checked);
   static void EnableAll(std::initializer_list<QWidget*> widgets, bool enabled);
+  // Hands `next` over and goes on from what is then in force.
+  void HandOver(const TAnalyzerSettings& next);
+  // For a dialog this one opens: its results go the same way.
+  const TSettingsHandover& Handover() const { return HandoverTo; }
 
  private:
   void HandleOk();
+  TSettingsHandover HandoverTo;
   std::map<int, QWidget*> Controls;
   std::vector<QWidget*> Placed;  // every template control, in template order
 };

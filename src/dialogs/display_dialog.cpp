@@ -5,16 +5,16 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
-#include "acquisition/analyzer.h"
 #include "settings/display_options.h"
 
 namespace {
 constexpr int32_t MaxBandHz = 500000;  // half the highest sampling rate
 }  // namespace
 
-TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_DISPLAY", analyzer),
+TDisplayDialog::TDisplayDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_DISPLAY", settings, std::move(handover)),
       LogCheck(Button(IdDisplayLog)),
       FitCheck(Button(IdDisplayFit)),
       BandLowField(Edit(IdDisplayBandLow)),
@@ -27,7 +27,7 @@ TDisplayDialog::TDisplayDialog(QWidget* parent, TAnalyzer& analyzer)
       HoverReadoutCheck(Button(IdDisplayHoverReadout)) {}
 
 void TDisplayDialog::SetupWindow() {
-  const TDisplayOptions& options = Analyzer.Settings.Display;
+  const TDisplayOptions& options = Settings.Display;
   LogCheck->setChecked(options.LogFrequency != 0);
   FitCheck->setChecked(options.FitToWindow != 0);
   BandLowField->setText(QString::number(options.BandLowHz));

@@ -9,7 +9,7 @@
 class TDisplayDialog : public TTemplateDialog {
  public:
   // OK writes the display options of the edited copy.
-  TDisplayDialog(QWidget* parent, TAnalyzer& analyzer);
+  TDisplayDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
-#include "acquisition/analyzer.h"
 #include "dialogs/spin_scroll_bar.h"
 
 namespace {
@@ -17,8 +17,8 @@ constexpr const char* DefaultFreqs[3] = {"1000", "2000", "3000"};
 constexpr int32_t MaxMarkerFreq = 32767;  // what the 16-bit member holds
 }  // namespace
 
-TMarkersDialog::TMarkersDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_MARKERS", analyzer) {
+TMarkersDialog::TMarkersDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_MARKERS", settings, std::move(handover)) {
   for (int k = 0; k < 3; ++k) {
     MarkerChecks[k] = Button(CheckIds[k]);
     MarkerFields[k] = Edit(FieldIds[k]);
@@ -30,9 +30,9 @@ TMarkersDialog::TMarkersDialog(QWidget* parent, TAnalyzer& analyzer)
 
 void TMarkersDialog::SetupWindow() {
   for (int k = 0; k < 3; ++k) {
-    MarkerChecks[k]->setChecked(Analyzer.Settings.MarkerEnable[k] != 0);
+    MarkerChecks[k]->setChecked(Settings.MarkerEnable[k] != 0);
     HandleMarkerCheck(k);
-    MarkerFields[k]->setText(QString::number(Analyzer.Settings.MarkerFreq[k]));
+    MarkerFields[k]->setText(QString::number(Settings.MarkerFreq[k]));
   }
 }
 

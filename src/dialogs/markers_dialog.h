@@ -10,7 +10,7 @@ class QCheckBox;
 
 class TMarkersDialog : public TTemplateDialog {
  public:
-  TMarkersDialog(QWidget* parent, TAnalyzer& analyzer);
+  TMarkersDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

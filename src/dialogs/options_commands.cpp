@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/options_commands.h"
 
+#include <memory>
+#include <utility>
+
 #include "acquisition/analyzer.h"
 #include "dialogs/analysis_options_dialog.h"
 #include "dialogs/device_dialog.h"
 #include "dialogs/display_dialog.h"
+#include "dialogs/input_devices.h"
 #include "dialogs/markers_dialog.h"
 #include "dialogs/overlap_dialog.h"
 #include "dialogs/scaling_dialog.h"
@@ -14,10 +18,29 @@
 
 namespace {
 
+// What the dialogs are given, read when the command runs (after a run stopped).
+struct TDialogInputs {
+  const TAnalyzerSettings& Settings;
+  TRateLimits Rates;
+  bool DocumentLoaded;
+  TSoundSystem& Sound;
+  TSettingsHandover Handover;
+};
+
+using TMakeDialog = std::unique_ptr<TTemplateDialog> (*)(QWidget*, const TDialogInputs&);
+
 template <class Dialog>
-bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
-  Dialog dialog(parent, analyzer);
-  return dialog.Execute() == 1;
+std::unique_ptr<TTemplateDialog> Make(QWidget* parent, const TDialogInputs& in) {
+  return std::make_unique<Dialog>(parent, in.Settings, in.Handover);
+}
+template <>
+std::unique_ptr<TTemplateDialog> Make<TSettingsDialog>(QWidget* parent, const TDialogInputs& in) {
+  return std::make_unique<TSettingsDialog>(parent, in.Settings, in.Rates, in.DocumentLoaded, in.Handover);
+}
+template <>
+std::unique_ptr<TTemplateDialog> Make<TDeviceDialog>(QWidget* parent, const TDialogInputs& in) {
+  TInputDeviceList devices = ListInputDevices(in.Sound, TDeviceDialog::MaxListedDevices);
+  return std::make_unique<TDeviceDialog>(parent, in.Settings, std::move(devices), in.Handover);
 }
 
 // Each command's dialog. The dialog hands over an edited copy; what that
@@ -25,27 +48,43 @@ bool RunDialog(TAnalyzer& analyzer, QWidget* parent) {
 struct TOptionsCommand {
   int Command;
   TOptionsPage Page;
-  bool (*Run)(TAnalyzer&, QWidget*);
+  TMakeDialog MakeDialog;
 };
 
 constexpr TOptionsCommand Commands[] = {
-    {CM_SETTINGS, TOptionsPage::Settings, RunDialog<TSettingsDialog>},
-    {CM_SCALING, TOptionsPage::Scaling, RunDialog<TScalingDialog>},
-    {CM_MARKERS, TOptionsPage::Markers, RunDialog<TMarkersDialog>},
-    {CM_OVERLAP, TOptionsPage::Overlap, RunDialog<TOverlapDialog>},
-    {CM_TRIGGER, TOptionsPage::Trigger, RunDialog<TTriggerDialog>},
-    {CM_DEVICE, TOptionsPage::Device, RunDialog<TDeviceDialog>},
-    {CM_SPEED, TOptionsPage::Speed, RunDialog<TSpeedDialog>},
-    {CM_ANALYSISOPTIONS, TOptionsPage::AnalysisOptions, RunDialog<TAnalysisOptionsDialog>},
-    {CM_DISPLAY, TOptionsPage::Display, RunDialog<TDisplayDialog>},
+    {CM_SETTINGS, TOptionsPage::Settings, Make<TSettingsDialog>},
+    {CM_SCALING, TOptionsPage::Scaling, Make<TScalingDialog>},
+    {CM_MARKERS, TOptionsPage::Markers, Make<TMarkersDialog>},
+    {CM_OVERLAP, TOptionsPage::Overlap, Make<TOverlapDialog>},
+    {CM_TRIGGER, TOptionsPage::Trigger, Make<TTriggerDialog>},
+    {CM_DEVICE, TOptionsPage::Device, Make<TDeviceDialog>},
+    {CM_SPEED, TOptionsPage::Speed, Make<TSpeedDialog>},
+    {CM_ANALYSISOPTIONS, TOptionsPage::AnalysisOptions, Make<TAnalysisOptionsDialog>},
+    {CM_DISPLAY, TOptionsPage::Display, Make<TDisplayDialog>},
 };
 
 }  // namespace
 
+TSettingsHandover SettingsHandover(TAnalyzer& analyzer) {
+  return [&analyzer](const TAnalyzerSettings& next) {
+    analyzer.ApplySettingsChange(next);
+    return analyzer.Settings;
+  };
+}
+
+TRateLimits RateLimits(const TAnalyzer& analyzer) {
+  const TRunControl& run = analyzer.Run;
+  return {run.MinRate, run.MaxRate, run.StandardRatesOnly != 0, run.IsSB16 != 0};
+}
+
 void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent) {
   for (const TOptionsCommand& entry : Commands) {
     if (entry.Command != command) continue;
-    analyzer.EditOptions(entry.Page, [&] { return entry.Run(analyzer, parent); });
+    analyzer.EditOptions(entry.Page, [&] {
+      const TDialogInputs inputs{analyzer.Settings, RateLimits(analyzer), analyzer.Document.DocLoaded != 0,
+                                 analyzer.Sound, SettingsHandover(analyzer)};
+      return entry.MakeDialog(parent, inputs)->Execute() == 1;
+    });
     return;
   }
 }

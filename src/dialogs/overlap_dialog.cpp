@@ -4,13 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "acquisition/analyzer.h"
+#include <utility>
+
 #include "resources/string_table.h"
 #include "dialogs/message_box.h"
 #include "dialogs/spin_scroll_bar.h"
 
-TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_OVERLAP", analyzer),
+TOverlapDialog::TOverlapDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_OVERLAP", settings, std::move(handover)),
       OverlapEdit(Edit(IdOverlapEdit)),
       OverlapSpin(Spin(IdOverlapSpin)),
       TimeText(Label(IdOverlapTime)) {
@@ -19,21 +20,21 @@ TOverlapDialog::TOverlapDialog(QWidget* parent, TAnalyzer& analyzer)
 }
 
 void TOverlapDialog::SetupWindow() {
-  OverlapEdit->setText(QString::number(Analyzer.Settings.OverlapPercent));
+  OverlapEdit->setText(QString::number(Settings.OverlapPercent));
   // Overlap applies to Post Process only, as the dialog says (and to gapless Real Time, an option of ours).
-  if (!Analyzer.Settings.OverlapInForce()) EnableAll({OverlapEdit, OverlapSpin}, false);
+  if (!Settings.OverlapInForce()) EnableAll({OverlapEdit, OverlapSpin}, false);
   UpdateTimeResolution();
 }
 
 void TOverlapDialog::UpdateTimeResolution() {
   int32_t v = ReadFieldNumber(OverlapEdit, 19);
-  if (Analyzer.Settings.SamplingRate == 0) return;
-  float t = static_cast<float>((100.0 - v) * 1000 / 100 * Analyzer.Settings.FFTSize / Analyzer.Settings.SamplingRate);
+  if (Settings.SamplingRate == 0) return;
+  float t = static_cast<float>((100.0 - v) * 1000 / 100 * Settings.FFTSize / Settings.SamplingRate);
   TimeText->setText(QString::fromStdString(FormatText("%5.2f %s", t, LoadResString(StrMillisecondsWord))));
 }
 
 void TOverlapDialog::Ok() {
-  if (Analyzer.Settings.OverlapInForce()) {
+  if (Settings.OverlapInForce()) {
     int32_t v = ReadFieldNumber(OverlapEdit);
     if (v < 0 || v > 99) {
       ShowValidationError(this, QString::fromUtf8(LoadResString(StrOverlapRange)));
@@ -46,7 +47,7 @@ void TOverlapDialog::Ok() {
 }
 
 void TOverlapDialog::HandleDefaults() {
-  if (!Analyzer.Settings.OverlapInForce()) return;
+  if (!Settings.OverlapInForce()) return;
   OverlapEdit->setText(QStringLiteral("50"));
   UpdateTimeResolution();
 }

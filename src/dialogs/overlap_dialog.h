@@ -7,7 +7,7 @@
 
 class TOverlapDialog : public TTemplateDialog {
  public:
-  TOverlapDialog(QWidget* parent, TAnalyzer& analyzer);
+  TOverlapDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
   void UpdateTimeResolution();

@@ -6,14 +6,14 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <utility>
 
-#include "acquisition/analyzer.h"
 #include "resources/string_table.h"
 #include "dialogs/message_box.h"
 #include "dialogs/spin_scroll_bar.h"
 
-TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_SCALING", analyzer),
+TScalingDialog::TScalingDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_SCALING", settings, std::move(handover)),
       AutoButton(Button(IdScalingAuto)),
       ManualButton(Button(IdScalingManual)),
       GainLabel(Label(IdScalingGainLabel)),
@@ -24,7 +24,7 @@ TScalingDialog::TScalingDialog(QWidget* parent, TAnalyzer& analyzer)
       RangeField(Edit(IdScalingRangeEdit)),
       RangeSpin(Spin(IdScalingRangeSpin)),
       RangeLabel(Label(IdScalingRangeLabel)) {
-  const int bytes = analyzer.Settings.BytesPerSample();
+  const int bytes = settings.BytesPerSample();
   GainFieldSpin->Attach(GainField, bytes * 48, 0, 1);
   RangeSpin->Attach(RangeField, bytes * 48, bytes * 6, 1);
   connect(AutoButton, &QAbstractButton::clicked, this, [this] { HandleAuto(); });
@@ -37,20 +37,19 @@ void TScalingDialog::EnableGainControls(bool enabled) { EnableAll({GainField, Ga
 void TScalingDialog::EnableRangeControls(bool enabled) { EnableAll({RangeField, RangeSpin, RangeLabel}, enabled); }
 
 void TScalingDialog::SetupWindow() {
-  const bool autoScale = Analyzer.Settings.AutoScale == 1;
+  const bool autoScale = Settings.AutoScale == 1;
   SetChecked(autoScale ? AutoButton : ManualButton, true);
   EnableGainControls(!autoScale);
-  GainField->setText(QString::number(Analyzer.Settings.GainDB));
-  const bool logarithmic = Analyzer.Settings.ScaleType != ScaleLinear;
+  GainField->setText(QString::number(Settings.GainDB));
+  const bool logarithmic = Settings.ScaleType != ScaleLinear;
   SetChecked(logarithmic ? LogButton : LinearButton, true);
   EnableRangeControls(logarithmic);
-  RangeField->setText(QString::number(Analyzer.Settings.PlotRangeDB));
+  RangeField->setText(QString::number(Settings.PlotRangeDB));
 }
 
 // Each step writes as it goes: a refused range keeps the gain settings already written.
 void TScalingDialog::Ok() {
-  TAnalyzer& a = Analyzer;
-  const int maxDB = a.Settings.MaxGainDB();
+    const int maxDB = Settings.MaxGainDB();
   Edited.AutoScale = AutoButton->isChecked() ? 1 : 0;
   Edited.ScaleType = LogButton->isChecked() ? ScaleLogarithmic : ScaleLinear;
   int32_t gain = ReadFieldNumber(GainField);
@@ -60,7 +59,7 @@ void TScalingDialog::Ok() {
   }
   Edited.GainDB = static_cast<int16_t>(gain);
   int32_t range = ReadFieldNumber(RangeField);
-  const int minRange = a.Settings.BytesPerSample() * 6;
+  const int minRange = Settings.BytesPerSample() * 6;
   if (range < minRange || range > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrPlotRangeRange), minRange, maxDB)));
     return;
@@ -73,7 +72,7 @@ void TScalingDialog::HandleDefaults() {
   SetChecked(ManualButton, true);
   GainField->setText(QStringLiteral("20"));
   EnableGainControls(true);
-  const bool logarithmic = Analyzer.Settings.BytesPerSample() == 2;
+  const bool logarithmic = Settings.BytesPerSample() == 2;
   SetChecked(logarithmic ? LogButton : LinearButton, true);
   EnableRangeControls(logarithmic);
 }

@@ -7,7 +7,7 @@
 
 class TScalingDialog : public TTemplateDialog {
  public:
-  TScalingDialog(QWidget* parent, TAnalyzer& analyzer);
+  TScalingDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

@@ -7,12 +7,14 @@
 #include <QLineEdit>
 
 #include <iterator>
+#include <utility>
 
-#include "acquisition/analyzer.h"
-#include "resources/string_table.h"
+#include "acquisition/run_control.h"
 #include "dialogs/message_box.h"
 #include "dialogs/smoothing_dialog.h"
 #include "dialogs/spin_scroll_bar.h"
+#include "platform/analyzer_shell.h"
+#include "resources/string_table.h"
 
 namespace {
 // Radio button of each of FFTSizes; the larger three exist only in the large template.
@@ -39,17 +41,21 @@ int16_t AverageBlocksOfEntry(int entry) {
   return blocks > 20 ? InfiniteBlocks : static_cast<int16_t>(blocks);
 }
 
-TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, analyzer.Settings.LargeTransforms ? "DIALOG_SETTINGS_LARGE" : "DIALOG_SETTINGS", analyzer),
+TSettingsDialog::TSettingsDialog(QWidget* parent, const TAnalyzerSettings& settings, const TRateLimits& rates,
+                                 bool documentLoaded, TSettingsHandover handover)
+    : TTemplateDialog(parent, settings.LargeTransforms ? "DIALOG_SETTINGS_LARGE" : "DIALOG_SETTINGS", settings,
+                      std::move(handover)),
       RateEdit(Edit(IdSettingsRateEdit)),
       RateSpin(Spin(IdSettingsRateSpin)),
       AverageCombo(Combo(IdSettingsAverageList)),
-      ResolutionText(Label(IdSettingsResolution)) {
+      ResolutionText(Label(IdSettingsResolution)),
+      Rates(rates),
+      DocumentLoaded(documentLoaded) {
   for (size_t i = 0; i < FFTSizeButtons.size(); ++i) {
     FFTSizeButtons[i] = Button(FFTSizeIds[i]);
     if (FFTSizeButtons[i]) connect(FFTSizeButtons[i], &QAbstractButton::toggled, this, [this] { UpdateResolution(); });
   }
-  RateSpin->Attach(RateEdit, analyzer.Run.MaxRate, analyzer.Run.MinRate, 100);
+  RateSpin->Attach(RateEdit, Rates.MaxRate, Rates.MinRate, 100);
   connect(RateEdit, &QLineEdit::textChanged, this, [this] { UpdateResolution(); });
   connect(Button(IdSettingsSmoothing), &QAbstractButton::clicked, this, [this] { HandleSmoothing(); });
 }
@@ -57,13 +63,13 @@ TSettingsDialog::TSettingsDialog(QWidget* parent, TAnalyzer& analyzer)
 void TSettingsDialog::SetupWindow() {
   int entry = DefaultSizeEntry;
   for (size_t i = 0; i < FFTSizeButtons.size(); ++i)
-    if (FFTSizeButtons[i] && Analyzer.Settings.FFTSize == FFTSizes[i]) entry = static_cast<int>(i);
+    if (FFTSizeButtons[i] && Settings.FFTSize == FFTSizes[i]) entry = static_cast<int>(i);
   SetChecked(FFTSizeButtons[entry], true);
-  RateEdit->setText(RateText(Analyzer.Settings.SamplingRate));
+  RateEdit->setText(RateText(Settings.SamplingRate));
   // A loaded document fixes the rate.
-  if (Analyzer.Document.DocLoaded) EnableAll({RateEdit, RateSpin}, false);
+  if (DocumentLoaded) EnableAll({RateEdit, RateSpin}, false);
   UpdateResolution();
-  FillAverageEntries(AverageCombo, Analyzer.Settings.AverageBlocks);
+  FillAverageEntries(AverageCombo, Settings.AverageBlocks);
 }
 
 int TSettingsDialog::CheckedFFTSize() const {
@@ -81,13 +87,15 @@ void TSettingsDialog::UpdateResolution() {
 }
 
 void TSettingsDialog::HandleSmoothing() {
-  TSmoothingDialog smoothing(this, Analyzer);
+  TSmoothingDialog smoothing(this, Settings, Handover());
   smoothing.Execute();
+  // What it handed over is in force: this dialog's OK goes on from it.
+  Settings = smoothing.Settings;
 }
 
 void TSettingsDialog::HandleDefaults() {
   SetChecked(FFTSizeButtons[DefaultSizeEntry], true);
-  if (!Analyzer.Document.DocLoaded) RateEdit->setText(QStringLiteral("11025"));
+  if (!DocumentLoaded) RateEdit->setText(QStringLiteral("11025"));
   AverageCombo->setCurrentIndex(DefaultAverageEntry);
   UpdateResolution();
 }
@@ -95,21 +103,21 @@ void TSettingsDialog::HandleDefaults() {
 // Checks the typed rate against the device; on a refusal shows why, corrects
 // the field and returns false so the dialog stays open.
 bool TSettingsDialog::AcceptRate() {
-  const TAnalyzer& a = Analyzer;
   int32_t rate = ReadFieldNumber(RateEdit);
-  if (!a.Run.StandardRatesOnly && (rate < a.Run.MinRate || rate > a.Run.MaxRate || rate <= 0)) {
-    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrRateRange), static_cast<long>(a.Run.MinRate),
-                                                                static_cast<long>(a.Run.MaxRate))));
-    RateEdit->setText(RateText(a.Run.MaxRate));
+  if (!Rates.StandardRatesOnly && (rate < Rates.MinRate || rate > Rates.MaxRate || rate <= 0)) {
+    ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrRateRange),
+                                                                static_cast<long>(Rates.MinRate),
+                                                                static_cast<long>(Rates.MaxRate))));
+    RateEdit->setText(RateText(Rates.MaxRate));
     return false;
   }
-  if (a.Run.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
-    int text = a.Run.MaxRate == 22050 ? StrRateUpTo22050 : a.Run.MaxRate == 44100 ? StrRateUpTo44100 : StrRateOnly11025;
+  if (Rates.StandardRatesOnly && rate != 11025 && rate != 22050 && rate != 44100) {
+    int text = Rates.MaxRate == 22050 ? StrRateUpTo22050 : Rates.MaxRate == 44100 ? StrRateUpTo44100 : StrRateOnly11025;
     ShowValidationError(this, QString::fromUtf8(LoadResString(text)));
-    RateEdit->setText(RateText(a.Run.MinRate));
+    RateEdit->setText(RateText(Rates.MinRate));
     return false;
   }
-  if (a.Run.IsSB16) {
+  if (Rates.IsSB16) {
     int32_t nearest = TRunControl::NearestSB16Rate(rate);
     if (nearest != rate) {
       ShowMessageBox(this,
@@ -125,7 +133,7 @@ bool TSettingsDialog::AcceptRate() {
 }
 
 void TSettingsDialog::Ok() {
-  if (!Analyzer.Document.DocLoaded && !AcceptRate()) return;
+  if (!DocumentLoaded && !AcceptRate()) return;
   if (int size = CheckedFFTSize()) Edited.FFTSize = static_cast<int16_t>(size);
   if (AverageCombo->currentIndex() >= 0) Edited.AverageBlocks = AverageBlocksOfEntry(AverageCombo->currentIndex());
   accept();

@@ -6,12 +6,23 @@
 // has their three sizes below the written five.
 
 #include <array>
+#include <cstdint>
 
 #include "dialogs/dialog_builder.h"
 
+// The rates the input device takes, as the rate field is checked against them.
+struct TRateLimits {
+  int32_t MinRate = 0;
+  int32_t MaxRate = 0;
+  bool StandardRatesOnly = false;  // 11025, 22050 and 44100 up to MaxRate only
+  bool IsSB16 = false;             // the nearest rate of the SB16's table is used
+};
+
 class TSettingsDialog : public TTemplateDialog {
  public:
-  TSettingsDialog(QWidget* parent, TAnalyzer& analyzer);
+  // With a document loaded the rate is the document's and cannot be edited.
+  TSettingsDialog(QWidget* parent, const TAnalyzerSettings& settings, const TRateLimits& rates, bool documentLoaded,
+                  TSettingsHandover handover);
 
   void SetupWindow() override;
   void UpdateResolution();
@@ -32,6 +43,9 @@ class TSettingsDialog : public TTemplateDialog {
   // The size of the checked radio button, or 0 when none is checked.
   int CheckedFFTSize() const;
   bool AcceptRate();
+
+  const TRateLimits Rates;
+  const bool DocumentLoaded;
 };
 
 // Fills an averaging-depth list ("1" ... "20", "Infinite") and selects `averageBlocks`.

@@ -3,7 +3,8 @@
 
 #include <QAbstractButton>
 
-#include "acquisition/analyzer.h"
+#include <utility>
+
 
 namespace {
 constexpr int WindowIds[4] = {IdSmoothingUniform, IdSmoothingHanning, IdSmoothingHamming, IdSmoothingBlackman};
@@ -12,15 +13,15 @@ constexpr int UniformEntry = 0;
 constexpr int HanningEntry = 1;
 }  // namespace
 
-TSmoothingDialog::TSmoothingDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_SMOOTHING", analyzer) {
+TSmoothingDialog::TSmoothingDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_SMOOTHING", settings, std::move(handover)) {
   for (int i = 0; i < 4; ++i) WindowButtons[i] = Button(WindowIds[i]);
 }
 
 void TSmoothingDialog::SetupWindow() {
   int entry = UniformEntry;
   for (int i = 0; i < 4; ++i)
-    if (Analyzer.Settings.SmoothingWindow == WindowValues[i]) entry = i;
+    if (Settings.SmoothingWindow == WindowValues[i]) entry = i;
   SetChecked(WindowButtons[entry], true);
 }
 
@@ -34,5 +35,5 @@ void TSmoothingDialog::Ok() {
 void TSmoothingDialog::HandleDefaults() {
   for (QAbstractButton* button : WindowButtons) SetChecked(button, false);
   // A logarithmic amplitude scale shows the leakage of the uniform window.
-  SetChecked(WindowButtons[Analyzer.Settings.ScaleType != ScaleLinear ? HanningEntry : UniformEntry], true);
+  SetChecked(WindowButtons[Settings.ScaleType != ScaleLinear ? HanningEntry : UniformEntry], true);
 }

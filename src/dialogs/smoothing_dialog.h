@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Window Selection: the smoothing window applied to every block. OK rebuilds
-// the window table at once, so the choice holds even when the Processing
-// Settings dialog it was opened from is then cancelled.
+// Window Selection: the smoothing window applied to every block. OK hands
+// the choice over at once, so it holds even when the Processing Settings
+// dialog it was opened from is then cancelled.
 
 #include <array>
 
@@ -10,7 +10,7 @@
 
 class TSmoothingDialog : public TTemplateDialog {
  public:
-  TSmoothingDialog(QWidget* parent, TAnalyzer& analyzer);
+  TSmoothingDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

@@ -3,8 +3,9 @@
 
 #include <QComboBox>
 #include <iterator>
+#include <utility>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/run_control.h"
 #include "resources/string_table.h"
 
 const int16_t TSpeedDialog::Choices[] = {1, 2, 5, 10, 20, 50, 100, BlocksAsFastAsPossible};
@@ -17,12 +18,12 @@ QString ChoiceText(int16_t blocks) {
 
 }  // namespace
 
-TSpeedDialog::TSpeedDialog(QWidget* parent, TAnalyzer& analyzer)
-    : TTemplateDialog(parent, "DIALOG_SPEED", analyzer), SpeedList(Combo(IdSpeedList)) {}
+TSpeedDialog::TSpeedDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover)
+    : TTemplateDialog(parent, "DIALOG_SPEED", settings, std::move(handover)), SpeedList(Combo(IdSpeedList)) {}
 
 void TSpeedDialog::SetupWindow() {
   SpeedList->clear();
-  const int16_t current = Analyzer.Settings.BlocksPerTick;
+  const int16_t current = Settings.BlocksPerTick;
   bool listed = false;
   for (int16_t blocks : Choices) {
     // A count set by hand in the settings file keeps its place in the order.

@@ -7,7 +7,7 @@
 
 class TSpeedDialog : public TTemplateDialog {
  public:
-  TSpeedDialog(QWidget* parent, TAnalyzer& analyzer);
+  TSpeedDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

@@ -7,7 +7,7 @@
 
 class TTriggerDialog : public TTemplateDialog {
  public:
-  TTriggerDialog(QWidget* parent, TAnalyzer& analyzer);
+  TTriggerDialog(QWidget* parent, const TAnalyzerSettings& settings, TSettingsHandover handover);
 
   void SetupWindow() override;
 

@@ -25,8 +25,9 @@ constexpr TFileType FileTypes[] = {
 
 }  // namespace
 
-TExportDialog::TExportDialog(QWidget* parent, TAnalyzer& analyzer, QSize viewSize, const QString& suggestedFile)
-    : TTemplateDialog(parent, "DIALOG_EXPORT", analyzer),
+TExportDialog::TExportDialog(QWidget* parent, const TAnalyzerSettings& settings, QSize viewSize,
+                             const QString& suggestedFile)
+    : TTemplateDialog(parent, "DIALOG_EXPORT", settings),
       FileName(suggestedFile),
       PictureSize(viewSize),
       FileField(Edit(IdExportFile)),

@@ -10,7 +10,7 @@
 
 class TExportDialog : public TTemplateDialog {
  public:
-  TExportDialog(QWidget* parent, TAnalyzer& analyzer, QSize viewSize, const QString& suggestedFile);
+  TExportDialog(QWidget* parent, const TAnalyzerSettings& settings, QSize viewSize, const QString& suggestedFile);
 
   void SetupWindow() override;
 

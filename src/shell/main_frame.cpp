@@ -424,7 +424,7 @@ void TMainFrame::CMPrintCommand(int command) {
 void TMainFrame::CMExport(int) {
   TPlotBase* view = ActiveView();
   if (!view) return;
-  TExportDialog dialog(this, Analyzer, view->size(), LastExportFile);
+  TExportDialog dialog(this, Analyzer.Settings, view->size(), LastExportFile);
   if (dialog.Execute() != 1) return;
   LastExportFile = dialog.FileName;
   QString error;
@@ -902,7 +902,7 @@ void TMainFrame::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 bool TMainFrame::GetOpenFileName(std::string& path) { return Prompts->GetOpenFileName(this, path); }
 bool TMainFrame::GetSaveFileName(std::string& path) { return Prompts->GetSaveFileName(this, path); }
-int TMainFrame::ChooseChannel(int channels) { return Prompts->ChooseChannel(this, Analyzer, channels); }
+int TMainFrame::ChooseChannel(int channels) { return Prompts->ChooseChannel(this, Analyzer.Settings, channels); }
 
 // ---------------------------------------------------------------------------
 // Window events

@@ -76,8 +76,8 @@ bool TUserPrompts::GetSaveFileName(QWidget* owner, std::string& path) {
   return RunFileDialog(owner, path, StrSaveFileTitle, QFileDialog::AcceptSave);
 }
 
-int TUserPrompts::ChooseChannel(QWidget* owner, TAnalyzer& analyzer, int channels) {
-  TChannelDialog dialog(owner, analyzer, channels);
+int TUserPrompts::ChooseChannel(QWidget* owner, const TAnalyzerSettings& settings, int channels) {
+  TChannelDialog dialog(owner, settings, channels);
   return dialog.Execute() ? dialog.Choice : -1;
 }
 

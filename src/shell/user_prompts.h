@@ -9,7 +9,7 @@
 #include <QFileDialog>
 
 class QWidget;
-class TAnalyzer;
+struct TAnalyzerSettings;
 
 class TUserPrompts {
  public:
@@ -20,7 +20,7 @@ class TUserPrompts {
   virtual bool GetOpenFileName(QWidget* owner, std::string& path);
   virtual bool GetSaveFileName(QWidget* owner, std::string& path);
   // Of a file with `channels` channels: 0 the mix, 1..channels one of them, -1 cancelled.
-  virtual int ChooseChannel(QWidget* owner, TAnalyzer& analyzer, int channels);
+  virtual int ChooseChannel(QWidget* owner, const TAnalyzerSettings& settings, int channels);
 };
 
 // The Qt dialogs, shared by every frame that gets no prompts of its own.

@@ -28,7 +28,7 @@ class ChannelDialogTest : public TDialogTest {
 
 TEST_F(ChannelDialogTest, OffersTheMixAndEveryChannelAndKeepsTheChoice) {
   {
-    TChannelDialog dialog(nullptr, Analyzer, 3);
+    TChannelDialog dialog(nullptr, Analyzer.Settings, 3);
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), "Choose Channel");
     EXPECT_EQ(dialog.Label(IdChannelPrompt)->text(), "The file has 3 channels. Analyse:");
@@ -49,7 +49,7 @@ TEST_F(ChannelDialogTest, OffersTheMixAndEveryChannelAndKeepsTheChoice) {
     int Offered;
   };
   for (const TCase& c : {TCase{4, 2}, TCase{2, 2}}) {
-    TChannelDialog dialog(nullptr, Analyzer, c.Channels);
+    TChannelDialog dialog(nullptr, Analyzer.Settings, c.Channels);
     Open(dialog);
     EXPECT_EQ(dialog.Combo(IdChannelList)->currentIndex(), c.Offered) << c.Channels;
     dialog.close();
@@ -68,16 +68,16 @@ TEST_F(ChannelDialogTest, CancelLoadsNothingAndKeepsTheStoredChoice) {
     dialog->Combo(IdChannelList)->setCurrentIndex(2);
     Click(dialog->Button(IdCancel));
   });
-  EXPECT_EQ(StandardPrompts().ChooseChannel(nullptr, Analyzer, 2), -1);
+  EXPECT_EQ(StandardPrompts().ChooseChannel(nullptr, Analyzer.Settings, 2), -1);
   EXPECT_EQ(ReadProfileString("Files", "Channel", "", 16), "1");
 
   WhenModal([](QWidget* modal) { Click(static_cast<TChannelDialog*>(modal)->Button(IdOk)); });
-  EXPECT_EQ(StandardPrompts().ChooseChannel(nullptr, Analyzer, 2), 1);
+  EXPECT_EQ(StandardPrompts().ChooseChannel(nullptr, Analyzer.Settings, 2), 1);
 }
 
 TEST_F(ChannelDialogTest, HelpOpensTheSoundFilesSection) {
   SetHelpTopicFunction(&ShowHelpTopic);
-  TChannelDialog dialog(nullptr, Analyzer, 2);
+  TChannelDialog dialog(nullptr, Analyzer.Settings, 2);
   Open(dialog);
   Click(dialog.Button(IdHelp));
   auto* help = dialog.findChild<QWidget*>("HelpWindow");

@@ -21,9 +21,12 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
+#include "dialogs/device_dialog.h"
+#include "dialogs/input_devices.h"
+#include "dialogs/message_box.h"
+#include "dialogs/options_commands.h"
 #include "platform/sim_sound.h"
 #include "resources/string_table.h"
-#include "dialogs/message_box.h"
 #include "support/recording_shell.h"
 
 inline std::string Text(int id) { return LoadResString(id); }
@@ -71,6 +74,12 @@ class TDialogTest : public ::testing::Test {
       drive(modal);
     });
   }
+
+  // What the Options commands give a dialog, from the analyzer under test.
+  TSettingsHandover Handover() { return SettingsHandover(Analyzer); }
+  TRateLimits Rates() const { return RateLimits(Analyzer); }
+  bool DocumentLoaded() const { return Analyzer.Document.DocLoaded != 0; }
+  TInputDeviceList Devices() { return ListInputDevices(Sound, TDeviceDialog::MaxListedDevices); }
 
   std::string LastBoxText() const { return Boxes.empty() ? std::string() : Boxes.back().Text; }
 

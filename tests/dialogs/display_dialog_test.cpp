@@ -29,7 +29,7 @@ TEST_F(DisplayDialogTest, ShowsTheOptionsAndOkWritesThem) {
   Options.PeakHold = 1;
   Options.BandLowHz = 100;
   Options.BandHighHz = 2000;
-  TDisplayDialog dialog(nullptr, Analyzer);
+  TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Display Options");
   EXPECT_TRUE(dialog.PeakHoldCheck->isChecked());
@@ -64,7 +64,7 @@ TEST_F(DisplayDialogTest, ABandWithoutWidthIsTheWholeBand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Low) + " to " + c.High);
-    TDisplayDialog dialog(nullptr, Analyzer);
+    TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Type(dialog.BandLowField, c.Low);
     Type(dialog.BandHighField, c.High);
@@ -82,7 +82,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
   Options.BandHighHz = 20;
   const TDisplayOptions before = Options;
   {
-    TDisplayDialog dialog(nullptr, Analyzer);
+    TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(Checks(dialog)[i]->isChecked()) << i;
@@ -91,7 +91,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
     EXPECT_EQ(Options.LogFrequency, before.LogFrequency);
     EXPECT_EQ(Options.BandHighHz, before.BandHighHz);
   }
-  TDisplayDialog dialog(nullptr, Analyzer);
+  TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   Click(dialog.Button(IdDefaults));
   Click(dialog.Button(IdOk));
@@ -101,7 +101,7 @@ TEST_F(DisplayDialogTest, CancelKeepsAndDefaultsTurnEverythingOff) {
 
 TEST_F(DisplayDialogTest, HelpOpensAtItsOwnSection) {
   SetHelpTopicFunction(&ShowHelpTopic);
-  TDisplayDialog dialog(nullptr, Analyzer);
+  TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   Click(dialog.Button(IdHelp));
   auto* help = dialog.findChild<QWidget*>("HelpWindow");

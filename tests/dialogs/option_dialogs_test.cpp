@@ -37,7 +37,7 @@ TEST_F(ScalingDialogTest, SetupAndTheRadioButtonsEnableTheirControls) {
   Analyzer.Settings.ScaleType = ScaleLinear;
   Analyzer.Settings.GainDB = 12;
   Analyzer.Settings.PlotRangeDB = 40;
-  TScalingDialog dialog(nullptr, Analyzer);
+  TScalingDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   EXPECT_TRUE(dialog.AutoButton->isChecked());
   EXPECT_TRUE(dialog.LinearButton->isChecked());
@@ -81,7 +81,7 @@ TEST_F(ScalingDialogTest, LimitsFollowTheSampleSize) {
     Analyzer.Settings.GainDB = 3;
     Analyzer.Settings.PlotRangeDB = static_cast<int16_t>(c.Bits == 8 ? 30 : 60);
     const int16_t rangeBefore = Analyzer.Settings.PlotRangeDB;
-    TScalingDialog dialog(nullptr, Analyzer);
+    TScalingDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Type(dialog.GainField, c.Gain);
     Type(dialog.RangeField, c.Range);
@@ -114,7 +114,7 @@ TEST_F(ScalingDialogTest, GainIsCheckedEvenWhenAutoAndEarlyStepsStayAfterCancel)
   Analyzer.Settings.AutoScale = 0;
   Analyzer.Settings.ScaleType = ScaleLinear;
   Analyzer.Settings.GainDB = 10;
-  TScalingDialog dialog(nullptr, Analyzer);
+  TScalingDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   Type(dialog.GainField, "200");
   Click(dialog.AutoButton);
@@ -142,7 +142,7 @@ TEST_F(ScalingDialogTest, DefaultsDependOnTheSampleSizeAndKeepTheRange) {
     Analyzer.Settings.AutoScale = 1;
     Analyzer.Settings.ScaleType = bits == 8 ? ScaleLogarithmic : ScaleLinear;
     Analyzer.Settings.PlotRangeDB = 42;
-    TScalingDialog dialog(nullptr, Analyzer);
+    TScalingDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     EXPECT_TRUE(dialog.ManualButton->isChecked());
@@ -164,7 +164,7 @@ TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
   Analyzer.Settings.MarkerFreq[0] = 440;
   Analyzer.Settings.MarkerFreq[1] = 880;
   Analyzer.Settings.MarkerFreq[2] = 1760;
-  TMarkersDialog dialog(nullptr, Analyzer);
+  TMarkersDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   EXPECT_TRUE(dialog.MarkerChecks[0]->isChecked());
   EXPECT_FALSE(dialog.MarkerChecks[1]->isChecked());
@@ -193,7 +193,7 @@ TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
   EXPECT_EQ(Analyzer.Settings.MarkerFreq[1], 30000);
   EXPECT_EQ(Analyzer.Settings.MarkerFreq[2], 32767);
 
-  TMarkersDialog again(nullptr, Analyzer);
+  TMarkersDialog again(nullptr, Analyzer.Settings, Handover());
   Open(again);
   Type(again.MarkerFields[1], "-20");
   Click(again.Button(IdDefaults));
@@ -209,7 +209,7 @@ TEST_F(TDialogTest, MarkersSetupChecksOkAndDefaults) {
   EXPECT_EQ(Analyzer.Settings.MarkerEnable[0], 0);
   EXPECT_EQ(Analyzer.Settings.MarkerFreq[1], 30000);
 
-  TMarkersDialog negative(nullptr, Analyzer);
+  TMarkersDialog negative(nullptr, Analyzer.Settings, Handover());
   Open(negative);
   Type(negative.MarkerFields[1], "-20");
   Click(negative.Button(IdOk));
@@ -232,7 +232,7 @@ TEST_F(TriggerDialogTest, ThresholdLimitsAreHalfTheFullScale) {
     Analyzer.Settings.TriggerEnable = 0;
     Analyzer.Settings.TriggerAutoReset = 0;
     Analyzer.Settings.TriggerThreshold = 5;
-    TTriggerDialog dialog(nullptr, Analyzer);
+    TTriggerDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.EnableCheck);
     Type(dialog.ThresholdField, c.Typed);
@@ -256,7 +256,7 @@ TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
   Analyzer.Settings.TriggerEnable = 1;
   Analyzer.Settings.TriggerAutoReset = 0;
   Analyzer.Settings.TriggerThreshold = -40;
-  TTriggerDialog dialog(nullptr, Analyzer);
+  TTriggerDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   EXPECT_TRUE(dialog.EnableCheck->isChecked());
   EXPECT_FALSE(dialog.ReArmCheck->isChecked());
@@ -277,7 +277,7 @@ TEST_F(TriggerDialogTest, SetupDefaultsAndTheWideSpin) {
   EXPECT_EQ(Analyzer.Settings.TriggerThreshold, -40);
 
   UseSampleSize(16);
-  TTriggerDialog wide(nullptr, Analyzer);
+  TTriggerDialog wide(nullptr, Analyzer.Settings, Handover());
   Open(wide);
   Click(wide.Button(IdDefaults));
   EXPECT_EQ(wide.ThresholdField->text(), "20000");
@@ -311,6 +311,7 @@ class DeviceDialogTest : public TDialogTest {
  protected:
   TListedSound Listed;
   TAnalyzer Device{Shell, Listed};
+  TInputDeviceList ListedDevices() { return ListInputDevices(Listed, TDeviceDialog::MaxListedDevices); }
   QStringList Names(const TDeviceDialog& dialog) const {
     QStringList names;
     for (int i = 0; i < dialog.DeviceCombo->count(); ++i) names << dialog.DeviceCombo->itemText(i);
@@ -322,7 +323,7 @@ TEST_F(DeviceDialogTest, ListsTheDevicesAndFollowsTheirPrecision) {
   Listed.Devices = {{"Board A", true}, {"Old Board", false}, {"Board C", true}};
   Device.Settings.DeviceID = 1;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   EXPECT_EQ(Names(dialog), QStringList({"Board A", "Old Board", "Board C"}));
   EXPECT_EQ(dialog.DeviceCombo->currentIndex(), 1);
@@ -350,7 +351,7 @@ TEST_F(DeviceDialogTest, CancelWritesNothing) {
   Listed.Devices = {{"Board A", true}, {"Board B", true}};
   Device.Settings.DeviceID = 1;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   EXPECT_TRUE(dialog.Bits16Button->isChecked());
   dialog.DeviceCombo->setCurrentIndex(0);
@@ -367,7 +368,7 @@ TEST_F(DeviceDialogTest, ACutNameShowsWholeInItsTooltip) {
   Listed.Devices = {{"Monitor of Built-in Audio Digital Stereo (HDMI)", true},
                     {"Monitor of Built-in Audio Digital Stereo (HDMI 2)", true},
                     {"Short Board", true}};
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
@@ -380,13 +381,13 @@ TEST_F(DeviceDialogTest, ACutNameShowsWholeInItsTooltip) {
 TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
   for (int i = 0; i < 10; ++i) Listed.Devices.push_back({"Board " + std::to_string(i), true});
   {
-    TDeviceDialog dialog(nullptr, Device);
+    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->count(), 8);
   }
   Listed.Devices[3].CapsFail = true;
   Device.Settings.DeviceID = 5;  // beyond the shortened list: nothing selected, OK keeps it
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   EXPECT_EQ(dialog.DeviceCombo->count(), 3);
   EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1);
@@ -397,7 +398,7 @@ TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
 TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
   Device.Settings.DeviceID = 2;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, Text(49));
@@ -413,14 +414,14 @@ TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
 TEST_F(DeviceDialogTest, OneDeviceIsDeviceZero) {
   Listed.Devices = {{"Only Board", true}};
   Device.Settings.DeviceID = 3;
-  TDeviceDialog dialog(nullptr, Device);
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(dialog);
   EXPECT_EQ(Device.Settings.DeviceID, 0);
   EXPECT_EQ(dialog.DeviceCombo->currentText(), "Only Board");
 }
 
 TEST_F(TDialogTest, DeviceListShowsTheSimulatedGenerator) {
-  TDeviceDialog dialog(nullptr, Analyzer);
+  TDeviceDialog dialog(nullptr, Analyzer.Settings, Devices(), Handover());
   Open(dialog);
   ASSERT_GE(dialog.DeviceCombo->count(), 1);
   EXPECT_EQ(dialog.DeviceCombo->itemText(0), "Signal Generator");
@@ -430,28 +431,27 @@ TEST_F(TDialogTest, DeviceListShowsTheSimulatedGenerator) {
 
 namespace {
 
-template <class Dialog>
-bool HelpOpensFrom(TAnalyzer& analyzer) {
+bool HelpOpensFrom(std::unique_ptr<TTemplateDialog> dialog) {
   SetHelpTopicFunction(&ShowHelpTopic);  // as the shell does when it starts
-  Dialog dialog(nullptr, analyzer);
-  dialog.SetupWindow();
-  dialog.show();
-  QTest::mouseClick(dialog.Button(IdHelp), Qt::LeftButton);
-  auto* help = dialog.template findChild<QWidget*>("HelpWindow");
+  dialog->SetupWindow();
+  dialog->show();
+  QTest::mouseClick(dialog->Button(IdHelp), Qt::LeftButton);
+  auto* help = dialog->findChild<QWidget*>("HelpWindow");
   const bool shown = help && help->isVisible() && help->isWindow();
-  dialog.close();
+  dialog->close();
   return shown;
 }
 
 TEST_F(TDialogTest, EveryHelpButtonOpensTheHelpWindowOverItsDialog) {
-  EXPECT_TRUE(HelpOpensFrom<TSettingsDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TSmoothingDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TOverlapDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TScalingDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TMarkersDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TTriggerDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TDeviceDialog>(Analyzer));
-  EXPECT_TRUE(HelpOpensFrom<TSpeedDialog>(Analyzer));
+  const TAnalyzerSettings& s = Analyzer.Settings;
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSettingsDialog>(nullptr, s, RateLimits(Analyzer), false, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSmoothingDialog>(nullptr, s, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TOverlapDialog>(nullptr, s, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TScalingDialog>(nullptr, s, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TMarkersDialog>(nullptr, s, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TTriggerDialog>(nullptr, s, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TDeviceDialog>(nullptr, s, Devices(), Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSpeedDialog>(nullptr, s, Handover())));
 }
 
 TEST_F(TDialogTest, SpeedListsTheCountsAndKeepsAHandSetOne) {
@@ -468,7 +468,7 @@ TEST_F(TDialogTest, SpeedListsTheCountsAndKeepsAHandSetOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Stored);
     Analyzer.Settings.BlocksPerTick = c.Stored;
-    TSpeedDialog dialog(nullptr, Analyzer);
+    TSpeedDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), "Post Process Speed");
     std::vector<std::string> entries;
@@ -481,21 +481,21 @@ TEST_F(TDialogTest, SpeedListsTheCountsAndKeepsAHandSetOne) {
 TEST_F(TDialogTest, SpeedOkWritesDefaultsChooseOneCancelKeeps) {
   Analyzer.Settings.BlocksPerTick = 1;
   {
-    TSpeedDialog dialog(nullptr, Analyzer);
+    TSpeedDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     dialog.SpeedList->setCurrentIndex(dialog.SpeedList->count() - 1);
     Click(dialog.Button(IdOk));
     EXPECT_EQ(Analyzer.Settings.BlocksPerTick, BlocksAsFastAsPossible);
   }
   {
-    TSpeedDialog dialog(nullptr, Analyzer);
+    TSpeedDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     EXPECT_EQ(dialog.SpeedList->currentText(), "1");
     Click(dialog.Button(IdCancel));
     EXPECT_EQ(Analyzer.Settings.BlocksPerTick, BlocksAsFastAsPossible) << "Cancel writes nothing";
   }
-  TSpeedDialog dialog(nullptr, Analyzer);
+  TSpeedDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   dialog.SpeedList->setCurrentIndex(dialog.SpeedList->findText("20"));
   Click(dialog.Button(IdOk));
@@ -507,7 +507,7 @@ TEST_F(TDialogTest, SpeedOkWritesDefaultsChooseOneCancelKeeps) {
 TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
   Analyzer.Settings.BlocksPerTick = 1;
   {
-    TSpeedDialog dialog(nullptr, Analyzer);
+    TSpeedDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     dialog.SpeedList->setFocus();
     dialog.SpeedList->setCurrentIndex(dialog.SpeedList->findText("20"));
@@ -516,7 +516,7 @@ TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
     EXPECT_EQ(Analyzer.Settings.BlocksPerTick, 20);
   }
   {
-    TAnalysisOptionsDialog dialog(nullptr, Analyzer);
+    TAnalysisOptionsDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     dialog.PrecisePeakCheck->setFocus();
     dialog.PrecisePeakCheck->setChecked(true);
@@ -526,7 +526,7 @@ TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
   }
   {
     const TDisplayOptions& options = Analyzer.Settings.Display;
-    TDisplayDialog dialog(nullptr, Analyzer);
+    TDisplayDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     dialog.BandHighField->setFocus();
     Type(dialog.BandHighField, "3000");
@@ -536,7 +536,7 @@ TEST_F(TDialogTest, EnterIsOkInOurDialogsAndCancelInTheOthers) {
   }
   {
     const int32_t threshold = Analyzer.Settings.TriggerThreshold;
-    TTriggerDialog dialog(nullptr, Analyzer);
+    TTriggerDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     dialog.ThresholdField->setFocus();
     Type(dialog.ThresholdField, "7");
@@ -614,7 +614,7 @@ TEST_F(DeviceDialogTest, TheChosenDeviceIsSavedWithItsKind) {
     TScratchDir dir;
     Device.Settings.InputKind = c.SavedKind;
     Device.Settings.DeviceID = c.SavedDevice;
-    TDeviceDialog dialog(nullptr, Device);
+    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->currentIndex(), c.SavedDevice);
     Choose(dialog.DeviceCombo, c.Chosen);
@@ -640,14 +640,16 @@ TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
   a.Settings.DeviceID = 1;
   TScratchDir dir;
   {
-    TDeviceDialog dialog(nullptr, a);
+    TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
+                       SettingsHandover(a));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1) << "the saved server input is not the generator";
     Click(dialog.Button(IdOk));
     EXPECT_EQ(SavedKey(a, dir, "Device", "DeviceID"), "1");
     EXPECT_EQ(SavedKey(a, dir, "Input", "Kind"), "1");
   }
-  TDeviceDialog dialog(nullptr, a);
+  TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
+                       SettingsHandover(a));
   Open(dialog);
   Choose(dialog.DeviceCombo, 0);
   ASSERT_EQ(dialog.DeviceCombo->currentText(), "Signal Generator");
@@ -666,7 +668,7 @@ TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
 // listed, and a line under the controls says why.
 TEST_F(DeviceDialogTest, SaysWhenNoSoundServerAnswers) {
   Listed.Devices = {{"Board A", true}};
-  TDeviceDialog answering(nullptr, Device);
+  TDeviceDialog answering(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
   Open(answering);
   EXPECT_EQ(answering.ServerNote, nullptr);
 
@@ -674,7 +676,8 @@ TEST_F(DeviceDialogTest, SaysWhenNoSoundServerAnswers) {
   setenv("PULSE_SERVER", "unix:/nonexistent/velkor-no-server", 1);
   TPulseSoundSystem nowhere(CreateSignalGeneratorSystem({}));
   TAnalyzer a(Shell, nowhere);
-  TDeviceDialog dialog(nullptr, a);
+  TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
+                       SettingsHandover(a));
   Open(dialog);
   EXPECT_EQ(Names(dialog), QStringList({"Signal Generator"}));
   ASSERT_NE(dialog.ServerNote, nullptr);

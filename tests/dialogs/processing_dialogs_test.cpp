@@ -24,7 +24,7 @@ class SettingsDialogTest : public TDialogTest {
 TEST_F(SettingsDialogTest, SetupShowsTheStateAndTheResolution) {
   Analyzer.Settings.FFTSize = 1024;
   Analyzer.Settings.AverageBlocks = 1000;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   EXPECT_TRUE(dialog.Button(IdSettingsSize1024)->isChecked());
   EXPECT_EQ(dialog.RateEdit->text(), "11025");
@@ -47,7 +47,7 @@ TEST_F(SettingsDialogTest, SetupShowsTheStateAndTheResolution) {
 TEST_F(SettingsDialogTest, UnknownSizeChecks512AndSmallAverageSelectsItsEntry) {
   Analyzer.Settings.FFTSize = 300;
   Analyzer.Settings.AverageBlocks = 5;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
   EXPECT_EQ(dialog.AverageCombo->currentIndex(), 4);
@@ -88,7 +88,7 @@ TEST_F(SettingsDialogTest, RateValidationTable) {
     Analyzer.Run.IsSB16 = c.SB16;
     Analyzer.Run.MinRate = c.MinRate;
     Analyzer.Run.MaxRate = c.MaxRate;
-    TSettingsDialog dialog(nullptr, Analyzer);
+    TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
     Open(dialog);
     const bool closed = OkWithRate(dialog, c.Typed);
     EXPECT_EQ(closed, c.Message == 0);
@@ -122,7 +122,7 @@ TEST_F(SettingsDialogTest, CorrectedFieldIsAcceptedByTheSecondOk) {
   Analyzer.Run.MinRate = 5000;
   Analyzer.Run.MaxRate = 45000;
   Analyzer.Settings.FFTSize = 512;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   Click(dialog.Button(IdSettingsSize1024));
   EXPECT_FALSE(OkWithRate(dialog, "11113"));
@@ -138,7 +138,7 @@ TEST_F(SettingsDialogTest, CancelAfterTheSB16BoxKeepsTheRate) {
   Analyzer.Run.IsSB16 = 1;
   Analyzer.Run.MinRate = 5000;
   Analyzer.Run.MaxRate = 45000;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   EXPECT_FALSE(OkWithRate(dialog, "11113"));
   Click(dialog.Button(IdCancel));
@@ -150,7 +150,7 @@ TEST_F(SettingsDialogTest, LoadedDocumentFixesTheRateButNotSizeOrAveraging) {
   Analyzer.Document.DocLoaded = 1;
   Analyzer.Settings.SamplingRate = 8000;
   Analyzer.Run.MinRate = Analyzer.Run.MaxRate = 11025;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   EXPECT_FALSE(dialog.RateEdit->isEnabled());
   EXPECT_FALSE(dialog.RateSpin->isEnabled());
@@ -176,7 +176,7 @@ TEST_F(SettingsDialogTest, LargerSizesOnlyWhenOffered) {
     SCOPED_TRACE(offered);
     Analyzer.Settings.LargeTransforms = offered;
     Analyzer.Settings.FFTSize = 2048;
-    TSettingsDialog dialog(nullptr, Analyzer);
+    TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
     Open(dialog);
     EXPECT_EQ(dialog.objectName(), offered ? "DIALOG_SETTINGS_LARGE" : "DIALOG_SETTINGS");
     const int ids[] = {IdFFTSize4096, IdFFTSize8192, IdFFTSize16384};
@@ -196,7 +196,7 @@ TEST_F(SettingsDialogTest, LargerSizesOnlyWhenOffered) {
     Click(dialog.Button(IdOk));
     EXPECT_EQ(Analyzer.Settings.FFTSize, 8192);
     // Reopened, the dialog shows the larger size it took.
-    TSettingsDialog again(nullptr, Analyzer);
+    TSettingsDialog again(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
     Open(again);
     EXPECT_TRUE(again.Button(IdFFTSize8192)->isChecked());
   }
@@ -206,7 +206,7 @@ TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
   Analyzer.Settings.FFTSize = 2048;
   Analyzer.Settings.SamplingRate = 22050;
   Analyzer.Settings.AverageBlocks = 1000;
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   Click(dialog.Button(IdDefaults));
   EXPECT_TRUE(dialog.Button(IdSettingsSize512)->isChecked());
@@ -221,7 +221,7 @@ TEST_F(SettingsDialogTest, DefaultsFillTheControlsOnlyAndCancelWritesNothing) {
 }
 
 TEST_F(SettingsDialogTest, EnterCancels) {
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   dialog.RateEdit->setFocus();
   Type(dialog.RateEdit, "8000");
@@ -232,7 +232,7 @@ TEST_F(SettingsDialogTest, EnterCancels) {
 }
 
 TEST_F(SettingsDialogTest, InfiniteAveragingIsStoredAs1000) {
-  TSettingsDialog dialog(nullptr, Analyzer);
+  TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
   Open(dialog);
   dialog.AverageCombo->setCurrentIndex(20);
   Click(dialog.Button(IdOk));
@@ -246,7 +246,7 @@ TEST_F(SettingsDialogTest, SmoothingChoiceHoldsWhenSettingsIsCancelledOrAccepted
     SCOPED_TRACE(closeWith);
     Analyzer.Settings.SmoothingWindow = 0;
     Analyzer.Settings.FFTSize = 512;
-    TSettingsDialog dialog(nullptr, Analyzer);
+    TSettingsDialog dialog(nullptr, Analyzer.Settings, Rates(), DocumentLoaded(), Handover());
     Open(dialog);
     bool sawSmoothing = false;
     WhenModal([&](QWidget* modal) {
@@ -275,7 +275,7 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
                {4, IdSmoothingBlackman}, {9, IdSmoothingUniform}, {-1, IdSmoothingUniform}};
   for (auto c : setup) {
     Analyzer.Settings.SmoothingWindow = c.Window;
-    TSmoothingDialog dialog(nullptr, Analyzer);
+    TSmoothingDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     EXPECT_TRUE(dialog.Button(c.CheckedId)->isChecked()) << c.Window;
   }
@@ -283,7 +283,7 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
   const int ids[] = {IdSmoothingUniform, IdSmoothingHanning, IdSmoothingHamming, IdSmoothingBlackman};
   const int16_t values[] = {0, 2, 3, 4};
   for (int i = 0; i < 4; ++i) {
-    TSmoothingDialog dialog(nullptr, Analyzer);
+    TSmoothingDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.Button(ids[i]));
     Click(dialog.Button(IdOk));
@@ -293,7 +293,7 @@ TEST_F(TDialogTest, SmoothingSetupOkAndDefaults) {
   for (int16_t scale : {ScaleLinear, ScaleLogarithmic}) {
     Analyzer.Settings.ScaleType = scale;
     Analyzer.Settings.SmoothingWindow = 4;
-    TSmoothingDialog dialog(nullptr, Analyzer);
+    TSmoothingDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Click(dialog.Button(IdDefaults));
     EXPECT_TRUE(dialog.Button(scale == ScaleLinear ? IdSmoothingUniform : IdSmoothingHanning)->isChecked());
@@ -308,7 +308,7 @@ class OverlapDialogTest : public TDialogTest {};
 TEST_F(OverlapDialogTest, TimeResolutionFollowsTheField) {
   Analyzer.Settings.OverlapPercent = 50;
   Analyzer.Settings.FFTSize = 1024;
-  TOverlapDialog dialog(nullptr, Analyzer);
+  TOverlapDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   EXPECT_EQ(dialog.OverlapEdit->text(), "50");
   EXPECT_EQ(dialog.TimeText->text(), "46.44 milliseconds");
@@ -330,7 +330,7 @@ TEST_F(OverlapDialogTest, OkTable) {
     SCOPED_TRACE(c.Typed);
     Boxes.clear();
     Analyzer.Settings.OverlapPercent = 25;
-    TOverlapDialog dialog(nullptr, Analyzer);
+    TOverlapDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     Type(dialog.OverlapEdit, c.Typed);
     Click(dialog.Button(IdOk));
@@ -349,7 +349,7 @@ TEST_F(OverlapDialogTest, OutsidePostProcessTheFieldIsDisabledAndOkChangesNothin
   for (int16_t mode : {ModeRealTime, ModeRecorder}) {
     Analyzer.Settings.OpMode = mode;
     Analyzer.Settings.OverlapPercent = 25;
-    TOverlapDialog dialog(nullptr, Analyzer);
+    TOverlapDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     EXPECT_FALSE(dialog.OverlapEdit->isEnabled());
     EXPECT_FALSE(dialog.OverlapSpin->isEnabled());
@@ -371,7 +371,7 @@ TEST_F(OverlapDialogTest, GaplessRealTimeTakesTheOverlap) {
     SCOPED_TRACE(mode);
     Analyzer.Settings.OpMode = mode;
     Analyzer.Settings.OverlapPercent = 25;
-    TOverlapDialog dialog(nullptr, Analyzer);
+    TOverlapDialog dialog(nullptr, Analyzer.Settings, Handover());
     Open(dialog);
     EXPECT_EQ(dialog.OverlapEdit->isEnabled(), mode == ModeRealTime);
     Type(dialog.OverlapEdit, "60");
@@ -382,7 +382,7 @@ TEST_F(OverlapDialogTest, GaplessRealTimeTakesTheOverlap) {
 
 TEST_F(OverlapDialogTest, DefaultsAndCancel) {
   Analyzer.Settings.OverlapPercent = 10;
-  TOverlapDialog dialog(nullptr, Analyzer);
+  TOverlapDialog dialog(nullptr, Analyzer.Settings, Handover());
   Open(dialog);
   Click(dialog.Button(IdDefaults));
   EXPECT_EQ(dialog.OverlapEdit->text(), "50");

@@ -39,9 +39,13 @@ TEST_F(RadioKeysTest, TabLandsOnTheCheckedButtonAndArrowsMoveAndCheck) {
   Analyzer.Settings.AutoScale = 1;
   Analyzer.Settings.ScaleType = 1;
   const TCase cases[] = {
-      {"processing settings", [](TAnalyzer& a) -> TTemplateDialog* { return new TSettingsDialog(nullptr, a); },
+      {"processing settings",
+       [](TAnalyzer& a) -> TTemplateDialog* {
+         return new TSettingsDialog(nullptr, a.Settings, RateLimits(a), false, SettingsHandover(a));
+       },
        {IdSettingsSize512}, IdSettingsSize512, IdSettingsSize1024, IdSettingsSize512},
-      {"scaling", [](TAnalyzer& a) -> TTemplateDialog* { return new TScalingDialog(nullptr, a); },
+      {"scaling",
+       [](TAnalyzer& a) -> TTemplateDialog* { return new TScalingDialog(nullptr, a.Settings, SettingsHandover(a)); },
        {IdScalingLog, IdScalingAuto}, IdScalingAuto, IdScalingManual, IdScalingAuto},
   };
   for (const TCase& c : cases) {

@@ -46,7 +46,7 @@ class TScriptedPrompts : public TUserPrompts {
   }
   bool GetOpenFileName(QWidget*, std::string& path) override { return Next(OpenAnswers, path); }
   bool GetSaveFileName(QWidget*, std::string& path) override { return Next(SaveAnswers, path); }
-  int ChooseChannel(QWidget*, TAnalyzer&, int channels) override {
+  int ChooseChannel(QWidget*, const TAnalyzerSettings&, int channels) override {
     ChannelQuestions.push_back(channels);
     return 0;
   }

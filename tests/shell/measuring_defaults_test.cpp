@@ -10,6 +10,7 @@
 
 #include "frame_fixture.h"
 #include "resources/ids.h"
+#include "dialogs/options_commands.h"
 #include "dialogs/trigger_dialog.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(MeasuringDefaultsTest, EnterIsOkInEveryDialogWithTheSwitchOn) {
     TMainFrame& frame = StartFrame();
     if (on) frame.Command(CM_MEASURINGDEFAULTS);
     const int32_t before = frame.Analyzer.Settings.TriggerThreshold;
-    TTriggerDialog dialog(&frame, frame.Analyzer);
+    TTriggerDialog dialog(&frame, frame.Analyzer.Settings, SettingsHandover(frame.Analyzer));
     QTimer::singleShot(0, &dialog, [&dialog] {
       dialog.ThresholdField->setFocus();
       dialog.ThresholdField->selectAll();

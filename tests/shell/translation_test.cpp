@@ -41,6 +41,7 @@
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/display_dialog.h"
 #include "dialogs/markers_dialog.h"
+#include "dialogs/options_commands.h"
 #include "dialogs/overlap_dialog.h"
 #include "dialogs/scaling_dialog.h"
 #include "dialogs/settings_dialog.h"
@@ -260,23 +261,37 @@ struct TDialogMaker {
   std::function<std::unique_ptr<TTemplateDialog>(TAnalyzer&)> Make;
 };
 
+// A dialog that shows the configuration alone and hands its edit to the one writer.
+template <class Dialog>
+std::unique_ptr<TTemplateDialog> Editing(TAnalyzer& a) {
+  return std::make_unique<Dialog>(nullptr, a.Settings, SettingsHandover(a));
+}
+
 class TDialogLayoutTest : public TLanguageTest {
  protected:
   std::vector<TDialogMaker> Makers() {
     return {
-        {"DIALOG_SETTINGS", [](TAnalyzer& a) { return std::make_unique<TSettingsDialog>(nullptr, a); }},
-        {"DIALOG_SMOOTHING", [](TAnalyzer& a) { return std::make_unique<TSmoothingDialog>(nullptr, a); }},
-        {"DIALOG_OVERLAP", [](TAnalyzer& a) { return std::make_unique<TOverlapDialog>(nullptr, a); }},
-        {"DIALOG_SCALING", [](TAnalyzer& a) { return std::make_unique<TScalingDialog>(nullptr, a); }},
-        {"DIALOG_MARKERS", [](TAnalyzer& a) { return std::make_unique<TMarkersDialog>(nullptr, a); }},
-        {"DIALOG_TRIGGER", [](TAnalyzer& a) { return std::make_unique<TTriggerDialog>(nullptr, a); }},
-        {"DIALOG_DEVICE", [](TAnalyzer& a) { return std::make_unique<TDeviceDialog>(nullptr, a); }},
-        {"DIALOG_DISPLAY", [](TAnalyzer& a) { return std::make_unique<TDisplayDialog>(nullptr, a); }},
-        {"DIALOG_CHANNEL", [](TAnalyzer& a) { return std::make_unique<TChannelDialog>(nullptr, a, 6); }},
-        {"DIALOG_SPEED", [](TAnalyzer& a) { return std::make_unique<TSpeedDialog>(nullptr, a); }},
+        {"DIALOG_SETTINGS",
+         [](TAnalyzer& a) {
+           return std::make_unique<TSettingsDialog>(nullptr, a.Settings, RateLimits(a), a.Document.DocLoaded != 0,
+                                                    SettingsHandover(a));
+         }},
+        {"DIALOG_SMOOTHING", Editing<TSmoothingDialog>},
+        {"DIALOG_OVERLAP", Editing<TOverlapDialog>},
+        {"DIALOG_SCALING", Editing<TScalingDialog>},
+        {"DIALOG_MARKERS", Editing<TMarkersDialog>},
+        {"DIALOG_TRIGGER", Editing<TTriggerDialog>},
+        {"DIALOG_DEVICE",
+         [](TAnalyzer& a) {
+           return std::make_unique<TDeviceDialog>(
+               nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices), SettingsHandover(a));
+         }},
+        {"DIALOG_DISPLAY", Editing<TDisplayDialog>},
+        {"DIALOG_CHANNEL", [](TAnalyzer& a) { return std::make_unique<TChannelDialog>(nullptr, a.Settings, 6); }},
+        {"DIALOG_SPEED", Editing<TSpeedDialog>},
         {"DIALOG_EXPORT",
-         [](TAnalyzer& a) { return std::make_unique<TExportDialog>(nullptr, a, QSize(640, 480), "spectrum.png"); }},
-        {"DIALOG_ANALYSIS", [](TAnalyzer& a) { return std::make_unique<TAnalysisOptionsDialog>(nullptr, a); }},
+         [](TAnalyzer& a) { return std::make_unique<TExportDialog>(nullptr, a.Settings, QSize(640, 480), "spectrum.png"); }},
+        {"DIALOG_ANALYSIS", Editing<TAnalysisOptionsDialog>},
     };
   }
 };
