@@ -111,6 +111,8 @@ const StoredValueCase StoredValueCases[] = {
     {"Speed", "BlocksPerTick", "-3", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 0},
     {"Speed", "BlocksPerTick", "50", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 50},
     {"Speed", "BlocksPerTick", "5000", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 1000},
+    {"Speed", "BlocksPerTick", "100000", [](const TAnalyzer& a) -> int32_t { return a.Settings.BlocksPerTick; }, 1000},  // low 16 bits: 34464
+    {"Markers", "MarkerFreq1", "999999", [](const TAnalyzer& a) -> int32_t { return a.Settings.MarkerFreq[0]; }, 32767},  // low 16 bits: 16959
     {"Overview", "Shown", "7", [](const TAnalyzer& a) -> int32_t { return a.Settings.ShowOverview; }, 1},
 };
 

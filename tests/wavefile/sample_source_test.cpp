@@ -83,6 +83,18 @@ TBytes FfmpegDecode(const TScratchDir& dir, const std::string& path, const std::
   return ReadBytes(out);
 }
 
+// "rate,channels" of the first audio stream as ffprobe reads `path`, and as we do.
+std::string FfprobeRateAndChannels(const std::string& path) {
+  std::string probed = CommandOutput(
+      "ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate,channels -of csv=p=0 " + path);
+  // A stream with side data gets an empty column of its own.
+  while (!probed.empty() && probed.back() == ',') probed.pop_back();
+  return probed;
+}
+std::string RateAndChannels(const TDecoded& d) {
+  return std::to_string(d.Info.SamplesPerSec) + "," + std::to_string(d.Info.Channels);
+}
+
 // libsndfile's count of the frames it reads from `path`, read to the end (-1: refused).
 int64_t SndfileFrames(const std::string& path) {
   SF_INFO info{};
@@ -557,6 +569,7 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
     TDecoded d = Decode(path);
     EXPECT_FALSE(d.Info.Truncated);
     EXPECT_EQ(d.Info.DataBytes, d.Bytes.size());
+    EXPECT_EQ(RateAndChannels(d), FfprobeRateAndChannels(path));
     EXPECT_NEAR(ToneHz(d), 1000.0, 5.0);
     const size_t oracle = FfmpegDecode(dir, path, "s16le").size() / 2;
     if (c.FramesExact) {
@@ -580,6 +593,7 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
     TDecoded h = Decode(cut);
     EXPECT_TRUE(h.Info.Truncated);
     EXPECT_EQ(h.Info.SamplesPerSec, d.Info.SamplesPerSec);
+    EXPECT_EQ(RateAndChannels(h), FfprobeRateAndChannels(cut));
     EXPECT_GT(h.Samples.size(), d.Samples.size() / 4);
     EXPECT_LT(h.Samples.size(), d.Samples.size() * 3 / 4);
     EXPECT_NE(DescribeSource(h.Info).find("cut short"), std::string::npos);
@@ -620,10 +634,9 @@ TEST(SampleSource, ACafCutOrStreamedIsReadToItsLastWholeFrame) {
     WriteBytes(path, c.File);
     std::filesystem::remove(oracle);
     RunCommand("ffmpeg -v error -y -i " + path + " -c:a pcm_s16le " + oracle);
-    const std::string probed = CommandOutput("ffprobe -v error -show_entries stream=sample_rate,channels -of csv=p=0 " + path);
     TDecoded d = Decode(path);
     TDecoded o = Decode(oracle);
-    EXPECT_EQ(std::to_string(d.Info.SamplesPerSec) + "," + std::to_string(d.Info.Channels), probed);
+    EXPECT_EQ(RateAndChannels(d), FfprobeRateAndChannels(path));
     EXPECT_EQ(d.Info.Truncated, c.Cut);
     EXPECT_EQ(DescribeSource(d.Info).find("cut short") != std::string::npos, c.Cut);
     EXPECT_EQ(d.Info.DataBytes, d.Bytes.size());
