@@ -2,6 +2,8 @@
 // The Options commands: a run stops first, the dialog runs modally, and only
 // OK brings the apply steps.
 
+#include <algorithm>
+
 #include "dialog_fixture.h"
 
 #include "dialogs/options_commands.h"
@@ -12,6 +14,8 @@
 #include "dialogs/overlap_dialog.h"
 #include "dialogs/scaling_dialog.h"
 #include "dialogs/settings_dialog.h"
+#include "dialogs/smoothing_dialog.h"
+#include "dialogs/speed_dialog.h"
 #include "dialogs/trigger_dialog.h"
 #include "shell/toolbar.h"
 #include "views/drawing_objects.h"
@@ -220,6 +224,151 @@ TEST_F(OptionsCommandTest, EachChangeRaisesOneEventThatSaysWhatItReaches) {
   }
   // What the last OK of each kind handed over is in force.
   EXPECT_EQ(Analyzer.Settings.AverageBlocks, 10);
+}
+
+// Whatever the controls were set to, Cancel hands nothing over: the
+// configuration stays as it was and nobody is told.
+TEST_F(OptionsCommandTest, CancelHandsOverNothingInAnyDialog) {
+  struct TCancelCase {
+    const char* Name;
+    std::function<void()> Cancelled;
+  };
+  const TCancelCase cases[] = {
+      {"Settings", [this] {
+         Run<TSettingsDialog>(CM_SETTINGS, [](TSettingsDialog& d) {
+           Click(d.FFTSizeButtons[4]);
+           Type(d.RateEdit, "22050");
+           d.AverageCombo->setCurrentIndex(9);
+         }, false);
+       }},
+      {"Scaling", [this] {
+         Run<TScalingDialog>(CM_SCALING, [](TScalingDialog& d) {
+           Click(d.LogButton);
+           Type(d.GainField, "30");
+           Type(d.RangeField, "40");
+         }, false);
+       }},
+      {"Markers", [this] {
+         Run<TMarkersDialog>(CM_MARKERS, [](TMarkersDialog& d) {
+           d.MarkerChecks[1]->click();
+           Type(d.MarkerFields[1], "2500");
+         }, false);
+       }},
+      {"Overlap", [this] {
+         Run<TOverlapDialog>(CM_OVERLAP, [](TOverlapDialog& d) { Type(d.OverlapEdit, "75"); }, false);
+       }},
+      {"Trigger", [this] {
+         Run<TTriggerDialog>(CM_TRIGGER, [](TTriggerDialog& d) {
+           d.EnableCheck->click();
+           Type(d.ThresholdField, "40");
+         }, false);
+       }},
+      {"Device", [this] {
+         Run<TDeviceDialog>(CM_DEVICE, [](TDeviceDialog& d) { d.Bits16Button->click(); }, false);
+       }},
+      {"Speed", [this] {
+         Run<TSpeedDialog>(CM_SPEED, [](TSpeedDialog& d) { d.SpeedList->setCurrentIndex(3); }, false);
+       }},
+      {"Analysis options", [this] {
+         Run<TAnalysisOptionsDialog>(CM_ANALYSISOPTIONS, [](TAnalysisOptionsDialog& d) {
+           Click(d.LargeTransformsCheck);
+           Click(d.PrecisePeakCheck);
+         }, false);
+       }},
+      {"Display", [this] {
+         Run<TDisplayDialog>(CM_DISPLAY, [](TDisplayDialog& d) {
+           d.PeakHoldCheck->click();
+           Type(d.BandHighField, "4000");
+         }, false);
+       }},
+  };
+  UseSampleSize(8);
+  for (const TCancelCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Shell.SettingsChanges.clear();
+    const TAnalyzerSettings before = Analyzer.Settings;
+    c.Cancelled();
+    EXPECT_TRUE(Analyzer.Settings == before);
+    EXPECT_TRUE(Shell.SettingsChanges.empty());
+  }
+}
+
+// Window Selection, opened from Processing Settings, hands its window over
+// with its own OK: with the Settings OK both are one change; a Settings
+// Cancel after it keeps the window, which is a change of its own. Either way
+// the window table is the one for the window and size then in force (its
+// entries past the size are not read).
+TEST_F(OptionsCommandTest, AWindowChosenInsideSettingsJoinsItsOneChange) {
+  using C = TSettingsChange;
+  struct TCase {
+    const char* Name;
+    bool SettingsOk;
+    int16_t FFTSize;
+    std::vector<TSettingsChange> Events;
+  };
+  const TCase cases[] = {
+      {"Settings OK with a new size", true, 1024, {C::Analysis}},
+      {"Settings cancelled", false, 512, {C::Readouts}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Analyzer.Settings.FFTSize = 512;
+    Analyzer.Settings.SmoothingWindow = 0;
+    Analyzer.BuildWindowTable();
+    Shell.SettingsChanges.clear();
+    bool chosen = false;
+    Run<TSettingsDialog>(CM_SETTINGS, [&chosen](TSettingsDialog& d) {
+      Click(d.FFTSizeButtons[3]);  // 1024 points
+      WhenModal([&chosen](QWidget* modal) {
+        auto* smoothing = dynamic_cast<TSmoothingDialog*>(modal);
+        if (!smoothing) return;
+        chosen = true;
+        Click(smoothing->WindowButtons[3]);  // Blackman
+        Click(smoothing->Button(IdOk));
+      });
+      Click(d.Button(IdSettingsSmoothing));
+    }, c.SettingsOk);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(Analyzer.Settings.SmoothingWindow, 4);
+    EXPECT_EQ(Analyzer.Settings.FFTSize, c.FFTSize);
+    EXPECT_EQ(Shell.SettingsChanges, c.Events);
+
+    TRecordingShell quiet;
+    auto fresh = std::make_unique<TAnalyzer>(quiet, Sound);
+    fresh->Settings = Analyzer.Settings;
+    fresh->BuildWindowTable();
+    const auto& table = Analyzer.Pipeline.WindowTable;
+    EXPECT_TRUE(std::equal(table.begin(), table.begin() + c.FFTSize, fresh->Pipeline.WindowTable.begin()));
+  }
+}
+
+// An OK refused at a later field keeps what it wrote before it; whether the
+// dialog then closes with OK or Cancel, all of it is one change.
+TEST_F(OptionsCommandTest, ARefusedOkAndWhatFollowsAreOneChange) {
+  for (bool thenOk : {true, false}) {
+    SCOPED_TRACE(thenOk ? "then OK" : "then Cancel");
+    Analyzer.Settings = TAnalyzerSettings();
+    Analyzer.Settings.OpMode = ModePostProcess;
+    UseSampleSize(8);
+    Analyzer.Settings.AutoScale = 1;
+    Analyzer.Settings.ScaleType = ScaleLogarithmic;
+    Analyzer.Settings.PlotRangeDB = 24;
+    Shell.SettingsChanges.clear();
+    Boxes.clear();
+    Run<TScalingDialog>(CM_SCALING, [](TScalingDialog& d) {
+      Click(d.ManualButton);
+      Type(d.GainField, "30");
+      Type(d.RangeField, "1");  // below the least range of 8 bits
+      Click(d.Button(IdOk));
+      EXPECT_TRUE(d.isVisible()) << "refused";
+      Type(d.RangeField, "40");
+    }, thenOk);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Analyzer.Settings.AutoScale, 0);
+    EXPECT_EQ(Analyzer.Settings.GainDB, 30);
+    EXPECT_EQ(Analyzer.Settings.PlotRangeDB, thenOk ? 40 : 24);
+    EXPECT_EQ(Shell.SettingsChanges, std::vector<TSettingsChange>{TSettingsChange::Scaling});
+  }
 }
 
 // The display options go into the settings file when they change, and the
