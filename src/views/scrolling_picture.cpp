@@ -48,12 +48,3 @@ void TScrollingPicture::Shift() {
   OriginX -= Dx;
   OriginY += Dy;
 }
-
-void TScrollingPicture::PrefetchIncoming() const {
-  if (Buffer.isNull() || OriginX - Dx < 0 || OriginY + Dy + H > Buffer.height()) return;
-  constexpr int LineBytes = 64;
-  for (int y = OriginY + H; y < OriginY + H + Dy; ++y) {
-    const uchar* row = Buffer.constScanLine(y) + (OriginX - Dx) * 4;
-    for (int at = 0; at < W * 4; at += LineBytes) __builtin_prefetch(row + at, 1, 3);
-  }
-}

@@ -22,10 +22,6 @@ class TScrollingPicture {
   // rows that come in at the bottom are left as they were in the buffer,
   // for the caller to paint.
   void Shift();
-  // Asks the processor to fetch the rows the next Shift lets in: they were
-  // last touched a buffer's height of shifts ago, and fetching them while
-  // other work runs saves the wait when they are painted.
-  void PrefetchIncoming() const;
 
   // The buffer and where picture point (0, 0) lies in it, for painting and copying.
   QImage& Pixels() { return Buffer; }

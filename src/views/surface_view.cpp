@@ -86,7 +86,6 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
     for (const QPoint dot : {QPoint(x, y), QPoint(x - 1, y + 1)})
       if (dot.x() >= 0 && dot.x() < w && dot.y() >= 0 && dot.y() < h) Image.Row(dot.y())[dot.x()] = MarkerRed;
   }
-  Image.PrefetchIncoming();
 }
 
 void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
