@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/read_model.h"
 #include "acquisition/run_control.h"
 #include "document/document.h"
 #include "pipeline/analysis_pipeline.h"
@@ -27,9 +28,6 @@
 // The Options dialogs. Only the Settings dialog's differs: it notes the rate
 // in force before it opens.
 enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions, Display };
-
-// Who hands a configuration over: a toolbar field shows its own change already.
-enum class TChangeSource { Dialog, Toolbar };
 
 class TAnalyzer : private TDocumentHost {
  public:
@@ -48,6 +46,10 @@ class TAnalyzer : private TDocumentHost {
   TDocument Document{Settings, Shell, Memory, static_cast<TDocumentHost&>(*this)};
   TAnalysisPipeline Pipeline{Settings, Memory};
   TRunControl Run{*this};
+
+  // What the windows read, and what they may ask (read_model.h).
+  const TReadModel ReadModel{Settings, Document, Run, Pipeline, Sound};
+  TAnalyzerCommands Commands{*this};
 
   // Constructor steps of the frame: file name from the command line, settings,
   // derived values, initial run and document state.

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "acquisition/read_model.h"
+
+#include <array>
+#include <utility>
+
+#include "acquisition/analyzer.h"
+
+void TAnalyzerCommands::StopIfRunning() { A.Run.StopIfRunning(); }
+
+uint32_t TAnalyzerCommands::SeekTo(uint32_t bytes) { return A.SeekTo(bytes); }
+
+void TAnalyzerCommands::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource source) {
+  A.ApplySettingsChange(next, source);
+}
+
+void TAnalyzerCommands::SetGainDB(int16_t gainDB) { A.SetGainDB(gainDB); }
+
+void TAnalyzerCommands::SetAverageBlocks(int16_t blocks) { A.SetAverageBlocks(blocks); }
+
+void TAnalyzerCommands::Transport(TTransport action) {
+  using TAction = void (TRunControl::*)();
+  // In the order of TTransport.
+  static constexpr std::array<TAction, 6> Actions{&TRunControl::ActionRun,  &TRunControl::ActionStop,
+                                                  &TRunControl::ActionRec,  &TRunControl::ActionPlay,
+                                                  &TRunControl::ActionRewind, &TRunControl::ActionForward};
+  (A.Run.*Actions[static_cast<size_t>(action)])();
+}
+
+void TAnalyzerCommands::OpenDroppedFile(const std::string& path) { A.Document.OpenDroppedFile(path); }
+
+int TAnalyzerCommands::Tell(const std::string& text, const std::string& caption, unsigned flags) {
+  return A.Tell(text, caption, flags);
+}
+
+void TAnalyzerCommands::AddSampleReader(const void* owner, std::function<void()> stop) {
+  A.Document.AddSampleReader(owner, std::move(stop));
+}
+
+void TAnalyzerCommands::RemoveSampleReader(const void* owner) { A.Document.RemoveSampleReader(owner); }
