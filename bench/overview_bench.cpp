@@ -91,7 +91,7 @@ void BM_OverviewColourAndDraw(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<uint8_t> levels = OverviewLevels(analyzer, result);
+    const std::vector<uint8_t> levels = OverviewLevels(analyzer.ReadModel, result);
     TOverviewScene scene;
     scene.Result = &result;
     scene.Levels = &levels;

@@ -24,7 +24,7 @@ class TViewShell : public TQuietShell {
 
   // The events reach the views once the analyzer that tells them exists.
   void Attach(TAnalyzer& analyzer) {
-    Events = std::make_unique<TViewEvents>(analyzer, [this](int kind) { return Find(kind); });
+    Events = std::make_unique<TViewEvents>(analyzer.ReadModel, [this](int kind) { return Find(kind); });
   }
   void BlockAnalysed(const TSpectrumFrame& frame) override {
     ++Blocks;

@@ -78,7 +78,7 @@ struct TDesk {
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
   TDisplayOptions Options;
-  TViewContext Context{Analyzer, Drawing, [](int) {}};
+  TViewContext Context{Analyzer.ReadModel, Analyzer.Commands, Drawing, [](int) {}};
   QMdiArea Area;
   int Tick = 0;
 };

@@ -21,7 +21,7 @@ void TPlotGather::Start(const TAnalyzerSettings& settings, const TOverviewLayout
   Analyzer.Settings = settings;
   Layout = layout;
   Bins = settings.FFTSize / 2;
-  Rule.emplace(Analyzer, Continuous);
+  Rule.emplace(Analyzer.ReadModel, Continuous);
   TOverviewScene whole;
   whole.VisibleColumns = layout.Columns;
   Pixels.emplace(PlotSize, whole, layout.Columns, Bins);
@@ -39,7 +39,7 @@ void TPlotGather::Start(const TAnalyzerSettings& settings, const TOverviewLayout
 
 void TPlotGather::TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) {
   if (!Drawer.joinable()) {
-    Rule->Column(Analyzer, magnitudes, peak, Bins, Levels.data());
+    Rule->Column(Analyzer.ReadModel, magnitudes, peak, Bins, Levels.data());
     Pixels->AddColumn(index, Levels.data());
     return;
   }
@@ -58,7 +58,7 @@ void TPlotGather::TakeColumn(int index, const uint32_t* magnitudes, uint32_t pea
 }
 
 void TPlotGather::Draw(const TSlot& slot) {
-  Rule->Column(Analyzer, slot.Magnitudes.data(), slot.Peak, Bins, Levels.data());
+  Rule->Column(Analyzer.ReadModel, slot.Magnitudes.data(), slot.Peak, Bins, Levels.data());
   Pixels->AddColumn(slot.Index, Levels.data());
 }
 

@@ -80,7 +80,7 @@ bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOv
   }
   {
     QPainter painter(&image);
-    DrawOverview(painter, size, a, scene, &plot);
+    DrawOverview(painter, size, a.ReadModel, scene, &plot);
   }
   if (!image.save(&buffer, "PNG")) {
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be encoded\n", AnalyzeProgram, file.c_str());
@@ -103,7 +103,7 @@ bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOv
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be drawn\n", AnalyzeProgram, file.c_str());
     return false;
   }
-  DrawOverview(painter, size, a, scene, &plot);
+  DrawOverview(painter, size, a.ReadModel, scene, &plot);
   painter.end();
   return WritePicture(file, bytes);
 }

@@ -10,10 +10,13 @@
 // Both are members of the analyzer, which owns the parts they stand for.
 // No Qt.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "acquisition/run_control.h"
 #include "document/document.h"
@@ -36,8 +39,12 @@ class TDocumentSummary {
   // Valid bytes of samples; Position is where the next block is read.
   uint32_t DataLength() const { return D.DataLength; }
   uint32_t Position() const { return D.Position; }
-  // The valid samples, DataLength bytes of BytesPerSample each.
-  std::span<const uint8_t> Samples() const { return {D.Data.data(), D.DataLength}; }
+  // The valid samples, DataLength bytes of BytesPerSample each (never past
+  // the buffer, whatever DataLength says).
+  std::span<const uint8_t> Samples() const { return {D.Data.data(), std::min<size_t>(D.DataLength, D.Data.size())}; }
+  // The buffer itself, for a reader on a thread of its own that registered
+  // with AddSampleReader (it reads only the first DataLength bytes).
+  const std::vector<uint8_t>& SampleBuffer() const { return D.Data; }
   // Where a loaded document's samples came from.
   const TSourceInfo& Source() const { return D.DocSource; }
   const std::string& FileName() const { return D.FileName; }

@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <string>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "platform/safe_file.h"
 #include "printing/abort_dialog.h"
 #include "resources/string_table.h"
@@ -113,8 +113,8 @@ constexpr QAbstractPrintDialog::PrintDialogOptions DialogOptions =
 
 }  // namespace
 
-TPrintController::TPrintController(QWidget* frame, TAnalyzer& analyzer)
-    : Frame(frame), Analyzer(analyzer), KeptPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+TPrintController::TPrintController(QWidget* frame, TAnalyzerCommands& commands)
+    : Frame(frame), Commands(commands), KeptPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 TPrintController::~TPrintController() = default;
 
@@ -123,12 +123,12 @@ QString TPrintController::HeaderText() {
 }
 
 void TPrintController::CMPrinterSetup() {
-  Analyzer.Run.StopIfRunning();
+  Commands.StopIfRunning();
   RunSetupDialog();
 }
 
 void TPrintController::CMPrint(TPlotBase* activeView) {
-  Analyzer.Run.StopIfRunning();
+  Commands.StopIfRunning();
   if (Printing) return;
   // The print dialog suggests a file name made from the document's name.
   if (activeView) KeptPrinter->setDocName(ViewTitle(activeView->ViewKind()));
@@ -237,5 +237,5 @@ void TPrintController::ReportFailure(const QPrinter& printer, const TSaveOutcome
   const QString where = toFile ? printer.outputFileName() : PrinterLabel(printer);
   std::string text = FormatText(LoadResString(StrPrintFailure), where.toUtf8().constData());
   if (toFile && !saved.Ok()) text += "\n\n" + SaveFailureText(where.toStdString(), saved);
-  Analyzer.Tell(text, "", MB_OK | MB_ICONHAND);
+  Commands.Tell(text, "", MB_OK | MB_ICONHAND);
 }

@@ -15,14 +15,14 @@ class QPainter;
 class QPrinter;
 class QWidget;
 class TAbortDialog;
-class TAnalyzer;
+class TAnalyzerCommands;
 class TPlotBase;
 struct TSaveOutcome;
 
 class TPrintController {
  public:
   // `frame` (not owned) is disabled while a page is produced and owns the dialogs.
-  TPrintController(QWidget* frame, TAnalyzer& analyzer);
+  TPrintController(QWidget* frame, TAnalyzerCommands& commands);
   ~TPrintController();
   TPrintController(const TPrintController&) = delete;
   TPrintController& operator=(const TPrintController&) = delete;
@@ -69,7 +69,7 @@ class TPrintController {
   void ReportFailure(const QPrinter& printer, const TSaveOutcome& saved);
 
   QWidget* Frame;  // not owned
-  TAnalyzer& Analyzer;
+  TAnalyzerCommands& Commands;
   std::unique_ptr<QPrinter> KeptPrinter;
   bool Printing = false;  // a second Print while the job lets events through is ignored
 };

@@ -280,7 +280,7 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
   connect(MdiClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (window) BringIntoView(window);
   });
-  StatusBar = new TStatusBar(Analyzer, Drawing, Client);
+  StatusBar = new TStatusBar(Analyzer.ReadModel, Drawing, Client);
 
   RunTimer.setTimerType(Qt::PreciseTimer);
   RunTimer.setInterval(RunTimerPeriodMs);
@@ -289,7 +289,7 @@ TMainFrame::TMainFrame(const std::string& fileName, std::unique_ptr<TSoundSystem
     // From the second tick on; the speed may also have changed within the run.
     if (RunTimer.isActive() && RunTimer.interval() != RunTimerInterval()) RunTimer.setInterval(RunTimerInterval());
   });
-  Printing = std::make_unique<TPrintController>(this, Analyzer);
+  Printing = std::make_unique<TPrintController>(this, Analyzer.Commands);
 }
 
 void TMainFrame::SetupWindow() {
@@ -582,7 +582,7 @@ TPlotBase* TMainFrame::ActiveView() const {
 TPlotBase* TMainFrame::InitChild() {
   const TViewKindEntry* entry = KindEntry(NextViewKind);
   if (!entry) return nullptr;
-  TViewContext context{Analyzer, Drawing, [this](int kind) {
+  TViewContext context{Analyzer.ReadModel, Analyzer.Commands, Drawing, [this](int kind) {
                          // The view is inside its own close event: toggle once that is over.
                          if (const TViewKindEntry* e = KindEntry(kind))
                            QMetaObject::invokeMethod(this, [this, command = e->Command] { Command(command); },
@@ -601,7 +601,7 @@ void TMainFrame::CreateChild() {
   const TViewKindEntry* entry = KindEntry(NextViewKind);
   TPlotBase* view = InitChild();
   if (!view) return;
-  new THoverReadout(view, Analyzer);  // owned by the view; shows only with its display option
+  new THoverReadout(view, Analyzer.ReadModel);  // owned by the view; shows only with its display option
   QMdiSubWindow* window = MdiClient->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setWindowIcon(QIcon(entry->Icon));
@@ -775,7 +775,7 @@ void TMainFrame::FillRecentFiles() {
 
 void TMainFrame::RebuildToolbar() {
   delete ToolbarWidget;
-  Toolbar = new TToolbar(Analyzer, Drawing, Analyzer.Settings.OpMode, Client);
+  Toolbar = new TToolbar(Analyzer.ReadModel, Analyzer.Commands, Drawing, Analyzer.Settings.OpMode, Client);
   ToolbarWidget = Toolbar;
   ToolbarWidget->setObjectName("ToolbarClass");
   ToolbarWidget->setGeometry(0, 0, ToolbarStartWidth, ToolbarHeight);

@@ -116,7 +116,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   TPlotBase* SurfaceView = nullptr;
   TPlotBase* OverviewView = nullptr;
   // What each event means for the open views.
-  TViewEvents ViewEvents{Analyzer, [this](int kind) { return View(kind); }};
+  TViewEvents ViewEvents{Analyzer.ReadModel, [this](int kind) { return View(kind); }};
 
   TToolbar* Toolbar = nullptr;          // owned by the client area; replaced per mode
   QWidget* ToolbarWidget = nullptr;     // the toolbar strip as a widget

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/fitting_font.h"
 #include "views/drawing_objects.h"
@@ -52,8 +52,8 @@ QString FormatLong(int id, long value) { return QString::fromStdString(FormatTex
 
 }  // namespace
 
-TStatusBar::TStatusBar(const TAnalyzer& analyzer, const TDrawingObjects& drawing, QWidget* parent)
-    : QWidget(parent), Analyzer(analyzer), Drawing(drawing) {
+TStatusBar::TStatusBar(const TReadModel& model, const TDrawingObjects& drawing, QWidget* parent)
+    : QWidget(parent), Model(model), Drawing(drawing) {
   setObjectName("StatusBarClass");
   setAutoFillBackground(false);
 }
@@ -81,25 +81,25 @@ QRect TStatusBar::ToWidget(const QRect& client) { return client.translated(Borde
 QString TStatusBar::FieldText(int field) const {
   switch (field) {
     case 0:
-      switch (Analyzer.Run.RunState) {
+      switch (Model.Run().State()) {
         case StateRunning:
-          return LoadResString(Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed ? StrWaitingForTrigger : StrRunning);
+          return LoadResString(Model.Settings().TriggerEnable && Model.Run().TriggerArmed() ? StrWaitingForTrigger : StrRunning);
         // Stopped for want of a sound server: say so rather than just "Stopped".
-        case StateStopped: return LoadResString(Analyzer.Sound.ServerAnswers() ? StrStopped : StrNoSoundServer);
+        case StateStopped: return LoadResString(Model.SoundServerAnswers() ? StrStopped : StrNoSoundServer);
         case StateRecording: return LoadResString(StrRecording);
         case StatePlaying: return LoadResString(StrPlaying);
         default: return QString();
       }
-    case 1: return Format(StrFFTPoints, Analyzer.Settings.FFTSize);
-    case 2: return FormatLong(StrSamplingHz, Analyzer.Settings.SamplingRate);
+    case 1: return Format(StrFFTPoints, Model.Settings().FFTSize);
+    case 2: return FormatLong(StrSamplingHz, Model.Settings().SamplingRate);
     case 3: {
-      if (!Analyzer.Settings.FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
-      if (Analyzer.Settings.PrecisePeak)
-        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Analyzer.Pipeline.RefinedPeakHz()));
+      if (!Model.Settings().FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
+      if (Model.Settings().PrecisePeak)
+        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Model.RefinedPeakHz()));
       // Truncating, as the readout is defined; the product is taken in 64
       // bits, as a high bin at 384 kHz overflows 32.
-      const int64_t product = static_cast<int64_t>(Analyzer.Pipeline.PeakBin) * Analyzer.Settings.SamplingRate;
-      const long hz = Analyzer.Settings.FFTSize ? static_cast<long>(product / Analyzer.Settings.FFTSize) : 0;
+      const int64_t product = static_cast<int64_t>(Model.LatestFrame().PeakBin) * Model.Settings().SamplingRate;
+      const long hz = Model.Settings().FFTSize ? static_cast<long>(product / Model.Settings().FFTSize) : 0;
       return FormatLong(StrPeakHz, hz);
     }
     case SourceField: return SourceText();
@@ -114,7 +114,7 @@ int TStatusBar::SourceTextWidth() const {
 }
 
 QString TStatusBar::SourceText() const {
-  const TSourceInfo& source = Analyzer.Document.DocSource;
+  const TSourceInfo& source = Model.Document().Source();
   const QFontMetrics metrics(CellHeightFont(Drawing.LargeFont, Drawing.LargeFontHeight));
   const int room = SourceTextWidth();
   // The whole description where it fits, else the brief one, else as much of
@@ -128,20 +128,20 @@ QString TStatusBar::SourceText() const {
 
 void TStatusBar::PeakAnalysed() {
   PeakForgotten = false;
-  PeakRate = Analyzer.Settings.SamplingRate;
-  PeakSize = Analyzer.Settings.FFTSize;
+  PeakRate = Model.Settings().SamplingRate;
+  PeakSize = Model.Settings().FFTSize;
 }
 
 void TStatusBar::ForgetPeak() { PeakForgotten = true; }
 
 bool TStatusBar::PeakDescribesData() const {
   if (PeakForgotten) return false;
-  return PeakRate < 0 || (PeakRate == Analyzer.Settings.SamplingRate && PeakSize == Analyzer.Settings.FFTSize);
+  return PeakRate < 0 || (PeakRate == Model.Settings().SamplingRate && PeakSize == Model.Settings().FFTSize);
 }
 
 QString TStatusBar::SourceToolTip() const {
-  if (!Analyzer.Document.DocLoaded || !SourceNeedsDescription(Analyzer.Document.DocSource)) return QString();
-  return QString::fromStdString(DescribeSource(Analyzer.Document.DocSource));
+  if (!Model.Document().Loaded() || !SourceNeedsDescription(Model.Document().Source())) return QString();
+  return QString::fromStdString(DescribeSource(Model.Document().Source()));
 }
 
 bool TStatusBar::event(QEvent* event) {
@@ -167,7 +167,7 @@ void TStatusBar::UpdateStatus(int kind) {
   }
   // A faster Post Process run paints with the next frame, once however many
   // blocks went by; one of a block per tick paints before the tick ends.
-  if (Analyzer.Settings.BlocksPerTick != 1)
+  if (Model.Settings().BlocksPerTick != 1)
     update(area);
   else
     repaint(area);
@@ -186,7 +186,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   painter.setPen(QPen(Highlight, 1));
   LineTo(painter, at, QPoint(1000, 0));
 
-  const int fields = Analyzer.Document.DocLoaded && SourceNeedsDescription(Analyzer.Document.DocSource) ? 5 : 4;
+  const int fields = Model.Document().Loaded() && SourceNeedsDescription(Model.Document().Source()) ? 5 : 4;
   // Sunken bevels: light bottom and right edges, dark top and left.
   for (int field = 0; field < fields; ++field) {
     const int* f = Fields[field];
@@ -204,7 +204,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     const QString text = FieldText(field);
     const int inside = TextRect(field).width();
     painter.setFont(FieldFont(field));
-    const bool waiting = field == 0 && Analyzer.Run.RunState == StateRunning && Analyzer.Settings.TriggerEnable && Analyzer.Run.TriggerArmed;
+    const bool waiting = field == 0 && Model.Run().State() == StateRunning && Model.Settings().TriggerEnable && Model.Run().TriggerArmed();
     painter.setPen(waiting ? TriggerWaitColor : QColor(Qt::black));
     const int width = field == SourceField ? inside : 200;
     painter.drawText(QRect(Fields[field][0] + 4, 3, width, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

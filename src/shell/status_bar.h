@@ -11,12 +11,12 @@
 #include <QString>
 #include <QWidget>
 
-class TAnalyzer;
+class TReadModel;
 struct TDrawingObjects;
 
 class TStatusBar : public QWidget {
  public:
-  TStatusBar(const TAnalyzer& analyzer, const TDrawingObjects& drawing, QWidget* parent);
+  TStatusBar(const TReadModel& model, const TDrawingObjects& drawing, QWidget* parent);
 
   // 1 redraws the run-state field, 2 the peak field, 3 the whole bar; any other
   // kind only flushes what is pending. Painting happens at once.
@@ -53,7 +53,7 @@ class TStatusBar : public QWidget {
   QString SourceText() const;
   int SourceTextWidth() const;
 
-  const TAnalyzer& Analyzer;
+  const TReadModel& Model;
   const TDrawingObjects& Drawing;
   bool PeakForgotten = false;
   int32_t PeakRate = -1;  // the rate and size of the last analysed block; -1 before any

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "dialogs/dialog_builder.h"
 #include "dialogs/message_box.h"
@@ -172,8 +172,8 @@ QString SecondsText(float seconds) { return QString::fromStdString(FormatText("%
 
 }  // namespace
 
-TToolbar::TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMode, QWidget* parent)
-    : QWidget(parent), Analyzer(analyzer), Drawing(drawing), LayoutMode(opMode) {
+TToolbar::TToolbar(const TReadModel& model, TAnalyzerCommands& commands, const TDrawingObjects& drawing, int opMode, QWidget* parent)
+    : QWidget(parent), Model(model), Commands(commands), Drawing(drawing), LayoutMode(opMode) {
   setObjectName(QStringLiteral("ToolbarClass"));
   if (!IsDarkPalette(palette())) {
     QPalette pal = palette();
@@ -251,7 +251,7 @@ void TToolbar::AddAverageAndGain(int listX, int editX, int spinX) {
 
   // The bounds are taken now; a later change of precision rebuilds nothing.
   GainSpin = new TSpinScrollBar(this, ToolGainSpin, spinX + BorderWidth, 6 + BorderWidth, 12, 24, GainEdit,
-                                Analyzer.Settings.MaxGainDB(), 0, 1);
+                                Model.Settings().MaxGainDB(), 0, 1);
 }
 
 void TToolbar::AddPositionBar(int x) {
@@ -282,23 +282,23 @@ void TToolbar::UpdateControls() {
 
 void TToolbar::FillAverageList() {
   FillingControls = true;
-  FillAverageEntries(AverageList, Analyzer.Settings.AverageBlocks);
+  FillAverageEntries(AverageList, Model.Settings().AverageBlocks);
   FillingControls = false;
 }
 
 void TToolbar::UpdateGainField() {
-  const bool automatic = Analyzer.Settings.AutoScale != 0;
+  const bool automatic = Model.Settings().AutoScale != 0;
   // Writing "Auto" reaches HandleGainEdit, which ignores it.
-  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(StrAuto)) : QString::number(Analyzer.Settings.GainDB));
+  GainEdit->setText(automatic ? QString::fromUtf8(LoadResString(StrAuto)) : QString::number(Model.Settings().GainDB));
   GainEdit->setEnabled(!automatic);
   GainSpin->setEnabled(!automatic);
 }
 
 void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
   if (PositionBar) {
-    uint64_t value = Analyzer.Document.DataLength == 0
+    uint64_t value = Model.Document().DataLength() == 0
                          ? 0
-                         : static_cast<uint64_t>(Analyzer.Document.Position) * PositionRange / Analyzer.Document.DataLength;
+                         : static_cast<uint64_t>(Model.Document().Position()) * PositionRange / Model.Document().DataLength();
     PositionBar->setValue(static_cast<int>(std::min<uint64_t>(value, PositionRange)));
   }
   const TLayoutText& texts = TextsOf(LayoutMode);
@@ -309,7 +309,7 @@ void TToolbar::UpdatePosition(bool positionText, bool lengthText) {
     area |= QRect(QPoint(texts.LengthX - LengthShift, ReadoutTop), QPoint(texts.LengthX - LengthShift + LengthWidth, ReadoutBottom));
   if (area.isEmpty()) return;
   // As the status bar: a faster Post Process run paints with the next frame.
-  if (Analyzer.Settings.BlocksPerTick != 1)
+  if (Model.Settings().BlocksPerTick != 1)
     update(area.translated(BorderWidth, BorderWidth));
   else
     repaint(area.translated(BorderWidth, BorderWidth));
@@ -330,17 +330,17 @@ void TToolbar::resizeEvent(QResizeEvent* event) {
 TToolbar::TReadout TToolbar::Readout(TReadoutKind kind) const {
   const TLayoutText& texts = TextsOf(LayoutMode);
   if (!texts.PositionX) return {};
-  const TAnalyzer& a = Analyzer;
-  const float rate = static_cast<float>(a.Settings.SamplingRate);
-  const int bytes = a.Settings.BytesPerSample() > 0 ? a.Settings.BytesPerSample() : 1;
+  const TReadModel& a = Model;
+  const float rate = static_cast<float>(a.Settings().SamplingRate);
+  const int bytes = a.Settings().BytesPerSample() > 0 ? a.Settings().BytesPerSample() : 1;
   TReadout readout;
   if (kind == TReadoutKind::Position) {
     // Unsigned as the position itself: past 2 GiB of samples it stays positive.
-    const uint32_t positionSamples = a.Document.Position / static_cast<uint32_t>(bytes);
+    const uint32_t positionSamples = a.Document().Position() / static_cast<uint32_t>(bytes);
     readout.Text = SecondsText(rate > 0 ? positionSamples / rate : 0.0f);
     readout.Field = QRect(QPoint(texts.PositionLeft + PositionGap, ReadoutTop), QPoint(texts.PositionX - 1, ReadoutBottom));
   } else {
-    const uint32_t lengthSamples = a.Document.DataLength / static_cast<uint32_t>(bytes);
+    const uint32_t lengthSamples = a.Document().DataLength() / static_cast<uint32_t>(bytes);
     readout.Text = SecondsText(rate > 0 ? lengthSamples / rate : 0.0f);
     readout.Field = QRect(texts.LengthX - LengthShift, ReadoutTop, LengthWidth, ReadoutBottom - ReadoutTop + 1);
   }
@@ -383,35 +383,35 @@ void TToolbar::PressButton(int controlId) {
   if (button) button->click();
 }
 
-void TToolbar::HandleRun() { Analyzer.Run.ActionRun(); }
-void TToolbar::HandleStop() { Analyzer.Run.ActionStop(); }
-void TToolbar::HandleRecord() { Analyzer.Run.ActionRec(); }
-void TToolbar::HandleRewind() { Analyzer.Run.ActionRewind(); }
-void TToolbar::HandlePlay() { Analyzer.Run.ActionPlay(); }
-void TToolbar::HandleForward() { Analyzer.Run.ActionForward(); }
+void TToolbar::HandleRun() { Commands.Transport(TTransport::Run); }
+void TToolbar::HandleStop() { Commands.Transport(TTransport::Stop); }
+void TToolbar::HandleRecord() { Commands.Transport(TTransport::Record); }
+void TToolbar::HandleRewind() { Commands.Transport(TTransport::Rewind); }
+void TToolbar::HandlePlay() { Commands.Transport(TTransport::Play); }
+void TToolbar::HandleForward() { Commands.Transport(TTransport::Forward); }
 
 void TToolbar::HandlePositionBar() {
-  TAnalyzer& a = Analyzer;
+  const TReadModel& a = Model;
   const uint64_t p = static_cast<uint64_t>(PositionBar->value());
-  a.SeekTo(static_cast<uint32_t>(p * a.Document.DataLength / PositionRange));
+  Commands.SeekTo(static_cast<uint32_t>(p * a.Document().DataLength() / PositionRange));
   UpdatePosition(true, false);
 }
 
 void TToolbar::HandleGainEdit() {
-  TAnalyzer& a = Analyzer;
+  const TReadModel& a = Model;
   const QString text = GainEdit->text().left(9);
   if (text == QString::fromUtf8(LoadResString(StrAuto))) return;
   const int32_t value = ReadFieldNumber(GainEdit, 9);
-  const int maxDB = a.Settings.MaxGainDB();
+  const int maxDB = a.Settings().MaxGainDB();
   if (value < 0 || value > maxDB) {
     ShowValidationError(this, QString::fromStdString(FormatText(LoadResString(StrGainRange), maxDB)));
     return;
   }
-  if (value == a.Settings.GainDB) return;
-  a.SetGainDB(static_cast<int16_t>(value));
+  if (value == a.Settings().GainDB) return;
+  Commands.SetGainDB(static_cast<int16_t>(value));
 }
 
 void TToolbar::HandleAverageList(int index) {
   if (FillingControls || index < 0) return;
-  Analyzer.SetAverageBlocks(AverageBlocksOfEntry(index));
+  Commands.SetAverageBlocks(AverageBlocksOfEntry(index));
 }

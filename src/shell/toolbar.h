@@ -16,7 +16,8 @@
 
 class QComboBox;
 class QLineEdit;
-class TAnalyzer;
+class TAnalyzerCommands;
+class TReadModel;
 class TPositionScrollBar;
 class TSpinScrollBar;
 class TToolButton;
@@ -26,7 +27,7 @@ class TToolbar : public QWidget {
  public:
   // `opMode` is the layout: 1 Real Time, 2 Post Process, 3 Recorder (any other
   // value gives an empty strip). The analyzer and drawing objects outlive it.
-  TToolbar(TAnalyzer& analyzer, const TDrawingObjects& drawing, int opMode, QWidget* parent);
+  TToolbar(const TReadModel& model, TAnalyzerCommands& commands, const TDrawingObjects& drawing, int opMode, QWidget* parent);
   ~TToolbar() override;
 
   // Moves the position bar to the analyzer's Position and repaints the
@@ -76,7 +77,8 @@ class TToolbar : public QWidget {
   void HandleGainEdit();
   void HandleAverageList(int index);
 
-  TAnalyzer& Analyzer;
+  const TReadModel& Model;
+  TAnalyzerCommands& Commands;
   const TDrawingObjects& Drawing;
   int LayoutMode;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/level_scale.h"
 
@@ -20,16 +20,17 @@ void Append(std::string& text, const char* format, auto... values) {
 
 }  // namespace
 
-std::string SpectrumCsv(const TAnalyzer& a, bool dbfs) {
+std::string SpectrumCsv(const TReadModel& a, bool dbfs) {
   std::string text = dbfs ? "bin,hz,magnitude,db,dbfs\n" : "bin,hz,magnitude,db\n";
-  const double full = static_cast<double>(a.Settings.FFTSize) * a.Settings.FullScale();
-  for (int bin = 0; bin < a.Settings.FFTSize / 2; ++bin) {
-    const uint32_t m = a.Pipeline.AvgSpectrum[bin];
-    Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings.SamplingRate / a.Settings.FFTSize, m);
+  const double full = static_cast<double>(a.Settings().FFTSize) * a.Settings().FullScale();
+  const uint32_t* spectrum = a.LatestFrame().AvgSpectrum;
+  for (int bin = 0; bin < a.Settings().FFTSize / 2; ++bin) {
+    const uint32_t m = spectrum[bin];
+    Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings().SamplingRate / a.Settings().FFTSize, m);
     if (m == 0 || !(full > 0)) text += "-inf";
     else Append(text, "%.2f", 20.0 * std::log10(m / full));
     if (dbfs) {
-      const double level = MagnitudeDBFS(m, a.Settings);
+      const double level = MagnitudeDBFS(m, a.Settings());
       if (std::isinf(level)) text += ",-inf";
       else Append(text, ",%.2f", level);
     }

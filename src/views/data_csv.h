@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-class TAnalyzer;
+class TReadModel;
 
 // bin,hz,magnitude,db of the averaged spectrum; hz as velkor-analyze
 // --spectrum writes it, db = 20 log10(magnitude / (FFTSize x FullScale)),
 // the level below a full-scale bin (-inf for 0).
 // With `dbfs` a fifth column, dbfs, gives the level against a full-scale sine.
-std::string SpectrumCsv(const TAnalyzer& analyzer, bool dbfs = false);
+std::string SpectrumCsv(const TReadModel& model, bool dbfs = false);
 
 struct TSpectrumLine {
   int64_t Block = 0;   // from 0

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "settings/display_options.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
@@ -31,12 +31,12 @@ bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
 double TPlotBase::FrequencyAtColumn(int x) const { return FreqAxis.FrequencyAt(x - PlotRect.L); }
 
 void TPlotBase::ConfigureFreqAxis() {
-  if (!MapsFrequencies() || Analyzer.Settings.FFTSize <= 0) {
+  if (!MapsFrequencies() || Model.Settings().FFTSize <= 0) {
     FreqAxis.Configure(0, 0.0, 0, false, {});
     return;
   }
-  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
-  FreqAxis.Configure(Analyzer.Settings.FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
+  FreqAxis.Configure(Model.Settings().FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
 }
 
 bool TPlotBase::CalcFittedViewRange(int& firstFreq, int& lastFreq) {
@@ -79,11 +79,11 @@ void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
 }
 
 void TPlotBase::ZoomToColumns(int x0, int x1) {
-  if (!Context.Display || Analyzer.Settings.FFTSize <= 0) return;
+  if (!Context.Display || Model.Settings().FFTSize <= 0) return;
   const int left = std::clamp(std::min(x0, x1), PlotRect.L, PlotRect.R);
   const int right = std::clamp(std::max(x0, x1) + 1, PlotRect.L, PlotRect.R);
-  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
-  UseBand(TFrequencyAxis::LimitBand({FrequencyAtColumn(left), FrequencyAtColumn(right)}, Analyzer.Settings.FFTSize / 2,
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
+  UseBand(TFrequencyAxis::LimitBand({FrequencyAtColumn(left), FrequencyAtColumn(right)}, Model.Settings().FFTSize / 2,
                                      binHz, Context.Display->LogFrequency != 0));
 }
 
@@ -101,13 +101,13 @@ void TPlotBase::UseBand(TFrequencyBand band) {
 
 void TPlotBase::wheelEvent(QWheelEvent* event) {
   const QPoint turn = event->angleDelta();
-  if (!SelectsBand() || !Context.Display || Analyzer.Settings.FFTSize <= 0 || turn.isNull() || BandActive) {
+  if (!SelectsBand() || !Context.Display || Model.Settings().FFTSize <= 0 || turn.isNull() || BandActive) {
     QWidget::wheelEvent(event);
     return;
   }
   event->accept();
-  const int bins = Analyzer.Settings.FFTSize / 2;
-  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  const int bins = Model.Settings().FFTSize / 2;
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   const bool logarithmic = Context.Display->LogFrequency != 0;
   // What the plot shows now, scrolled or fitted, is the band to start from.
   const TFrequencyBand shown{FrequencyAtColumn(PlotRect.L), FrequencyAtColumn(PlotRect.R)};

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/data_csv.h"
 #include "views/drawing_objects.h"
@@ -41,38 +41,38 @@ THistoryPlot::THistoryPlot(const TViewContext& context, int viewKind, int rowsPe
 void THistoryPlot::CalcPixelsPerBin() {
   PixelsPerBin = 1;
   for (const TBinColumns& entry : BinColumns)
-    if (entry.FFTSize == Analyzer.Settings.FFTSize) PixelsPerBin = entry.Pixels;
+    if (entry.FFTSize == Model.Settings().FFTSize) PixelsPerBin = entry.Pixels;
 }
 
 float THistoryPlot::BinFrequency(int bin) const {
-  const float resolution = static_cast<float>(Analyzer.Settings.SamplingRate) / static_cast<float>(Analyzer.Settings.FFTSize);
+  const float resolution = static_cast<float>(Model.Settings().SamplingRate) / static_cast<float>(Model.Settings().FFTSize);
   return static_cast<float>(bin) * resolution;
 }
 
 void THistoryPlot::CalcViewRange() {
   if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
   FirstIndex = ScrollPosition();
-  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Analyzer.Settings.FFTSize / 2);
+  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Model.Settings().FFTSize / 2);
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
   FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
   LastFreq = static_cast<int>(BinFrequency(LastIndex));
 }
 
-void THistoryPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
+void THistoryPlot::CalcScrollRange() { ScrollMax = Model.Settings().FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
 
 int THistoryPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.Settings.FFTSize / 2 * PixelsPerBin;
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * PixelsPerBin;
 }
 
 double THistoryPlot::FrequencyAtColumn(int x) const {
   if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
-  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   return (FirstIndex + static_cast<double>(x - PlotRect.L) / PixelsPerBin) * binHz;
 }
 
 int THistoryPlot::PictureWidth() const {
   if (MapsFrequencies()) return std::max(PlotRect.R - PlotRect.L, 1);
-  return PixelsPerBin * Analyzer.Settings.FFTSize / 2;
+  return PixelsPerBin * Model.Settings().FFTSize / 2;
 }
 
 void THistoryPlot::resizeEvent(QResizeEvent* event) {
@@ -100,7 +100,7 @@ void THistoryPlot::KeepSpectrum(const TSpectrumFrame& frame) {
     KeptLines = KeptNext = 0;
     return;
   }
-  const int bins = std::clamp(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize);
+  const int bins = std::clamp(Model.Settings().FFTSize / 2, 0, MaxFFTSize);
   const int capacity = std::max(ImageHeight / RowsPerLine, 1);
   if (bins != KeptBins || capacity != KeptCapacity || Kept.empty()) {
     Kept.assign(static_cast<size_t>(bins) * capacity, 0);
@@ -114,9 +114,9 @@ void THistoryPlot::KeepSpectrum(const TSpectrumFrame& frame) {
 }
 
 void THistoryPlot::DrawKeptSpectra() {
-  if (Image.IsNull() || KeptLines == 0 || KeptBins != Analyzer.Settings.FFTSize / 2) return;
+  if (Image.IsNull() || KeptLines == 0 || KeptBins != Model.Settings().FFTSize / 2) return;
   // Oldest first, at today's scale.
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  const TScaleReference ref = ComputeScaleReference(Model);
   for (int i = 0; i < KeptLines; ++i) {
     const int line = (KeptNext - KeptLines + i + KeptCapacity) % KeptCapacity;
     DrawLine(Kept.data() + static_cast<size_t>(line) * KeptBins, KeptBins, ref);
@@ -136,7 +136,7 @@ void THistoryPlot::CreateImage() {
   const int dx = RowsPerLine > 1 ? 1 : 0;
   bool made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
   if (!made) made = Image.Create(ImageWidth, ImageHeight, dx, RowsPerLine, ShiftReserve);
-  if (!made) Analyzer.Tell(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
+  if (!made) Commands.Tell(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
 }
 
 void THistoryPlot::Refresh() {
@@ -152,17 +152,17 @@ void THistoryPlot::Refresh() {
 }
 
 void THistoryPlot::CountLine() {
-  const int32_t now = Analyzer.Run.TimeSource();
+  const int32_t now = Model.Run().Now();
   if (LineCount == 0) {
     FirstLineTime = now;
     PausedTime = 0;
-    CountedStartTime = Analyzer.Run.StartTime;
+    CountedStartTime = Model.Run().StartTime();
   }
   // A run started again since the last line: leave the stopped interval out.
   // Each view keeps its own mark, so every shown view leaves out every pause.
-  if (Analyzer.Run.StartTime != CountedStartTime) {
-    if (Analyzer.Run.StartTime > Analyzer.Run.StopTime) PausedTime += Analyzer.Run.StartTime - Analyzer.Run.StopTime;
-    CountedStartTime = Analyzer.Run.StartTime;
+  if (Model.Run().StartTime() != CountedStartTime) {
+    if (Model.Run().StartTime() > Model.Run().StopTime()) PausedTime += Model.Run().StartTime() - Model.Run().StopTime();
+    CountedStartTime = Model.Run().StartTime();
   }
   LastLineTime = now - PausedTime;
   ++LineCount;
@@ -172,7 +172,7 @@ void THistoryPlot::AddFrame(const TSpectrumFrame& frame) {
   if (Image.IsNull() || frame.AvgSpectrum == nullptr) return;
   CountLine();
   KeepLineSpectrum(frame);
-  const TScaleReference ref = ComputeScaleReference(Analyzer, frame.PeakValue);
+  const TScaleReference ref = ComputeScaleReference(Model, frame.PeakValue);
   KeepSpectrum(frame);
   // The frame's spectrum is the pipeline's whole buffer: a marker may read
   // past the frame's bins, as far as the largest transform.
@@ -188,17 +188,17 @@ void THistoryPlot::KeepLineSpectrum(const TSpectrumFrame& frame) {
   }
   line.Line = LineCount - 1;
   // The time the axis gives the newest line.
-  line.Seconds = Analyzer.Document.DocLoaded
-                     ? static_cast<double>(Analyzer.Settings.HopSamples()) * LineCount / Analyzer.Settings.SamplingRate
+  line.Seconds = Model.Document().Loaded()
+                     ? static_cast<double>(Model.Settings().HopSamples()) * LineCount / Model.Settings().SamplingRate
                      : static_cast<double>(LastLineTime - FirstLineTime);
-  line.Magnitudes.assign(frame.AvgSpectrum, frame.AvgSpectrum + Analyzer.Settings.FFTSize / 2);
+  line.Magnitudes.assign(frame.AvgSpectrum, frame.AvgSpectrum + Model.Settings().FFTSize / 2);
   LineSpectra.push_back(std::move(line));
 }
 
 bool THistoryPlot::DataCsv(std::string& text) const {
   std::vector<TSpectrumLine> lines;
   for (const TLineSpectrum& line : LineSpectra) lines.push_back({line.Line, line.Seconds, line.Magnitudes.data()});
-  text = SpectraCsv(Analyzer.Settings.FFTSize / 2, static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize, lines);
+  text = SpectraCsv(Model.Settings().FFTSize / 2, static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize, lines);
   return true;
 }
 
@@ -231,9 +231,9 @@ float THistoryPlot::XValueAt(QPoint p) const {
 float THistoryPlot::YValueAt(QPoint p) const {
   const int n = (PlotRect.B - p.y()) / RowsPerLine;
   if (n > LineCount) return 0.0f;
-  if (Analyzer.Document.DocLoaded)
-    return static_cast<float>(Analyzer.Settings.HopSamples()) * static_cast<float>(LineCount - n) /
-           static_cast<float>(Analyzer.Settings.SamplingRate);
+  if (Model.Document().Loaded())
+    return static_cast<float>(Model.Settings().HopSamples()) * static_cast<float>(LineCount - n) /
+           static_cast<float>(Model.Settings().SamplingRate);
   if (LineCount == 0) return 0.0f;
   return static_cast<float>(LastLineTime - FirstLineTime) * static_cast<float>(LineCount - n) /
          static_cast<float>(LineCount);

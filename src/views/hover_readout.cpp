@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "settings/display_options.h"
 #include "views/plot_base.h"
@@ -69,8 +69,8 @@ class THarmonicMarks : public QWidget {
   int Top = 0, Bottom = 0;
 };
 
-THoverReadout::THoverReadout(TPlotBase* view, const TAnalyzer& analyzer)
-    : QObject(view), View(view), Analyzer(analyzer), Box(new QLabel(view)), Marks(new THarmonicMarks(view)) {
+THoverReadout::THoverReadout(TPlotBase* view, const TReadModel& model)
+    : QObject(view), View(view), Model(model), Box(new QLabel(view)), Marks(new THarmonicMarks(view)) {
   Box->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The plots keep their own colours whatever the desktop's palette: so does the box.
   Box->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; color: black; border: 1px solid #606060; padding: 1px 3px; }"));
@@ -85,7 +85,7 @@ bool THoverReadout::FrequencyAcross() const {
 QString THoverReadout::TextAt(QPoint p) const {
   const TPlotRect& r = View->PlotRect;
   if (p.x() < r.L || p.x() >= r.R || p.y() < r.T || p.y() >= r.B) return QString();
-  const TAnalyzer& a = Analyzer;
+  const TReadModel& a = Model;
   double hz = 0.0;
   QStringList parts;
   switch (View->ViewKind()) {
@@ -98,7 +98,7 @@ QString THoverReadout::TextAt(QPoint p) const {
       parts << Hertz(hz) << NoteName(hz);
       if (onBar) {
         const char* unit = View->Display().LevelsDBFS ? LoadResString(StrDBFS) : LoadResString(StrDecibels);
-        parts << QString::asprintf("%.1f %s", spectrum->LevelDB(a.Pipeline.AvgSpectrum[bin]), unit);
+        parts << QString::asprintf("%.1f %s", spectrum->LevelDB(a.LatestFrame().AvgSpectrum[bin]), unit);
       }
       break;
     }

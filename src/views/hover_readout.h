@@ -15,7 +15,7 @@
 #include <vector>
 
 class QLabel;
-class TAnalyzer;
+class TReadModel;
 class TPlotBase;
 class THarmonicMarks;
 
@@ -26,7 +26,7 @@ QString NoteName(double hz);
 class THoverReadout : public QObject {
  public:
   // Watches `view`, which owns the readout (and its widgets) from now on.
-  THoverReadout(TPlotBase* view, const TAnalyzer& analyzer);
+  THoverReadout(TPlotBase* view, const TReadModel& model);
 
   // The readout's text at `point` of the view (empty outside its plot).
   QString TextAt(QPoint point) const;
@@ -45,7 +45,7 @@ class THoverReadout : public QObject {
   bool FrequencyAcross() const;
 
   TPlotBase* View;    // not owned: the readout's parent
-  const TAnalyzer& Analyzer;
+  const TReadModel& Model;
   QLabel* Box;        // owned by the view
   THarmonicMarks* Marks;
   QPoint LastPoint;

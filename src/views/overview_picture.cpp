@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/colour_map.h"
 #include "views/pixel_drawing.h"
@@ -125,7 +125,7 @@ void DrawFrequencyAxis(QPainter& p, const QRect& plot, const TOverviewScene& s, 
   DrawUpwardText(p, QPoint(2 + metrics.ascent(), plot.center().y() + metrics.horizontalAdvance(title) / 2), title);
 }
 
-void DrawLegend(QPainter& p, const QRect& plot, const TAnalyzer& a, bool continuous, bool dbfs) {
+void DrawLegend(QPainter& p, const QRect& plot, const TReadModel& a, bool continuous, bool dbfs) {
   const QFontMetrics metrics(p.font());
   const int x0 = plot.right() + 6;
   const int band = plot.height() / Levels;
@@ -152,16 +152,16 @@ uint32_t OverviewLevelRgb(int level, bool continuous) {
   return TSpectrogramPlot::LevelRgb(level);
 }
 
-TOverviewLevelRule::TOverviewLevelRule(const TAnalyzer& analyzer, bool continuous)
-    : Continuous(continuous), PerColumn(analyzer.Settings.AutoScale != 0), Fixed(ComputeScaleReference(analyzer)) {
+TOverviewLevelRule::TOverviewLevelRule(const TReadModel& model, bool continuous)
+    : Continuous(continuous), PerColumn(model.Settings().AutoScale != 0), Fixed(ComputeScaleReference(model)) {
   const TLevelSteps steps = StepsFor(Fixed);
   std::copy(std::begin(steps.From), std::end(steps.From), FixedSteps.begin());
 }
 
-void TOverviewLevelRule::Column(const TAnalyzer& analyzer, const uint32_t* column, uint32_t peak, int bins,
+void TOverviewLevelRule::Column(const TReadModel& model, const uint32_t* column, uint32_t peak, int bins,
                                 uint8_t* out) const {
   // Each column's automatic gain is its own peak.
-  const TScaleReference ref = PerColumn ? ComputeScaleReference(analyzer, peak) : Fixed;
+  const TScaleReference ref = PerColumn ? ComputeScaleReference(model, peak) : Fixed;
   if (Continuous) {
     for (int b = 0; b < bins; ++b) out[b] = static_cast<uint8_t>(TSpectrogramPlot::MapStep(column[b], ref));
     return;
@@ -172,11 +172,11 @@ void TOverviewLevelRule::Column(const TAnalyzer& analyzer, const uint32_t* colum
   for (int b = 0; b < bins; ++b) out[b] = static_cast<uint8_t>(steps.Of(column[b]));
 }
 
-std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& r, bool continuous) {
+std::vector<uint8_t> OverviewLevels(const TReadModel& model, const TOverviewResult& r, bool continuous) {
   std::vector<uint8_t> levels(r.Magnitudes.size());
-  const TOverviewLevelRule rule(analyzer, continuous);
+  const TOverviewLevelRule rule(model, continuous);
   for (int c = 0; c < r.Columns; ++c)
-    rule.Column(analyzer, r.Column(c), r.Peaks[c], r.Bins, levels.data() + static_cast<size_t>(c) * r.Bins);
+    rule.Column(model, r.Column(c), r.Peaks[c], r.Bins, levels.data() + static_cast<size_t>(c) * r.Bins);
   return levels;
 }
 
@@ -272,7 +272,7 @@ QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
   return pixels.Image(s.Continuous, s.Printing);
 }
 
-void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewScene& s, const QImage* plotImage) {
+void DrawOverview(QPainter& p, QSize size, const TReadModel& a, const TOverviewScene& s, const QImage* plotImage) {
   const QRect plot = OverviewPlotArea(size, s.ScrollBarGap);
   p.save();
   p.fillRect(QRect(QPoint(0, 0), size), s.Printing ? QColor(Qt::white) : Background);
@@ -282,7 +282,7 @@ void DrawOverview(QPainter& p, QSize size, const TAnalyzer& a, const TOverviewSc
   else p.drawImage(plot.topLeft(), RenderOverviewPlot(s, plot.size()));
   p.drawRect(plot.adjusted(-1, -1, 0, 0));
 
-  const int bins = s.Result ? s.Result->Bins : a.Settings.FFTSize / 2;
+  const int bins = s.Result ? s.Result->Bins : a.Settings().FFTSize / 2;
   DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? ScrollBarHeight : 0));
   DrawFrequencyAxis(p, plot, s, bins);
   DrawLegend(p, plot, a, s.Continuous, s.LevelsDBFS);

@@ -19,13 +19,13 @@
 #include "views/scale_reference.h"
 
 class QPainter;
-class TAnalyzer;
+class TReadModel;
 
 // The result's colour levels, Columns x Bins like its magnitudes, by the
 // spectrogram's rule and the analyzer's scaling settings: 0..7, or with the
 // continuous colour map its steps 0..255; each column's automatic gain is its
 // own peak.
-std::vector<uint8_t> OverviewLevels(const TAnalyzer& analyzer, const TOverviewResult& result, bool continuous = false);
+std::vector<uint8_t> OverviewLevels(const TReadModel& model, const TOverviewResult& result, bool continuous = false);
 
 // The colour of one such level.
 uint32_t OverviewLevelRgb(int level, bool continuous);
@@ -34,9 +34,9 @@ uint32_t OverviewLevelRgb(int level, bool continuous);
 // while a file is read. The analyzer is read, never kept.
 class TOverviewLevelRule {
  public:
-  TOverviewLevelRule(const TAnalyzer& analyzer, bool continuous);
+  TOverviewLevelRule(const TReadModel& model, bool continuous);
   // `bins` levels into `out` for a column of magnitudes whose blocks peaked at `peak`.
-  void Column(const TAnalyzer& analyzer, const uint32_t* magnitudes, uint32_t peak, int bins, uint8_t* out) const;
+  void Column(const TReadModel& model, const uint32_t* magnitudes, uint32_t peak, int bins, uint8_t* out) const;
 
  private:
   bool Continuous = false;
@@ -99,5 +99,5 @@ QImage RenderOverviewPlot(const TOverviewScene& scene, QSize plotSize);
 // The whole picture at `size` onto `painter` (from 0, 0): background,
 // axes, legend, the plot (from `plotImage` when given at the plot's size,
 // else rendered here), the position line and the message.
-void DrawOverview(QPainter& painter, QSize size, const TAnalyzer& analyzer, const TOverviewScene& scene,
+void DrawOverview(QPainter& painter, QSize size, const TReadModel& model, const TOverviewScene& scene,
                   const QImage* plotImage = nullptr);

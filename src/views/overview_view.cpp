@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "settings/display_options.h"
 #include "views/data_csv.h"
@@ -46,34 +46,34 @@ TOverviewPlot::TOverviewPlot(const TViewContext& context, QWidget* parent) : TPl
   PollTimer.setInterval(PollIntervalMs);
   connect(&PollTimer, &QTimer::timeout, this, [this] { PollJob(); });
   // Whatever the samples become, the next Follow computes them afresh.
-  Analyzer.Document.AddSampleReader(this, [this] {
+  Commands.AddSampleReader(this, [this] {
     StopJob();
     HaveKey = false;
   });
 }
 
 TOverviewPlot::~TOverviewPlot() {
-  Analyzer.Document.RemoveSampleReader(this);
+  Commands.RemoveSampleReader(this);
   StopJob();
 }
 
 // ---- Following the document and the settings ----
 
 TOverviewPlot::TAnalysisKey TOverviewPlot::CurrentAnalysisKey() const {
-  const TAnalyzer& a = Analyzer;
-  if (!a.Document.DocLoaded || a.Document.DataLength == 0) return {};
-  return {a.Document.Data.data(), a.Document.DataLength,  a.Settings.BytesPerSample(), static_cast<int>(a.Settings.SamplingRate),
-          a.Settings.FFTSize,     a.Settings.HopSamples(),  a.Settings.SmoothingWindow, a.Settings.AverageBlocks};
+  const TReadModel& a = Model;
+  if (!a.Document().Loaded() || a.Document().DataLength() == 0) return {};
+  return {a.Document().Samples().data(), a.Document().DataLength(),  a.Settings().BytesPerSample(), static_cast<int>(a.Settings().SamplingRate),
+          a.Settings().FFTSize,     a.Settings().HopSamples(),  a.Settings().SmoothingWindow, a.Settings().AverageBlocks};
 }
 
 TOverviewPlot::TScaleKey TOverviewPlot::CurrentScaleKey() const {
-  const TAnalyzer& a = Analyzer;
-  return {a.Settings.ScaleType, a.Settings.AutoScale, a.Settings.GainDB, a.Settings.PlotRangeDB, Display().ColourMap};
+  const TReadModel& a = Model;
+  return {a.Settings().ScaleType, a.Settings().AutoScale, a.Settings().GainDB, a.Settings().PlotRangeDB, Display().ColourMap};
 }
 
 void TOverviewPlot::Follow() {
   // A recording grows every tick: the overview waits until it ends.
-  if (Analyzer.Run.RunState == StateRecording) return;
+  if (Model.Run().State() == StateRecording) return;
   const TAnalysisKey key = CurrentAnalysisKey();
   if (!HaveKey || !(key == ComputedKey)) {
     ComputedKey = key;
@@ -83,7 +83,7 @@ void TOverviewPlot::Follow() {
   }
   bool redraw = false;
   if (!(CurrentScaleKey() == ColouredKey) && Shown.Columns > 0) {
-    ShownLevels = OverviewLevels(Analyzer, Shown, Display().ColourMap != 0);
+    ShownLevels = OverviewLevels(Model, Shown, Display().ColourMap != 0);
     ColouredKey = CurrentScaleKey();
     PlotImageValid = false;
     redraw = true;
@@ -101,18 +101,18 @@ void TOverviewPlot::StartJob() {
   PlotImageValid = false;
   ZoomFactor = 1;
   if (ComputedKey.DataLength != 0) {
-    const TAnalyzer& a = Analyzer;
+    const TReadModel& a = Model;
     auto job = std::make_unique<TJob>();
-    const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
+    const size_t bytes = std::min<size_t>(a.Document().DataLength(), a.Document().SampleBuffer().size());
     // A view of the document's own bytes, owning nothing: they stay as they
     // are until the document's SamplesChanging has stopped this job.
-    job->Request.Samples = std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<const std::vector<uint8_t>>(), &a.Document.Data);
+    job->Request.Samples = std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<const std::vector<uint8_t>>(), &a.Document().SampleBuffer());
     job->Request.DataLength = static_cast<uint32_t>(bytes);
-    job->Request.BytesPerSample = a.Settings.BytesPerSample();
-    job->Request.FFTSize = a.Settings.FFTSize;
-    job->Request.HopSamples = a.Settings.HopSamples();
-    job->Request.SmoothingWindow = a.Settings.SmoothingWindow;
-    job->Request.AverageBlocks = a.Settings.AverageBlocks;
+    job->Request.BytesPerSample = a.Settings().BytesPerSample();
+    job->Request.FFTSize = a.Settings().FFTSize;
+    job->Request.HopSamples = a.Settings().HopSamples();
+    job->Request.SmoothingWindow = a.Settings().SmoothingWindow;
+    job->Request.AverageBlocks = a.Settings().AverageBlocks;
     TJob* j = job.get();
     j->Worker = std::thread([j] {
       j->Succeeded = ComputeFileOverview(j->Request, j->Result, j->Cancel, [j](int64_t done, int64_t total) {
@@ -151,7 +151,7 @@ void TOverviewPlot::PollJob() {
 
 void TOverviewPlot::TakeResult(TOverviewResult&& result) {
   Shown = std::move(result);
-  ShownLevels = OverviewLevels(Analyzer, Shown, Display().ColourMap != 0);
+  ShownLevels = OverviewLevels(Model, Shown, Display().ColourMap != 0);
   ColouredKey = CurrentScaleKey();
   PlotImageValid = false;
   LayoutPlot();
@@ -217,20 +217,20 @@ void TOverviewPlot::ZoomBy(int steps, double anchor) {
 }
 
 int64_t TOverviewPlot::PositionColumn() const {
-  const TAnalyzer& a = Analyzer;
-  if (Shown.Columns == 0 || !a.Document.DocLoaded || ComputedKey.Hop <= 0 || ComputedKey.Bytes <= 0) return -1;
-  const int64_t block = a.Document.Position / (static_cast<int64_t>(ComputedKey.Hop) * ComputedKey.Bytes);
+  const TReadModel& a = Model;
+  if (Shown.Columns == 0 || !a.Document().Loaded() || ComputedKey.Hop <= 0 || ComputedKey.Bytes <= 0) return -1;
+  const int64_t block = a.Document().Position() / (static_cast<int64_t>(ComputedKey.Hop) * ComputedKey.Bytes);
   return block / Shown.BlocksPerColumn;
 }
 
 void TOverviewPlot::SeekTo(int x) {
-  TAnalyzer& a = Analyzer;
-  if (Shown.Columns == 0 || !a.Document.DocLoaded || a.Run.RunState == StateRecording || a.Run.RunState == StatePlaying) return;
+  const TReadModel& a = Model;
+  if (Shown.Columns == 0 || !a.Document().Loaded() || a.Run().State() == StateRecording || a.Run().State() == StatePlaying) return;
   const int width = PlotRect.R - PlotRect.L;
   if (width <= 0) return;
   const double column = FirstIndex + (x - PlotRect.L + 0.5) * VisibleColumns() / width;
   const int64_t block = std::clamp<int64_t>(static_cast<int64_t>(column) * Shown.BlocksPerColumn, 0, Shown.Blocks - 1);
-  a.SeekTo(static_cast<uint32_t>(block * ComputedKey.Hop * ComputedKey.Bytes));
+  Commands.SeekTo(static_cast<uint32_t>(block * ComputedKey.Hop * ComputedKey.Bytes));
   Follow();
 }
 
@@ -243,14 +243,14 @@ float TOverviewPlot::XValueAt(QPoint p) const {
 
 float TOverviewPlot::YValueAt(QPoint p) const {
   const int height = PlotRect.B - PlotRect.T;
-  if (height <= 0 || Analyzer.Settings.FFTSize <= 0) return 0.0f;
+  if (height <= 0 || Model.Settings().FFTSize <= 0) return 0.0f;
   TFrequencyAxis axis;
-  const double hzPerBin = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
-  const int bins = Shown.Columns > 0 ? Shown.Bins : Analyzer.Settings.FFTSize / 2;  // as the picture has them
+  const double hzPerBin = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
+  const int bins = Shown.Columns > 0 ? Shown.Bins : Model.Settings().FFTSize / 2;  // as the picture has them
   if (Display().LogFrequency && OverviewLogAxis(axis, bins, hzPerBin, height))
     return static_cast<float>(axis.FrequencyAt(PlotRect.B - 1 - p.y()));
   const double fraction = static_cast<double>(PlotRect.B - 1 - p.y()) / height;
-  return static_cast<float>(fraction * Analyzer.Settings.SamplingRate / 2);
+  return static_cast<float>(fraction * Model.Settings().SamplingRate / 2);
 }
 
 // ---- Drawing ----
@@ -264,13 +264,13 @@ TOverviewScene TOverviewPlot::Scene() const {
   s.FirstColumn = FirstIndex;
   s.VisibleColumns = VisibleColumns();
   if (ComputedKey.Rate > 0) s.SecondsPerColumn = static_cast<double>(Shown.BlocksPerColumn) * ComputedKey.Hop / ComputedKey.Rate;
-  if (Analyzer.Settings.FFTSize > 0) s.HzPerBin = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  if (Model.Settings().FFTSize > 0) s.HzPerBin = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   s.PositionColumn = PositionColumn();
   if (Job) {
     const int64_t total = Job->Total.load();
     const int percent = total > 0 ? static_cast<int>(Job->Done.load() * 100 / total) : 0;
     s.Message = QString::fromStdString(FormatText(LoadResString(StrOverviewProgress), percent));
-  } else if (!Analyzer.Document.DocLoaded || Analyzer.Document.DataLength == 0) {
+  } else if (!Model.Document().Loaded() || Model.Document().DataLength() == 0) {
     s.Message = QString::fromUtf8(LoadResString(StrOverviewEmpty));
   }
   s.Font = IsPrinting ? Drawing.SmallFont : Drawing.LargeFont;
@@ -298,12 +298,12 @@ void TOverviewPlot::Paint(QPainter& dc, const QRect& paintRect) {
     PlotImageValid = true;
     PlotImageLog = scene.LogFrequency;
   }
-  DrawOverview(dc, size(), Analyzer, scene, &PlotImage);
+  DrawOverview(dc, size(), Model, scene, &PlotImage);
   PaintFrame(dc, paintRect);
   LastPositionColumn = scene.PositionColumn;
 }
 
-void TOverviewPlot::PrintContents(QPainter& painter) { DrawOverview(painter, size(), Analyzer, Scene()); }
+void TOverviewPlot::PrintContents(QPainter& painter) { DrawOverview(painter, size(), Model, Scene()); }
 
 bool TOverviewPlot::DataCsv(std::string& text) const {
   std::vector<TSpectrumLine> lines;

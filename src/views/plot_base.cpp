@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "settings/settings_store.h"
 #include "views/drawing_objects.h"
 #include "views/fitting_font.h"
@@ -27,7 +27,7 @@ constexpr int BoxHeight = 16;
 }  // namespace
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
-    : QWidget(parent), Context(context), Analyzer(context.Analyzer), Drawing(context.Drawing), Kind(viewKind) {
+    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
   if (viewKind >= ViewTimeSeries && viewKind <= ViewOverview) {
     const TViewPlacement placement = TSettingsStore().LoadPlacement(viewKind);
     ScrollPos = placement.ScrollPos;
@@ -144,7 +144,7 @@ void TPlotBase::RedrawPlot(int kind) {
 
 void TPlotBase::AddFrame(const TSpectrumFrame&) {}
 
-void TPlotBase::AddSpectrum() { AddFrame(Analyzer.Pipeline.Frame()); }
+void TPlotBase::AddSpectrum() { AddFrame(Model.LatestFrame()); }
 
 void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
   IsPrinting = true;

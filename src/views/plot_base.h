@@ -216,7 +216,8 @@ class TPlotBase : public QWidget {
   QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;
 
   const TViewContext Context;
-  TAnalyzer& Analyzer;
+  const TReadModel& Model;
+  TAnalyzerCommands& Commands;
   const TDrawingObjects& Drawing;
 
  private:

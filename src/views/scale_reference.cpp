@@ -4,25 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 
-TScaleReference ComputeScaleReference(const TAnalyzer& a) { return ComputeScaleReference(a, a.Pipeline.PeakValue); }
+TScaleReference ComputeScaleReference(const TReadModel& a) { return ComputeScaleReference(a, a.LatestFrame().PeakValue); }
 
-TScaleReference ComputeScaleReference(const TAnalyzer& a, uint32_t peakValue) {
+TScaleReference ComputeScaleReference(const TReadModel& a, uint32_t peakValue) {
   TScaleReference ref;
-  const int32_t full = static_cast<int32_t>(a.Settings.FFTSize) * a.Settings.FullScale();
-  ref.RangeOffset = static_cast<int16_t>(48 * a.Settings.BytesPerSample() - a.Settings.PlotRangeDB);
-  ref.RangeDB = a.Settings.PlotRangeDB;
-  ref.Logarithmic = a.Settings.ScaleType == ScaleLogarithmic;
-  if (a.Settings.AutoScale) {
+  const int32_t full = static_cast<int32_t>(a.Settings().FFTSize) * a.Settings().FullScale();
+  ref.RangeOffset = static_cast<int16_t>(48 * a.Settings().BytesPerSample() - a.Settings().PlotRangeDB);
+  ref.RangeDB = a.Settings().PlotRangeDB;
+  ref.Logarithmic = a.Settings().ScaleType == ScaleLogarithmic;
+  if (a.Settings().AutoScale) {
     ref.Divisor = peakValue;
     ref.TopDB = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max<uint32_t>(peakValue, 1)))) -
                 ref.RangeOffset;
   } else {
-    const float quotient = static_cast<float>(full) / a.Settings.GainFactor();
+    const float quotient = static_cast<float>(full) / a.Settings().GainFactor();
     ref.Divisor = quotient >= 4294967295.0f ? 4294967295u : quotient > 0.0f ? static_cast<uint32_t>(quotient) : 0u;
     ref.TopDB = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max<int32_t>(full, 1)))) -
-                ref.RangeOffset - a.Settings.GainDB;
+                ref.RangeOffset - a.Settings().GainDB;
   }
   // A gain far beyond the dialog's bound could leave no divisor: the top then means one unit.
   if (ref.Divisor == 0) ref.Divisor = 1;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class TAnalyzer;
+class TReadModel;
 
 struct TScaleReference {
   uint32_t Divisor = 1;   // linear: the magnitude that fills the plot (never 0)
@@ -23,7 +23,7 @@ struct TScaleReference {
   int LinearUnits(uint32_t magnitude, int scale) const;
 };
 
-TScaleReference ComputeScaleReference(const TAnalyzer& analyzer);
+TScaleReference ComputeScaleReference(const TReadModel& model);
 // The same with `peakValue` in place of the analyzer's PeakValue (what the
 // automatic gain scales to), for spectra kept from earlier blocks.
-TScaleReference ComputeScaleReference(const TAnalyzer& analyzer, uint32_t peakValue);
+TScaleReference ComputeScaleReference(const TReadModel& model, uint32_t peakValue);

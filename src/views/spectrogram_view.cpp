@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/colour_map.h"
 #include "settings/display_options.h"
@@ -36,14 +36,14 @@ int TSpectrogramPlot::Level(uint32_t p, const TScaleReference& ref) {
 
 QRgb TSpectrogramPlot::LevelRgb(int level) { return LevelPalette[std::clamp(level, 0, 7)]; }
 
-double TSpectrogramPlot::LegendValue(const TAnalyzer& a, int i) {
-  if (a.Settings.ScaleType == ScaleLogarithmic) return -(a.Settings.PlotRangeDB / 8.0) * (8 - i);
-  return i == 0 ? -48.0 * a.Settings.BytesPerSample() : 20.0 * std::log10(i / 8.0);
+double TSpectrogramPlot::LegendValue(const TReadModel& a, int i) {
+  if (a.Settings().ScaleType == ScaleLogarithmic) return -(a.Settings().PlotRangeDB / 8.0) * (8 - i);
+  return i == 0 ? -48.0 * a.Settings().BytesPerSample() : 20.0 * std::log10(i / 8.0);
 }
 
-QString LegendLabel(const TAnalyzer& a, int level, bool dbfs) {
+QString LegendLabel(const TReadModel& a, int level, bool dbfs) {
   // Whole decibels: the legend's column has room for "-104" but not "-104.0".
-  if (dbfs) return QString::asprintf("%.0f", DBFSAtHeight(ComputeScaleReference(a), a.Settings, level / 8.0));
+  if (dbfs) return QString::asprintf("%.0f", DBFSAtHeight(ComputeScaleReference(a), a.Settings(), level / 8.0));
   if (level >= 8) return QStringLiteral("-0");
   return QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, level));
 }
@@ -83,7 +83,7 @@ void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleRefer
     return;
   }
   // No wider than the picture: a fitted picture too narrow for any column is one pixel wide.
-  const int bins = std::min(Analyzer.Settings.FFTSize / 2, ImageWidth / std::max(PixelsPerBin, 1));
+  const int bins = std::min(Model.Settings().FFTSize / 2, ImageWidth / std::max(PixelsPerBin, 1));
   if (PixelsPerBin == 1) {
     for (int i = 0; i < bins; ++i) row[i] = colours[Steps.At(spectrum[i])];
     return;
@@ -110,8 +110,8 @@ void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
   dc.save();
   dc.setPen(Drawing.DarkRedPen);
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.Settings.MarkerBin(k);
-    if (!Analyzer.Settings.MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
+    const int bin = Model.Settings().MarkerBin(k);
+    if (!Model.Settings().MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
     int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
     if (FreqAxis.Columns() > 0) {
       int first = 0, end = 0;
@@ -142,9 +142,9 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   const bool dbfs = Display().LevelsDBFS != 0;
   for (int i = 0; i < 8; ++i) {
     if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
-    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, LegendLabel(Analyzer, i, dbfs));
+    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, LegendLabel(Model, i, dbfs));
   }
-  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, LegendLabel(Analyzer, 8, dbfs));
+  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, LegendLabel(Model, 8, dbfs));
   if (dbfs) DrawTopText(dc, x0, std::max(0, r.B - 8 * band - 3 * h / 2 - 2), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
   dc.restore();
 }

@@ -14,7 +14,7 @@
 
 // The legend's label at the bottom of colour band `level` (8: the top): dB
 // below the top as written, or dBFS.
-QString LegendLabel(const TAnalyzer& analyzer, int level, bool dbfs);
+QString LegendLabel(const TReadModel& model, int level, bool dbfs);
 
 class TSpectrogramPlot : public THistoryPlot {
   Q_OBJECT
@@ -26,7 +26,7 @@ class TSpectrogramPlot : public THistoryPlot {
   static int Level(uint32_t magnitude, const TScaleReference& ref);
   // The screen colour of a level, and the legend's value (dB) beside it.
   static QRgb LevelRgb(int level);
-  static double LegendValue(const TAnalyzer& analyzer, int level);
+  static double LegendValue(const TReadModel& model, int level);
 
   // Step 0..ColourMapSteps-1 of the continuous map for a bin magnitude.
   static int MapStep(uint32_t magnitude, const TScaleReference& ref);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "settings/display_options.h"
 #include "views/data_csv.h"
@@ -43,14 +43,14 @@ void TSpectrumPlot::CalcBarSize() {
   BarWidth = 1;
   BarGap = 0;
   for (const TBarSize& size : BarSizes) {
-    if (size.FFTSize != Analyzer.Settings.FFTSize) continue;
+    if (size.FFTSize != Model.Settings().FFTSize) continue;
     BarWidth = size.Width;
     BarGap = size.Gap;
   }
 }
 
 float TSpectrumPlot::BinFrequency(int bin) const {
-  const float resolution = static_cast<float>(static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize);
+  const float resolution = static_cast<float>(static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize);
   return static_cast<float>(bin * resolution);
 }
 
@@ -58,21 +58,21 @@ void TSpectrumPlot::CalcViewRange() {
   if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
   FirstIndex = ScrollPosition();
   LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
-  if (LastIndex > Analyzer.Settings.FFTSize / 2) LastIndex = Analyzer.Settings.FFTSize / 2;
+  if (LastIndex > Model.Settings().FFTSize / 2) LastIndex = Model.Settings().FFTSize / 2;
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
   FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
   LastFreq = static_cast<int>(BinFrequency(LastIndex));
 }
 
-void TSpectrumPlot::CalcScrollRange() { ScrollMax = Analyzer.Settings.FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
+void TSpectrumPlot::CalcScrollRange() { ScrollMax = Model.Settings().FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
 
 int TSpectrumPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Analyzer.Settings.FFTSize / 2 * Pitch();
+  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * Pitch();
 }
 
 double TSpectrumPlot::FrequencyAtColumn(int x) const {
   if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
-  const double binHz = static_cast<double>(Analyzer.Settings.SamplingRate) / Analyzer.Settings.FFTSize;
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   return (FirstIndex + static_cast<double>(x - PlotRect.L) / Pitch()) * binHz;
 }
 
@@ -91,7 +91,7 @@ void TSpectrumPlot::RefreshDisplay() {
 }
 
 void TSpectrumPlot::RedrawPlot(int kind) {
-  StartPeakHold(Analyzer.Pipeline.AvgSpectrum.data());
+  StartPeakHold(Model.LatestFrame().AvgSpectrum);
   TPlotBase::RedrawPlot(kind);
 }
 
@@ -100,7 +100,7 @@ bool TSpectrumPlot::StartPeakHold(const uint32_t* shown) {
     HeldSpectrum.clear();
     return true;
   }
-  const size_t bins = static_cast<size_t>(std::clamp<int>(Analyzer.Settings.FFTSize / 2, 0, MaxFFTSize));
+  const size_t bins = static_cast<size_t>(std::clamp<int>(Model.Settings().FFTSize / 2, 0, MaxFFTSize));
   if (HeldSpectrum.size() == bins) return false;
   // A new trace begins at the levels shown.
   HeldSpectrum.assign(shown, shown + bins);
@@ -163,20 +163,21 @@ void TSpectrumPlot::BarColumns(int bin, int* left, int* right) const {
 void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
   if (!paintRect.intersects(EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B))) return;
   const int plotHeight = PlotRect.B - PlotRect.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  const TScaleReference ref = ComputeScaleReference(Model);
+  const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
   if (FreqAxis.Columns() > 0) {
     for (int c = 0; c < FreqAxis.Columns(); ++c)
-      DrawColumn(dc, c, BarHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), plotHeight, ref, false), BarGreen);
+      DrawColumn(dc, c, BarHeight(ColumnMax(spectrum, c), plotHeight, ref, false), BarGreen);
   } else {
     for (int i = FirstIndex; i < LastIndex; ++i)
-      DrawBar(dc, i, BarHeight(Analyzer.Pipeline.AvgSpectrum[i], plotHeight, ref, false), BarGreen);
+      DrawBar(dc, i, BarHeight(spectrum[i], plotHeight, ref, false), BarGreen);
   }
   DrawPeakHold(dc, plotHeight, ref);
   DrawMarkers(dc, plotHeight, ref);
 }
 
 void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleReference& ref) {
-  if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Analyzer.Settings.FFTSize / 2)) return;
+  if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Model.Settings().FFTSize / 2)) return;
   // One row at the top of each held bar: the trace of the highest levels.
   auto cap = [&](int left, int width, uint32_t held) {
     const int h = BarHeight(held, plotHeight, ref, false);
@@ -194,9 +195,9 @@ void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleRefer
 void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleReference& ref) {
   const QColor markerColour = Drawing.DarkRedPen.color();
   for (int k = 0; k < 3; ++k) {
-    const int bin = Analyzer.Settings.MarkerBin(k);
-    if (!Analyzer.Settings.MarkerEnable[k]) continue;
-    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Analyzer.Pipeline.AvgSpectrum[bin] : 0;
+    const int bin = Model.Settings().MarkerBin(k);
+    if (!Model.Settings().MarkerEnable[k]) continue;
+    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Model.LatestFrame().AvgSpectrum[bin] : 0;
     const int h = BarHeight(v, plotHeight, ref, true);
     int left = 0, right = 0;
     if (FreqAxis.Columns() > 0) {
@@ -227,27 +228,27 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
 }
 
 float TSpectrumPlot::LevelDB(uint32_t v) const {
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  const TScaleReference ref = ComputeScaleReference(Model);
   if (Display().LevelsDBFS)
-    return static_cast<float>(v == 0 ? DBFSAtHeight(ref, Analyzer.Settings, 0.0) : MagnitudeDBFS(v, Analyzer.Settings));
+    return static_cast<float>(v == 0 ? DBFSAtHeight(ref, Model.Settings(), 0.0) : MagnitudeDBFS(v, Model.Settings()));
   if (ref.Logarithmic) {
-    if (v == 0) return static_cast<float>(-Analyzer.Settings.PlotRangeDB);
+    if (v == 0) return static_cast<float>(-Model.Settings().PlotRangeDB);
     return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
   }
-  if (v == 0) return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample());
+  if (v == 0) return static_cast<float>(-48 * Model.Settings().BytesPerSample());
   return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
 }
 
 QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
   if (Display().LevelsDBFS) return QString::asprintf("%.1f %s", LevelDB(v), LoadResString(StrDBFS));
-  if (Analyzer.Settings.ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  if (Model.Settings().ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
+  const TScaleReference ref = ComputeScaleReference(Model);
   return QString::asprintf("%.3f", static_cast<double>(v) / ref.Divisor);
 }
 
 int TSpectrumPlot::BinUnder(int x) const {
   if (x < PlotRect.L || x >= PlotRect.R) return -1;
-  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Analyzer.Pipeline.AvgSpectrum.data(), x - PlotRect.L);
+  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Model.LatestFrame().AvgSpectrum, x - PlotRect.L);
   // A gap belongs to the bar on its left.
   const int bin = (x - PlotRect.L) / Pitch() + FirstIndex;
   return bin < LastIndex ? bin : -1;
@@ -266,21 +267,21 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
     return;
   }
   DrawTopText(dc, 4, r.T + plotHeight / 2 + 6, TTextAlign::Left, QString::fromUtf8(LoadResString(StrDecibels)));
-  if (Analyzer.Settings.ScaleType == ScaleLinear) {
+  if (Model.Settings().ScaleType == ScaleLinear) {
     int level = plotHeight;
     for (int k = 0; k <= 16; ++k) {
       const int y = r.B - level;
       level = static_cast<int>(level * 0.7071);
       DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
       if (!LinearTickLabelled[k]) continue;
-      const int db = (k == 16 && Analyzer.Settings.BitsPerSample() == 16) ? 48 * Analyzer.Settings.BytesPerSample() : 3 * k;
+      const int db = (k == 16 && Model.Settings().BitsPerSample() == 16) ? 48 * Model.Settings().BytesPerSample() : 3 * k;
       DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("-%d", db));
     }
-  } else if (Analyzer.Settings.ScaleType == ScaleLogarithmic) {
+  } else if (Model.Settings().ScaleType == ScaleLogarithmic) {
     for (int i = 0; i <= 8; ++i) {
       const int y = r.T + (i * plotHeight) / 8;
       DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
-      DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("%d", (-Analyzer.Settings.PlotRangeDB * i) / 8));
+      DrawTopText(dc, r.L - 10, y - fh / 2, TTextAlign::Right, QString::asprintf("%d", (-Model.Settings().PlotRangeDB * i) / 8));
     }
   }
   dc.restore();
@@ -291,8 +292,8 @@ void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
   // top one leaves room.
   const TPlotRect& r = PlotRect;
   const int plotHeight = r.B - r.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
-  for (const TLevelTick& tick : LevelTicks(ref, Analyzer.Settings, plotHeight, fontHeight + 2)) {
+  const TScaleReference ref = ComputeScaleReference(Model);
+  for (const TLevelTick& tick : LevelTicks(ref, Model.Settings(), plotHeight, fontHeight + 2)) {
     const int y = r.B - static_cast<int>(std::lround(tick.Height * plotHeight));
     DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
     DrawTopText(dc, r.L - 10, y - fontHeight / 2, TTextAlign::Right, QString::number(tick.DBFS));
@@ -319,20 +320,20 @@ float TSpectrumPlot::XValueAt(QPoint p) const {
 float TSpectrumPlot::YValueAt(QPoint p) const {
   if (Display().BarReadout) {
     const int bin = BinUnder(p.x());
-    if (bin >= 0) return LevelDB(Analyzer.Pipeline.AvgSpectrum[bin]);
+    if (bin >= 0) return LevelDB(Model.LatestFrame().AvgSpectrum[bin]);
   }
   const TPlotRect& r = PlotRect;
   if (r.B == r.T) return 0.0f;
   if (Display().LevelsDBFS) {
     const double height = static_cast<double>(r.B - p.y()) / (r.B - r.T);
-    return static_cast<float>(DBFSAtHeight(ComputeScaleReference(Analyzer), Analyzer.Settings, height));
+    return static_cast<float>(DBFSAtHeight(ComputeScaleReference(Model), Model.Settings(), height));
   }
-  if (Analyzer.Settings.ScaleType == ScaleLinear) {
+  if (Model.Settings().ScaleType == ScaleLinear) {
     if (p.y() < r.B - 2) return static_cast<float>(20.0 * std::log10(static_cast<double>(r.B - p.y()) / (r.B - r.T)));
-    return static_cast<float>(-48 * Analyzer.Settings.BytesPerSample());
+    return static_cast<float>(-48 * Model.Settings().BytesPerSample());
   }
-  if (Analyzer.Settings.ScaleType == ScaleLogarithmic)
-    return static_cast<float>(-Analyzer.Settings.PlotRangeDB * (p.y() - r.T)) / (r.B - r.T);
+  if (Model.Settings().ScaleType == ScaleLogarithmic)
+    return static_cast<float>(-Model.Settings().PlotRangeDB * (p.y() - r.T)) / (r.B - r.T);
   return 0.0f;
 }
 
@@ -342,24 +343,25 @@ void TSpectrumPlot::PrintContents(QPainter& painter) {
   DrawAmplitudeAxis(painter, rect());
   DrawFreqAxis(painter, rect());
   const int plotHeight = r.B - r.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Analyzer);
+  const TScaleReference ref = ComputeScaleReference(Model);
+  const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
   if (FreqAxis.Columns() > 0) {
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
     for (int c = 0; c < FreqAxis.Columns(); ++c) {
-      const int h = BarHeight(ColumnMax(Analyzer.Pipeline.AvgSpectrum.data(), c), plotHeight, ref, false);
+      const int h = BarHeight(ColumnMax(spectrum, c), plotHeight, ref, false);
       DrawEdgeLine(painter, r.L + c, r.B, r.L + c, r.B - h);
     }
     return;
   }
   painter.setPen(QPen(Qt::black, BarWidth, Qt::SolidLine, Qt::FlatCap));
   for (int i = FirstIndex; i < LastIndex; ++i) {
-    const int h = BarHeight(Analyzer.Pipeline.AvgSpectrum[i], plotHeight, ref, false);
+    const int h = BarHeight(spectrum[i], plotHeight, ref, false);
     const int x = BarGap / 2 + (i - FirstIndex) * Pitch() + r.L;
     DrawEdgeLine(painter, x, r.B, x, r.B - h);
   }
 }
 
 bool TSpectrumPlot::DataCsv(std::string& text) const {
-  text = SpectrumCsv(Analyzer, Display().LevelsDBFS != 0);
+  text = SpectrumCsv(Model, Display().LevelsDBFS != 0);
   return true;
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
 #include "views/scale_reference.h"
@@ -24,7 +24,7 @@ TSurfacePlot::TSurfacePlot(const TViewContext& context, QWidget* parent)
 }
 
 void TSurfacePlot::AllocTracePoints() {
-  TracePointCount = Analyzer.Settings.FFTSize / 2 + 3;
+  TracePointCount = Model.Settings().FFTSize / 2 + 3;
   TracePoints.resize(TracePointCount);
 }
 
@@ -45,7 +45,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   const bool fitted = FreqAxis.Columns() > 0;
   const int w = ImageWidth;
   const int h = ImageHeight;
-  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Analyzer.Settings.FFTSize / 2;
+  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Model.Settings().FFTSize / 2;
   if (fitted) TracePoints.resize(points + 3);
   else if (TracePoints.size() != TracePointCount) return;
   Heights.Prepare(ref, MaxTraceHeight, 1, MaxTraceHeight);
@@ -72,8 +72,8 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
     dc.drawPolygon(TracePoints.constData(), points + 3, Qt::WindingFill);
   }
   for (int k = 0; k < 3; ++k) {
-    if (!Analyzer.Settings.MarkerEnable[k]) continue;
-    const int b = Analyzer.Settings.MarkerBin(k);
+    if (!Model.Settings().MarkerEnable[k]) continue;
+    const int b = Model.Settings().MarkerBin(k);
     const uint32_t v = b >= 0 && b < count ? spectrum[b] : 0;
     int x = b * PixelsPerBin - PixelsPerBin / 2;
     if (fitted) {

@@ -5,8 +5,9 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
@@ -30,40 +31,40 @@ TTimeSeriesPlot::TTimeSeriesPlot(const TViewContext& context, QWidget* parent)
   YFormat = FormatInteger;
 }
 
-bool TTimeSeriesPlot::RealTime() const { return Analyzer.Settings.OpMode == ModeRealTime; }
+bool TTimeSeriesPlot::RealTime() const { return Model.Settings().OpMode == ModeRealTime; }
 
 void TTimeSeriesPlot::CalcPixelsPerSample() {
   PixelsPerSample = 2;
   for (const TColumnsPerSample& entry : ColumnsPerSample)
-    if (entry.FFTSize == Analyzer.Settings.FFTSize) PixelsPerSample = entry.Pixels;
+    if (entry.FFTSize == Model.Settings().FFTSize) PixelsPerSample = entry.Pixels;
 }
 
 float TTimeSeriesPlot::Duration() const {
-  const uint32_t samples = Analyzer.Document.DataLength / static_cast<uint32_t>(std::max<int16_t>(Analyzer.Settings.BytesPerSample(), 1));
-  return static_cast<float>(static_cast<double>(samples) / Analyzer.Settings.SamplingRate);
+  const uint32_t samples = Model.Document().DataLength() / static_cast<uint32_t>(std::max<int16_t>(Model.Settings().BytesPerSample(), 1));
+  return static_cast<float>(static_cast<double>(samples) / Model.Settings().SamplingRate);
 }
 
 void TTimeSeriesPlot::CalcViewRange() {
   FirstIndex = ScrollPosition();
   const int w = PlotWidth();
   if (RealTime()) {
-    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Analyzer.Settings.FFTSize));
-    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Analyzer.Settings.SamplingRate);
-    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Analyzer.Settings.SamplingRate);
+    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Model.Settings().FFTSize));
+    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Model.Settings().SamplingRate);
+    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Model.Settings().SamplingRate);
   } else if (ZoomedOut) {
     AxisStart = 0.0f;
     AxisEnd = Duration();
   } else {
     AxisStart = static_cast<float>((FirstIndex / 1000.0) * Duration());
-    AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Analyzer.Settings.SamplingRate);
+    AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Model.Settings().SamplingRate);
   }
 }
 
 void TTimeSeriesPlot::CalcScrollRange() {
-  ScrollMax = RealTime() ? Analyzer.Settings.FFTSize - PlotWidth() / PixelsPerSample : 1000;
+  ScrollMax = RealTime() ? Model.Settings().FFTSize - PlotWidth() / PixelsPerSample : 1000;
 }
 
-int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Analyzer.Settings.FFTSize * PixelsPerSample : 1000; }
+int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Model.Settings().FFTSize * PixelsPerSample : 1000; }
 
 void TTimeSeriesPlot::Refresh() {
   CalcPixelsPerSample();
@@ -113,12 +114,12 @@ void TTimeSeriesPlot::HandleZoomButton() {
 }
 
 int TTimeSeriesPlot::ScrollForPosition() const {
-  if (Analyzer.Document.DataLength == 0) return 0;
-  return static_cast<int>(std::trunc(Analyzer.Document.Position * 1000.0 / Analyzer.Document.DataLength + 0.5));
+  if (Model.Document().DataLength() == 0) return 0;
+  return static_cast<int>(std::trunc(Model.Document().Position() * 1000.0 / Model.Document().DataLength() + 0.5));
 }
 
 void TTimeSeriesPlot::FollowPosition() {
-  if (RealTime() || !Analyzer.Document.DocLoaded || !ScrollBar) return;
+  if (RealTime() || !Model.Document().Loaded() || !ScrollBar) return;
   ScrollBar->SetPositionQuietly(ScrollForPosition());
   ViewRangeChanged();
 }
@@ -126,28 +127,28 @@ void TTimeSeriesPlot::FollowPosition() {
 void TTimeSeriesPlot::ViewRangeChanged() { TPlotBase::ViewRangeChanged(); }
 
 void TTimeSeriesPlot::ScrollBarMoved() {
-  if (!RealTime() && Analyzer.Run.RunState == StateStopped && ScrollBar) {
+  if (!RealTime() && Model.Run().State() == StateStopped && ScrollBar) {
     const uint64_t p = static_cast<uint64_t>(std::max(ScrollBar->value(), 0));
-    Analyzer.SeekTo(static_cast<uint32_t>(p * Analyzer.Document.DataLength / 1000));
+    Commands.SeekTo(static_cast<uint32_t>(p * Model.Document().DataLength() / 1000));
   }
   ViewRangeChanged();
 }
 
 int TTimeSeriesPlot::CursorColumn() const {
-  if (Analyzer.Document.DataLength == 0) return 0;
+  if (Model.Document().DataLength() == 0) return 0;
   const uint64_t w = static_cast<uint64_t>(std::max(PlotWidth(), 0));
-  return PlotRect.L + static_cast<int>(w * Analyzer.Document.Position / Analyzer.Document.DataLength);
+  return PlotRect.L + static_cast<int>(w * Model.Document().Position() / Model.Document().DataLength());
 }
 
 void TTimeSeriesPlot::RedrawPlot(int kind) {
-  if (RealTime() || Analyzer.Run.RunState == StateRecording || !ZoomedOut || kind == 3) {
+  if (RealTime() || Model.Run().State() == StateRecording || !ZoomedOut || kind == 3) {
     TPlotBase::RedrawPlot(kind);
     return;
   }
   // Zoomed out only the cursor moves: repaint the strips it leaves and enters.
   const TPlotRect& r = PlotRect;
   Invalidate(EdgeRect(PositionX - 2, r.T, PositionX + 2, r.B), false);
-  const int x = Analyzer.Document.DataLength == 0 ? 0 : CursorColumn();
+  const int x = Model.Document().DataLength() == 0 ? 0 : CursorColumn();
   Invalidate(EdgeRect(x - 2, r.T, x + 2, r.B), false);
   PositionX = x;
   UpdateWindow();
@@ -160,7 +161,7 @@ void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
   DrawValueAxis(dc, paintRect);
   DrawWaveform(dc, paintRect);
   if (!RealTime()) DrawZoomLabel(dc, paintRect);
-  if (!RealTime() && Analyzer.Document.DocLoaded && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
+  if (!RealTime() && Model.Document().Loaded() && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
   DrawTimeLabels(dc, paintRect);
 }
 
@@ -168,7 +169,7 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   const TPlotRect& r = PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
-  const int half = Analyzer.Settings.FullScale() / 2;
+  const int half = Model.Settings().FullScale() / 2;
   dc.save();
   const int fh = UseLabelFont(dc);
   dc.setPen(Qt::black);
@@ -196,8 +197,8 @@ void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
 
 int TTimeSeriesPlot::SampleY(int32_t s) const {
   const int plotHeight = PlotRect.B - PlotRect.T + 1;
-  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Analyzer.Settings.FullScale(), 1);
-  if (Analyzer.Settings.BitsPerSample() == 16) y -= plotHeight / 2;
+  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Model.Settings().FullScale(), 1);
+  if (Model.Settings().BitsPerSample() == 16) y -= plotHeight / 2;
   return y;
 }
 
@@ -211,38 +212,39 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
   dc.setPen(QPen(IsPrinting ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
   Points.clear();
   if (RealTime()) {
+    const int16_t* block = Model.LatestFrame().SampleBlock;
     for (int i = FirstIndex; i < LastIndex; ++i)
-      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(Analyzer.Pipeline.SampleBlock[i])));
-  } else if (Analyzer.Document.DocLoaded && w > 0) {
-    const uint32_t bytes = static_cast<uint32_t>(Analyzer.Settings.BytesPerSample());
-    const uint32_t block = static_cast<uint32_t>(Analyzer.Settings.FFTSize) * bytes;
+      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(block[i])));
+  } else if (Model.Document().Loaded() && w > 0) {
+    const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
+    const uint32_t block = static_cast<uint32_t>(Model.Settings().FFTSize) * bytes;
     uint32_t start = 0;
     if (ZoomedOut) {
-      SamplesPerPixel = static_cast<int32_t>((Analyzer.Document.DataLength / bytes) / static_cast<uint32_t>(w));
+      SamplesPerPixel = static_cast<int32_t>((Model.Document().DataLength() / bytes) / static_cast<uint32_t>(w));
     } else {
       SamplesPerPixel = 1;
-      start = Analyzer.Document.Position;
-      if (Analyzer.Run.RunState == StateRecording || Analyzer.Run.RunState == StatePlaying) start = Analyzer.Document.Position - block;
-      if (start >= Analyzer.Document.DataLength - block) start -= block;
+      start = Model.Document().Position();
+      if (Model.Run().State() == StateRecording || Model.Run().State() == StatePlaying) start = Model.Document().Position() - block;
+      if (start >= Model.Document().DataLength() - block) start -= block;
     }
     PixelsPerSample = 1;
-    const uint32_t valid = std::min<uint64_t>(Analyzer.Document.DataLength, Analyzer.Document.Data.size());
+    const std::span<const uint8_t> samples = Model.Document().Samples();
+    const uint32_t valid = static_cast<uint32_t>(samples.size());
     const uint32_t step = static_cast<uint32_t>(SamplesPerPixel) * bytes;
     for (int k = 0; k < w; ++k) {
       const uint32_t pos = start + static_cast<uint32_t>(k) * step;
       int y = r.T + plotHeight / 2;
-      if (pos < Analyzer.Document.DataLength && pos + bytes <= valid) {
-        const int32_t v = bytes == 2 ? static_cast<int16_t>(Analyzer.Document.Data[pos] | (Analyzer.Document.Data[pos + 1] << 8))
-                                     : Analyzer.Document.Data[pos];
+      if (pos < valid && pos + bytes <= valid) {
+        const int32_t v = bytes == 2 ? static_cast<int16_t>(samples[pos] | (samples[pos + 1] << 8)) : samples[pos];
         y = SampleY(v);
       }
       Points.append(QPoint(r.L + k, y));
     }
   }
   if (Points.size() > 1) dc.drawPolyline(Points.constData(), static_cast<int>(Points.size()));
-  if (!RealTime() && Analyzer.Document.DocLoaded && ZoomedOut) {
+  if (!RealTime() && Model.Document().Loaded() && ZoomedOut) {
     dc.setPen(Drawing.DarkRedPen);
-    PositionX = Analyzer.Document.DataLength == 0 ? 0 : CursorColumn();
+    PositionX = Model.Document().DataLength() == 0 ? 0 : CursorColumn();
     for (int x = PositionX - 1; x <= PositionX + 1; ++x) DrawEdgeLine(dc, x, r.T, x, r.B);
   }
   dc.restore();
@@ -252,19 +254,19 @@ float TTimeSeriesPlot::XValueAt(QPoint p) const {
   const int w = PlotWidth();
   if (RealTime()) {
     const int i = (p.x() - PlotRect.L + PixelsPerSample / 2) / PixelsPerSample + FirstIndex;
-    return static_cast<float>(i * 1000.0 / Analyzer.Settings.SamplingRate);
+    return static_cast<float>(i * 1000.0 / Model.Settings().SamplingRate);
   }
   if (w <= 0) return 0.0f;
   if (ZoomedOut) return static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / w) * Duration();
   return static_cast<float>((FirstIndex / 1000.0) * Duration()) +
-         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Analyzer.Settings.SamplingRate);
+         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Model.Settings().SamplingRate);
 }
 
 float TTimeSeriesPlot::YValueAt(QPoint p) const {
   const int span = PlotRect.B - PlotRect.T;
   if (span == 0) return 0.0f;
-  return static_cast<float>(Analyzer.Settings.FullScale() / 2 -
-                            static_cast<double>(p.y() - PlotRect.T) * Analyzer.Settings.FullScale() / span);
+  return static_cast<float>(Model.Settings().FullScale() / 2 -
+                            static_cast<double>(p.y() - PlotRect.T) * Model.Settings().FullScale() / span);
 }
 
 void TTimeSeriesPlot::SeekToColumn(QPoint p) {
@@ -272,8 +274,8 @@ void TTimeSeriesPlot::SeekToColumn(QPoint p) {
   const int w = PlotWidth();
   if (w <= 0) return;
   // A click beside the plot's columns seeks to the nearer end of the document.
-  const double target = std::trunc(static_cast<double>(Analyzer.Document.DataLength) * (p.x() - PlotRect.L) / w + 0.5);
-  Analyzer.SeekTo(static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Analyzer.Document.DataLength))));
+  const double target = std::trunc(static_cast<double>(Model.Document().DataLength()) * (p.x() - PlotRect.L) / w + 0.5);
+  Commands.SeekTo(static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Model.Document().DataLength()))));
   RedrawPlot(2);
   FollowPosition();
 }

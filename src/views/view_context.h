@@ -5,15 +5,19 @@
 #include <functional>
 #include <utility>
 
-class TAnalyzer;
+class TAnalyzerCommands;
+class TReadModel;
 struct TDisplayOptions;
 struct TDrawingObjects;
 
 struct TViewContext {
-  TViewContext(TAnalyzer& analyzer, const TDrawingObjects& drawing, std::function<void(int viewKind)> sendViewCommand = {})
-      : Analyzer(analyzer), Drawing(drawing), SendViewCommand(std::move(sendViewCommand)) {}
+  TViewContext(const TReadModel& model, TAnalyzerCommands& commands, const TDrawingObjects& drawing,
+               std::function<void(int viewKind)> sendViewCommand = {})
+      : Model(model), Commands(commands), Drawing(drawing), SendViewCommand(std::move(sendViewCommand)) {}
 
-  TAnalyzer& Analyzer;
+  // What the view shows, and the few things it asks of the engine.
+  const TReadModel& Model;
+  TAnalyzerCommands& Commands;
   const TDrawingObjects& Drawing;
   // Sent when a view is closed through its own window controls: the frame runs
   // the View command of that kind (so closing and unchecking are one thing).

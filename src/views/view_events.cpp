@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/view_events.h"
 
-#include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 #include "views/plot_base.h"
 
 void TViewEvents::ForEachShown(const std::function<void(int kind, TPlotBase& view)>& action) const {
   for (int kind : {ViewTimeSeries, ViewSpectrum, ViewSpectrogram, ViewSurface}) {
-    if (!*Analyzer.Settings.ShownFlag(kind)) continue;
+    if (!*Model.Settings().ShownFlag(kind)) continue;
     if (TPlotBase* view = Find(kind)) action(kind, *view);
   }
 }
 
 void TViewEvents::RedrawShown(int redrawKind) const {
-  const bool document = Analyzer.Settings.OpMode != ModeRealTime;
+  const bool document = Model.Settings().OpMode != ModeRealTime;
   ForEachShown([&](int kind, TPlotBase& view) {
     if (kind == ViewTimeSeries && document)
       view.ViewRangeChanged();
@@ -54,7 +54,7 @@ void TViewEvents::TickAnalysed() { RedrawShown(1); }
 
 void TViewEvents::PositionChanged() {
   // While a run goes on, its ticks redraw the views.
-  if (Analyzer.Run.RunState != StateStopped) return;
+  if (Model.Run().State() != StateStopped) return;
   if (TPlotBase* view = Find(ViewTimeSeries)) view->FollowPosition();
 }
 

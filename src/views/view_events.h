@@ -8,14 +8,14 @@
 
 #include "platform/analyzer_shell.h"
 
-class TAnalyzer;
+class TReadModel;
 class TPlotBase;
 
 class TViewEvents {
  public:
   // `find` gives the open view of a kind (1..4), or null.
-  TViewEvents(TAnalyzer& analyzer, std::function<TPlotBase*(int kind)> find)
-      : Analyzer(analyzer), Find(std::move(find)) {}
+  TViewEvents(const TReadModel& model, std::function<TPlotBase*(int kind)> find)
+      : Model(model), Find(std::move(find)) {}
 
   void SettingsApplied(TSettingsChange change);
   // The history views add the block's spectrum as their newest line; the
@@ -34,6 +34,6 @@ class TViewEvents {
   // The time series of a document follows its position instead of redrawing.
   void RedrawShown(int redrawKind) const;
 
-  TAnalyzer& Analyzer;
+  const TReadModel& Model;
   std::function<TPlotBase*(int kind)> Find;
 };

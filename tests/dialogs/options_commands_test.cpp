@@ -47,7 +47,7 @@ class OptionsCommandTest : public TDialogTest {
   }
 
   TDrawingObjects Drawing = TDrawingObjects::Create();
-  std::unique_ptr<TToolbar> Toolbar = std::make_unique<TToolbar>(Analyzer, Drawing, ModePostProcess, nullptr);
+  std::unique_ptr<TToolbar> Toolbar = std::make_unique<TToolbar>(Analyzer.ReadModel, Analyzer.Commands, Drawing, ModePostProcess, nullptr);
   QComboBox* AverageList() { return qobject_cast<QComboBox*>(Toolbar->Control(ToolAverageList)); }
   QLineEdit* GainEdit() { return qobject_cast<QLineEdit*>(Toolbar->Control(ToolGainEdit)); }
 };

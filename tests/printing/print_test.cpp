@@ -172,10 +172,10 @@ class PrintTest : public ::testing::Test {
   TNoSoundSystem Sound;
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
-  TViewContext Context{Analyzer, Drawing, [](int) {}};
+  TViewContext Context{Analyzer.ReadModel, Analyzer.Commands, Drawing, [](int) {}};
   QMainWindow Frame;
   QMdiArea* Mdi = new QMdiArea;
-  TPrintController Controller{&Frame, Analyzer};
+  TPrintController Controller{&Frame, Analyzer.Commands};
 };
 
 // Where the view's client point lands on the rasterised page: the client area

@@ -104,7 +104,7 @@ TEST_F(FullDiskTest, TheWindowTellsWhichFileWasNotWrittenAndKeepsIt) {
     });
   }
   ExpectKept("page.pdf", [&](const std::string& path) {
-    TPrintController controller(&frame, frame.Analyzer);
+    TPrintController controller(&frame, frame.Analyzer.Commands);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));

@@ -55,7 +55,7 @@ TEST_F(LevelsTest, AFullScaleSineReadsZeroDBFSInEveryWindowAndQuieterTonesTheirL
       SCOPED_TRACE(std::string("window ") + window + ", " + std::to_string(-peak) + " dBFS");
       TMainFrame& frame = RunTone(window, peak);
       ASSERT_EQ(frame.Analyzer.Pipeline.PeakBin, 48);
-      EXPECT_NEAR(CsvLevel(SpectrumCsv(frame.Analyzer, true), 48), -peak, 0.2);
+      EXPECT_NEAR(CsvLevel(SpectrumCsv(frame.Analyzer.ReadModel, true), 48), -peak, 0.2);
       auto* spectrum = qobject_cast<TSpectrumPlot*>(frame.View(ViewSpectrum));
       ASSERT_NE(spectrum, nullptr);
       const uint32_t v = frame.Analyzer.Pipeline.AvgSpectrum[48];
@@ -79,7 +79,7 @@ TEST_F(LevelsTest, AxisTicksBarsAndReadoutAgree) {
       SCOPED_TRACE("scale " + std::to_string(scale) + ", gain " + std::to_string(gain));
       a.Settings.ScaleType = scale;
       a.Settings.GainDB = gain;
-      const TScaleReference ref = ComputeScaleReference(a);
+      const TScaleReference ref = ComputeScaleReference(a.ReadModel);
       const TPlotRect& r = spectrum->PlotRect;
       const int plotHeight = r.B - r.T + 1;
       const auto ticks = LevelTicks(ref, a.Settings, plotHeight, 12);

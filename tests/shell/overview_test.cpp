@@ -286,7 +286,7 @@ TEST_F(OverviewTest, RecoloursWhenTheColourMapIsSwitched) {
     EXPECT_FALSE(overview.Computing());
     const std::vector<QRgb> column = overview.ColumnColours(0);
     const TOverviewResult& r = overview.Result();
-    const std::vector<uint8_t> levels = OverviewLevels(frame.Analyzer, r, map != 0);
+    const std::vector<uint8_t> levels = OverviewLevels(frame.Analyzer.ReadModel, r, map != 0);
     for (int bin = 0; bin < r.Bins; ++bin)
       ASSERT_EQ(column[static_cast<size_t>(bin)], OverviewLevelRgb(levels[static_cast<size_t>(bin)], map != 0)) << bin;
   }

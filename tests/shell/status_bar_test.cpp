@@ -27,7 +27,7 @@ class StatusBarTest : public ::testing::Test {
   StatusBarTest() : Sound(CreateSignalGeneratorSystem(TSimSignal{})), Analyzer(Shell, *Sound) {
     App();
     Drawing = TDrawingObjects::Create();
-    Bar = std::make_unique<TStatusBar>(Analyzer, Drawing, nullptr);
+    Bar = std::make_unique<TStatusBar>(Analyzer.ReadModel, Drawing, nullptr);
     Bar->resize(500, 20);
   }
 
@@ -165,7 +165,7 @@ TEST_F(StatusBarTest, StoppedWithoutASoundServerSaysSo) {
   setenv("PULSE_SERVER", "unix:/nonexistent/velkor-no-server", 1);
   TPulseSoundSystem nowhere(CreateSignalGeneratorSystem(TSimSignal{}));
   TAnalyzer a(Shell, nowhere);
-  TStatusBar bar(a, Drawing, nullptr);
+  TStatusBar bar(a.ReadModel, Drawing, nullptr);
   a.Run.RunState = StateStopped;
   EXPECT_EQ(bar.FieldText(0).toStdString(), "No sound server");
   a.Run.RunState = StateRunning;  // the Signal Generator runs without one

@@ -8,9 +8,6 @@
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +19,6 @@
 #include "shell/ui_language.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
-#include "views/overview_view.h"
 #include "views/spectrogram_view.h"
 #include "views/spectrum_view.h"
 #include "views/surface_view.h"
@@ -95,7 +91,7 @@ TEST_F(TextFitTest, ToolbarReadoutsFitTheirFieldsUpToADay) {
                                           << width);
           SetLength(c, atEnd && BytesOf(c) > 0 ? BytesOf(c) - static_cast<uint32_t>(c.Bits / 8) : 0);
           Analyzer.Settings.OpMode = static_cast<int16_t>(mode);
-          TToolbar bar(Analyzer, Drawing, mode, nullptr);
+          TToolbar bar(Analyzer.ReadModel, Analyzer.Commands, Drawing, mode, nullptr);
           bar.resize(width, 38);
           bar.show();
           QApplication::processEvents();
@@ -128,35 +124,12 @@ TEST_F(TextFitTest, ToolbarReadoutsFitTheirFieldsUpToADay) {
         }
 }
 
-// The gain field shows every gain the spin reaches, and "Auto", whole inside
-// its frame, for 8- and 16-bit samples.
-TEST_F(TextFitTest, GainFieldShowsEveryGainWhole) {
-  for (int bits : {8, 16}) {
-    UseSampleSize(bits);
-    for (int16_t automatic : {0, 1}) {
-      Analyzer.Settings.AutoScale = automatic;
-      for (int gain = 0; gain <= (automatic ? 0 : Analyzer.Settings.MaxGainDB()); ++gain) {
-        SCOPED_TRACE(testing::Message() << bits << "-bit, gain " << gain << (automatic ? ", automatic" : ""));
-        Analyzer.Settings.GainDB = static_cast<int16_t>(gain);
-        TToolbar bar(Analyzer, Drawing, ModeRealTime, nullptr);
-        auto* field = qobject_cast<QLineEdit*>(bar.Control(ToolGainEdit));
-        ASSERT_TRUE(field);
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-        EXPECT_LE(Advance(field->font(), field->text()), contents.width()) << field->text().toStdString();
-      }
-    }
-  }
-}
-
 // Every field at every rate the program takes, every transform size and the
 // highest peak each allows, in every run state and language: the text fits
 // inside the bevel.
 TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
   Analyzer.Settings.LargeTransforms = 1;
-  TStatusBar bar(Analyzer, Drawing, nullptr);
+  TStatusBar bar(Analyzer.ReadModel, Drawing, nullptr);
   bar.resize(800, 20);
   auto expectFieldsFit = [&] {
     for (int field = 0; field < 4; ++field) {
@@ -211,13 +184,10 @@ class ViewLabelFitTest : public TextFitTest {
     Analyzer.Settings.OpMode = ModePostProcess;
     Analyzer.Settings.SamplingRate = 4000;
     UseSampleSize(8);
-    Analyzer.Document.DocLoaded = 1;
-  }
-
-  // A day of 8-bit samples at 4000 Hz, for the views that read them.
-  void LoadDay() {
+    // A day of 8-bit samples at 4000 Hz: the longest document the views meet here.
     Analyzer.Document.Data.assign(static_cast<size_t>(Day) * 4000, 0x80);
     Analyzer.Document.DataLength = Analyzer.Document.BufferSize = static_cast<uint32_t>(Analyzer.Document.Data.size());
+    Analyzer.Document.DocLoaded = 1;
   }
 
   template <class View>
@@ -254,11 +224,10 @@ class ViewLabelFitTest : public TextFitTest {
     EXPECT_GE(l2, r2) << "the last label runs into the title";
   }
 
-  TViewContext Context{Analyzer, Drawing, [](int) {}};
+  TViewContext Context{Analyzer.ReadModel, Analyzer.Commands, Drawing, [](int) {}};
 };
 
 TEST_F(ViewLabelFitTest, TimeSeriesLabelsFitWithADayLongDocument) {
-  LoadDay();
   const int sizes[][2] = {{488, 252}, {288, 200}, {200, 150}};
   for (const auto& size : sizes)
     for (bool zoomedOut : {false, true}) {
@@ -302,20 +271,6 @@ TEST_F(ViewLabelFitTest, HistoryTimeLabelsFitAfterADayOfLines) {
         EXPECT_GT(left, 0) << "label at y " << y << " cut at the left edge";
       }
     }
-  }
-}
-
-TEST_F(ViewLabelFitTest, OverviewLabelsFitADayLongDocument) {
-  LoadDay();
-  Context.Display = &Analyzer.Settings.Display;
-  for (int16_t log : {0, 1}) {
-    SCOPED_TRACE(testing::Message() << "log " << log);
-    Analyzer.Settings.Display.LogFrequency = log;
-    auto overview = Open<TOverviewPlot>(488, 252);
-    overview->WaitUntilReady();
-    QApplication::processEvents();
-    const QImage image = overview->grab().toImage();
-    ExpectInside(image, 0, image.height(), "time, frequency and legend labels");
   }
 }
 

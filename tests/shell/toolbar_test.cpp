@@ -25,7 +25,7 @@ class ToolbarTest : public TDialogTest {
 
   TToolbar& Build(int mode) {
     Analyzer.Settings.OpMode = static_cast<int16_t>(mode);
-    Bar = std::make_unique<TToolbar>(Analyzer, Drawing, mode, nullptr);
+    Bar = std::make_unique<TToolbar>(Analyzer.ReadModel, Analyzer.Commands, Drawing, mode, nullptr);
     Bar->resize(700, 38);
     Bar->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Bar.get()));

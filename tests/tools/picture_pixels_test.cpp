@@ -106,7 +106,7 @@ struct TWholeFileOverview {
     const std::atomic<bool> cancel{false};
     EXPECT_TRUE(ComputeFileOverview(request, Result, cancel));
     const bool continuous = LoadDisplayOptions().ColourMap != 0;
-    Levels = OverviewLevels(a, Result, continuous);
+    Levels = OverviewLevels(a.ReadModel, Result, continuous);
     if (Result.Columns > 0) {
       Scene.Result = &Result;
       Scene.Levels = &Levels;
@@ -121,7 +121,7 @@ struct TWholeFileOverview {
   QImage Png(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    DrawOverview(painter, size, Analyzer, Scene);
+    DrawOverview(painter, size, Analyzer.ReadModel, Scene);
     return image;
   }
 
@@ -135,7 +135,7 @@ struct TWholeFileOverview {
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QStringLiteral("Velkor file overview"));
     QPainter painter(&svg);
-    DrawOverview(painter, size, Analyzer, Scene);
+    DrawOverview(painter, size, Analyzer.ReadModel, Scene);
     painter.end();
     return bytes.toStdString();
   }

@@ -78,7 +78,7 @@ TEST_F(ViewTest, SpectrogramAndSurfaceLevelRules) {
     if (c.Bits == 16) Use16Bit(Analyzer);
     Analyzer.Settings.PlotRangeDB = c.RangeDB;
     Analyzer.Pipeline.PeakValue = c.Peak;
-    const TScaleReference ref = ComputeScaleReference(Analyzer);
+    const TScaleReference ref = ComputeScaleReference(Analyzer.ReadModel);
     EXPECT_EQ(TSpectrogramPlot::Level(c.Value, ref), c.Level);
     EXPECT_EQ(TSurfacePlot::TraceHeight(c.Value, ref), c.Height);
   }

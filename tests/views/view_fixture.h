@@ -66,7 +66,7 @@ class ViewTest : public ::testing::Test {
   TAnalyzer Analyzer{Shell, Sound};
   TDrawingObjects Drawing = TDrawingObjects::Create();
   std::vector<int> ViewCommands;
-  TViewContext Context{Analyzer, Drawing, [this](int kind) { ViewCommands.push_back(kind); }};
+  TViewContext Context{Analyzer.ReadModel, Analyzer.Commands, Drawing, [this](int kind) { ViewCommands.push_back(kind); }};
 };
 
 constexpr QRgb Black = 0x000000;
