@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "settings/analyzer_settings.h"
@@ -42,33 +43,41 @@ double DBFSAtHeight(const TScaleReference& ref, const TAnalyzerSettings& s, doub
 
 std::vector<TLevelTick> LevelTicks(const TScaleReference& ref, const TAnalyzerSettings& s, int plotHeight, int minSpacing) {
   std::vector<TLevelTick> ticks;
-  if (plotHeight <= 0) return ticks;
+  if (plotHeight <= 0 || (ref.Logarithmic && !(ref.RangeDB > 0))) return ticks;
   const double top = TopDBFS(ref, s);
+  const double bottom = DBFSAtHeight(ref, s, 0.0);
   auto heightOf = [&](double db) {
-    if (ref.Logarithmic) return ref.RangeDB > 0 ? 1.0 - (top - db) / ref.RangeDB : -1.0;
+    if (ref.Logarithmic) return 1.0 - (top - db) / ref.RangeDB;
     return std::pow(10.0, (db - top) / 20.0);
   };
-  int step = DecibelSteps[0];
+  const double roundSpacing = 2.0 * minSpacing;
+  int step = 6;
   if (ref.Logarithmic) {
     for (int candidate : DecibelSteps) {
       step = candidate;
-      if (ref.RangeDB > 0 && candidate * static_cast<double>(plotHeight) / ref.RangeDB >= minSpacing) break;
+      if (candidate * static_cast<double>(plotHeight) / ref.RangeDB >= roundSpacing - 1e-6) break;
     }
-  } else {
-    step = 6;
   }
+  ticks.push_back({top, 1.0});
+  double lastPixels = plotHeight;
   const int first = static_cast<int>(std::floor(top / step)) * step;
-  double lastPixels = std::numeric_limits<double>::infinity();
-  for (int db = first; ticks.size() < 64; db -= step) {
-    const double h = heightOf(db);
-    if (h < -1e-9) break;
-    const double pixels = h * plotHeight;
-    if (lastPixels - pixels < minSpacing) {
-      if (!ref.Logarithmic) break;  // the linear scale only crowds further down
-      continue;
-    }
-    ticks.push_back({db, h});
+  for (int db = first; db > bottom && ticks.size() < 64; db -= step) {
+    const double pixels = heightOf(db) * plotHeight;
+    // The first round level may lie too near the top's label: the next may not.
+    if (ticks.size() == 1 && plotHeight - pixels < minSpacing) continue;
+    if (ticks.size() > 1 && lastPixels - pixels < roundSpacing - 1e-6) break;  // only the linear scale crowds
+    ticks.push_back({static_cast<double>(db), heightOf(db)});
     lastPixels = pixels;
   }
+  // The bottom's label takes the place of a round level too near it.
+  const double bottomHeight = ref.Logarithmic ? 0.0 : heightOf(bottom);
+  if (ticks.size() > 1 && (ticks.back().Height - bottomHeight) * plotHeight < minSpacing) ticks.pop_back();
+  if ((ticks.back().Height - bottomHeight) * plotHeight >= minSpacing) ticks.push_back({bottom, bottomHeight});
   return ticks;
+}
+
+std::string LevelTickText(const TLevelTick& tick) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f", tick.DBFS);
+  return text;
 }

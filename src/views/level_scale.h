@@ -7,6 +7,7 @@
 // to 3 dB above its true level. Also the ticks of a level axis in dBFS.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TAnalyzerSettings;
@@ -24,12 +25,17 @@ double TopDBFS(const TScaleReference& ref, const TAnalyzerSettings& settings);
 double DBFSAtHeight(const TScaleReference& ref, const TAnalyzerSettings& settings, double height);
 
 struct TLevelTick {
-  int DBFS;       // a round level
+  double DBFS;    // its level: a round one, or the plot's top or bottom
   double Height;  // where it lies: 0 at the bottom of the plot, 1 at the top
 };
 
-// Ticks at round levels from the top down, at least `minSpacing` pixels apart
-// on a plot `plotHeight` pixels high: every 6 dB (more where that is too
-// dense) on the decibel scale, down to where the linear scale crowds them.
+// The labelled levels of an axis from the top down, at least `minSpacing`
+// pixels apart on a plot `plotHeight` pixels high: the plot's top and bottom
+// levels, and between them round levels twice that far apart at least, so
+// that the axis reads at a glance. On the decibel scale they come every 6 dB
+// or a multiple of it; on the linear scale every 6 dB (each half the height of
+// the one above) down to where they would crowd.
 std::vector<TLevelTick> LevelTicks(const TScaleReference& ref, const TAnalyzerSettings& settings, int plotHeight,
                                    int minSpacing);
+// A tick's label: its level in whole decibels, as the colour legends have it.
+std::string LevelTickText(const TLevelTick& tick);

@@ -288,17 +288,17 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
 }
 
 void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
-  // Round levels at their true heights; the unit above the labels, where the
-  // top one leaves room.
+  // Round levels at their true heights, the plot's top and bottom levels at
+  // its edges; the unit above the plot, clear of the top's label.
   const TPlotRect& r = PlotRect;
   const int plotHeight = r.B - r.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   for (const TLevelTick& tick : LevelTicks(ref, Model.Settings(), plotHeight, fontHeight + 2)) {
     const int y = r.B - static_cast<int>(std::lround(tick.Height * plotHeight));
     DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
-    DrawTopText(dc, r.L - 10, y - fontHeight / 2, TTextAlign::Right, QString::number(tick.DBFS));
+    DrawTopText(dc, r.L - 10, y - fontHeight / 2, TTextAlign::Right, QString::fromStdString(LevelTickText(tick)));
   }
-  DrawTopText(dc, 4, std::max(0, r.T - fontHeight - 1), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
+  DrawTopText(dc, r.L, std::max(0, r.T - fontHeight - 1), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
 }
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "frame_fixture.h"
@@ -101,6 +102,63 @@ TEST_F(LevelsTest, AxisTicksBarsAndReadoutAgree) {
       }
     }
   }
+}
+
+// The level axis as it is read: the plot's top and bottom levels at its
+// edges, and round levels between them, at one step on the decibel scale and
+// every 6 dB on the linear one, twice a label's spacing apart; on short and
+// tall plots, with the gain as set and automatic.
+TEST_F(LevelsTest, AxisLabelsItsEdgesAndRoundLevelsBetween) {
+  TMainFrame& frame = RunTone("2", 20);
+  TAnalyzer& a = frame.Analyzer;
+  constexpr int Spacing = 16;
+  for (int16_t scale : {ScaleLogarithmic, ScaleLinear})
+    for (int16_t autoScale : {0, 1})
+      for (int plotHeight : {60, 150, 400}) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + ", auto " + std::to_string(autoScale) + ", " +
+                     std::to_string(plotHeight) + " pixels");
+        a.Settings.ScaleType = scale;
+        a.Settings.AutoScale = autoScale;
+        const TScaleReference ref = ComputeScaleReference(a.ReadModel);
+        const auto ticks = LevelTicks(ref, a.Settings, plotHeight, Spacing);
+        ASSERT_GE(ticks.size(), 3u);
+        EXPECT_EQ(ticks.front().Height, 1.0);
+        EXPECT_DOUBLE_EQ(ticks.front().DBFS, TopDBFS(ref, a.Settings));
+        EXPECT_DOUBLE_EQ(ticks.back().DBFS, DBFSAtHeight(ref, a.Settings, 0.0));
+        EXPECT_LT(ticks.back().Height * plotHeight, 1.0) << "the bottom's label at the bottom";
+        std::set<double> steps;
+        for (size_t i = 1; i < ticks.size(); ++i) {
+          const double gap = (ticks[i - 1].Height - ticks[i].Height) * plotHeight;
+          EXPECT_GE(gap, Spacing) << ticks[i].DBFS;
+          if (i + 1 == ticks.size()) continue;
+          EXPECT_EQ(std::fmod(ticks[i].DBFS, 6.0), 0.0) << ticks[i].DBFS << " is a round level";
+          if (i == 1) continue;
+          EXPECT_GE(gap, 2 * Spacing) << ticks[i].DBFS;
+          steps.insert(ticks[i - 1].DBFS - ticks[i].DBFS);
+        }
+        if (scale == ScaleLinear) EXPECT_LE(steps, (std::set<double>{6.0}));
+        else EXPECT_LE(steps.size(), 1u) << "one step";
+      }
+
+  // Painted: the top's and the bottom's labels beside the plot's edges in
+  // whole decibels, the unit above the plot clear of them.
+  a.Settings.ScaleType = ScaleLogarithmic;
+  a.Settings.AutoScale = 0;
+  auto* spectrum = qobject_cast<TSpectrumPlot*>(frame.View(ViewSpectrum));
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->RedrawPlot(3);
+  const QImage image = spectrum->grab().toImage();
+  const TPlotRect& r = spectrum->PlotRect;
+  auto inkIn = [&image](QRect box) {
+    int ink = 0;
+    for (int y = std::max(box.top(), 0); y <= std::min(box.bottom(), image.height() - 1); ++y)
+      for (int x = std::max(box.left(), 0); x <= std::min(box.right(), image.width() - 1); ++x) ink += qGray(image.pixel(x, y)) < 96;
+    return ink;
+  };
+  EXPECT_GT(inkIn(QRect(0, r.T - 4, r.L - 10, 9)), 5) << "the top labelled";
+  EXPECT_GT(inkIn(QRect(0, r.B - 4, r.L - 10, 9)), 5) << "the bottom labelled";
+  EXPECT_GT(inkIn(QRect(r.L, 0, 40, r.T - 1)), 5) << "the unit";
+  EXPECT_EQ(LevelTickText({TopDBFS(ComputeScaleReference(a.ReadModel), a.Settings), 1.0}), "-8") << "12 dB over full scale less the 20 dB gain, in whole decibels";
 }
 
 }  // namespace
