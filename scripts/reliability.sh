@@ -144,6 +144,7 @@ sox -q -n -r 8000 -b 16 -c 1 "$seeds/tone.aiff" synth 0.3 sine 440
 sox -q -n -r 8000 -b 16 -c 1 "$seeds/tone.w64" synth 0.3 sine 440
 sox -q -n -r 8000 -b 16 -c 1 "$seeds/tone.au" synth 0.3 sine 440
 sox -q -n -r 8000 -b 16 -c 1 "$seeds/tone.caf" synth 0.3 sine 440 2>/dev/null || true
+ffmpeg -v error -f lavfi -i sine=f=440:d=0.3:r=8000 -rf64 always -f wav "$seeds/tone.rf64" 2>/dev/null || true
 sox -q -n -r 8000 -c 1 "$seeds/tone.ogg" synth 0.5 sine 440 2>/dev/null || true
 sox -q -n -r 8000 -b 16 -c 1 -t wav - synth 0.5 sine 440 | lame --quiet - "$seeds/tone.mp3" 2>/dev/null || true
 sox -q -n -r 48000 -b 16 -c 1 -t wav - synth 0.5 sine 440 | opusenc --quiet - "$seeds/tone.opus" 2>/dev/null || true
