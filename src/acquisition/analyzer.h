@@ -25,10 +25,6 @@
 #include "platform/sound_system.h"
 #include "settings/analyzer_settings.h"
 
-// The Options dialogs. Only the Settings dialog's differs: it notes the rate
-// in force before it opens.
-enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions, Display };
-
 class TAnalyzer : private TDocumentHost {
  public:
   TAnalyzer(TAnalyzerShell& shell, TSoundSystem& sound);

@@ -14,6 +14,10 @@ void TAnalyzerCommands::ApplySettingsChange(const TAnalyzerSettings& next, TChan
   A.ApplySettingsChange(next, source);
 }
 
+bool TAnalyzerCommands::EditOptions(TOptionsPage page, const std::function<bool()>& edit) {
+  return A.EditOptions(page, edit);
+}
+
 void TAnalyzerCommands::SetGainDB(int16_t gainDB) { A.SetGainDB(gainDB); }
 
 void TAnalyzerCommands::SetAverageBlocks(int16_t blocks) { A.SetAverageBlocks(blocks); }

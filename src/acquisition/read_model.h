@@ -30,6 +30,10 @@ class TAnalyzer;
 // Who hands a configuration over: a toolbar field shows its own change already.
 enum class TChangeSource { Dialog, Toolbar };
 
+// The Options dialogs. Only the Settings dialog's differs: it notes the rate
+// in force before it opens.
+enum class TOptionsPage { Settings, Scaling, Markers, Overlap, Trigger, Device, Speed, AnalysisOptions, Display };
+
 // The document as the windows show it.
 class TDocumentSummary {
  public:
@@ -123,6 +127,9 @@ class TAnalyzerCommands {
   // The one writer: `next` replaces the configuration in force and one
   // change event says how far it reaches.
   void ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource source = TChangeSource::Dialog);
+  // An Options command: a run stops, `edit` runs the dialog (true for OK),
+  // and what it handed over takes effect as one change when it returns.
+  bool EditOptions(TOptionsPage page, const std::function<bool()>& edit);
   // The toolbar's fields.
   void SetGainDB(int16_t gainDB);
   void SetAverageBlocks(int16_t blocks);

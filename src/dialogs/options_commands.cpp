@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "acquisition/analyzer.h"
 #include "dialogs/analysis_options_dialog.h"
 #include "dialogs/device_dialog.h"
 #include "dialogs/display_dialog.h"
@@ -65,24 +64,24 @@ constexpr TOptionsCommand Commands[] = {
 
 }  // namespace
 
-TSettingsHandover SettingsHandover(TAnalyzer& analyzer) {
-  return [&analyzer](const TAnalyzerSettings& next) {
-    analyzer.ApplySettingsChange(next);
-    return analyzer.Settings;
+TSettingsHandover SettingsHandover(const TReadModel& model, TAnalyzerCommands& commands) {
+  return [&model, &commands](const TAnalyzerSettings& next) {
+    commands.ApplySettingsChange(next);
+    return model.Settings();
   };
 }
 
-TRateLimits RateLimits(const TAnalyzer& analyzer) {
-  const TRunControl& run = analyzer.Run;
-  return {run.MinRate, run.MaxRate, run.StandardRatesOnly != 0, run.IsSB16 != 0};
+TRateLimits RateLimits(const TRunSummary& run) {
+  return {run.MinRate(), run.MaxRate(), run.StandardRatesOnly(), run.IsSB16()};
 }
 
-void RunOptionsCommand(int command, TAnalyzer& analyzer, QWidget* parent) {
+void RunOptionsCommand(int command, const TReadModel& model, TAnalyzerCommands& commands, TSoundSystem& sound,
+                       QWidget* parent) {
   for (const TOptionsCommand& entry : Commands) {
     if (entry.Command != command) continue;
-    analyzer.EditOptions(entry.Page, [&] {
-      const TDialogInputs inputs{analyzer.Settings, RateLimits(analyzer), analyzer.Document.DocLoaded != 0,
-                                 analyzer.Sound, SettingsHandover(analyzer)};
+    commands.EditOptions(entry.Page, [&] {
+      const TDialogInputs inputs{model.Settings(), RateLimits(model.Run()), model.Document().Loaded(), sound,
+                                 SettingsHandover(model, commands)};
       return entry.MakeDialog(parent, inputs)->Execute() == 1;
     });
     return;

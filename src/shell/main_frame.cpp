@@ -465,7 +465,7 @@ void TMainFrame::CMView(int command) {
 void TMainFrame::CMClearAll(int) { Analyzer.ApplySettings(); }
 
 void TMainFrame::CMOptions(int command) {
-  RunOptionsCommand(command, Analyzer, this);
+  RunOptionsCommand(command, Analyzer.ReadModel, Analyzer.Commands, Analyzer.Sound, this);
   FollowInOverview();
 }
 
@@ -537,7 +537,7 @@ void TMainFrame::CMDisplay(int command) {
   const bool logarithmic = Display.LogFrequency != 0;
   TDisplayOptions next = Display;
   switch (command) {
-    case CM_DISPLAY: RunOptionsCommand(command, Analyzer, this); return;
+    case CM_DISPLAY: RunOptionsCommand(command, Analyzer.ReadModel, Analyzer.Commands, Analyzer.Sound, this); return;
     case CM_ZOOMIN: next.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 2.0, bins, binHz, logarithmic)); break;
     case CM_ZOOMOUT: next.SetBand(TFrequencyAxis::ZoomBand(Display.Band(), 0.5, bins, binHz, logarithmic)); break;
     case CM_WHOLEBAND: next.SetBand({}); break;

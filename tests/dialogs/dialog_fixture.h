@@ -76,8 +76,8 @@ class TDialogTest : public ::testing::Test {
   }
 
   // What the Options commands give a dialog, from the analyzer under test.
-  TSettingsHandover Handover() { return SettingsHandover(Analyzer); }
-  TRateLimits Rates() const { return RateLimits(Analyzer); }
+  TSettingsHandover Handover() { return SettingsHandover(Analyzer.ReadModel, Analyzer.Commands); }
+  TRateLimits Rates() const { return RateLimits(Analyzer.ReadModel.Run()); }
   bool DocumentLoaded() const { return Analyzer.Document.DocLoaded != 0; }
   TInputDeviceList Devices() { return ListInputDevices(Sound, TDeviceDialog::MaxListedDevices); }
 

@@ -323,7 +323,7 @@ TEST_F(DeviceDialogTest, ListsTheDevicesAndFollowsTheirPrecision) {
   Listed.Devices = {{"Board A", true}, {"Old Board", false}, {"Board C", true}};
   Device.Settings.DeviceID = 1;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   EXPECT_EQ(Names(dialog), QStringList({"Board A", "Old Board", "Board C"}));
   EXPECT_EQ(dialog.DeviceCombo->currentIndex(), 1);
@@ -351,7 +351,7 @@ TEST_F(DeviceDialogTest, CancelWritesNothing) {
   Listed.Devices = {{"Board A", true}, {"Board B", true}};
   Device.Settings.DeviceID = 1;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   EXPECT_TRUE(dialog.Bits16Button->isChecked());
   dialog.DeviceCombo->setCurrentIndex(0);
@@ -368,7 +368,7 @@ TEST_F(DeviceDialogTest, ACutNameShowsWholeInItsTooltip) {
   Listed.Devices = {{"Monitor of Built-in Audio Digital Stereo (HDMI)", true},
                     {"Monitor of Built-in Audio Digital Stereo (HDMI 2)", true},
                     {"Short Board", true}};
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
@@ -381,13 +381,13 @@ TEST_F(DeviceDialogTest, ACutNameShowsWholeInItsTooltip) {
 TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
   for (int i = 0; i < 10; ++i) Listed.Devices.push_back({"Board " + std::to_string(i), true});
   {
-    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->count(), 8);
   }
   Listed.Devices[3].CapsFail = true;
   Device.Settings.DeviceID = 5;  // beyond the shortened list: nothing selected, OK keeps it
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   EXPECT_EQ(dialog.DeviceCombo->count(), 3);
   EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1);
@@ -398,7 +398,7 @@ TEST_F(DeviceDialogTest, AtMostEightDevicesAndTheListEndsAtAnUnreadableOne) {
 TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
   Device.Settings.DeviceID = 2;
   Device.Settings.SampleSize = 16;
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, Text(49));
@@ -414,7 +414,7 @@ TEST_F(DeviceDialogTest, NoDeviceWarnsAndStillOpens) {
 TEST_F(DeviceDialogTest, OneDeviceIsDeviceZero) {
   Listed.Devices = {{"Only Board", true}};
   Device.Settings.DeviceID = 3;
-  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(dialog);
   EXPECT_EQ(Device.Settings.DeviceID, 0);
   EXPECT_EQ(dialog.DeviceCombo->currentText(), "Only Board");
@@ -444,7 +444,7 @@ bool HelpOpensFrom(std::unique_ptr<TTemplateDialog> dialog) {
 
 TEST_F(TDialogTest, EveryHelpButtonOpensTheHelpWindowOverItsDialog) {
   const TAnalyzerSettings& s = Analyzer.Settings;
-  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSettingsDialog>(nullptr, s, RateLimits(Analyzer), false, Handover())));
+  EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSettingsDialog>(nullptr, s, RateLimits(Analyzer.ReadModel.Run()), false, Handover())));
   EXPECT_TRUE(HelpOpensFrom(std::make_unique<TSmoothingDialog>(nullptr, s, Handover())));
   EXPECT_TRUE(HelpOpensFrom(std::make_unique<TOverlapDialog>(nullptr, s, Handover())));
   EXPECT_TRUE(HelpOpensFrom(std::make_unique<TScalingDialog>(nullptr, s, Handover())));
@@ -614,7 +614,7 @@ TEST_F(DeviceDialogTest, TheChosenDeviceIsSavedWithItsKind) {
     TScratchDir dir;
     Device.Settings.InputKind = c.SavedKind;
     Device.Settings.DeviceID = c.SavedDevice;
-    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+    TDeviceDialog dialog(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->currentIndex(), c.SavedDevice);
     Choose(dialog.DeviceCombo, c.Chosen);
@@ -641,7 +641,7 @@ TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
   TScratchDir dir;
   {
     TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
-                       SettingsHandover(a));
+                       SettingsHandover(a.ReadModel, a.Commands));
     Open(dialog);
     EXPECT_EQ(dialog.DeviceCombo->currentIndex(), -1) << "the saved server input is not the generator";
     Click(dialog.Button(IdOk));
@@ -649,7 +649,7 @@ TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
     EXPECT_EQ(SavedKey(a, dir, "Input", "Kind"), "1");
   }
   TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
-                       SettingsHandover(a));
+                       SettingsHandover(a.ReadModel, a.Commands));
   Open(dialog);
   Choose(dialog.DeviceCombo, 0);
   ASSERT_EQ(dialog.DeviceCombo->currentText(), "Signal Generator");
@@ -668,7 +668,7 @@ TEST_F(DeviceDialogTest, WithoutAServerTheGeneratorIsSavedOnlyWhenChosen) {
 // listed, and a line under the controls says why.
 TEST_F(DeviceDialogTest, SaysWhenNoSoundServerAnswers) {
   Listed.Devices = {{"Board A", true}};
-  TDeviceDialog answering(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device));
+  TDeviceDialog answering(nullptr, Device.Settings, ListedDevices(), SettingsHandover(Device.ReadModel, Device.Commands));
   Open(answering);
   EXPECT_EQ(answering.ServerNote, nullptr);
 
@@ -677,7 +677,7 @@ TEST_F(DeviceDialogTest, SaysWhenNoSoundServerAnswers) {
   TPulseSoundSystem nowhere(CreateSignalGeneratorSystem({}));
   TAnalyzer a(Shell, nowhere);
   TDeviceDialog dialog(nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices),
-                       SettingsHandover(a));
+                       SettingsHandover(a.ReadModel, a.Commands));
   Open(dialog);
   EXPECT_EQ(Names(dialog), QStringList({"Signal Generator"}));
   ASSERT_NE(dialog.ServerNote, nullptr);

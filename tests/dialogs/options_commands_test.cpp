@@ -42,7 +42,7 @@ class OptionsCommandTest : public TDialogTest {
       if (drive) drive(*dialog);
       Click(dialog->Button(ok ? IdOk : IdCancel));
     });
-    RunOptionsCommand(command, Analyzer, nullptr);
+    RunOptionsCommand(command, Analyzer.ReadModel, Analyzer.Commands, Sound, nullptr);
     EXPECT_TRUE(reached);
   }
 
@@ -383,7 +383,7 @@ TEST_F(OptionsCommandTest, DisplayOkSavesTheOptionsAndKeepsTheAnalysis) {
 
 TEST_F(OptionsCommandTest, OtherCommandsDoNothing) {
   Analyzer.Run.RunState = StateRunning;
-  RunOptionsCommand(CM_ABOUT, Analyzer, nullptr);
+  RunOptionsCommand(CM_ABOUT, Analyzer.ReadModel, Analyzer.Commands, Sound, nullptr);
   EXPECT_EQ(Analyzer.Run.RunState, StateRunning);
 }
 

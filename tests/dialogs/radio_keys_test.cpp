@@ -41,11 +41,11 @@ TEST_F(RadioKeysTest, TabLandsOnTheCheckedButtonAndArrowsMoveAndCheck) {
   const TCase cases[] = {
       {"processing settings",
        [](TAnalyzer& a) -> TTemplateDialog* {
-         return new TSettingsDialog(nullptr, a.Settings, RateLimits(a), false, SettingsHandover(a));
+         return new TSettingsDialog(nullptr, a.Settings, RateLimits(a.ReadModel.Run()), false, SettingsHandover(a.ReadModel, a.Commands));
        },
        {IdSettingsSize512}, IdSettingsSize512, IdSettingsSize1024, IdSettingsSize512},
       {"scaling",
-       [](TAnalyzer& a) -> TTemplateDialog* { return new TScalingDialog(nullptr, a.Settings, SettingsHandover(a)); },
+       [](TAnalyzer& a) -> TTemplateDialog* { return new TScalingDialog(nullptr, a.Settings, SettingsHandover(a.ReadModel, a.Commands)); },
        {IdScalingLog, IdScalingAuto}, IdScalingAuto, IdScalingManual, IdScalingAuto},
   };
   for (const TCase& c : cases) {

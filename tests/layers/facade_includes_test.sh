@@ -15,7 +15,6 @@ acquisition/                 the facade's own folder
 shell/main_frame.h           the frame owns the analyzer
 shell/analyzer_app.cpp       and the application starts it
 shell/measuring_offer.cpp    the first-start offer runs a frame command
-dialogs/                     the Options dialogs edit through the facade
 TABLE
 
 may_include() {

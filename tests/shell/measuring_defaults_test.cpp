@@ -61,7 +61,7 @@ TEST_F(MeasuringDefaultsTest, EnterIsOkInEveryDialogWithTheSwitchOn) {
     TMainFrame& frame = StartFrame();
     if (on) frame.Command(CM_MEASURINGDEFAULTS);
     const int32_t before = frame.Analyzer.Settings.TriggerThreshold;
-    TTriggerDialog dialog(&frame, frame.Analyzer.Settings, SettingsHandover(frame.Analyzer));
+    TTriggerDialog dialog(&frame, frame.Analyzer.Settings, SettingsHandover(frame.Analyzer.ReadModel, frame.Analyzer.Commands));
     QTimer::singleShot(0, &dialog, [&dialog] {
       dialog.ThresholdField->setFocus();
       dialog.ThresholdField->selectAll();

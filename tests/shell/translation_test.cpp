@@ -264,7 +264,7 @@ struct TDialogMaker {
 // A dialog that shows the configuration alone and hands its edit to the one writer.
 template <class Dialog>
 std::unique_ptr<TTemplateDialog> Editing(TAnalyzer& a) {
-  return std::make_unique<Dialog>(nullptr, a.Settings, SettingsHandover(a));
+  return std::make_unique<Dialog>(nullptr, a.Settings, SettingsHandover(a.ReadModel, a.Commands));
 }
 
 class TDialogLayoutTest : public TLanguageTest {
@@ -273,8 +273,8 @@ class TDialogLayoutTest : public TLanguageTest {
     return {
         {"DIALOG_SETTINGS",
          [](TAnalyzer& a) {
-           return std::make_unique<TSettingsDialog>(nullptr, a.Settings, RateLimits(a), a.Document.DocLoaded != 0,
-                                                    SettingsHandover(a));
+           return std::make_unique<TSettingsDialog>(nullptr, a.Settings, RateLimits(a.ReadModel.Run()), a.Document.DocLoaded != 0,
+                                                    SettingsHandover(a.ReadModel, a.Commands));
          }},
         {"DIALOG_SMOOTHING", Editing<TSmoothingDialog>},
         {"DIALOG_OVERLAP", Editing<TOverlapDialog>},
@@ -284,7 +284,7 @@ class TDialogLayoutTest : public TLanguageTest {
         {"DIALOG_DEVICE",
          [](TAnalyzer& a) {
            return std::make_unique<TDeviceDialog>(
-               nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices), SettingsHandover(a));
+               nullptr, a.Settings, ListInputDevices(a.Sound, TDeviceDialog::MaxListedDevices), SettingsHandover(a.ReadModel, a.Commands));
          }},
         {"DIALOG_DISPLAY", Editing<TDisplayDialog>},
         {"DIALOG_CHANNEL", [](TAnalyzer& a) { return std::make_unique<TChannelDialog>(nullptr, a.Settings, 6); }},
