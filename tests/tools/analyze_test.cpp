@@ -336,6 +336,34 @@ TEST_F(AnalyzeTest, ConvertedFormatsFindTheirToneAndNameTheirSource) {
   }
 }
 
+// A CAF cut in the middle of a frame: analysed up to its last whole frame and
+// said to be cut short, with the very spectrum of ffmpeg's decode of the same
+// bytes (stored as a plain wave file), in each channel and in the mix.
+TEST_F(AnalyzeTest, ACafCutShortGivesTheSpectrumOfWhatFfmpegDecodes) {
+  const std::string wav = Dir / "stereo.wav", caf = Dir / "stereo.caf", cut = Dir / "cut.caf",
+                    oracle = Dir / "oracle.wav";
+  ASSERT_EQ(std::system(("sox -q -r 8000 -c 2 -n -r 8000 -c 2 -b 16 " + wav +
+                         " synth 1 sine 1000 sine 2500 remix 1v0.7 2v0.3 && ffmpeg -v error -y -i " + wav + " " + caf)
+                            .c_str()),
+            0);
+  std::filesystem::copy_file(caf, cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(caf) - 4 * 3000 - 1);
+  ASSERT_EQ(std::system(("ffmpeg -v error -y -i " + cut + " -c:a pcm_s16le " + oracle).c_str()), 0);
+  for (const std::string channel : {"mix", "1", "2"}) {
+    SCOPED_TRACE(channel);
+    TRun got = Analyze(Dir, "--json --fft 512 --channel " + channel + " " + cut, Env);
+    TRun expected = Analyze(Dir, "--json --fft 512 --channel " + channel + " " + oracle, Env);
+    ASSERT_EQ(got.Exit, 0) << got.Err;
+    ASSERT_EQ(expected.Exit, 0) << expected.Err;
+    EXPECT_EQ(JsonField(got.Out, "truncated"), "true");
+    EXPECT_EQ(JsonField(expected.Out, "truncated"), "false");
+    for (const char* key : {"sampling_rate", "channels", "data_length", "blocks", "peak_bin", "peak_value"})
+      EXPECT_EQ(JsonField(got.Out, key), JsonField(expected.Out, key)) << key;
+  }
+  TRun summary = Analyze(Dir, cut, Env);
+  EXPECT_NE(summary.Out.find("cut short"), std::string::npos) << summary.Out;
+}
+
 // Two channels holding different tones: the one asked for is analysed.
 TEST_F(AnalyzeTest, ChannelOptionPicksTheChannel) {
   const std::string stereo = Dir / "stereo.wav";
