@@ -251,6 +251,38 @@ TEST_F(ExportTest, ExportCommandAndCopyWorkFromTheMenuKeys) {
   EXPECT_EQ(QImage(target).size(), QSize(640, 360));
 }
 
+// Enter in any of the dialog's fields is Ok: the file is written at the size typed.
+TEST_F(ExportTest, EnterInTheExportDialogWrites) {
+  TMainFrame& frame = RunAllViews(MakeWave("enter.wav", "-r 11025 -b 8", "synth 0.5 sine 800"));
+  frame.MdiClient->setActiveSubWindow(frame.ViewWindow(ViewSpectrum));
+  const struct {
+    const char* File;
+    QLineEdit* TExportDialog::*Field;
+  } cases[] = {
+      {"enter-name.png", &TExportDialog::FileField},
+      {"enter-width.png", &TExportDialog::WidthField},
+      {"enter-height.png", &TExportDialog::HeightField},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const QString target = Path(c.File);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = dynamic_cast<TExportDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->FileField->setText(target);
+      dialog->WidthField->setText(QStringLiteral("320"));
+      dialog->HeightField->setText(QStringLiteral("200"));
+      QLineEdit* field = dialog->*c.Field;
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Return);
+      // Should Enter not close it, Cancel does, so that the test ends.
+      if (dialog->isVisible()) QTest::mouseClick(dialog->Button(IdCancel), Qt::LeftButton);
+    });
+    frame.Command(CM_EXPORT);
+    EXPECT_EQ(QImage(target).size(), QSize(320, 200));
+  }
+}
+
 TEST_F(ExportTest, ANameTypedWithoutExtensionTakesTheTypeChosenInTheFileDialog) {
   TMainFrame& frame = RunAllViews(MakeWave("typed.wav", "-r 11025 -b 8", "synth 0.5 sine 800"));
   frame.MdiClient->setActiveSubWindow(frame.ViewWindow(ViewSpectrum));
