@@ -5,6 +5,10 @@
 
 #include <sndfile.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -119,10 +123,22 @@ bool ReadsAsShorts(int subtype) {
   return std::find(std::begin(ShortSubtypes), std::end(ShortSubtypes), subtype) != std::end(ShortSubtypes);
 }
 
+// Encodings whose every frame decodes the same wherever reading starts: FLAC
+// and the uncompressed ones, which libsndfile seeks sample-exactly.
+constexpr int UncompressedSubtypes[] = {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                        SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
+                                        SF_FORMAT_ALAW};
+
+bool SeeksSampleExactly(int format) {
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return true;
+  return std::find(std::begin(UncompressedSubtypes), std::end(UncompressedSubtypes), format & SF_FORMAT_SUBMASK) !=
+         std::end(UncompressedSubtypes);
+}
+
 class TSndfileDecoder : public TFrameDecoder {
  public:
-  TSndfileDecoder(SNDFILE* file, std::unique_ptr<TStreamView> view, bool shorts)
-      : File(file), View(std::move(view)), Shorts(shorts) {}
+  TSndfileDecoder(SNDFILE* file, std::unique_ptr<TStreamView> view, bool shorts, bool exact)
+      : File(file), View(std::move(view)), Shorts(shorts), Exact(exact) {}
   ~TSndfileDecoder() override { sf_close(File); }
   size_t ReadFrames(double* dest, size_t frames) override {
     sf_count_t got = sf_readf_double(File, dest, static_cast<sf_count_t>(frames));
@@ -133,11 +149,17 @@ class TSndfileDecoder : public TFrameDecoder {
     return got > 0 ? static_cast<size_t>(got) : 0;
   }
   bool ReadsShorts() const override { return Shorts; }
+  bool Seek(uint64_t frame) override {
+    return Exact && frame <= static_cast<uint64_t>(SF_COUNT_MAX) &&
+           sf_seek(File, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
+  }
+  bool SeeksExactly() const override { return Exact; }
 
  private:
   SNDFILE* File;
   std::unique_ptr<TStreamView> View;  // what File reads through
   bool Shorts;
+  bool Exact;
 };
 
 // Half up, as floor(x + 0.5) rounds the mean of doubles: exact for any
@@ -205,8 +227,12 @@ class TDecodedSource : public TSampleSource {
         FinishAtEnd();
         break;
       }
-      if (shorts)
+      if (shorts && channels == 1 && width == 2)
+        StoreMonoShorts(ShortBlock.data(), got, dest + done * width);
+      else if (shorts)
         for (size_t f = 0; f < got; ++f) StoreShort(&ShortBlock[f * channels], dest + (done + f) * width);
+      else if (channels == 1 && width == 2)
+        StoreMonoSamples(Block.data(), got, dest + done * width);
       else
         for (size_t f = 0; f < got; ++f) StoreSample(ChannelValue(&Block[f * channels]), dest + (done + f) * width);
       done += got;
@@ -216,7 +242,60 @@ class TDecodedSource : public TSampleSource {
     return done * width;
   }
 
+  bool SeeksExactly() const override { return Decoder->SeeksExactly() && Details.LengthKnown && !Details.Truncated; }
+  bool SeekFrame(uint64_t frame) override {
+    if (!SeeksExactly() || (FrameLimit >= 0 && frame > static_cast<uint64_t>(FrameLimit)) || !Decoder->Seek(frame))
+      return false;
+    FramesRead = frame;
+    AtEnd = false;
+    return true;
+  }
+
  private:
+  // A mono 16-bit source: its samples as they are, little-endian.
+  static void StoreMonoShorts(const int16_t* samples, size_t count, uint8_t* out) {
+    for (size_t i = 0; i < count; ++i) {
+      const auto s = static_cast<uint16_t>(samples[i]);
+      out[2 * i] = static_cast<uint8_t>(s);
+      out[2 * i + 1] = static_cast<uint8_t>(s >> 8);
+    }
+  }
+
+  // StoreSample for a mono source at 16 bits, without a branch per sample (a
+  // noisy signal would mispredict every other one): NaN becomes 0 first, the
+  // clamp comes before the floor (floor is monotonic: the same result), and
+  // the floor of a value in range is its truncation, less one where that went up.
+  static void StoreMonoSamples(const double* values, size_t count, uint8_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(32768.0), half = _mm_set1_pd(0.5);
+    const __m128d low = _mm_set1_pd(-32768.0), high = _mm_set1_pd(32767.0);
+    for (; i + 2 <= count; i += 2) {
+      __m128d v = _mm_loadu_pd(values + i);
+      v = _mm_and_pd(v, _mm_cmpord_pd(v, v));
+      const __m128d x = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_mul_pd(v, scale), half), low), high);
+      const __m128i t = _mm_cvttpd_epi32(x);
+      // The comparison's all-ones lanes are -1: added, they take one off where truncation went up.
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), x)), 0x08);
+      const __m128i floor = _mm_add_epi32(t, up);
+      const auto s0 = static_cast<uint16_t>(_mm_cvtsi128_si32(floor));
+      const auto s1 = static_cast<uint16_t>(_mm_cvtsi128_si32(_mm_srli_si128(floor, 4)));
+      out[2 * i] = static_cast<uint8_t>(s0);
+      out[2 * i + 1] = static_cast<uint8_t>(s0 >> 8);
+      out[2 * i + 2] = static_cast<uint8_t>(s1);
+      out[2 * i + 3] = static_cast<uint8_t>(s1 >> 8);
+    }
+#endif
+    for (; i < count; ++i) {
+      const double v = values[i];
+      const double x = v == v ? std::clamp(v * 32768.0 + 0.5, -32768.0, 32767.0) : 0.0;
+      const auto t = static_cast<int32_t>(x);
+      const auto s = static_cast<uint16_t>(static_cast<int16_t>(static_cast<double>(t) > x ? t - 1 : t));
+      out[2 * i] = static_cast<uint8_t>(s);
+      out[2 * i + 1] = static_cast<uint8_t>(s >> 8);
+    }
+  }
+
   // The chosen channel, or the mean of all, in libsndfile's -1..1 scale.
   double ChannelValue(const double* frame) const {
     if (Details.Channel != ChannelMix) return frame[Details.Channel - 1];
@@ -463,7 +542,7 @@ TSourceOpen OpenDecodedSource(std::FILE* stream, const TWaveContents& layout) {
   } else {
     // Integers come scaled to -1..1 and floats as stored: both meet full scale at 1.
     sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-    decoder = std::make_unique<TSndfileDecoder>(file, std::move(view), ReadsAsShorts(subtype));
+    decoder = std::make_unique<TSndfileDecoder>(file, std::move(view), ReadsAsShorts(subtype), SeeksSampleExactly(info.format));
   }
   result.Status = TSourceStatus::Ok;
   result.Source = std::make_unique<TDecodedSource>(stream, std::move(decoder), format, subtype, *encoding, name, layout);

@@ -20,6 +20,10 @@ class TFrameDecoder {
   // 8), for decoders whose ReadsShorts is true.
   virtual size_t ReadShortFrames(int16_t* /*dest*/, size_t /*frames*/) { return 0; }
   virtual bool ReadsShorts() const { return false; }
+  // Moves to frame `frame` for the next read; false when the decoder cannot,
+  // or cannot give there exactly what decoding from the start gives.
+  virtual bool Seek(uint64_t /*frame*/) { return false; }
+  virtual bool SeeksExactly() const { return false; }
 };
 
 struct TDecodedFormat {

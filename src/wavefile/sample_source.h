@@ -59,6 +59,12 @@ class TSampleSource {
   // byte, as a document holds it. 0 at the end of the file, or after a read error.
   virtual size_t Read(uint8_t* dest, size_t bytes) = 0;
   bool Failed() const { return ReadFailed; }
+  // Whether SeekFrame can start reading at any sample with exactly the
+  // samples a read from the start gives there (lossless and uncompressed
+  // formats of a known length, read whole so far).
+  virtual bool SeeksExactly() const { return false; }
+  // Moves to sample `frame` (0 the first) for the next Read; false when it cannot.
+  virtual bool SeekFrame(uint64_t /*frame*/) { return false; }
 
  protected:
   TSourceInfo Details;
