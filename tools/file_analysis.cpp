@@ -125,9 +125,16 @@ bool TFileAnalysis::Open() {
     Refuse(RefusalText(info.DataBytes == 0 ? StrInvalidWaveFormat : StrFileTooLong), ExitRefused);
     return false;
   }
+  // A decoder that seeks exactly is read side by side too, each thread with a
+  // decoder of its own, where nothing is printed before the end: should the
+  // file turn out other than its header says, it is read again front to back.
+  const bool firstTriggerOnly = a.Settings.TriggerEnable && a.Settings.TriggerAutoReset == 0;
+  Ranges = !Positional && !RangesRefused && Source->SeeksExactly() && info.DataBytes > 0 && info.DataBytes <= UINT32_MAX &&
+           Options.Output != TOutputKind::Blocks && !Picture && !firstTriggerOnly;
+  RangeChannel = info.Channel;
   if (Positional || info.LengthKnown) ExpectedBytes.store(info.DataBytes, std::memory_order_relaxed);
   // What a load sets, without holding the samples.
-  a.Document.DataLength = a.Document.BufferSize = Positional ? static_cast<uint32_t>(info.DataBytes) : UINT32_MAX;
+  a.Document.DataLength = a.Document.BufferSize = Positional || Ranges ? static_cast<uint32_t>(info.DataBytes) : UINT32_MAX;
   a.Document.DocSource = info;
   a.Document.DocConverted = info.Converted ? 1 : 0;
   a.Document.Rewind();
@@ -209,12 +216,15 @@ double TFileAnalysis::ReadFraction() const {
   return std::min(1.0, static_cast<double>(BytesRead.load(std::memory_order_relaxed)) / static_cast<double>(expected));
 }
 
-std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
+std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() { return ReadChunkOf(false); }
+
+std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
   std::unique_ptr<TBlockChunk> chunk;
   size_t bytes = 0;
   {
     std::lock_guard lock(ReadMutex);
-    if (ReadIsDone.load(std::memory_order_relaxed)) return nullptr;
+    // Read again front to back, the file is the finishing thread's alone.
+    if (ReadIsDone.load(std::memory_order_relaxed) || (!again && Finished.load(std::memory_order_acquire))) return nullptr;
     if (NextBlock >= BlockCount || (TriggerFired.load(std::memory_order_relaxed) && !EveryBlock)) {
       ReadIsDone.store(true, std::memory_order_release);
       return nullptr;
@@ -235,7 +245,7 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
     chunk->StripesLeft.reserve(static_cast<size_t>(Stripes));
     if (chunk->Magnitudes.size() < blocks * kept) chunk->Magnitudes.resize(blocks * kept);
     if (chunk->Nyquist.size() < blocks) chunk->Nyquist.resize(blocks);
-    if (!Positional && !ReadSequentially(*chunk)) {
+    if (!Positional && !Ranges && !ReadSequentially(*chunk)) {
       KeepSpareChunk(std::move(chunk));
       ReadIsDone.store(true, std::memory_order_release);
       return nullptr;
@@ -245,6 +255,11 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() {
   }
   // Where the file allows it, chunks are read side by side.
   if (Positional) chunk->Failed = !Positional->ReadAt(chunk->FirstBlock * HopBytes, chunk->Samples.data(), bytes);
+  if (Ranges && ReadRange(chunk->FirstBlock * HopBytes, chunk->Samples.data(), bytes) != bytes) {
+    // A chunk within the length the file told must be there whole; a fault is seen to at the end.
+    chunk->Failed = true;
+    RangeFault.store(true, std::memory_order_relaxed);
+  }
   BytesRead.fetch_add(static_cast<uint64_t>(chunk->Blocks) * HopBytes, std::memory_order_relaxed);
   return chunk;
 }
@@ -511,6 +526,10 @@ bool TFileAnalysis::TryFinish() {
     if (Committing || NextCommit != ChunksRead) return false;
   }
   if (Finished.exchange(true)) return false;
+  if (Ranges && (RangeFault.load(std::memory_order_relaxed) || !RangesEndWhereTold())) {
+    ReadAgainFrontToBack();
+    if (Done()) return true;  // refused when opened again
+  }
   if (InStripes && Analysed > 0) FindFinalPeak();
   WriteReport();
   // The file's length is known now, also of a file decoded to its end.
@@ -525,7 +544,7 @@ bool TFileAnalysis::TryFinish() {
 void TFileAnalysis::WriteReport() {
   TAnalyzer& a = *Analyzer;
   a.Run.StopRun();
-  if (!Positional && !ReadFailed) {
+  if (!Positional && !Ranges && !ReadFailed) {
     // A decoded file's length, and whether it was cut short, are known at its end only.
     std::vector<uint8_t> rest(1 << 16);
     while (!SourceEnded && SourceBytes <= UINT32_MAX) ReadSource(rest.data(), rest.size());
@@ -571,12 +590,104 @@ void TFileAnalysis::WriteReport() {
   std::free(text);
 }
 
+// Up to `bytes` engine bytes from byte `offset` on, by a decoder of the
+// thread's own: one that stopped there, or just after (chunks overlap by
+// what a block reaches past the hop, kept from the read before), else any,
+// which then seeks. Returns how many came.
+size_t TFileAnalysis::ReadRange(uint64_t offset, uint8_t* dest, size_t bytes) {
+  const uint64_t width = Analyzer->Settings.BytesPerSample();
+  auto continues = [offset](const TRangeSource& r) { return offset <= r.At && r.At - offset <= r.Tail.size(); };
+  TRangeSource range;
+  {
+    std::lock_guard lock(RangeMutex);
+    auto at = std::find_if(RangeSources.begin(), RangeSources.end(), continues);
+    if (at == RangeSources.end() && !RangeSources.empty()) at = RangeSources.end() - 1;
+    if (at != RangeSources.end()) {
+      range = std::move(*at);
+      RangeSources.erase(at);
+    }
+  }
+  if (!range.Source) {
+    TSourceOpen opened = OpenSampleSource(ReadPath.empty() ? Path : ReadPath, RangeChannel);
+    if (opened.Status != TSourceStatus::Ok || !opened.Source->SeeksExactly()) return 0;
+    range.Source = std::move(opened.Source);
+  }
+  size_t got = 0;
+  if (continues(range)) {
+    got = std::min<size_t>(bytes, static_cast<size_t>(range.At - offset));
+    std::copy_n(range.Tail.end() - static_cast<std::ptrdiff_t>(range.At - offset), got, dest);
+  } else if (!range.Source->SeekFrame(offset / width)) {
+    return 0;
+  } else {
+    range.At = offset;
+  }
+  const size_t fromTail = got;
+  while (got < bytes) {
+    const size_t more = range.Source->Read(dest + got, bytes - got);
+    if (more == 0) break;
+    got += more;
+  }
+  if (range.Source->Failed()) return 0;
+  range.At += got - fromTail;
+  // What the next chunk, which begins a hop after this one, reads first.
+  const size_t keep = std::min<size_t>(got, BlockBytes);
+  range.Tail.assign(dest + got - keep, dest + got);
+  std::lock_guard lock(RangeMutex);
+  RangeSources.push_back(std::move(range));
+  return got;
+}
+
+// Every sample after the last block's, and not one more: the length the
+// header told, which the blocks were counted by, is the file's.
+bool TFileAnalysis::RangesEndWhereTold() {
+  const uint64_t length = Source->Info().DataBytes;
+  const uint64_t from = BlockCount > 0 ? (BlockCount - 1) * HopBytes + BlockBytes : 0;
+  if (from > length) return false;
+  std::vector<uint8_t> tail(static_cast<size_t>(length - from) + Analyzer->Settings.BytesPerSample());
+  return ReadRange(from, tail.data(), tail.size()) == length - from;
+}
+
+// The run once more, on this thread, from a stream read front to back.
+void TFileAnalysis::ReadAgainFrontToBack() {
+  RangesRefused = true;
+  Release();
+  {
+    // Under the lock a thread that picked the file before it finished finds nothing to read.
+    std::lock_guard lock(ReadMutex);
+    NextBlock = ChunksRead = 0;
+    BlockCount = 0;
+    SourceBytes = 0;
+    SourceEnded = false;
+    ReadIsDone.store(false, std::memory_order_relaxed);
+  }
+  ExpectedBytes.store(0, std::memory_order_relaxed);
+  BytesRead.store(0, std::memory_order_relaxed);
+  BlocksAnalysed.store(0, std::memory_order_relaxed);
+  TriggerFired.store(false, std::memory_order_relaxed);
+  RangeFault.store(false, std::memory_order_relaxed);
+  Ready.clear();
+  NextCommit = 0;
+  ReadFailed = TooLong = RunEnded = false;
+  Analysed = 0;
+  NextWeighed.store(0, std::memory_order_relaxed);
+  if (!Open()) return;
+  auto scratch = std::make_unique<TBlockScratch>();
+  while (std::unique_ptr<TBlockChunk> chunk = ReadChunkOf(true)) {
+    AnalyseChunk(*chunk, *scratch);
+    Submit(std::move(chunk));
+  }
+}
+
 void TFileAnalysis::Release() {
   Analyzer.reset();
   Sound.reset();
   Shell.reset();
   Source.reset();
   Positional.reset();
+  {
+    std::lock_guard lock(RangeMutex);
+    RangeSources.clear();
+  }
   Carry.clear();
   Carry.shrink_to_fit();
   std::lock_guard lock(SpareMutex);

@@ -88,7 +88,7 @@ class TFileAnalysis {
   bool TryFinish();
 
   bool Done() const { return IsDone.load(std::memory_order_acquire); }
-  bool ReadDone() const { return ReadIsDone.load(std::memory_order_acquire); }
+  bool ReadDone() const { return ReadIsDone.load(std::memory_order_acquire) || Finished.load(std::memory_order_acquire); }
   // How much of the file is read, 0 to 1: the samples read against those the
   // source gives (nothing while that is unknown), 1 once done. A converted
   // file gives more bytes than it holds, so bytes alone are no measure.
@@ -116,6 +116,10 @@ class TFileAnalysis {
   size_t ReadSource(uint8_t* dest, size_t bytes);
   bool ReadSequentially(TBlockChunk& chunk);
   std::string RefusalText(int string);
+  std::unique_ptr<TBlockChunk> ReadChunkOf(bool again);
+  size_t ReadRange(uint64_t offset, uint8_t* dest, size_t bytes);
+  bool RangesEndWhereTold();
+  void ReadAgainFrontToBack();
   std::unique_ptr<TBlockChunk> TakeSpareChunk();
   void KeepSpareChunk(std::unique_ptr<TBlockChunk> chunk);
 
@@ -142,6 +146,19 @@ class TFileAnalysis {
   bool EveryBlock = false;  // the picture wants every block, whatever the trigger
   bool InStripes = false;  // the averaging goes in stripes (nothing per block is printed)
   int StripeBins = 0, Stripes = 1;
+
+  // Read side by side by decoders that seek exactly, each where it stopped.
+  struct TRangeSource {
+    std::unique_ptr<TSampleSource> Source;
+    uint64_t At = 0;            // engine bytes
+    std::vector<uint8_t> Tail;  // the last bytes read, up to At
+  };
+  bool Ranges = false;
+  bool RangesRefused = false;  // the file is not what its header told: read front to back
+  int RangeChannel = ChannelMix;
+  std::atomic<bool> RangeFault{false};
+  std::mutex RangeMutex;
+  std::vector<TRangeSource> RangeSources;
 
   std::mutex ReadMutex;
   uint64_t NextBlock = 0, ChunksRead = 0;

@@ -83,11 +83,36 @@ std::string RunTickByTick(const std::string& path, const TAnalyzeOptions& option
   return out.Take();
 }
 
-std::string RunThreaded(const TAnalyzeOptions& options, int& exit) {
+std::string RunThreaded(const TAnalyzeOptions& options, int& exit, std::string* messages = nullptr) {
   TCapture out, err;
   exit = AnalyseFiles(options, out.Stream, err.Stream);
-  EXPECT_EQ(err.Take(), "");
+  if (messages)
+    *messages = err.Take();
+  else
+    EXPECT_EQ(err.Take(), "");
   return out.Take();
+}
+
+void RunCommand(const std::string& command) { EXPECT_EQ(std::system(command.c_str()), 0) << command; }
+
+// A copy of `from` with its bytes from `at` on (a share of its length)
+// either gone or, for `length` bytes, scrambled.
+std::string Damaged(const std::string& from, const std::string& to, double at, size_t length, bool cut) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  std::string bytes;
+  for (int c; in && (c = std::fgetc(in)) != EOF;) bytes += static_cast<char>(c);
+  if (in) std::fclose(in);
+  const auto start = static_cast<size_t>(static_cast<double>(bytes.size()) * at);
+  if (cut)
+    bytes.resize(start);
+  else
+    for (size_t i = start; i < std::min(bytes.size(), start + length); ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (out) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  return to;
 }
 
 struct TCase {
@@ -155,6 +180,63 @@ TEST_F(AnalysisIdentityTest, EveryOutputIsTheRunLoopsForAnyNumberOfThreads) {
       }
     }
    }
+  }
+}
+
+// Files whose decoder seeks exactly are read side by side, each thread with
+// a decoder of its own; one that is not what its header says is read again
+// front to back. Either way the results are the run loop's, and the same for
+// any number of threads; so are those of MP3, read front to back.
+TEST_F(AnalysisIdentityTest, DecodedFilesGiveTheRunLoopsResultsForAnyNumberOfThreads) {
+  const std::string mono = SoxSynth(Dir / "mono.wav", 11025, 16, 1, "12 sine 300-4000 synth 12 pinknoise mix vol 0.6");
+  const std::string stereo = SoxSynth(Dir / "stereo2.wav", 11025, 16, 2, "12 sine 700 sine 1900 synth 12 pinknoise mix vol 0.6");
+  const std::string flac = Dir / "flac.flac", ffmpegFlac = Dir / "ffmpeg.flac", lame = Dir / "lame.mp3", ffmpegMp3 = Dir / "ffmpeg.mp3";
+  RunCommand("flac -s -f -o " + flac + " " + mono);
+  RunCommand("ffmpeg -loglevel error -y -i " + stereo + " " + ffmpegFlac);
+  RunCommand("lame --quiet " + mono + " " + lame);
+  RunCommand("ffmpeg -loglevel error -y -i " + stereo + " " + ffmpegMp3);
+  const std::string files[] = {flac,
+                               ffmpegFlac,
+                               Damaged(flac, Dir / "cut.flac", 0.6, 0, true),
+                               Damaged(flac, Dir / "damaged.flac", 0.5, 300, false),
+                               lame,
+                               ffmpegMp3};
+  struct TSetting {
+    int16_t FFT, Window, Average, Overlap;
+    std::optional<int32_t> Trigger;
+  };
+  const TSetting settings[] = {{2048, 2, 4, 50, {}}, {256, 3, 1000, 75, {}}, {512, 0, 1, 0, 3000}};
+  for (const std::string& file : files) {
+    for (const TSetting& setting : settings) {
+      TAnalyzeOptions options;
+      options.Files = {file};
+      options.FFTSize = setting.FFT;
+      options.SmoothingWindow = setting.Window;
+      options.AverageBlocks = setting.Average;
+      options.OverlapPercent = setting.Overlap;
+      options.TriggerThreshold = setting.Trigger;
+      options.Rearm = setting.Trigger.has_value();
+      for (TOutputKind kind : {TOutputKind::Json, TOutputKind::Spectrum, TOutputKind::Summary}) {
+        options.Output = kind;
+        const std::string expected = RunTickByTick(file, options);
+        std::string firstMessages;
+        int firstExit = -1;
+        for (int jobs : {1, 3, 8}) {
+          SCOPED_TRACE(file + ", " + std::to_string(setting.FFT) + " points, output " + std::to_string(static_cast<int>(kind)) +
+                       ", " + std::to_string(jobs) + " threads");
+          options.Jobs = jobs;
+          std::string messages;
+          int exit = -1;
+          EXPECT_EQ(RunThreaded(options, exit, &messages), expected);
+          if (jobs == 1) {
+            firstMessages = messages;
+            firstExit = exit;
+          }
+          EXPECT_EQ(messages, firstMessages);
+          EXPECT_EQ(exit, firstExit);
+        }
+      }
+    }
   }
 }
 
