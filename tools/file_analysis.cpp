@@ -15,6 +15,7 @@
 #include "analyze_messages.h"
 #include "analyze_report.h"
 #include "resources/string_table.h"
+#include "wavefile/read_ahead_source.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ bool TFileAnalysis::Open() {
   // decoder of its own, where nothing is printed before the end: should the
   // file turn out other than its header says, it is read again front to back.
   const bool firstTriggerOnly = a.Settings.TriggerEnable && a.Settings.TriggerAutoReset == 0;
-  Ranges = !Positional && !RangesRefused && Source->SeeksExactly() && info.DataBytes > 0 && info.DataBytes <= UINT32_MAX &&
-           Options.Output != TOutputKind::Blocks && !Picture && !firstTriggerOnly;
+  // One thread reads front to back, with a decoder of its own ahead of it.
+  Ranges = !Positional && !RangesRefused && Options.Jobs != 1 && Source->SeeksExactly() && info.DataBytes > 0 &&
+           info.DataBytes <= UINT32_MAX && Options.Output != TOutputKind::Blocks && !Picture && !firstTriggerOnly;
   RangeChannel = info.Channel;
   if (Positional || info.LengthKnown) ExpectedBytes.store(info.DataBytes, std::memory_order_relaxed);
   // What a load sets, without holding the samples.
@@ -206,6 +208,9 @@ bool TFileAnalysis::Open() {
     }
     std::free(text);
   }
+  // Read front to back, the file is decoded ahead by a thread of its own
+  // (`info` is no longer looked at: it is the decoder's from now on).
+  if (!Positional && !Ranges) Source = ReadAhead(std::move(Source));
   return true;
 }
 
