@@ -590,6 +590,7 @@ TPlotBase* TMainFrame::InitChild() {
                        }};
   context.Display = &Display;
   context.DisplayChanged = [this](const TDisplayOptions& options) { SetDisplayOptions(options); };
+  context.ScrollPos = Placements.Open(entry->Kind).ScrollPos;
   TPlotBase* view = CreatePlotView(entry->Kind, context, nullptr);
   if (!view) return nullptr;
   this->*entry->Pointer = view;
@@ -618,7 +619,7 @@ void TMainFrame::CreateChild() {
     }
   // A saved size smaller than the window's least (a bare title bar, a
   // hand-edited 0) would hide the view: it opens at that least size instead.
-  const QRect placement = view->SavedPlacement();
+  const QRect placement = Placements.Geometry(view->ViewKind());
   window->setGeometry(QRect(placement.topLeft(), placement.size().expandedTo(window->minimumSizeHint())));
   window->installEventFilter(this);
   window->show();
@@ -653,7 +654,7 @@ void TMainFrame::showEvent(QShowEvent* event) {
 
 void TMainFrame::StoreViewPlacement(QMdiSubWindow* window) {
   auto* view = qobject_cast<TPlotBase*>(window->widget());
-  if (view && !window->isMinimized() && !window->isMaximized()) view->StorePlacement(window->geometry());
+  if (view && !window->isMinimized() && !window->isMaximized()) Placements.Move(view->ViewKind(), window->geometry());
 }
 
 void TMainFrame::ShutDownView(int viewKind) {
@@ -665,10 +666,14 @@ void TMainFrame::ShutDownView(int viewKind) {
   if (window) {
     StoreViewPlacement(window);
     window->removeEventFilter(this);
-    MdiClient->removeSubWindow(window);
-    delete window;  // the view inside saves its placement on the way
   }
-  if (!window) delete view;
+  Placements.Close(viewKind, view->ScrollPos);
+  if (window) {
+    MdiClient->removeSubWindow(window);
+    delete window;  // and the view inside
+  } else {
+    delete view;
+  }
 }
 
 void TMainFrame::DestroyViews() {

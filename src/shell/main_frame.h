@@ -16,6 +16,7 @@
 #include "platform/analyzer_shell.h"
 #include "platform/sound_system.h"
 #include "settings/display_options.h"
+#include "shell/view_placements.h"
 #include "views/drawing_objects.h"
 #include "views/view_events.h"
 
@@ -115,6 +116,8 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   TPlotBase* SpectrogramView = nullptr;
   TPlotBase* SurfaceView = nullptr;
   TPlotBase* OverviewView = nullptr;
+  // Where each open view's window stands, written back when it closes.
+  TViewPlacements Placements;
   // What each event means for the open views.
   TViewEvents ViewEvents{Analyzer.ReadModel, [this](int kind) { return View(kind); }};
 
@@ -147,7 +150,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
   void RememberFramePlacement();
   // Saves the settings as Exit does; a file that cannot be written is named, with the reason.
   void SaveSettingsOrTell();
-  // The view windows go first at shut-down (they save their placements).
+  // The view windows go first at shut-down (their placements are saved).
   void DestroyViews();
   void ShutDownView(int viewKind);
   void StoreViewPlacement(QMdiSubWindow* window);

@@ -11,7 +11,6 @@
 #include <iterator>
 
 #include "acquisition/read_model.h"
-#include "settings/settings_store.h"
 #include "views/drawing_objects.h"
 #include "views/fitting_font.h"
 #include "views/pixel_drawing.h"
@@ -27,15 +26,7 @@ constexpr int BoxHeight = 16;
 }  // namespace
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
-    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
-  if (viewKind >= ViewTimeSeries && viewKind <= ViewOverview) {
-    const TViewPlacement placement = TSettingsStore().LoadPlacement(viewKind);
-    ScrollPos = placement.ScrollPos;
-    PlacementX = placement.X;
-    PlacementY = placement.Y;
-    PlacementW = placement.W;
-    PlacementH = placement.H;
-  }
+    : QWidget(parent), ScrollPos(context.ScrollPos), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
   // Every pixel comes from the screen image, so Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -44,22 +35,6 @@ TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
     *box = QImage(BoxWidth, BoxHeight, QImage::Format_RGB32);
     box->fill(Qt::white);
   }
-}
-
-TPlotBase::~TPlotBase() {
-  // The keys keep 16 bits, as they are read back.
-  auto bits16 = [](int v) { return static_cast<int16_t>(v); };
-  TSettingsStore().SavePlacement(
-      Kind, {bits16(ScrollPos), bits16(PlacementX), bits16(PlacementY), bits16(PlacementW), bits16(PlacementH)});
-}
-
-void TPlotBase::StorePlacement(const QRect& geometry) {
-  const QWidget* window = parentWidget();
-  if (window && (window->isMinimized() || window->isMaximized())) return;
-  PlacementX = geometry.x();
-  PlacementY = geometry.y();
-  PlacementW = geometry.width();
-  PlacementH = geometry.height();
 }
 
 // ---- Layout ----

@@ -2,8 +2,7 @@
 #pragma once
 // The common plot window of the four views: the plot rectangle with fixed
 // margins, the scroll bar under it, the grey background with its sunken frame
-// and black plot area, the redraw kinds, the saved placement and the mouse
-// readout. Everything a view draws goes into `Screen`, an image of the client
+// and black plot area, the redraw kinds and the mouse readout. Everything a view draws goes into `Screen`, an image of the client
 // area that paint events copy to the window; the mouse readout draws onto it
 // directly between paints (inverted lines, boxes with the pixels saved under
 // them), as it would on a window's device context.
@@ -34,21 +33,13 @@ enum : int { FormatInteger = 0, FormatFixed1 = 1, FormatFixed2 = 2, FormatFixed3
 class TPlotBase : public QWidget {
   Q_OBJECT
  public:
-  // Reads the view kind's scroll position and placement (section Position)
-  // from the settings file. viewKind: 1 time series, 2 spectrum, 3 spectrogram, 4 surface.
+  // The scroll bar starts at the context's ScrollPos.
+  // viewKind: 1 time series, 2 spectrum, 3 spectrogram, 4 surface.
   TPlotBase(const TViewContext& context, int viewKind, QWidget* parent = nullptr);
-  // Writes the scroll position and the last stored placement back.
-  ~TPlotBase() override;
 
   int ViewKind() const { return Kind; }
   // The size of a newly placed view, which Cascade gives every view.
   QSize sizeHint() const override { return QSize(400, 200); }
-  // X, Y, W, H as read from the settings file (or stored since): where the
-  // frame places the view's sub-window, in MDI client coordinates.
-  QRect SavedPlacement() const { return QRect(PlacementX, PlacementY, PlacementW, PlacementH); }
-  // The frame calls this whenever the view's sub-window moves or is resized;
-  // ignored while that window is minimised or maximised.
-  void StorePlacement(const QRect& geometry);
 
   // After a change of settings: new layout, ranges and a full repaint.
   virtual void Refresh();
@@ -234,7 +225,6 @@ class TPlotBase : public QWidget {
   QRegion PaintPending();
 
   int Kind;
-  int PlacementX = 0, PlacementY = 0, PlacementW = 400, PlacementH = 200;
   QImage Screen;
   bool InViewCommand = false;
   QRegion PendingErase;

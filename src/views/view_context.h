@@ -29,4 +29,6 @@ struct TViewContext {
   // hands them to the analyzer, and every frequency view is laid out again.
   // Without it the view takes them into Display and refreshes itself alone.
   std::function<void(const TDisplayOptions&)> DisplayChanged;
+  // Where the view's scroll bar starts (the frame keeps it from the view's last opening).
+  int ScrollPos = 0;
 };

@@ -31,6 +31,7 @@
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
 #include "views/plot_base.h"
+#include "views/plot_scroll_bar.h"
 
 namespace {
 
@@ -240,6 +241,37 @@ TEST_F(MainFrameTest, ReopenedViewComesBackWhereItWasClosed) {
   EXPECT_EQ(Setting("Position", "TSeriesX"), "70");
   frame.Command(CM_TIMESERIES);
   EXPECT_EQ(frame.ViewWindow(ViewTimeSeries)->geometry(), QRect(70, 35, 320, 170));
+}
+
+// The frame keeps each view's placement and scroll position from one opening
+// to the next; a kind without saved keys opens at its own default place.
+TEST_F(MainFrameTest, AViewOpensWhereItWasSavedAndSavesWhereItWasLeft) {
+  WriteSettings("[Position]\nVelkorScrollPos=12\nSpectrumX=30\nSpectrumY=40\nSpectrumW=500\nSpectrumH=300\n");
+  TMainFrame& frame = StartFrame();
+  frame.resize(800, 600);
+  frame.show();
+  ProcessEvents();
+  EXPECT_EQ(frame.ViewWindow(ViewSpectrum)->geometry(), QRect(30, 40, 500, 300));
+  EXPECT_EQ(frame.View(ViewSpectrum)->ScrollPosition(), 12);
+  frame.Command(CM_SPECTROGRAM);
+  EXPECT_EQ(frame.ViewWindow(ViewSpectrogram)->geometry(), QRect(40, 40, 400, 200));
+
+  frame.ViewWindow(ViewSpectrum)->setGeometry(5, 6, 410, 220);
+  frame.View(ViewSpectrum)->ScrollBar->setValue(3);
+  frame.Command(CM_SPECTRUM);
+  EXPECT_EQ(Setting("Position", "SpectrumX"), "5");
+  EXPECT_EQ(Setting("Position", "SpectrumH"), "220");
+  EXPECT_EQ(Setting("Position", "VelkorScrollPos"), "3");
+  frame.Command(CM_SPECTRUM);
+  EXPECT_EQ(frame.View(ViewSpectrum)->ScrollPosition(), 3);
+
+  // A maximised window's geometry is not the one to come back to.
+  frame.ViewWindow(ViewSpectrum)->setGeometry(1, 2, 300, 200);
+  frame.ViewWindow(ViewSpectrum)->showMaximized();
+  ProcessEvents();
+  frame.Command(CM_SPECTRUM);
+  EXPECT_EQ(Setting("Position", "SpectrumX"), "1");
+  EXPECT_EQ(Setting("Position", "SpectrumW"), "300");
 }
 
 TEST_F(MainFrameTest, ClosingSavesSettingsAndViewPlacements) {

@@ -80,41 +80,6 @@ TEST_F(ViewTest, TinyClientDrawsNoData) {
   plot.RedrawPlot(4);
 }
 
-TEST_F(ViewTest, PlacementAndScrollPositionPersist) {
-  std::remove(SettingsFilePath().c_str());
-  {
-    std::ofstream ini(SettingsFilePath());
-    ini << "[Position]\nVelkorScrollPos=12\nSpectrumX=30\nSpectrumY=40\nSpectrumW=500\nSpectrumH=300\n";
-  }
-  {
-    TSpectrumPlot view(Context);
-    EXPECT_EQ(view.SavedPlacement(), QRect(30, 40, 500, 300));
-    EXPECT_EQ(view.ScrollPos, 12);
-    view.StorePlacement(QRect(5, 6, 410, 220));
-    view.ScrollPos = 3;
-  }
-  EXPECT_EQ(ReadProfileString("Position", "SpectrumX", "", 10), "5");
-  EXPECT_EQ(ReadProfileString("Position", "SpectrumH", "", 10), "220");
-  EXPECT_EQ(ReadProfileString("Position", "VelkorScrollPos", "", 10), "3");
-  // Defaults of another kind when its keys are missing.
-  TPlotBase gram(Context, ViewSpectrogram);
-  EXPECT_EQ(gram.SavedPlacement(), QRect(40, 40, 400, 200));
-  std::remove(SettingsFilePath().c_str());
-}
-
-TEST_F(ViewTest, MovingAMaximisedWindowKeepsThePlacement) {
-  QMdiArea area;
-  area.resize(800, 600);
-  auto* view = new TSpectrumPlot(Context);
-  QMdiSubWindow* window = area.addSubWindow(view);
-  area.show();
-  window->show();
-  view->StorePlacement(QRect(1, 2, 300, 200));
-  window->showMaximized();
-  view->StorePlacement(QRect(0, 0, 800, 600));
-  EXPECT_EQ(view->SavedPlacement(), QRect(1, 2, 300, 200));
-}
-
 TEST_F(ViewTest, ClosingTheViewWindowSendsItsViewCommand) {
   QMdiArea area;
   auto* view = new TSpectrumPlot(Context);
