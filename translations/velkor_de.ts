@@ -314,7 +314,7 @@
         <translation>Wave-Dateien (*.wav)</translation>
     </message>
     <message>
-        <source>Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)</source>
+        <source>Sound files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)</source>
         <translation>Audiodateien (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)</translation>
     </message>
     <message>

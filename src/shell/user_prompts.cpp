@@ -18,7 +18,7 @@ const char* const WaveFilter = QT_TRANSLATE_NOOP("FileDialog", "Wave Files (*.wa
 // visible without changing the filter; the wave filter follows.
 const char* const OpenFilters[] = {
     QT_TRANSLATE_NOOP("FileDialog",
-                      "Sound Files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)"),
+                      "Sound files (*.wav *.w64 *.rf64 *.aif *.aiff *.aifc *.flac *.ogg *.oga *.opus *.mp3 *.au *.snd *.caf)"),
     WaveFilter,
     QT_TRANSLATE_NOOP("FileDialog", "All Files (*)"),
 };

@@ -38,7 +38,7 @@ TEST_F(FileDialogTest, OpenShowsEveryReadableFormatFirstAndSaveOnlyWave) {
   PrepareFileDialog(open, "", QFileDialog::AcceptOpen);
   const QStringList filters = open.nameFilters();
   ASSERT_EQ(filters.size(), 3);
-  EXPECT_TRUE(filters[0].startsWith("Sound Files ("));
+  EXPECT_TRUE(filters[0].startsWith("Sound files ("));
   for (const char* type : {"*.wav", "*.flac", "*.mp3", "*.ogg", "*.oga", "*.opus", "*.aif", "*.aiff", "*.aifc", "*.au",
                            "*.snd", "*.w64", "*.rf64", "*.caf"})
     EXPECT_TRUE(filters[0].contains(QString(type) + ' ') || filters[0].contains(QString(type) + ')')) << type;
