@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The mouse readout of every plot: crosshair and value boxes while the left
-// button is held, differences from the press point and a rubber band while the
-// right button is held. Lines are inverted on the screen image, so drawing one
-// twice removes it; the boxes save and restore the pixels under them. Qt
-// keeps the mouse with the view from a press until the release.
+// How every plot draws its mouse readout (crosshair, value boxes) and hands
+// the mouse to it; where a gesture stands is TPlotReadout's. Lines are
+// inverted on the screen image, so drawing one twice removes it; the boxes
+// save and restore the pixels under them. Qt keeps the mouse with the view
+// from a press until the release.
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -107,110 +107,20 @@ void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Plot
 
 void TPlotBase::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && SelectsBand()) BandButtonDown(p);
-  else if (event->button() == Qt::LeftButton) LeftButtonDown(p);
-  else if (event->button() == Qt::RightButton) RightButtonDown(p);
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && SelectsBand()) Readout.BandButtonDown(*this, p);
+  else if (event->button() == Qt::LeftButton) Readout.LeftButtonDown(*this, p);
+  else if (event->button() == Qt::RightButton) Readout.RightButtonDown(*this, p);
 }
 
 void TPlotBase::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && BandActive) BandButtonUp();
-  else if (event->button() == Qt::LeftButton) LeftButtonUp();
-  else if (event->button() == Qt::RightButton) RightButtonUp();
+  if (event->button() == Qt::LeftButton && Readout.BandActive) Readout.BandButtonUp(*this);
+  else if (event->button() == Qt::LeftButton) Readout.LeftButtonUp(*this);
+  else if (event->button() == Qt::RightButton) Readout.RightButtonUp(*this);
 }
 
 void TPlotBase::mouseMoveEvent(QMouseEvent* event) {
-  if (BandActive) BandMove(event->position().toPoint());
-  else MouseMove(event->position().toPoint());
+  if (Readout.BandActive) Readout.BandMove(*this, event->position().toPoint());
+  else Readout.MouseMove(*this, event->position().toPoint());
 }
 
 void TPlotBase::mouseDoubleClickEvent(QMouseEvent*) {}
-
-void TPlotBase::LeftButtonDown(QPoint p) {
-  if (Screen.isNull() || !PlotContains(p) || DeltaActive || TrackActive || BandActive) return;
-  setCursor(Drawing.BlankCursor);
-  {
-    TInvertingPainter dc(Screen);
-    DrawCrosshair(dc, p);
-    const float vx = XValueAt(p);
-    const float vy = YValueAt(p);
-    DrawXReadout(dc, p, vx);
-    DrawYReadout(dc, p, vy);
-  }
-  LastPoint = p;
-  TrackActive = true;
-  update();
-}
-
-void TPlotBase::LeftButtonUp() {
-  if (!TrackActive) return;
-  {
-    TInvertingPainter dc(Screen);
-    DrawCrosshair(dc, LastPoint);
-    EraseXReadout(dc, LastPoint);
-    EraseYReadout(dc, LastPoint);
-  }
-  setCursor(Drawing.PlotCursor);
-  TrackActive = false;
-  update();
-}
-
-void TPlotBase::RightButtonDown(QPoint p) {
-  if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
-  setCursor(Drawing.BlankCursor);
-  {
-    TInvertingPainter dc(Screen);
-    DrawCrosshair(dc, p);
-    AnchorX = XValueAt(p);
-    AnchorY = YValueAt(p);
-    DrawXReadout(dc, p, 0.0f);
-    DrawYReadout(dc, p, 0.0f);
-  }
-  LastPoint = p;
-  AnchorPoint = p;
-  DeltaActive = true;
-  update();
-}
-
-void TPlotBase::RightButtonUp() {
-  if (!DeltaActive) return;
-  {
-    TInvertingPainter dc(Screen);
-    DrawCrosshair(dc, LastPoint);
-    EraseXReadout(dc, LastPoint);
-    EraseYReadout(dc, LastPoint);
-    DrawEdgeLine(dc, AnchorPoint.x(), AnchorPoint.y(), LastPoint.x(), LastPoint.y());
-  }
-  setCursor(Drawing.PlotCursor);
-  DeltaActive = false;
-  update();
-}
-
-void TPlotBase::MouseMove(QPoint p) {
-  if (!PlotContains(p)) {
-    setCursor(Drawing.ArrowCursor);
-    return;
-  }
-  if (!TrackActive && !DeltaActive) {
-    setCursor(Drawing.PlotCursor);
-    return;
-  }
-  if (Screen.isNull()) return;
-  setCursor(Drawing.BlankCursor);
-  {
-    TInvertingPainter dc(Screen);
-    DrawCrosshair(dc, LastPoint);
-    DrawCrosshair(dc, p);
-    if (DeltaActive) {
-      DrawEdgeLine(dc, AnchorPoint.x(), AnchorPoint.y(), LastPoint.x(), LastPoint.y());
-      DrawEdgeLine(dc, AnchorPoint.x(), AnchorPoint.y(), p.x(), p.y());
-    }
-    EraseXReadout(dc, LastPoint);
-    EraseYReadout(dc, LastPoint);
-    const float vx = XValueAt(p) - (DeltaActive ? AnchorX : 0.0f);
-    const float vy = YValueAt(p) - (DeltaActive ? AnchorY : 0.0f);
-    DrawXReadout(dc, p, vx);
-    DrawYReadout(dc, p, vy);
-  }
-  LastPoint = p;
-  update();
-}

@@ -3,7 +3,6 @@
 // the axis over the plot width, columns merged by their largest bin, the
 // round-frequency ticks under the plot, and zooming into a dragged band.
 
-#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
@@ -101,7 +100,7 @@ void TPlotBase::UseBand(TFrequencyBand band) {
 
 void TPlotBase::wheelEvent(QWheelEvent* event) {
   const QPoint turn = event->angleDelta();
-  if (!SelectsBand() || !Context.Display || Model.Settings().FFTSize <= 0 || turn.isNull() || BandActive) {
+  if (!SelectsBand() || !Context.Display || Model.Settings().FFTSize <= 0 || turn.isNull() || Readout.BandActive) {
     QWidget::wheelEvent(event);
     return;
   }
@@ -131,39 +130,4 @@ void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
   DrawEdgeLine(dc, x0, PlotRect.T, x0, PlotRect.B);
   if (x1 != x0) DrawEdgeLine(dc, x1, PlotRect.T, x1, PlotRect.B);
   dc.restore();
-}
-
-void TPlotBase::BandButtonDown(QPoint p) {
-  if (Screen.isNull() || !PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
-  BandActive = true;
-  BandAnchorX = BandLastX = p.x();
-  {
-    TInvertingPainter dc(Screen);
-    DrawBandEdges(dc, BandAnchorX, BandLastX);
-  }
-  update();
-}
-
-void TPlotBase::BandMove(QPoint p) {
-  const int x = std::clamp(p.x(), PlotRect.L, std::max(PlotRect.L, PlotRect.R - 1));
-  if (Screen.isNull() || x == BandLastX) return;
-  {
-    TInvertingPainter dc(Screen);
-    if (BandLastX != BandAnchorX) DrawBandEdges(dc, BandLastX, BandLastX);
-    if (x != BandAnchorX) DrawBandEdges(dc, x, x);
-  }
-  BandLastX = x;
-  update();
-}
-
-void TPlotBase::BandButtonUp() {
-  if (!BandActive) return;
-  BandActive = false;
-  if (!Screen.isNull()) {
-    TInvertingPainter dc(Screen);
-    DrawBandEdges(dc, BandAnchorX, BandLastX);
-  }
-  update();
-  // A click without a drag zooms nothing.
-  if (std::abs(BandLastX - BandAnchorX) >= 2) ZoomToColumns(BandAnchorX, BandLastX);
 }

@@ -321,7 +321,7 @@ bool TOverviewPlot::DataCsv(std::string& text) const {
 
 void TOverviewPlot::mouseReleaseEvent(QMouseEvent* event) {
   // The left button shows time and frequency while held and seeks where it is let go.
-  const bool seek = event->button() == Qt::LeftButton && TrackActive;
+  const bool seek = event->button() == Qt::LeftButton && Readout.TrackActive;
   const int x = std::clamp(event->position().toPoint().x(), PlotRect.L, PlotRect.R - 1);
   TPlotBase::mouseReleaseEvent(event);
   if (seek) SeekTo(x);

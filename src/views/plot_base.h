@@ -2,7 +2,7 @@
 #pragma once
 // The common plot window of the four views: the plot rectangle with fixed
 // margins, the scroll bar under it, the grey background with its sunken frame
-// and black plot area, the redraw kinds and the mouse readout. Everything a view draws goes into `Screen`, an image of the client
+// and black plot area, the redraw kinds and the drawing of the mouse readout. Everything a view draws goes into `Screen`, an image of the client
 // area that paint events copy to the window; the mouse readout draws onto it
 // directly between paints (inverted lines, boxes with the pixels saved under
 // them), as it would on a window's device context.
@@ -15,6 +15,7 @@
 
 #include "pipeline/analysis_pipeline.h"
 #include "views/frequency_axis.h"
+#include "views/plot_readout.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
@@ -96,23 +97,13 @@ class TPlotBase : public QWidget {
   // laid out by ConfigureFreqAxis; no columns in the one-bar-per-bin layout.
   TFrequencyAxis FreqAxis;
 
-  // ---- Mouse readout state ----
-  bool DeltaActive = false;
-  bool TrackActive = false;
-  QPoint LastPoint;
-  QPoint AnchorPoint;
-  float AnchorX = 0.0f;
-  float AnchorY = 0.0f;
+  // The mouse readout: where its gesture stands.
+  TPlotReadout Readout;
 
   // The text of `value` in format `code` within a 10-byte buffer (at most 9 characters).
   virtual const char* FormatValue(char (&text)[10], float value, int code) const;
   virtual float XValueAt(QPoint point) const;
   virtual float YValueAt(QPoint point) const;
-
-  // A band being dragged out with Shift and the left button: its two columns.
-  bool BandActive = false;
-  int BandAnchorX = 0;
-  int BandLastX = 0;
 
   // The display options in use (all off without a frame's options).
   const TDisplayOptions& Display() const;
@@ -212,14 +203,8 @@ class TPlotBase : public QWidget {
   const TDrawingObjects& Drawing;
 
  private:
-  void LeftButtonDown(QPoint point);
-  void LeftButtonUp();
-  void RightButtonDown(QPoint point);
-  void RightButtonUp();
-  void MouseMove(QPoint point);
-  void BandButtonDown(QPoint point);
-  void BandMove(QPoint point);
-  void BandButtonUp();
+  // The readout draws with the view's drawing calls onto its screen image.
+  friend class TPlotReadout;
   void DrawBandEdges(QPainter& dc, int x0, int x1);
   // Paints the pending invalid areas into the screen image; returns them.
   QRegion PaintPending();

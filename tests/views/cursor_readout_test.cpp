@@ -33,7 +33,7 @@ TEST_F(ViewTest, LeftButtonReadoutDrawsAndRestores) {
   const QImage before = view->ScreenImage().copy();
   const QPoint p(L + 50, 100);
   Mouse(*view, QEvent::MouseButtonPress, Qt::LeftButton, p);
-  ASSERT_TRUE(view->TrackActive);
+  ASSERT_TRUE(view->Readout.TrackActive);
   EXPECT_EQ(Pixel(*view, L + 3, p.y()), 0xFFFFFFu) << "the crosshair inverts the black plot";
   EXPECT_EQ(Pixel(*view, p.x(), T + 3), 0xFFFFFFu);
   EXPECT_EQ(Pixel(*view, p.x() - 18, T - 17), Black) << "x box border";
@@ -49,12 +49,12 @@ TEST_F(ViewTest, LeftButtonReadoutDrawsAndRestores) {
   EXPECT_EQ(Pixel(*view, L + 3, p.y()), Black);
   EXPECT_EQ(Pixel(*view, L + 3, p.y() + 10), 0xFFFFFFu);
   Mouse(*view, QEvent::MouseButtonPress, Qt::RightButton, p);
-  EXPECT_FALSE(view->DeltaActive);
+  EXPECT_FALSE(view->Readout.DeltaActive);
   // Outside the plot the crosshair stays where it was.
   Mouse(*view, QEvent::MouseMove, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_EQ(view->LastPoint, p + QPoint(10, 10));
+  EXPECT_EQ(view->Readout.LastPoint, p + QPoint(10, 10));
   Mouse(*view, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_FALSE(view->TrackActive);
+  EXPECT_FALSE(view->Readout.TrackActive);
   EXPECT_EQ(view->ScreenImage(), before) << "everything restored";
 }
 
@@ -62,18 +62,18 @@ TEST_F(ViewTest, RightButtonReadoutShowsDifferences) {
   auto view = Open<TSpectrumPlot>(288, 252);
   const QImage before = view->ScreenImage().copy();
   Mouse(*view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
-  EXPECT_FALSE(view->DeltaActive) << "outside the plot nothing starts";
+  EXPECT_FALSE(view->Readout.DeltaActive) << "outside the plot nothing starts";
   const QPoint anchor(L + 20, 150);
   Mouse(*view, QEvent::MouseButtonPress, Qt::RightButton, anchor);
-  ASSERT_TRUE(view->DeltaActive);
-  EXPECT_FLOAT_EQ(view->AnchorX, view->XValueAt(anchor));
-  EXPECT_FLOAT_EQ(view->AnchorY, view->YValueAt(anchor));
+  ASSERT_TRUE(view->Readout.DeltaActive);
+  EXPECT_FLOAT_EQ(view->Readout.AnchorX, view->XValueAt(anchor));
+  EXPECT_FLOAT_EQ(view->Readout.AnchorY, view->YValueAt(anchor));
   Mouse(*view, QEvent::MouseButtonPress, Qt::LeftButton, anchor);
-  EXPECT_FALSE(view->TrackActive);
+  EXPECT_FALSE(view->Readout.TrackActive);
   Mouse(*view, QEvent::MouseMove, Qt::RightButton, QPoint(L + 120, 50));
   EXPECT_EQ(Pixel(*view, L + 70, 100), 0xFFFFFFu) << "the rubber band";
   Mouse(*view, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(L + 120, 50));
-  EXPECT_FALSE(view->DeltaActive);
+  EXPECT_FALSE(view->Readout.DeltaActive);
   EXPECT_EQ(view->ScreenImage(), before);
 }
 
