@@ -667,7 +667,7 @@ void TMainFrame::ShutDownView(int viewKind) {
     StoreViewPlacement(window);
     window->removeEventFilter(this);
   }
-  Placements.Close(viewKind, view->ScrollPos);
+  Placements.Close(viewKind, view->Layout.ScrollPos);
   if (window) {
     MdiClient->removeSubWindow(window);
     delete window;  // and the view inside

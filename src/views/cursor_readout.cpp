@@ -48,14 +48,14 @@ const char* TPlotBase::FormatValue(char (&text)[10], float value, int code) cons
 }
 
 bool TPlotBase::PlotContains(QPoint p) const {
-  return p.x() >= PlotRect.L && p.x() < PlotRect.R && p.y() >= PlotRect.T && p.y() < PlotRect.B;
+  return p.x() >= Layout.PlotRect.L && p.x() < Layout.PlotRect.R && p.y() >= Layout.PlotRect.T && p.y() < Layout.PlotRect.B;
 }
 
 void TPlotBase::DrawCrosshair(QPainter& dc, QPoint p) {
   dc.save();
-  dc.setClipRect(PlotRegion);
-  DrawEdgeLine(dc, PlotRect.L, p.y(), PlotRect.R, p.y());
-  DrawEdgeLine(dc, p.x(), PlotRect.T, p.x(), PlotRect.B);
+  dc.setClipRect(Layout.PlotRegion);
+  DrawEdgeLine(dc, Layout.PlotRect.L, p.y(), Layout.PlotRect.R, p.y());
+  DrawEdgeLine(dc, p.x(), Layout.PlotRect.T, p.x(), Layout.PlotRect.B);
   dc.restore();
 }
 
@@ -92,16 +92,16 @@ void TPlotBase::EraseBox(QPainter& dc, QPoint corner, const QImage& save) {
 }
 
 void TPlotBase::DrawXReadout(QPainter& dc, QPoint p, float value) {
-  DrawBox(dc, QPoint(p.x() - 18, PlotRect.T - 17), XBoxSave, value, XFormat);
+  DrawBox(dc, QPoint(p.x() - 18, Layout.PlotRect.T - 17), XBoxSave, value, Layout.XFormat);
 }
 
-void TPlotBase::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(p.x() - 18, PlotRect.T - 17), XBoxSave); }
+void TPlotBase::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(p.x() - 18, Layout.PlotRect.T - 17), XBoxSave); }
 
 void TPlotBase::DrawYReadout(QPainter& dc, QPoint p, float value) {
-  DrawBox(dc, QPoint(PlotRect.L - 37, p.y() - 8), YBoxSave, value, YFormat);
+  DrawBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave, value, Layout.YFormat);
 }
 
-void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(PlotRect.L - 37, p.y() - 8), YBoxSave); }
+void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave); }
 
 // ---- Mouse handlers ----
 

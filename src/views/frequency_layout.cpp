@@ -27,24 +27,24 @@ const TDisplayOptions& TPlotBase::Display() const { return Context.Display ? *Co
 
 bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
 
-double TPlotBase::FrequencyAtColumn(int x) const { return FreqAxis.FrequencyAt(x - PlotRect.L); }
+double TPlotBase::FrequencyAtColumn(int x) const { return Layout.FreqAxis.FrequencyAt(x - Layout.PlotRect.L); }
 
 void TPlotBase::ConfigureFreqAxis() {
   if (!MapsFrequencies() || Model.Settings().FFTSize <= 0) {
-    FreqAxis.Configure(0, 0.0, 0, false, {});
+    Layout.FreqAxis.Configure(0, 0.0, 0, false, {});
     return;
   }
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
-  FreqAxis.Configure(Model.Settings().FFTSize / 2, binHz, PlotRect.R - PlotRect.L, Display().LogFrequency != 0, Display().Band());
+  Layout.FreqAxis.Configure(Model.Settings().FFTSize / 2, binHz, Layout.PlotRect.R - Layout.PlotRect.L, Display().LogFrequency != 0, Display().Band());
 }
 
 bool TPlotBase::CalcFittedViewRange(int& firstFreq, int& lastFreq) {
   ConfigureFreqAxis();
-  if (FreqAxis.Columns() == 0) return false;
-  FirstIndex = FreqAxis.FirstBin(0);
-  LastIndex = FreqAxis.EndBin(FreqAxis.Columns() - 1);
-  firstFreq = static_cast<int>(FreqAxis.LowHz());
-  lastFreq = static_cast<int>(FreqAxis.HighHz());
+  if (Layout.FreqAxis.Columns() == 0) return false;
+  Layout.FirstIndex = Layout.FreqAxis.FirstBin(0);
+  Layout.LastIndex = Layout.FreqAxis.EndBin(Layout.FreqAxis.Columns() - 1);
+  firstFreq = static_cast<int>(Layout.FreqAxis.LowHz());
+  lastFreq = static_cast<int>(Layout.FreqAxis.HighHz());
   return true;
 }
 
@@ -53,22 +53,22 @@ uint32_t TPlotBase::ColumnMax(const uint32_t* values, int column) const {
 }
 
 int TPlotBase::ColumnMaxBin(const uint32_t* values, int column) const {
-  const int first = FreqAxis.FirstBin(column);
-  return static_cast<int>(std::max_element(values + first, values + FreqAxis.EndBin(column)) - values);
+  const int first = Layout.FreqAxis.FirstBin(column);
+  return static_cast<int>(std::max_element(values + first, values + Layout.FreqAxis.EndBin(column)) - values);
 }
 
 int TPlotBase::FreqTitleOffset() const {
   // On screen the ticks fill the scroll bar's strip; on paper they need a row of their own.
-  return IsPrinting && FreqAxis.Columns() > 0 ? Drawing.SmallFontHeight + 2 : 0;
+  return IsPrinting && Layout.FreqAxis.Columns() > 0 ? Drawing.SmallFontHeight + 2 : 0;
 }
 
 void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
-  if (FreqAxis.Columns() == 0 || paintRect.bottom() < r.B) return;
+  const TPlotRect& r = Layout.PlotRect;
+  if (Layout.FreqAxis.Columns() == 0 || paintRect.bottom() < r.B) return;
   dc.save();
   UseLabelFont(dc);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-  for (const TAxisTick& tick : FreqAxis.Ticks(TickLabelSpacing)) {
+  for (const TAxisTick& tick : Layout.FreqAxis.Ticks(TickLabelSpacing)) {
     const int x = r.L + tick.Column;
     DrawEdgeLine(dc, x, r.B, x, r.B + TickLength);
     if (!tick.Label.empty())
@@ -79,8 +79,8 @@ void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
 
 void TPlotBase::ZoomToColumns(int x0, int x1) {
   if (!Context.Display || Model.Settings().FFTSize <= 0) return;
-  const int left = std::clamp(std::min(x0, x1), PlotRect.L, PlotRect.R);
-  const int right = std::clamp(std::max(x0, x1) + 1, PlotRect.L, PlotRect.R);
+  const int left = std::clamp(std::min(x0, x1), Layout.PlotRect.L, Layout.PlotRect.R);
+  const int right = std::clamp(std::max(x0, x1) + 1, Layout.PlotRect.L, Layout.PlotRect.R);
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   UseBand(TFrequencyAxis::LimitBand({FrequencyAtColumn(left), FrequencyAtColumn(right)}, Model.Settings().FFTSize / 2,
                                      binHz, Context.Display->LogFrequency != 0));
@@ -109,14 +109,14 @@ void TPlotBase::wheelEvent(QWheelEvent* event) {
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   const bool logarithmic = Context.Display->LogFrequency != 0;
   // What the plot shows now, scrolled or fitted, is the band to start from.
-  const TFrequencyBand shown{FrequencyAtColumn(PlotRect.L), FrequencyAtColumn(PlotRect.R)};
+  const TFrequencyBand shown{FrequencyAtColumn(Layout.PlotRect.L), FrequencyAtColumn(Layout.PlotRect.R)};
   const bool sideways = turn.y() == 0 || (event->modifiers() & Qt::ShiftModifier);
   const int direction = (turn.y() != 0 ? turn.y() : turn.x()) > 0 ? 1 : -1;
   if (sideways) {
     // Away from the user (or left) goes down in frequency, as a scroll bar would.
     UseBand(TFrequencyAxis::PanBand(shown, -0.125 * direction, bins, binHz, logarithmic));
   } else {
-    const int x = std::clamp(static_cast<int>(event->position().x()), PlotRect.L, std::max(PlotRect.L, PlotRect.R));
+    const int x = std::clamp(static_cast<int>(event->position().x()), Layout.PlotRect.L, std::max(Layout.PlotRect.L, Layout.PlotRect.R));
     UseBand(TFrequencyAxis::ZoomBandAbout(shown, direction > 0 ? 2.0 : 0.5, FrequencyAtColumn(x), bins, binHz,
                                           logarithmic));
   }
@@ -126,8 +126,8 @@ void TPlotBase::wheelEvent(QWheelEvent* event) {
 
 void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
   dc.save();
-  dc.setClipRect(PlotRegion);
-  DrawEdgeLine(dc, x0, PlotRect.T, x0, PlotRect.B);
-  if (x1 != x0) DrawEdgeLine(dc, x1, PlotRect.T, x1, PlotRect.B);
+  dc.setClipRect(Layout.PlotRegion);
+  DrawEdgeLine(dc, x0, Layout.PlotRect.T, x0, Layout.PlotRect.B);
+  if (x1 != x0) DrawEdgeLine(dc, x1, Layout.PlotRect.T, x1, Layout.PlotRect.B);
   dc.restore();
 }

@@ -34,8 +34,8 @@ int DesktopBottom() {
 THistoryPlot::THistoryPlot(const TViewContext& context, int viewKind, int rowsPerLine, QWidget* parent)
     : TPlotBase(context, viewKind, parent), RowsPerLine(rowsPerLine) {
   CalcPixelsPerBin();
-  XFormat = FormatInteger;
-  YFormat = FormatAuto;
+  Layout.XFormat = FormatInteger;
+  Layout.YFormat = FormatAuto;
 }
 
 void THistoryPlot::CalcPixelsPerBin() {
@@ -51,27 +51,27 @@ float THistoryPlot::BinFrequency(int bin) const {
 
 void THistoryPlot::CalcViewRange() {
   if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
-  FirstIndex = ScrollPosition();
-  LastIndex = std::min(FirstIndex + (PlotRect.R - PlotRect.L) / PixelsPerBin, Model.Settings().FFTSize / 2);
+  Layout.FirstIndex = ScrollPosition();
+  Layout.LastIndex = std::min(Layout.FirstIndex + (Layout.PlotRect.R - Layout.PlotRect.L) / PixelsPerBin, Model.Settings().FFTSize / 2);
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
-  FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
-  LastFreq = static_cast<int>(BinFrequency(LastIndex));
+  FirstFreq = static_cast<int>(BinFrequency(Layout.FirstIndex));
+  LastFreq = static_cast<int>(BinFrequency(Layout.LastIndex));
 }
 
-void THistoryPlot::CalcScrollRange() { ScrollMax = Model.Settings().FFTSize / 2 - (PlotRect.R - PlotRect.L) / PixelsPerBin; }
+void THistoryPlot::CalcScrollRange() { Layout.ScrollMax = Model.Settings().FFTSize / 2 - (Layout.PlotRect.R - Layout.PlotRect.L) / PixelsPerBin; }
 
 int THistoryPlot::GetPlotExtent() const {
   return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * PixelsPerBin;
 }
 
 double THistoryPlot::FrequencyAtColumn(int x) const {
-  if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
+  if (Layout.FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
-  return (FirstIndex + static_cast<double>(x - PlotRect.L) / PixelsPerBin) * binHz;
+  return (Layout.FirstIndex + static_cast<double>(x - Layout.PlotRect.L) / PixelsPerBin) * binHz;
 }
 
 int THistoryPlot::PictureWidth() const {
-  if (MapsFrequencies()) return std::max(PlotRect.R - PlotRect.L, 1);
+  if (MapsFrequencies()) return std::max(Layout.PlotRect.R - Layout.PlotRect.L, 1);
   return PixelsPerBin * Model.Settings().FFTSize / 2;
 }
 
@@ -208,12 +208,12 @@ QRect THistoryPlot::TimeLabelArea(int y) const {
   // survives a redraw.
   const int h = Drawing.LargeFontHeight;
   const int cell = QFontMetrics(Drawing.LargeFont).height();
-  return EdgeRect(0, std::min(y - 4, y - h / 2), PlotRect.L - 9, std::max(y + 4, y - h / 2 + cell));
+  return EdgeRect(0, std::min(y - 4, y - h / 2), Layout.PlotRect.L - 9, std::max(y + 4, y - h / 2 + cell));
 }
 
 void THistoryPlot::RedrawTimeLabels() {
-  Invalidate(TimeLabelArea(PlotRect.T), true);
-  Invalidate(TimeLabelArea(PlotRect.B), true);
+  Invalidate(TimeLabelArea(Layout.PlotRect.T), true);
+  Invalidate(TimeLabelArea(Layout.PlotRect.B), true);
   UpdateWindow();
 }
 
@@ -223,13 +223,13 @@ void THistoryPlot::RedrawPlot(int kind) {
 }
 
 float THistoryPlot::XValueAt(QPoint p) const {
-  if (FreqAxis.Columns() > 0) return static_cast<float>(FreqAxis.FrequencyAt(p.x() - PlotRect.L));
-  const int bin = (p.x() - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
+  if (Layout.FreqAxis.Columns() > 0) return static_cast<float>(Layout.FreqAxis.FrequencyAt(p.x() - Layout.PlotRect.L));
+  const int bin = (p.x() - Layout.PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + Layout.FirstIndex;
   return BinFrequency(bin);
 }
 
 float THistoryPlot::YValueAt(QPoint p) const {
-  const int n = (PlotRect.B - p.y()) / RowsPerLine;
+  const int n = (Layout.PlotRect.B - p.y()) / RowsPerLine;
   if (n > LineCount) return 0.0f;
   if (Model.Document().Loaded())
     return static_cast<float>(Model.Settings().HopSamples()) * static_cast<float>(LineCount - n) /
@@ -240,7 +240,7 @@ float THistoryPlot::YValueAt(QPoint p) const {
 }
 
 void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
   dc.save();
@@ -257,28 +257,28 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   char text[10];
   if (LineCount >= plotHeight / RowsPerLine) {
     DrawEdgeLine(dc, r.L - 2, r.T, r.L - 8, r.T);
-    FormatValue(text, YValueAt(QPoint(r.L, r.T)), YFormat);
+    FormatValue(text, YValueAt(QPoint(r.L, r.T)), Layout.YFormat);
     DrawTopText(dc, r.L - 10, r.T - h / 2, TTextAlign::Right, QString::fromLatin1(text), background);
   }
   DrawEdgeLine(dc, r.L - 2, r.B, r.L - 8, r.B);
-  FormatValue(text, YValueAt(QPoint(r.L, r.B)), YFormat);
+  FormatValue(text, YValueAt(QPoint(r.L, r.B)), Layout.YFormat);
   DrawTopText(dc, r.L - 10, r.B - h / 2, TTextAlign::Right, QString::fromLatin1(text), background);
   dc.restore();
 }
 
 void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
   DrawFreqTicks(dc, paintRect);
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R,
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
                   FreqTitleOffset());
 }
 
 bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   const int w = r.R - r.L;
   const int h = r.B - r.T;
   if (w <= 0 || h <= 0 || Image.IsNull()) return false;
   // The newest h lines, from the first visible bin on; parts outside the picture stay black.
-  QRect wanted(FreqAxis.Columns() > 0 ? 0 : FirstIndex * PixelsPerBin, ImageHeight - h, w, h);
+  QRect wanted(Layout.FreqAxis.Columns() > 0 ? 0 : Layout.FirstIndex * PixelsPerBin, ImageHeight - h, w, h);
   const QRect inside = wanted & QRect(0, 0, ImageWidth, ImageHeight);
   if (inside.isEmpty()) return false;
   target = QRect(r.L + inside.x() - wanted.x(), r.T + inside.y() - wanted.y(), inside.width(), inside.height());
@@ -287,11 +287,11 @@ bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
 }
 
 void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
-  const QRect plot = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  const QRect plot = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
   if (!paintRect.intersects(plot) || Image.IsNull()) return;
   QRect source, target;
   dc.save();
-  dc.setClipRect(PlotRegion, Qt::IntersectClip);
+  dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
   if (VisibleBlock(source, target)) {
     if (target != plot) dc.fillRect(plot, Drawing.BlackBrush);
     dc.drawImage(target.topLeft(), Image.Pixels(), source);
@@ -302,7 +302,7 @@ void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
 }
 
 void THistoryPlot::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
   DrawTimeAxis(painter, rect());
   DrawFreqAxis(painter, rect());
   PrintExtras(painter);

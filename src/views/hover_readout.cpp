@@ -83,7 +83,7 @@ bool THoverReadout::FrequencyAcross() const {
 }
 
 QString THoverReadout::TextAt(QPoint p) const {
-  const TPlotRect& r = View->PlotRect;
+  const TPlotRect& r = View->Layout.PlotRect;
   if (p.x() < r.L || p.x() >= r.R || p.y() < r.T || p.y() >= r.B) return QString();
   const TReadModel& a = Model;
   double hz = 0.0;
@@ -119,7 +119,7 @@ QString THoverReadout::TextAt(QPoint p) const {
 std::vector<int> THoverReadout::HarmonicColumns(QPoint p) const {
   std::vector<int> columns;
   if (!FrequencyAcross()) return columns;
-  const TPlotRect& r = View->PlotRect;
+  const TPlotRect& r = View->Layout.PlotRect;
   const double f = View->XValueAt(p);
   if (!(f > 0)) return columns;
   int x = r.L;
@@ -159,7 +159,7 @@ void THoverReadout::Follow(QPoint p, Qt::KeyboardModifiers modifiers, Qt::MouseB
   Box->raise();
   Box->show();
   if (modifiers & Qt::ShiftModifier) {
-    Marks->Show(HarmonicColumns(p), View->PlotRect.T, View->PlotRect.B - 1);
+    Marks->Show(HarmonicColumns(p), View->Layout.PlotRect.T, View->Layout.PlotRect.B - 1);
   } else {
     Marks->hide();
   }

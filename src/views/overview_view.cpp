@@ -40,8 +40,8 @@ struct TOverviewPlot::TJob {
 };
 
 TOverviewPlot::TOverviewPlot(const TViewContext& context, QWidget* parent) : TPlotBase(context, ViewOverview, parent) {
-  XFormat = FormatAuto;
-  YFormat = FormatInteger;
+  Layout.XFormat = FormatAuto;
+  Layout.YFormat = FormatInteger;
   setFocusPolicy(Qt::ClickFocus);
   PollTimer.setInterval(PollIntervalMs);
   connect(&PollTimer, &QTimer::timeout, this, [this] { PollJob(); });
@@ -186,17 +186,17 @@ double TOverviewPlot::VisibleColumns() const {
 
 void TOverviewPlot::CalcPlotRect() {
   const QRect area = OverviewPlotArea(size(), true);
-  PlotRect = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-  PlotRegion = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  Layout.PlotRect = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  Layout.PlotRegion = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
 }
 
 void TOverviewPlot::CalcScrollRange() {
-  ScrollMax = std::max(0, Shown.Columns - static_cast<int>(std::ceil(VisibleColumns())));
+  Layout.ScrollMax = std::max(0, Shown.Columns - static_cast<int>(std::ceil(VisibleColumns())));
 }
 
 void TOverviewPlot::CalcViewRange() {
-  FirstIndex = std::clamp(ScrollPosition(), 0, std::max(0, ScrollMax));
-  LastIndex = FirstIndex + static_cast<int>(std::ceil(VisibleColumns()));
+  Layout.FirstIndex = std::clamp(ScrollPosition(), 0, std::max(0, Layout.ScrollMax));
+  Layout.LastIndex = Layout.FirstIndex + static_cast<int>(std::ceil(VisibleColumns()));
   PlotImageValid = false;
 }
 
@@ -205,14 +205,14 @@ int TOverviewPlot::GetPlotExtent() const { return 1 << 30; }
 void TOverviewPlot::ZoomBy(int steps, double anchor) {
   if (Shown.Columns == 0 || steps == 0) return;
   const double oldVisible = VisibleColumns();
-  const double anchorColumn = FirstIndex + anchor * oldVisible;
+  const double anchorColumn = Layout.FirstIndex + anchor * oldVisible;
   int maxZoom = 1;
   while (maxZoom * 2 * MinimumVisibleColumns <= Shown.Columns) maxZoom *= 2;
   ZoomFactor = std::clamp(steps > 0 ? ZoomFactor << std::min(steps, 20) : ZoomFactor >> std::min(-steps, 20), 1, maxZoom);
   LayoutPlot();
-  const int first = std::clamp(static_cast<int>(std::lround(anchorColumn - anchor * VisibleColumns())), 0, ScrollMax);
+  const int first = std::clamp(static_cast<int>(std::lround(anchorColumn - anchor * VisibleColumns())), 0, Layout.ScrollMax);
   if (ScrollBar) ScrollBar->SetPositionQuietly(first);
-  ScrollPos = first;
+  Layout.ScrollPos = first;
   ViewRangeChanged();
 }
 
@@ -226,30 +226,30 @@ int64_t TOverviewPlot::PositionColumn() const {
 void TOverviewPlot::SeekTo(int x) {
   const TReadModel& a = Model;
   if (Shown.Columns == 0 || !a.Document().Loaded() || a.Run().State() == StateRecording || a.Run().State() == StatePlaying) return;
-  const int width = PlotRect.R - PlotRect.L;
+  const int width = Layout.PlotRect.R - Layout.PlotRect.L;
   if (width <= 0) return;
-  const double column = FirstIndex + (x - PlotRect.L + 0.5) * VisibleColumns() / width;
+  const double column = Layout.FirstIndex + (x - Layout.PlotRect.L + 0.5) * VisibleColumns() / width;
   const int64_t block = std::clamp<int64_t>(static_cast<int64_t>(column) * Shown.BlocksPerColumn, 0, Shown.Blocks - 1);
   Commands.SeekTo(static_cast<uint32_t>(block * ComputedKey.Hop * ComputedKey.Bytes));
   Follow();
 }
 
 float TOverviewPlot::XValueAt(QPoint p) const {
-  const int width = PlotRect.R - PlotRect.L;
+  const int width = Layout.PlotRect.R - Layout.PlotRect.L;
   if (width <= 0 || ComputedKey.Rate <= 0) return 0.0f;
-  const double column = FirstIndex + (p.x() - PlotRect.L) * VisibleColumns() / width;
+  const double column = Layout.FirstIndex + (p.x() - Layout.PlotRect.L) * VisibleColumns() / width;
   return static_cast<float>(column * Shown.BlocksPerColumn * ComputedKey.Hop / ComputedKey.Rate);
 }
 
 float TOverviewPlot::YValueAt(QPoint p) const {
-  const int height = PlotRect.B - PlotRect.T;
+  const int height = Layout.PlotRect.B - Layout.PlotRect.T;
   if (height <= 0 || Model.Settings().FFTSize <= 0) return 0.0f;
   TFrequencyAxis axis;
   const double hzPerBin = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
   const int bins = Shown.Columns > 0 ? Shown.Bins : Model.Settings().FFTSize / 2;  // as the picture has them
   if (Display().LogFrequency && OverviewLogAxis(axis, bins, hzPerBin, height))
-    return static_cast<float>(axis.FrequencyAt(PlotRect.B - 1 - p.y()));
-  const double fraction = static_cast<double>(PlotRect.B - 1 - p.y()) / height;
+    return static_cast<float>(axis.FrequencyAt(Layout.PlotRect.B - 1 - p.y()));
+  const double fraction = static_cast<double>(Layout.PlotRect.B - 1 - p.y()) / height;
   return static_cast<float>(fraction * Model.Settings().SamplingRate / 2);
 }
 
@@ -261,7 +261,7 @@ TOverviewScene TOverviewPlot::Scene() const {
     s.Result = &Shown;
     s.Levels = &ShownLevels;
   }
-  s.FirstColumn = FirstIndex;
+  s.FirstColumn = Layout.FirstIndex;
   s.VisibleColumns = VisibleColumns();
   if (ComputedKey.Rate > 0) s.SecondsPerColumn = static_cast<double>(Shown.BlocksPerColumn) * ComputedKey.Hop / ComputedKey.Rate;
   if (Model.Settings().FFTSize > 0) s.HzPerBin = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
@@ -292,7 +292,7 @@ std::vector<QRgb> TOverviewPlot::ColumnColours(int column) const {
 
 void TOverviewPlot::Paint(QPainter& dc, const QRect& paintRect) {
   const TOverviewScene scene = Scene();
-  const QSize plotSize(PlotRect.R - PlotRect.L, PlotRect.B - PlotRect.T);
+  const QSize plotSize(Layout.PlotRect.R - Layout.PlotRect.L, Layout.PlotRect.B - Layout.PlotRect.T);
   if (!PlotImageValid || PlotImage.size() != plotSize || PlotImageLog != scene.LogFrequency) {
     PlotImage = RenderOverviewPlot(scene, plotSize);
     PlotImageValid = true;
@@ -322,14 +322,14 @@ bool TOverviewPlot::DataCsv(std::string& text) const {
 void TOverviewPlot::mouseReleaseEvent(QMouseEvent* event) {
   // The left button shows time and frequency while held and seeks where it is let go.
   const bool seek = event->button() == Qt::LeftButton && Readout.TrackActive;
-  const int x = std::clamp(event->position().toPoint().x(), PlotRect.L, PlotRect.R - 1);
+  const int x = std::clamp(event->position().toPoint().x(), Layout.PlotRect.L, Layout.PlotRect.R - 1);
   TPlotBase::mouseReleaseEvent(event);
   if (seek) SeekTo(x);
 }
 
 void TOverviewPlot::wheelEvent(QWheelEvent* event) {
-  const int width = PlotRect.R - PlotRect.L;
-  const double anchor = width > 0 ? std::clamp((event->position().x() - PlotRect.L) / width, 0.0, 1.0) : 0.5;
+  const int width = Layout.PlotRect.R - Layout.PlotRect.L;
+  const double anchor = width > 0 ? std::clamp((event->position().x() - Layout.PlotRect.L) / width, 0.0, 1.0) : 0.5;
   const int delta = event->angleDelta().y();
   if (delta != 0) ZoomBy(delta > 0 ? 1 : -1, anchor);
   event->accept();

@@ -26,7 +26,8 @@ constexpr int BoxHeight = 16;
 }  // namespace
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
-    : QWidget(parent), ScrollPos(context.ScrollPos), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
+    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
+  Layout.ScrollPos = context.ScrollPos;
   // Every pixel comes from the screen image, so Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -39,19 +40,14 @@ TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
 
 // ---- Layout ----
 
-void TPlotBase::CalcPlotRect() {
-  PlotRect = {44, 18, width() - 44, height() - 34};
-  PlotRegion = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
-  const int extent = GetPlotExtent();
-  if (PlotRect.R - PlotRect.L > extent) PlotRect.R = PlotRect.L + extent;
-}
+void TPlotBase::CalcPlotRect() { Layout.PlaceInClient(size(), GetPlotExtent()); }
 
 void TPlotBase::LayoutPlot() {
   CalcPlotRect();
   CalcScrollRange();
-  const QRect barArea(PlotRect.L, PlotRect.B, std::max(0, PlotRect.R - PlotRect.L), 16);
+  const QRect barArea(Layout.PlotRect.L, Layout.PlotRect.B, std::max(0, Layout.PlotRect.R - Layout.PlotRect.L), 16);
   if (ScrollBar) {
-    ScrollPos = ScrollBar->value();
+    Layout.ScrollPos = ScrollBar->value();
     ScrollBar->setGeometry(barArea);
   } else {
     ScrollBar = new TPlotScrollBar(this);
@@ -59,19 +55,19 @@ void TPlotBase::LayoutPlot() {
     ScrollBar->show();
     connect(ScrollBar, &TPlotScrollBar::Moved, this, [this] { ScrollBarMoved(); });
   }
-  ScrollBar->SetRangeQuietly(ScrollMax, ScrollMax / 8);
-  ScrollBar->SetPositionQuietly(ScrollPos);
+  ScrollBar->SetRangeQuietly(Layout.ScrollMax, Layout.ScrollMax / 8);
+  ScrollBar->SetPositionQuietly(Layout.ScrollPos);
   ScrollBar->setVisible(ShowsScrollBar());
 }
 
 int TPlotBase::ScrollPosition() const { return ScrollBar ? ScrollBar->value() : 0; }
 
 void TPlotBase::CalcViewRange() {
-  FirstIndex = 0;
-  LastIndex = 100;
+  Layout.FirstIndex = 0;
+  Layout.LastIndex = 100;
 }
 
-void TPlotBase::CalcScrollRange() { ScrollMax = 100; }
+void TPlotBase::CalcScrollRange() { Layout.ScrollMax = 100; }
 
 int TPlotBase::GetPlotExtent() const { return 10000; }
 
@@ -83,7 +79,7 @@ float TPlotBase::YValueAt(QPoint) const { return 0.0f; }
 void TPlotBase::ViewRangeChanged() {
   CalcViewRange();
   RedrawPlot(2);
-  if (ScrollBar) ScrollPos = ScrollBar->value();
+  if (ScrollBar) Layout.ScrollPos = ScrollBar->value();
 }
 
 void TPlotBase::Refresh() {
@@ -95,7 +91,7 @@ void TPlotBase::Refresh() {
 }
 
 void TPlotBase::RedrawPlot(int kind) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   switch (kind) {
     case 1:
       Invalidate(EdgeRect(r.L, r.T, r.R, r.B), false);
@@ -152,7 +148,7 @@ void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
 bool TPlotBase::DataCsv(std::string&) const { return false; }
 
 void TPlotBase::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
 }
 
 int TPlotBase::UseLabelFont(QPainter& dc) const {
@@ -162,7 +158,7 @@ int TPlotBase::UseLabelFont(QPainter& dc) const {
 
 void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
                                 const QString& last, int lastX, int rowOffset) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (paintRect.bottom() < r.B) return;
   // On screen the scroll bar sits between the plot and its labels.
   const int y = r.B + (IsPrinting ? 0 : 16) + 3 + rowOffset;
@@ -195,7 +191,7 @@ void TPlotBase::Paint(QPainter& dc, const QRect& paintRect) {
 }
 
 void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   const QRect inner = EdgeRect(r.L - 1, r.T - 1, r.R + 1, r.B + 1);
   if (inner.contains(paintRect)) return;
   dc.save();
@@ -209,7 +205,7 @@ void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) {
 }
 
 void TPlotBase::PaintBackground(QPainter& dc, const QRect& paintRect) {
-  const QRect plot = EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B);
+  const QRect plot = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
   if (!paintRect.intersects(plot)) return;
   dc.fillRect(plot, Drawing.BlackBrush);
 }

@@ -15,21 +15,14 @@
 
 #include "pipeline/analysis_pipeline.h"
 #include "views/frequency_axis.h"
+#include "views/plot_layout.h"
 #include "views/plot_readout.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
 class QPainter;
 
-// A rectangle in client pixels with the right and bottom edge excluded.
-struct TPlotRect {
-  int L = 0, T = 0, R = 0, B = 0;
-};
-
 struct TDisplayOptions;
-
-// Readout number formats (FormatValue codes).
-enum : int { FormatInteger = 0, FormatFixed1 = 1, FormatFixed2 = 2, FormatFixed3 = 3, FormatAuto = 4 };
 
 class TPlotBase : public QWidget {
   Q_OBJECT
@@ -82,20 +75,9 @@ class TPlotBase : public QWidget {
   const QImage& ScreenImage() const { return Screen; }
 
   // ---- Layout and state (read by tests and the printing code) ----
-  TPlotRect PlotRect;
-  QRect PlotRegion;                  // clip of data and crosshair: PlotRect before the width limit
+  TPlotLayout Layout;
   TPlotScrollBar* ScrollBar = nullptr;  // owned by this widget; null until the first layout
-  int ScrollPos = 0;
-  int FirstIndex = 0;
-  int LastIndex = 0;
-  int ScrollMax = 0;
-  int XFormat = FormatAuto;
-  int YFormat = FormatAuto;
   bool IsPrinting = false;  // while PrintPlot draws: small font, black on white, no screen-only parts
-
-  // The axis of the fitted frequency layout (spectrum, spectrogram, surface),
-  // laid out by ConfigureFreqAxis; no columns in the one-bar-per-bin layout.
-  TFrequencyAxis FreqAxis;
 
   // The mouse readout: where its gesture stands.
   TPlotReadout Readout;

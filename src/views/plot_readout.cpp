@@ -113,7 +113,7 @@ void TPlotReadout::BandButtonDown(TPlotBase& view, QPoint p) {
 }
 
 void TPlotReadout::BandMove(TPlotBase& view, QPoint p) {
-  const int x = std::clamp(p.x(), view.PlotRect.L, std::max(view.PlotRect.L, view.PlotRect.R - 1));
+  const int x = std::clamp(p.x(), view.Layout.PlotRect.L, std::max(view.Layout.PlotRect.L, view.Layout.PlotRect.R - 1));
   if (view.Screen.isNull() || x == BandLastX) return;
   {
     TInvertingPainter dc(view.Screen);

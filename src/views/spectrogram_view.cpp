@@ -77,8 +77,8 @@ void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleRefer
   PrepareColours(ref);
   const QRgb* colours = StepColours.data();
   QRgb* row = Image.Row(ImageHeight - 1);
-  if (FreqAxis.Columns() > 0) {
-    const int columns = std::min(FreqAxis.Columns(), ImageWidth);
+  if (Layout.FreqAxis.Columns() > 0) {
+    const int columns = std::min(Layout.FreqAxis.Columns(), ImageWidth);
     for (int c = 0; c < columns; ++c) row[c] = colours[Steps.At(ColumnMax(spectrum, c))];
     return;
   }
@@ -92,7 +92,7 @@ void TSpectrogramPlot::DrawLine(const uint32_t* spectrum, int, const TScaleRefer
 }
 
 void TSpectrogramPlot::RedrawPlot(int kind) {
-  if (kind == 2) Invalidate(EdgeRect(PlotRect.L, PlotRect.B + 18, PlotRect.R, PlotRect.B + 26), true);
+  if (kind == 2) Invalidate(EdgeRect(Layout.PlotRect.L, Layout.PlotRect.B + 18, Layout.PlotRect.R, Layout.PlotRect.B + 26), true);
   THistoryPlot::RedrawPlot(kind);
 }
 
@@ -106,26 +106,26 @@ void TSpectrogramPlot::Paint(QPainter& dc, const QRect& paintRect) {
 }
 
 void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
-  if (IsPrinting || paintRect.bottom() < PlotRect.B + 16) return;
+  if (IsPrinting || paintRect.bottom() < Layout.PlotRect.B + 16) return;
   dc.save();
   dc.setPen(Drawing.DarkRedPen);
   for (int k = 0; k < 3; ++k) {
     const int bin = Model.Settings().MarkerBin(k);
-    if (!Model.Settings().MarkerEnable[k] || bin < FirstIndex || bin > LastIndex) continue;
-    int x = (bin - FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + PlotRect.L;
-    if (FreqAxis.Columns() > 0) {
+    if (!Model.Settings().MarkerEnable[k] || bin < Layout.FirstIndex || bin > Layout.LastIndex) continue;
+    int x = (bin - Layout.FirstIndex) * PixelsPerBin + PixelsPerBin / 2 + Layout.PlotRect.L;
+    if (Layout.FreqAxis.Columns() > 0) {
       int first = 0, end = 0;
-      FreqAxis.ColumnsOfBin(bin, &first, &end);
+      Layout.FreqAxis.ColumnsOfBin(bin, &first, &end);
       if (first >= end) continue;
-      x = PlotRect.L + (first + end - 1) / 2;
+      x = Layout.PlotRect.L + (first + end - 1) / 2;
     }
-    DrawEdgeLine(dc, x, PlotRect.B + 18, x, PlotRect.B + 22);
+    DrawEdgeLine(dc, x, Layout.PlotRect.B + 18, x, Layout.PlotRect.B + 22);
   }
   dc.restore();
 }
 
 void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (paintRect.right() < r.R) return;
   const int x0 = r.R + 4;
   const int band = (r.B - r.T) / 8;

@@ -35,8 +35,8 @@ constexpr bool LinearTickLabelled[17] = {true, true, true, true, true, false, tr
 
 TSpectrumPlot::TSpectrumPlot(const TViewContext& context, QWidget* parent) : TPlotBase(context, ViewSpectrum, parent) {
   CalcBarSize();
-  XFormat = FormatInteger;
-  YFormat = FormatFixed1;
+  Layout.XFormat = FormatInteger;
+  Layout.YFormat = FormatFixed1;
 }
 
 void TSpectrumPlot::CalcBarSize() {
@@ -56,24 +56,24 @@ float TSpectrumPlot::BinFrequency(int bin) const {
 
 void TSpectrumPlot::CalcViewRange() {
   if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
-  FirstIndex = ScrollPosition();
-  LastIndex = (PlotRect.R - PlotRect.L) / Pitch() + FirstIndex;
-  if (LastIndex > Model.Settings().FFTSize / 2) LastIndex = Model.Settings().FFTSize / 2;
+  Layout.FirstIndex = ScrollPosition();
+  Layout.LastIndex = (Layout.PlotRect.R - Layout.PlotRect.L) / Pitch() + Layout.FirstIndex;
+  if (Layout.LastIndex > Model.Settings().FFTSize / 2) Layout.LastIndex = Model.Settings().FFTSize / 2;
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
-  FirstFreq = static_cast<int>(BinFrequency(FirstIndex));
-  LastFreq = static_cast<int>(BinFrequency(LastIndex));
+  FirstFreq = static_cast<int>(BinFrequency(Layout.FirstIndex));
+  LastFreq = static_cast<int>(BinFrequency(Layout.LastIndex));
 }
 
-void TSpectrumPlot::CalcScrollRange() { ScrollMax = Model.Settings().FFTSize / 2 - (PlotRect.R - PlotRect.L) / Pitch(); }
+void TSpectrumPlot::CalcScrollRange() { Layout.ScrollMax = Model.Settings().FFTSize / 2 - (Layout.PlotRect.R - Layout.PlotRect.L) / Pitch(); }
 
 int TSpectrumPlot::GetPlotExtent() const {
   return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * Pitch();
 }
 
 double TSpectrumPlot::FrequencyAtColumn(int x) const {
-  if (FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
+  if (Layout.FreqAxis.Columns() > 0) return TPlotBase::FrequencyAtColumn(x);
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
-  return (FirstIndex + static_cast<double>(x - PlotRect.L) / Pitch()) * binHz;
+  return (Layout.FirstIndex + static_cast<double>(x - Layout.PlotRect.L) / Pitch()) * binHz;
 }
 
 void TSpectrumPlot::Refresh() {
@@ -139,37 +139,37 @@ void TSpectrumPlot::Paint(QPainter& dc, const QRect& paintRect) {
 
 void TSpectrumPlot::DrawBar(QPainter& dc, int bin, int height, const QColor& colour) {
   // Columns x .. x + BarWidth - 1 from row B up, height rows (row B included).
-  const int x = (bin - FirstIndex) * Pitch() + PlotRect.L;
-  const QRect bar = QRect(x, PlotRect.B - height + 1, BarWidth, height) & PlotRegion;
+  const int x = (bin - Layout.FirstIndex) * Pitch() + Layout.PlotRect.L;
+  const QRect bar = QRect(x, Layout.PlotRect.B - height + 1, BarWidth, height) & Layout.PlotRegion;
   if (!bar.isEmpty()) dc.fillRect(bar, colour);
 }
 
 void TSpectrumPlot::DrawColumn(QPainter& dc, int column, int height, const QColor& colour) {
-  const QRect bar = QRect(PlotRect.L + column, PlotRect.B - height + 1, 1, height) & PlotRegion;
+  const QRect bar = QRect(Layout.PlotRect.L + column, Layout.PlotRect.B - height + 1, 1, height) & Layout.PlotRegion;
   if (!bar.isEmpty()) dc.fillRect(bar, colour);
 }
 
 void TSpectrumPlot::BarColumns(int bin, int* left, int* right) const {
-  if (FreqAxis.Columns() > 0) {
-    FreqAxis.ColumnsOfBin(bin, left, right);
-    *left += PlotRect.L;
-    *right += PlotRect.L;
+  if (Layout.FreqAxis.Columns() > 0) {
+    Layout.FreqAxis.ColumnsOfBin(bin, left, right);
+    *left += Layout.PlotRect.L;
+    *right += Layout.PlotRect.L;
     return;
   }
-  *left = (bin - FirstIndex) * Pitch() + PlotRect.L;
+  *left = (bin - Layout.FirstIndex) * Pitch() + Layout.PlotRect.L;
   *right = *left + BarWidth;
 }
 
 void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
-  if (!paintRect.intersects(EdgeRect(PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B))) return;
-  const int plotHeight = PlotRect.B - PlotRect.T + 1;
+  if (!paintRect.intersects(EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B))) return;
+  const int plotHeight = Layout.PlotRect.B - Layout.PlotRect.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
-  if (FreqAxis.Columns() > 0) {
-    for (int c = 0; c < FreqAxis.Columns(); ++c)
+  if (Layout.FreqAxis.Columns() > 0) {
+    for (int c = 0; c < Layout.FreqAxis.Columns(); ++c)
       DrawColumn(dc, c, BarHeight(ColumnMax(spectrum, c), plotHeight, ref, false), BarGreen);
   } else {
-    for (int i = FirstIndex; i < LastIndex; ++i)
+    for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i)
       DrawBar(dc, i, BarHeight(spectrum[i], plotHeight, ref, false), BarGreen);
   }
   DrawPeakHold(dc, plotHeight, ref);
@@ -182,13 +182,13 @@ void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleRefer
   auto cap = [&](int left, int width, uint32_t held) {
     const int h = BarHeight(held, plotHeight, ref, false);
     if (h <= 0) return;
-    const QRect row = QRect(left, PlotRect.B - h + 1, width, 1) & PlotRegion;
+    const QRect row = QRect(left, Layout.PlotRect.B - h + 1, width, 1) & Layout.PlotRegion;
     if (!row.isEmpty()) dc.fillRect(row, HeldYellow);
   };
-  if (FreqAxis.Columns() > 0) {
-    for (int c = 0; c < FreqAxis.Columns(); ++c) cap(PlotRect.L + c, 1, ColumnMax(HeldSpectrum.data(), c));
+  if (Layout.FreqAxis.Columns() > 0) {
+    for (int c = 0; c < Layout.FreqAxis.Columns(); ++c) cap(Layout.PlotRect.L + c, 1, ColumnMax(HeldSpectrum.data(), c));
   } else {
-    for (int i = FirstIndex; i < LastIndex; ++i) cap((i - FirstIndex) * Pitch() + PlotRect.L, BarWidth, HeldSpectrum[i]);
+    for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i) cap((i - Layout.FirstIndex) * Pitch() + Layout.PlotRect.L, BarWidth, HeldSpectrum[i]);
   }
 }
 
@@ -200,27 +200,27 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
     const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Model.LatestFrame().AvgSpectrum[bin] : 0;
     const int h = BarHeight(v, plotHeight, ref, true);
     int left = 0, right = 0;
-    if (FreqAxis.Columns() > 0) {
+    if (Layout.FreqAxis.Columns() > 0) {
       if (bin < 0) continue;
       BarColumns(bin, &left, &right);
       if (left >= right) continue;
-      const QRect bar = EdgeRect(left, PlotRect.B - h + 1, right, PlotRect.B + 1) & PlotRegion;
+      const QRect bar = EdgeRect(left, Layout.PlotRect.B - h + 1, right, Layout.PlotRect.B + 1) & Layout.PlotRegion;
       if (!bar.isEmpty()) dc.fillRect(bar, markerColour);
     } else {
-      if (bin < FirstIndex || bin > LastIndex) continue;
+      if (bin < Layout.FirstIndex || bin > Layout.LastIndex) continue;
       DrawBar(dc, bin, h, markerColour);
       BarColumns(bin, &left, &right);
     }
     if (!Display().MarkerLevels) continue;
     // Beside the bar's top, to its right unless that runs out of the plot.
     dc.save();
-    dc.setClipRect(PlotRegion);
+    dc.setClipRect(Layout.PlotRegion);
     const int fh = UseLabelFont(dc);
     const QString text = MarkerLevelText(v);
     const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
     int x = right + 2;
-    if (x + width > PlotRect.R) x = left - 2 - width;
-    const int y = std::clamp(PlotRect.B - h + 1 - fh, PlotRect.T, std::max(PlotRect.T, PlotRect.B - fh));
+    if (x + width > Layout.PlotRect.R) x = left - 2 - width;
+    const int y = std::clamp(Layout.PlotRect.B - h + 1 - fh, Layout.PlotRect.T, std::max(Layout.PlotRect.T, Layout.PlotRect.B - fh));
     dc.setPen(MarkerLabelRed);
     DrawTopText(dc, x, y, TTextAlign::Left, text);
     dc.restore();
@@ -247,15 +247,15 @@ QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
 }
 
 int TSpectrumPlot::BinUnder(int x) const {
-  if (x < PlotRect.L || x >= PlotRect.R) return -1;
-  if (FreqAxis.Columns() > 0) return ColumnMaxBin(Model.LatestFrame().AvgSpectrum, x - PlotRect.L);
+  if (x < Layout.PlotRect.L || x >= Layout.PlotRect.R) return -1;
+  if (Layout.FreqAxis.Columns() > 0) return ColumnMaxBin(Model.LatestFrame().AvgSpectrum, x - Layout.PlotRect.L);
   // A gap belongs to the bar on its left.
-  const int bin = (x - PlotRect.L) / Pitch() + FirstIndex;
-  return bin < LastIndex ? bin : -1;
+  const int bin = (x - Layout.PlotRect.L) / Pitch() + Layout.FirstIndex;
+  return bin < Layout.LastIndex ? bin : -1;
 }
 
 void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   const int plotHeight = r.B - r.T + 1;
   if (paintRect.left() >= r.L) return;
   dc.save();
@@ -290,7 +290,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
 void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
   // Round levels at their true heights, the plot's top and bottom levels at
   // its edges; the unit above the plot, clear of the top's label.
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   const int plotHeight = r.B - r.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   for (const TLevelTick& tick : LevelTicks(ref, Model.Settings(), plotHeight, fontHeight + 2)) {
@@ -303,7 +303,7 @@ void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
 
 void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
   DrawFreqTicks(dc, paintRect);
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), PlotRect.R,
+  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
                   FreqTitleOffset());
 }
 
@@ -312,8 +312,8 @@ float TSpectrumPlot::XValueAt(QPoint p) const {
     const int bin = BinUnder(p.x());
     if (bin >= 0) return BinFrequency(bin);
   }
-  if (FreqAxis.Columns() > 0) return static_cast<float>(FreqAxis.FrequencyAt(p.x() - PlotRect.L));
-  const int bin = (p.x() - PlotRect.L + Pitch() / 2) / Pitch() + FirstIndex;
+  if (Layout.FreqAxis.Columns() > 0) return static_cast<float>(Layout.FreqAxis.FrequencyAt(p.x() - Layout.PlotRect.L));
+  const int bin = (p.x() - Layout.PlotRect.L + Pitch() / 2) / Pitch() + Layout.FirstIndex;
   return BinFrequency(bin);
 }
 
@@ -322,7 +322,7 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
     const int bin = BinUnder(p.x());
     if (bin >= 0) return LevelDB(Model.LatestFrame().AvgSpectrum[bin]);
   }
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (r.B == r.T) return 0.0f;
   if (Display().LevelsDBFS) {
     const double height = static_cast<double>(r.B - p.y()) / (r.B - r.T);
@@ -338,25 +338,25 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
 }
 
 void TSpectrumPlot::PrintContents(QPainter& painter) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   DrawEdgeRectangle(painter, r.L, r.T - 1, r.R, r.B, QBrush(Qt::white));
   DrawAmplitudeAxis(painter, rect());
   DrawFreqAxis(painter, rect());
   const int plotHeight = r.B - r.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
-  if (FreqAxis.Columns() > 0) {
+  if (Layout.FreqAxis.Columns() > 0) {
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
-    for (int c = 0; c < FreqAxis.Columns(); ++c) {
+    for (int c = 0; c < Layout.FreqAxis.Columns(); ++c) {
       const int h = BarHeight(ColumnMax(spectrum, c), plotHeight, ref, false);
       DrawEdgeLine(painter, r.L + c, r.B, r.L + c, r.B - h);
     }
     return;
   }
   painter.setPen(QPen(Qt::black, BarWidth, Qt::SolidLine, Qt::FlatCap));
-  for (int i = FirstIndex; i < LastIndex; ++i) {
+  for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i) {
     const int h = BarHeight(spectrum[i], plotHeight, ref, false);
-    const int x = BarGap / 2 + (i - FirstIndex) * Pitch() + r.L;
+    const int x = BarGap / 2 + (i - Layout.FirstIndex) * Pitch() + r.L;
     DrawEdgeLine(painter, x, r.B, x, r.B - h);
   }
 }

@@ -42,10 +42,10 @@ int TSurfacePlot::TraceHeight(uint32_t p, const TScaleReference& ref) {
 
 void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) {
   // Fitted: one outline point per plot column, each the largest of its bins.
-  const bool fitted = FreqAxis.Columns() > 0;
+  const bool fitted = Layout.FreqAxis.Columns() > 0;
   const int w = ImageWidth;
   const int h = ImageHeight;
-  const int points = fitted ? std::min(FreqAxis.Columns(), w) : Model.Settings().FFTSize / 2;
+  const int points = fitted ? std::min(Layout.FreqAxis.Columns(), w) : Model.Settings().FFTSize / 2;
   if (fitted) TracePoints.resize(points + 3);
   else if (TracePoints.size() != TracePointCount) return;
   Heights.Prepare(ref, MaxTraceHeight, 1, MaxTraceHeight);
@@ -78,7 +78,7 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
     int x = b * PixelsPerBin - PixelsPerBin / 2;
     if (fitted) {
       int first = 0, end = 0;
-      FreqAxis.ColumnsOfBin(b, &first, &end);
+      Layout.FreqAxis.ColumnsOfBin(b, &first, &end);
       if (b < 0 || first >= end) continue;
       x = (first + end - 1) / 2;
     }
@@ -96,26 +96,26 @@ void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
 }
 
 float TSurfacePlot::XValueAt(QPoint p) const {
-  const int x = p.x() - (PlotRect.B - p.y()) / 3;
-  if (FreqAxis.Columns() > 0) return static_cast<float>(std::max(FreqAxis.FrequencyAt(x - PlotRect.L), 0.0));
-  const int bin = (x - PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + FirstIndex;
+  const int x = p.x() - (Layout.PlotRect.B - p.y()) / 3;
+  if (Layout.FreqAxis.Columns() > 0) return static_cast<float>(std::max(Layout.FreqAxis.FrequencyAt(x - Layout.PlotRect.L), 0.0));
+  const int bin = (x - Layout.PlotRect.L + PixelsPerBin / 2) / PixelsPerBin + Layout.FirstIndex;
   return std::max(BinFrequency(bin), 0.0f);
 }
 
 void TSurfacePlot::DrawCrosshair(QPainter& dc, QPoint p) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   dc.save();
-  dc.setClipRect(PlotRegion);
+  dc.setClipRect(Layout.PlotRegion);
   DrawEdgeLine(dc, r.L, p.y(), r.R, p.y());
   DrawEdgeLine(dc, p.x() - (r.B - p.y()) / 3, r.B, p.x() + (p.y() - r.T) / 3, r.T);
   dc.restore();
 }
 
 QPoint TSurfacePlot::XBoxCorner(QPoint p) const {
-  const int x = std::clamp(p.x() + (p.y() - PlotRect.T) / 3, PlotRect.L, std::max(PlotRect.L, PlotRect.R));
-  return QPoint(x - 18, PlotRect.T - 17);
+  const int x = std::clamp(p.x() + (p.y() - Layout.PlotRect.T) / 3, Layout.PlotRect.L, std::max(Layout.PlotRect.L, Layout.PlotRect.R));
+  return QPoint(x - 18, Layout.PlotRect.T - 17);
 }
 
-void TSurfacePlot::DrawXReadout(QPainter& dc, QPoint p, float value) { DrawBox(dc, XBoxCorner(p), XBoxSave, value, XFormat); }
+void TSurfacePlot::DrawXReadout(QPainter& dc, QPoint p, float value) { DrawBox(dc, XBoxCorner(p), XBoxSave, value, Layout.XFormat); }
 
 void TSurfacePlot::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, XBoxCorner(p), XBoxSave); }

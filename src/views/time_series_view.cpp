@@ -27,8 +27,8 @@ const QColor WaveYellow(255, 255, 0);
 TTimeSeriesPlot::TTimeSeriesPlot(const TViewContext& context, QWidget* parent)
     : TPlotBase(context, ViewTimeSeries, parent) {
   CalcPixelsPerSample();
-  XFormat = FormatFixed3;
-  YFormat = FormatInteger;
+  Layout.XFormat = FormatFixed3;
+  Layout.YFormat = FormatInteger;
 }
 
 bool TTimeSeriesPlot::RealTime() const { return Model.Settings().OpMode == ModeRealTime; }
@@ -45,23 +45,23 @@ float TTimeSeriesPlot::Duration() const {
 }
 
 void TTimeSeriesPlot::CalcViewRange() {
-  FirstIndex = ScrollPosition();
+  Layout.FirstIndex = ScrollPosition();
   const int w = PlotWidth();
   if (RealTime()) {
-    LastIndex = std::min(w / PixelsPerSample + FirstIndex, static_cast<int>(Model.Settings().FFTSize));
-    AxisStart = static_cast<float>(FirstIndex * 1000.0 / Model.Settings().SamplingRate);
-    AxisEnd = static_cast<float>(LastIndex * 1000.0 / Model.Settings().SamplingRate);
+    Layout.LastIndex = std::min(w / PixelsPerSample + Layout.FirstIndex, static_cast<int>(Model.Settings().FFTSize));
+    AxisStart = static_cast<float>(Layout.FirstIndex * 1000.0 / Model.Settings().SamplingRate);
+    AxisEnd = static_cast<float>(Layout.LastIndex * 1000.0 / Model.Settings().SamplingRate);
   } else if (ZoomedOut) {
     AxisStart = 0.0f;
     AxisEnd = Duration();
   } else {
-    AxisStart = static_cast<float>((FirstIndex / 1000.0) * Duration());
+    AxisStart = static_cast<float>((Layout.FirstIndex / 1000.0) * Duration());
     AxisEnd = AxisStart + static_cast<float>(static_cast<double>(w) / Model.Settings().SamplingRate);
   }
 }
 
 void TTimeSeriesPlot::CalcScrollRange() {
-  ScrollMax = RealTime() ? Model.Settings().FFTSize - PlotWidth() / PixelsPerSample : 1000;
+  Layout.ScrollMax = RealTime() ? Model.Settings().FFTSize - PlotWidth() / PixelsPerSample : 1000;
 }
 
 int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Model.Settings().FFTSize * PixelsPerSample : 1000; }
@@ -89,7 +89,7 @@ void TTimeSeriesPlot::PlaceZoomButton(bool recreate) {
     ZoomButton = nullptr;
     return;
   }
-  const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
+  const int ym = Layout.PlotRect.T + (Layout.PlotRect.B - Layout.PlotRect.T) / 2;
   const QString label = QString::fromUtf8(LoadResString(ZoomedOut ? StrZoomIn : StrZoomOut)).left(9);
   if (recreate && ZoomButton) {
     ZoomButton->hide();
@@ -102,7 +102,7 @@ void TTimeSeriesPlot::PlaceZoomButton(bool recreate) {
     ZoomButton->setFocusPolicy(Qt::NoFocus);
     connect(ZoomButton, &QPushButton::clicked, this, [this] { HandleZoomButton(); });
   }
-  ZoomButton->setGeometry(PlotRect.R + 6, ym - 10, 32, 20);
+  ZoomButton->setGeometry(Layout.PlotRect.R + 6, ym - 10, 32, 20);
   ZoomButton->show();
 }
 
@@ -137,7 +137,7 @@ void TTimeSeriesPlot::ScrollBarMoved() {
 int TTimeSeriesPlot::CursorColumn() const {
   if (Model.Document().DataLength() == 0) return 0;
   const uint64_t w = static_cast<uint64_t>(std::max(PlotWidth(), 0));
-  return PlotRect.L + static_cast<int>(w * Model.Document().Position() / Model.Document().DataLength());
+  return Layout.PlotRect.L + static_cast<int>(w * Model.Document().Position() / Model.Document().DataLength());
 }
 
 void TTimeSeriesPlot::RedrawPlot(int kind) {
@@ -146,7 +146,7 @@ void TTimeSeriesPlot::RedrawPlot(int kind) {
     return;
   }
   // Zoomed out only the cursor moves: repaint the strips it leaves and enters.
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   Invalidate(EdgeRect(PositionX - 2, r.T, PositionX + 2, r.B), false);
   const int x = Model.Document().DataLength() == 0 ? 0 : CursorColumn();
   Invalidate(EdgeRect(x - 2, r.T, x + 2, r.B), false);
@@ -166,7 +166,7 @@ void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
 }
 
 void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (paintRect.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
   const int half = Model.Settings().FullScale() / 2;
@@ -181,40 +181,40 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
 
 void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
   DrawXAxisLabels(dc, paintRect, AxisTitle(StrTime, RealTime() ? StrMilliseconds : StrSeconds), QString::asprintf("%3.3f", AxisStart),
-                  QString::asprintf("%3.3f", AxisEnd), PlotRect.R - 4);
+                  QString::asprintf("%3.3f", AxisEnd), Layout.PlotRect.R - 4);
 }
 
 void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
-  if (paintRect.right() < PlotRect.R) return;
-  const int ym = PlotRect.T + (PlotRect.B - PlotRect.T) / 2;
+  if (paintRect.right() < Layout.PlotRect.R) return;
+  const int ym = Layout.PlotRect.T + (Layout.PlotRect.B - Layout.PlotRect.T) / 2;
   dc.save();
   dc.setFont(Drawing.LargeFont);
   dc.setPen(Qt::black);
-  DrawTopText(dc, PlotRect.R + 22, ym - Drawing.LargeFontHeight / 2 - 20, TTextAlign::Center,
+  DrawTopText(dc, Layout.PlotRect.R + 22, ym - Drawing.LargeFontHeight / 2 - 20, TTextAlign::Center,
               QString::fromUtf8(LoadResString(StrZoom)));
   dc.restore();
 }
 
 int TTimeSeriesPlot::SampleY(int32_t s) const {
-  const int plotHeight = PlotRect.B - PlotRect.T + 1;
-  int y = PlotRect.B - (s * plotHeight) / std::max<int32_t>(Model.Settings().FullScale(), 1);
+  const int plotHeight = Layout.PlotRect.B - Layout.PlotRect.T + 1;
+  int y = Layout.PlotRect.B - (s * plotHeight) / std::max<int32_t>(Model.Settings().FullScale(), 1);
   if (Model.Settings().BitsPerSample() == 16) y -= plotHeight / 2;
   return y;
 }
 
 void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
-  const TPlotRect& r = PlotRect;
+  const TPlotRect& r = Layout.PlotRect;
   if (!paintRect.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
   const int w = PlotWidth();
   const int plotHeight = r.B - r.T + 1;
   dc.save();
-  if (!IsPrinting) dc.setClipRect(PlotRegion, Qt::IntersectClip);
+  if (!IsPrinting) dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
   dc.setPen(QPen(IsPrinting ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
   Points.clear();
   if (RealTime()) {
     const int16_t* block = Model.LatestFrame().SampleBlock;
-    for (int i = FirstIndex; i < LastIndex; ++i)
-      Points.append(QPoint(r.L + (i - FirstIndex) * PixelsPerSample, SampleY(block[i])));
+    for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i)
+      Points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
   } else if (Model.Document().Loaded() && w > 0) {
     const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
     const uint32_t block = static_cast<uint32_t>(Model.Settings().FFTSize) * bytes;
@@ -253,20 +253,20 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
 float TTimeSeriesPlot::XValueAt(QPoint p) const {
   const int w = PlotWidth();
   if (RealTime()) {
-    const int i = (p.x() - PlotRect.L + PixelsPerSample / 2) / PixelsPerSample + FirstIndex;
+    const int i = (p.x() - Layout.PlotRect.L + PixelsPerSample / 2) / PixelsPerSample + Layout.FirstIndex;
     return static_cast<float>(i * 1000.0 / Model.Settings().SamplingRate);
   }
   if (w <= 0) return 0.0f;
-  if (ZoomedOut) return static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / w) * Duration();
-  return static_cast<float>((FirstIndex / 1000.0) * Duration()) +
-         static_cast<float>(static_cast<double>(p.x() - PlotRect.L) / Model.Settings().SamplingRate);
+  if (ZoomedOut) return static_cast<float>(static_cast<double>(p.x() - Layout.PlotRect.L) / w) * Duration();
+  return static_cast<float>((Layout.FirstIndex / 1000.0) * Duration()) +
+         static_cast<float>(static_cast<double>(p.x() - Layout.PlotRect.L) / Model.Settings().SamplingRate);
 }
 
 float TTimeSeriesPlot::YValueAt(QPoint p) const {
-  const int span = PlotRect.B - PlotRect.T;
+  const int span = Layout.PlotRect.B - Layout.PlotRect.T;
   if (span == 0) return 0.0f;
   return static_cast<float>(Model.Settings().FullScale() / 2 -
-                            static_cast<double>(p.y() - PlotRect.T) * Model.Settings().FullScale() / span);
+                            static_cast<double>(p.y() - Layout.PlotRect.T) * Model.Settings().FullScale() / span);
 }
 
 void TTimeSeriesPlot::SeekToColumn(QPoint p) {
@@ -274,7 +274,7 @@ void TTimeSeriesPlot::SeekToColumn(QPoint p) {
   const int w = PlotWidth();
   if (w <= 0) return;
   // A click beside the plot's columns seeks to the nearer end of the document.
-  const double target = std::trunc(static_cast<double>(Model.Document().DataLength()) * (p.x() - PlotRect.L) / w + 0.5);
+  const double target = std::trunc(static_cast<double>(Model.Document().DataLength()) * (p.x() - Layout.PlotRect.L) / w + 0.5);
   Commands.SeekTo(static_cast<uint32_t>(std::clamp(target, 0.0, static_cast<double>(Model.Document().DataLength()))));
   RedrawPlot(2);
   FollowPosition();
@@ -285,7 +285,7 @@ void TTimeSeriesPlot::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TTimeSeriesPlot::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, PlotRect.L, PlotRect.T, PlotRect.R, PlotRect.B, QBrush(Qt::white));
+  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
   DrawValueAxis(painter, rect());
   DrawTimeLabels(painter, rect());
   DrawWaveform(painter, rect());

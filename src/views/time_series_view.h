@@ -49,7 +49,7 @@ class TTimeSeriesPlot : public TPlotBase {
  private:
   bool RealTime() const;
   float Duration() const;
-  int PlotWidth() const { return PlotRect.R - PlotRect.L; }
+  int PlotWidth() const { return Layout.PlotRect.R - Layout.PlotRect.L; }
   int CursorColumn() const;
   int ScrollForPosition() const;
   void CalcPixelsPerSample();

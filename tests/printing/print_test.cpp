@@ -221,7 +221,7 @@ TEST_F(PrintTest, EachViewPrintsOnePageWithHeaderAndItsDrawing) {
 
     const QImage page = RasterisePage(pdf, Dir.path(), 60);
     ASSERT_FALSE(page.isNull());
-    const TPlotRect& p = view->PlotRect;
+    const TPlotRect& p = view->Layout.PlotRect;
     const QRect plot = PageRectOf(QRect(QPoint(p.L, p.T), QPoint(p.R, p.B)), view->size(), Controller.Printer(), page);
     const QRect inside = plot.adjusted(3, 3, -3, -3);
     const TPixelCount in = CountPixels(page, inside);

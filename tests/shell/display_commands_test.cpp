@@ -38,7 +38,7 @@ TEST_F(DisplayCommandsTest, ZoomCommandsNarrowAndWidenTheBandOfEveryFrequencyVie
   EXPECT_EQ(Setting("Display", "BandLowHz"), "1378");
   for (TPlotBase* view : {frame.SpectrumView, frame.SpectrogramView}) {
     EXPECT_FALSE(view->ScrollBar->isVisible());
-    EXPECT_EQ(view->FreqAxis.LowHz(), 1378);
+    EXPECT_EQ(view->Layout.FreqAxis.LowHz(), 1378);
   }
   frame.Command(CM_ZOOMOUT);
   frame.Command(CM_ZOOMOUT);
@@ -65,7 +65,7 @@ TEST_F(DisplayCommandsTest, StoredOptionsAreReadAtStartAndTheDialogChangesThem) 
   EXPECT_EQ(frame.Display.FitToWindow, 1);
   EXPECT_EQ(frame.Display.PeakHold, 1);
   EXPECT_FALSE(frame.SpectrumView->ScrollBar->isVisible());
-  EXPECT_EQ(frame.SpectrumView->LastIndex, frame.Analyzer.Settings.FFTSize / 2);
+  EXPECT_EQ(frame.SpectrumView->Layout.LastIndex, frame.Analyzer.Settings.FFTSize / 2);
 
   bool seen = false;
   QTimer::singleShot(0, [&seen] {
@@ -79,8 +79,8 @@ TEST_F(DisplayCommandsTest, StoredOptionsAreReadAtStartAndTheDialogChangesThem) 
   ASSERT_TRUE(seen);
   EXPECT_EQ(frame.Display.LogFrequency, 1);
   EXPECT_EQ(Setting("Display", "LogFrequency"), "1");
-  EXPECT_EQ(frame.SpectrumView->FreqAxis.Logarithmic(), true);
-  EXPECT_EQ(frame.SpectrumView->FirstIndex, 1);
+  EXPECT_EQ(frame.SpectrumView->Layout.FreqAxis.Logarithmic(), true);
+  EXPECT_EQ(frame.SpectrumView->Layout.FirstIndex, 1);
 }
 
 TEST_F(DisplayCommandsTest, PeakHoldStartsAgainWithEachRunAndOnItsCommand) {

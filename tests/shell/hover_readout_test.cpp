@@ -53,7 +53,7 @@ TEST_F(HoverReadoutTest, OffByDefault) {
   TMainFrame& frame = Run("");
   TPlotBase* spectrum = frame.View(ViewSpectrum);
   ASSERT_NE(ReadoutOf(spectrum), nullptr);
-  Move(spectrum, QPoint(spectrum->PlotRect.L + 40, spectrum->PlotRect.T + 20));
+  Move(spectrum, QPoint(spectrum->Layout.PlotRect.L + 40, spectrum->Layout.PlotRect.T + 20));
   EXPECT_FALSE(ReadoutOf(spectrum)->Label()->isVisible());
 }
 
@@ -62,10 +62,10 @@ TEST_F(HoverReadoutTest, SpectrumGivesFrequencyNoteAndLevelAndShiftMarksTheHarmo
   auto* spectrum = qobject_cast<TSpectrumPlot*>(frame.View(ViewSpectrum));
   ASSERT_NE(spectrum, nullptr);
   // On the tone's bar: 1034 Hz is C6 -21 ct; the level -6 dBFS.
-  int x = spectrum->PlotRect.L;
-  while (x < spectrum->PlotRect.R && spectrum->BinUnder(x) != 48) ++x;
-  ASSERT_LT(x, spectrum->PlotRect.R) << "bin 48 is in view";
-  const QPoint p(x, spectrum->PlotRect.T + 30);
+  int x = spectrum->Layout.PlotRect.L;
+  while (x < spectrum->Layout.PlotRect.R && spectrum->BinUnder(x) != 48) ++x;
+  ASSERT_LT(x, spectrum->Layout.PlotRect.R) << "bin 48 is in view";
+  const QPoint p(x, spectrum->Layout.PlotRect.T + 30);
   Move(spectrum, p);
   const QLabel* label = ReadoutOf(spectrum)->Label();
   ASSERT_TRUE(label->isVisible());
@@ -90,7 +90,7 @@ TEST_F(HoverReadoutTest, SpectrumGivesFrequencyNoteAndLevelAndShiftMarksTheHarmo
 TEST_F(HoverReadoutTest, SpectrogramAddsTheTime) {
   TMainFrame& frame = Run("HoverReadout=1\n");
   TPlotBase* gram = frame.View(ViewSpectrogram);
-  const QPoint p(gram->PlotRect.L + 30, gram->PlotRect.B - 5);
+  const QPoint p(gram->Layout.PlotRect.L + 30, gram->Layout.PlotRect.B - 5);
   Move(gram, p);
   const QString text = ReadoutOf(gram)->Label()->text();
   EXPECT_TRUE(ReadoutOf(gram)->Label()->isVisible());

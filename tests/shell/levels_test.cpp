@@ -81,7 +81,7 @@ TEST_F(LevelsTest, AxisTicksBarsAndReadoutAgree) {
       a.Settings.ScaleType = scale;
       a.Settings.GainDB = gain;
       const TScaleReference ref = ComputeScaleReference(a.ReadModel);
-      const TPlotRect& r = spectrum->PlotRect;
+      const TPlotRect& r = spectrum->Layout.PlotRect;
       const int plotHeight = r.B - r.T + 1;
       const auto ticks = LevelTicks(ref, a.Settings, plotHeight, 12);
       ASSERT_GE(ticks.size(), 3u);
@@ -148,7 +148,7 @@ TEST_F(LevelsTest, AxisLabelsItsEdgesAndRoundLevelsBetween) {
   ASSERT_NE(spectrum, nullptr);
   spectrum->RedrawPlot(3);
   const QImage image = spectrum->grab().toImage();
-  const TPlotRect& r = spectrum->PlotRect;
+  const TPlotRect& r = spectrum->Layout.PlotRect;
   auto inkIn = [&image](QRect box) {
     int ink = 0;
     for (int y = std::max(box.top(), 0); y <= std::min(box.bottom(), image.height() - 1); ++y)

@@ -86,7 +86,7 @@ TEST_F(OverviewTest, AClickSeeksThePositionAndTheToolbarAndTimeSeriesFollow) {
   const float seriesStart = series->AxisStart;
 
   // Three quarters across the plot, held and let go there.
-  const TPlotRect& plot = overview.PlotRect;
+  const TPlotRect& plot = overview.Layout.PlotRect;
   const QPoint at(plot.L + (plot.R - plot.L) * 3 / 4, (plot.T + plot.B) / 2);
   QTest::mousePress(&overview, Qt::LeftButton, {}, at);
   QTest::mouseRelease(&overview, Qt::LeftButton, {}, at);
@@ -184,20 +184,20 @@ TEST_F(OverviewTest, ZoomsInAndOutInTime) {
   frame.show();
   TOverviewPlot& overview = OpenOverview(frame);
   const int columns = overview.Result().Columns;
-  EXPECT_EQ(overview.LastIndex - overview.FirstIndex, columns);
+  EXPECT_EQ(overview.Layout.LastIndex - overview.Layout.FirstIndex, columns);
   overview.ZoomBy(2, 0.5);
   EXPECT_EQ(overview.Zoom(), 4);
-  EXPECT_NEAR(overview.LastIndex - overview.FirstIndex, columns / 4.0, 1);
-  EXPECT_NEAR(overview.FirstIndex, columns * 3 / 8.0, 1) << "centred where it was";
+  EXPECT_NEAR(overview.Layout.LastIndex - overview.Layout.FirstIndex, columns / 4.0, 1);
+  EXPECT_NEAR(overview.Layout.FirstIndex, columns * 3 / 8.0, 1) << "centred where it was";
   ASSERT_NE(overview.ScrollBar, nullptr);
   EXPECT_GT(overview.ScrollBar->maximum(), 0);
   QTest::keyClick(&overview, Qt::Key_Minus);
   EXPECT_EQ(overview.Zoom(), 2);
   overview.ZoomBy(-5);
   EXPECT_EQ(overview.Zoom(), 1);
-  EXPECT_EQ(overview.FirstIndex, 0);
+  EXPECT_EQ(overview.Layout.FirstIndex, 0);
   overview.ZoomBy(50);
-  EXPECT_GE(overview.LastIndex - overview.FirstIndex, 4) << "never fewer than four columns";
+  EXPECT_GE(overview.Layout.LastIndex - overview.Layout.FirstIndex, 4) << "never fewer than four columns";
 }
 
 TEST_F(OverviewTest, IsSavedAndPlacedLikeTheOtherViews) {
@@ -234,7 +234,7 @@ TEST_F(OverviewTest, FollowsTheLogarithmicFrequencyAxis) {
   frame.show();
   TOverviewPlot& overview = OpenOverview(frame);
   ASSERT_GT(overview.Result().Columns, 10);
-  const TPlotRect r = overview.PlotRect;
+  const TPlotRect r = overview.Layout.PlotRect;
   const int height = r.B - r.T;
   const QRgb top = TSpectrogramPlot::LevelRgb(7);
   // Fraction of the plot's height at which the tone's top-level rows lie,

@@ -73,8 +73,8 @@ class SeekOutcomeTest : public TFrameTest {
       case TSeek::TimeSeriesDoubleClick: {
         TTimeSeriesPlot* view = TimeSeries();
         view->HandleZoomButton();  // the whole document: one column per stretch of samples
-        const int width = view->PlotRect.R - view->PlotRect.L;
-        const QPoint column(view->PlotRect.L + width / 4, (view->PlotRect.T + view->PlotRect.B) / 2);
+        const int width = view->Layout.PlotRect.R - view->Layout.PlotRect.L;
+        const QPoint column(view->Layout.PlotRect.L + width / 4, (view->Layout.PlotRect.T + view->Layout.PlotRect.B) / 2);
         QTest::mouseDClick(view, Qt::LeftButton, {}, column);
         return WholeSamples(static_cast<uint32_t>(std::trunc(static_cast<double>(length) * (width / 4) / width + 0.5)), 2);
       }

@@ -212,10 +212,10 @@ class ViewLabelFitTest : public TextFitTest {
   // the gaps either side of the title (centred on the plot), where an end
   // label that runs into the title would put some.
   void ExpectXLabelsApart(const TPlotBase& view, const QImage& image, const QString& title) {
-    const int top = view.PlotRect.B + 19, bottom = top + Drawing.LargeFontHeight;
+    const int top = view.Layout.PlotRect.B + 19, bottom = top + Drawing.LargeFontHeight;
     ExpectInside(image, top, bottom, "x axis labels");
     const int width = QFontMetrics(Drawing.LargeFont).horizontalAdvance(title);
-    const int titleLeft = view.PlotRect.L + (view.PlotRect.R - view.PlotRect.L) / 2 - width / 2;
+    const int titleLeft = view.Layout.PlotRect.L + (view.Layout.PlotRect.R - view.Layout.PlotRect.L) / 2 - width / 2;
     const QImage leftGap = image.copy(QRect(QPoint(titleLeft - 3, top), QPoint(titleLeft - 2, bottom - 1)));
     const QImage rightGap = image.copy(QRect(QPoint(titleLeft + width + 1, top), QPoint(titleLeft + width + 2, bottom - 1)));
     const auto [l1, r1] = InkColumns(leftGap, 0, leftGap.height());
@@ -239,7 +239,7 @@ TEST_F(ViewLabelFitTest, TimeSeriesLabelsFitWithADayLongDocument) {
         view->Refresh();
       } else {
         // Scrolled to the end: the first label is the latest time the view shows.
-        view->ScrollPos = view->ScrollMax;
+        view->Layout.ScrollPos = view->Layout.ScrollMax;
         view->Refresh();
       }
       QApplication::processEvents();
@@ -262,9 +262,9 @@ TEST_F(ViewLabelFitTest, HistoryTimeLabelsFitAfterADayOfLines) {
                                              Analyzer.Settings.HopSamples());
       view->RedrawPlot(1);
       QApplication::processEvents();
-      const QImage image = view->grab().toImage().copy(0, 0, view->PlotRect.L - 9, view->height());
+      const QImage image = view->grab().toImage().copy(0, 0, view->Layout.PlotRect.L - 9, view->height());
       const int h = Drawing.LargeFontHeight;
-      for (int y : {view->PlotRect.T, view->PlotRect.B}) {
+      for (int y : {view->Layout.PlotRect.T, view->Layout.PlotRect.B}) {
         const QImage label = image.copy(0, y - h / 2, image.width(), h);
         const auto [left, right] = InkColumns(label, 0, label.height());
         ASSERT_LT(left, right) << "label at y " << y << " drawn";
@@ -300,11 +300,11 @@ TEST_F(ViewLabelFitTest, FrequencyLabelsFitAtEveryRateAndSize) {
           auto spectrum = Open<TSpectrumPlot>(width, 252);
           const QImage spectrumImage = spectrum->grab().toImage();
           ExpectXLabelsApart(*spectrum, spectrumImage, AxisTitle(StrFrequency, StrHertz));
-          ExpectInside(spectrumImage, 0, spectrum->PlotRect.B + 8, "level labels");
+          ExpectInside(spectrumImage, 0, spectrum->Layout.PlotRect.B + 8, "level labels");
           auto gram = Open<TSpectrogramPlot>(width, 252);
           const QImage gramImage = gram->grab().toImage();
           ExpectXLabelsApart(*gram, gramImage, AxisTitle(StrFrequency, StrHertz));
-          ExpectInside(gramImage, 0, gram->PlotRect.B + 8, "legend and time labels");
+          ExpectInside(gramImage, 0, gram->Layout.PlotRect.B + 8, "legend and time labels");
         }
       }
 }

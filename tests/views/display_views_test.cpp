@@ -83,21 +83,21 @@ TEST_F(DisplayViewTest, FittedSpectrumShowsAllBinsEachColumnItsLargest) {
   Analyzer.Pipeline.AvgSpectrum[101] = 1000;
   Analyzer.Pipeline.AvgSpectrum[900] = 250;
   auto view = Open<TSpectrumPlot>(288, 252);
-  EXPECT_EQ(view->PlotRect.R - view->PlotRect.L, 200);
+  EXPECT_EQ(view->Layout.PlotRect.R - view->Layout.PlotRect.L, 200);
   EXPECT_FALSE(view->ScrollBar->isVisible()) << "nothing to scroll";
-  EXPECT_EQ(view->FirstIndex, 0);
-  EXPECT_EQ(view->LastIndex, 1024);
+  EXPECT_EQ(view->Layout.FirstIndex, 0);
+  EXPECT_EQ(view->Layout.LastIndex, 1024);
   EXPECT_EQ(view->LastFreq, 5512);
   int first = 0, end = 0;
-  view->FreqAxis.ColumnsOfBin(100, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(100, &first, &end);
   ASSERT_EQ(end - first, 1);
   int other = 0;
-  view->FreqAxis.ColumnsOfBin(101, &other, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(101, &other, &end);
   ASSERT_EQ(other, first) << "both bins share a column";
   EXPECT_EQ(Pixel(*view, L + first, T), Green) << "the larger bin fills the plot";
   EXPECT_EQ(Pixel(*view, L + first - 1, B - 1), Black);
   EXPECT_EQ(Pixel(*view, L + first + 1, B - 1), Black);
-  view->FreqAxis.ColumnsOfBin(900, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(900, &first, &end);
   EXPECT_EQ(Pixel(*view, L + first, B - 40), Green) << "a bin beyond the old window width shows too";
   EXPECT_EQ(Pixel(*view, L + first, B - 60), Black);
 }
@@ -108,11 +108,11 @@ TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades)
   Options.LogFrequency = 1;
   Analyzer.Pipeline.AvgSpectrum[0] = 1000;  // DC: no place on a logarithmic axis
   auto view = Open<TSpectrumPlot>(288, 252);
-  EXPECT_EQ(view->FirstIndex, 1);
+  EXPECT_EQ(view->Layout.FirstIndex, 1);
   EXPECT_EQ(view->FirstFreq, 86);
   EXPECT_EQ(CountPixels(*view, QRect(L, T, 200, B - T), Green), 0);
   for (double hz : {100.0, 1000.0, 10000.0}) {
-    const int x = L + static_cast<int>(std::lround(view->FreqAxis.ColumnOf(hz)));
+    const int x = L + static_cast<int>(std::lround(view->Layout.FreqAxis.ColumnOf(hz)));
     EXPECT_EQ(Pixel(*view, x, B + 1), Black) << hz << " Hz tick";
   }
   // A tone's bar stands where its frequency lies on the axis.
@@ -121,10 +121,10 @@ TEST_F(DisplayViewTest, LogarithmicSpectrumLeavesOutZeroHertzAndTicksTheDecades)
   Analyzer.Pipeline.AvgSpectrum[bin] = 1000;
   view->RedrawPlot(1);
   int first = 0, end = 0;
-  view->FreqAxis.ColumnsOfBin(bin, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(bin, &first, &end);
   ASSERT_LT(first, end);
   EXPECT_EQ(Pixel(*view, L + first, B - 1), Green);
-  EXPECT_NEAR(view->FreqAxis.FrequencyAt(first), bin * 44100.0 / 512, 44100.0 / 512);
+  EXPECT_NEAR(view->Layout.FreqAxis.FrequencyAt(first), bin * 44100.0 / 512, 44100.0 / 512);
 }
 
 TEST_F(DisplayViewTest, DraggingABandZoomsIntoIt) {
@@ -167,20 +167,20 @@ TEST_F(DisplayViewTest, TheWheelZoomsAboutThePointerAndShiftWheelMovesTheBand) {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.get(), &event);
   };
-  const double under = view->FreqAxis.FrequencyAt(50);
+  const double under = view->Layout.FreqAxis.FrequencyAt(50);
   wheel(L + 50, QPoint(0, 120), Qt::NoModifier);
-  EXPECT_NEAR(view->FreqAxis.FrequencyAt(50), under, 2.0) << "the frequency under the pointer stays";
-  EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), 5512.5 / 2, 2.0);
-  const double width = view->FreqAxis.HighHz() - view->FreqAxis.LowHz();
+  EXPECT_NEAR(view->Layout.FreqAxis.FrequencyAt(50), under, 2.0) << "the frequency under the pointer stays";
+  EXPECT_NEAR(view->Layout.FreqAxis.HighHz() - view->Layout.FreqAxis.LowHz(), 5512.5 / 2, 2.0);
+  const double width = view->Layout.FreqAxis.HighHz() - view->Layout.FreqAxis.LowHz();
   for (QPoint turn : {QPoint(0, -120), QPoint(-120, 0)}) {  // Shift+wheel down, or a sideways wheel
-    const double low = view->FreqAxis.LowHz();
+    const double low = view->Layout.FreqAxis.LowHz();
     wheel(L + 50, turn, turn.x() ? Qt::NoModifier : Qt::ShiftModifier);
-    EXPECT_NEAR(view->FreqAxis.LowHz(), low + width / 8, 1.0);
-    EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), width, 1.0);
+    EXPECT_NEAR(view->Layout.FreqAxis.LowHz(), low + width / 8, 1.0);
+    EXPECT_NEAR(view->Layout.FreqAxis.HighHz() - view->Layout.FreqAxis.LowHz(), width, 1.0);
   }
   for (int i = 0; i < 20; ++i) wheel(L + 50, QPoint(0, -120), Qt::ShiftModifier);
-  EXPECT_NEAR(view->FreqAxis.HighHz(), 5512.5, 0.5) << "stops at the top";
-  EXPECT_NEAR(view->FreqAxis.HighHz() - view->FreqAxis.LowHz(), width, 1.0) << "with its width";
+  EXPECT_NEAR(view->Layout.FreqAxis.HighHz(), 5512.5, 0.5) << "stops at the top";
+  EXPECT_NEAR(view->Layout.FreqAxis.HighHz() - view->Layout.FreqAxis.LowHz(), width, 1.0) << "with its width";
   for (int i = 0; i < 6; ++i) wheel(L + 50, QPoint(0, -120), Qt::NoModifier);
   EXPECT_TRUE(Options.Band().Whole());
 }
@@ -268,7 +268,7 @@ TEST_F(DisplayViewTest, BarReadoutGivesTheBarUnderThePointer) {
   Analyzer.Pipeline.AvgSpectrum[301] = 1000;
   view->RefreshDisplay();
   int first = 0, end = 0;
-  view->FreqAxis.ColumnsOfBin(301, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(301, &first, &end);
   EXPECT_FLOAT_EQ(view->XValueAt(QPoint(L + first, 30)), view->BinFrequency(301));
   EXPECT_NEAR(view->YValueAt(QPoint(L + first, 30)), 0.0f, 1e-3);
 }
@@ -285,13 +285,13 @@ TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
   view->RedrawPlot(1);
   const auto& colours = PerceptualColourTable();
   int first = 0, end = 0;
-  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(500, &first, &end);
   EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
-  view->FreqAxis.ColumnsOfBin(800, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(800, &first, &end);
   EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[128] & 0xFFFFFF);
   EXPECT_EQ(Pixel(*view, L + 2, B - 1), colours[0] & 0xFFFFFF);
   // The legend is the map from bottom to top.
-  const int x0 = view->PlotRect.R + 4, height = 8 * ((B - T) / 8);
+  const int x0 = view->Layout.PlotRect.R + 4, height = 8 * ((B - T) / 8);
   EXPECT_EQ(Pixel(*view, x0 + 3, B - 1), PerceptualColour(0.5 / height) & 0xFFFFFF);
   EXPECT_EQ(Pixel(*view, x0 + 3, B - height), PerceptualColour((height - 0.5) / height) & 0xFFFFFF);
 
@@ -300,12 +300,12 @@ TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
   QApplication::processEvents();
   EXPECT_EQ(view->ImageWidth, 300);
   EXPECT_EQ(view->LineCount, 1);
-  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(500, &first, &end);
   EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
   Options.BandLowHz = 2000;
   Options.BandHighHz = 3000;  // bin 500 is 2692 Hz
   view->RefreshDisplay();
-  view->FreqAxis.ColumnsOfBin(500, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(500, &first, &end);
   ASSERT_LT(first, end);
   EXPECT_GT(end - first, 1) << "zoomed in, a bin spans columns";
   EXPECT_EQ(Pixel(*view, L + first, B - 1), colours[255] & 0xFFFFFF);
@@ -320,7 +320,7 @@ TEST_F(DisplayViewTest, FittedSpectrogramInTheContinuousColours) {
   Options.FitToWindow = 1;
   view->Refresh();
   EXPECT_EQ(view->LineCount, 0);
-  EXPECT_EQ(CountPixels(*view, QRect(L, T, view->PlotRect.R - L, B - T), colours[255] & 0xFFFFFF), 0);
+  EXPECT_EQ(CountPixels(*view, QRect(L, T, view->Layout.PlotRect.R - L, B - T), colours[255] & 0xFFFFFF), 0);
 }
 
 TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
@@ -331,9 +331,9 @@ TEST_F(DisplayViewTest, FittedSurfaceReadsFrequenciesAlongTheAxis) {
   EXPECT_EQ(view->ImageWidth, 200);
   view->AddSpectrum();
   view->RedrawPlot(1);
-  EXPECT_FLOAT_EQ(view->XValueAt(QPoint(L + 100, B - 1)), static_cast<float>(view->FreqAxis.FrequencyAt(100)));
+  EXPECT_FLOAT_EQ(view->XValueAt(QPoint(L + 100, B - 1)), static_cast<float>(view->Layout.FreqAxis.FrequencyAt(100)));
   int first = 0, end = 0;
-  view->FreqAxis.ColumnsOfBin(400, &first, &end);
+  view->Layout.FreqAxis.ColumnsOfBin(400, &first, &end);
   // The trace rises to 60 rows over the bin (3 rows of floor under it).
   EXPECT_EQ(CountPixels(*view, QRect(L + first - 1, B - 64, end - first + 3, 6), Cyan) > 0, true);
 }
@@ -350,7 +350,7 @@ TEST_F(DisplayViewTest, TheLargestTransformFitsAndScrolls) {
   Analyzer.Pipeline.AvgSpectrum[3] = 1000;
   Options.FitToWindow = 1;
   auto spectrum = Open<TSpectrumPlot>(288, 252);
-  EXPECT_EQ(spectrum->LastIndex, bins);
+  EXPECT_EQ(spectrum->Layout.LastIndex, bins);
   EXPECT_EQ(spectrum->LastFreq, 22050);
   EXPECT_EQ(Pixel(*spectrum, L + 199, T), Green) << "the top bin in the last column";
   EXPECT_EQ(Pixel(*spectrum, L, T), Green);
@@ -364,7 +364,7 @@ TEST_F(DisplayViewTest, TheLargestTransformFitsAndScrolls) {
   Options.FitToWindow = 0;
   spectrum->RefreshDisplay();
   EXPECT_TRUE(spectrum->ScrollBar->isVisible());
-  EXPECT_EQ(spectrum->ScrollMax + (spectrum->PlotRect.R - spectrum->PlotRect.L) / spectrum->Pitch(), bins);
+  EXPECT_EQ(spectrum->Layout.ScrollMax + (spectrum->Layout.PlotRect.R - spectrum->Layout.PlotRect.L) / spectrum->Pitch(), bins);
   spectrogram->RefreshDisplay();
   EXPECT_EQ(spectrogram->ImageWidth, bins * spectrogram->PixelsPerBin);
 }
@@ -380,7 +380,7 @@ TEST_F(DisplayViewTest, AFittedHistoryNarrowerThanItsMarginsDrawsWithinItsPictur
     auto spectrogram = Open<TSpectrogramPlot>(60, 60);
     auto surface = Open<TSurfacePlot>(60, 60);
     for (THistoryPlot* view : {static_cast<THistoryPlot*>(spectrogram.get()), static_cast<THistoryPlot*>(surface.get())}) {
-      EXPECT_EQ(view->FreqAxis.Columns(), 0);
+      EXPECT_EQ(view->Layout.FreqAxis.Columns(), 0);
       EXPECT_EQ(view->ImageWidth, 1);
       for (int i = 0; i < 4; ++i) view->AddSpectrum();
       view->RedrawPlot(3);

@@ -48,7 +48,7 @@ TEST_F(ViewTest, HistoryFrequencyLabelsBeyondSixteenBits) {
   auto spectrogram = Open<TSpectrogramPlot>(700, 252);
   auto surface = Open<TSurfacePlot>(700, 252);
   for (THistoryPlot* view : {static_cast<THistoryPlot*>(spectrogram.get()), static_cast<THistoryPlot*>(surface.get())}) {
-    EXPECT_EQ(view->LastIndex, 64);
+    EXPECT_EQ(view->Layout.LastIndex, 64);
     EXPECT_EQ(view->LastFreq, 48000);
   }
 }
@@ -111,7 +111,7 @@ TEST_F(ViewTest, HistoryTimeAxisLeavesPausesOut) {
   ASSERT_EQ(Analyzer.Settings.HopSamples(), 512);
   EXPECT_NEAR(gram->YValueAt(QPoint(L, B)), 512.0 * 3 / 11025, 1e-6);
   char text[10];
-  EXPECT_STREQ(gram->FormatValue(text, gram->YValueAt(QPoint(L, B)), gram->YFormat), "0.139");
+  EXPECT_STREQ(gram->FormatValue(text, gram->YValueAt(QPoint(L, B)), gram->Layout.YFormat), "0.139");
 }
 
 TEST_F(ViewTest, SurfaceTracesMoveUpAndRightAndHideWhatIsBehind) {
@@ -175,7 +175,7 @@ TEST_F(ViewTest, SpectrogramMarkerTicksAndLegend) {
   EXPECT_EQ(Pixel(*view, x, B + 21), DarkRed);
   EXPECT_EQ(Pixel(*view, x, B + 22), Gray) << "the tick ends before its end point";
   const int band = (B - 18) / 8;
-  const int x0 = view->PlotRect.R + 4;
+  const int x0 = view->Layout.PlotRect.R + 4;
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(*view, x0 + 4, B - i * band - band / 2), view->LevelColors[i].rgb() & 0xFFFFFF);
 }
 

@@ -20,7 +20,7 @@ class TFixedPlot : public TPlotBase {
 
  protected:
   int GetPlotExtent() const override { return Extent; }
-  void CalcScrollRange() override { ScrollMax = Max; }
+  void CalcScrollRange() override { Layout.ScrollMax = Max; }
 };
 
 }  // namespace
@@ -40,11 +40,11 @@ TEST_F(ViewTest, PlotRectMarginsScrollBarAndWidthLimit) {
     plot.resize(c.Width, c.Height);
     plot.show();
     QApplication::processEvents();
-    EXPECT_EQ(plot.PlotRect.L, c.Plot.L);
-    EXPECT_EQ(plot.PlotRect.T, c.Plot.T);
-    EXPECT_EQ(plot.PlotRect.R, c.Plot.R);
-    EXPECT_EQ(plot.PlotRect.B, c.Plot.B);
-    EXPECT_EQ(plot.PlotRegion, QRect(44, 18, 200, 200)) << "the clip keeps the width before the limit";
+    EXPECT_EQ(plot.Layout.PlotRect.L, c.Plot.L);
+    EXPECT_EQ(plot.Layout.PlotRect.T, c.Plot.T);
+    EXPECT_EQ(plot.Layout.PlotRect.R, c.Plot.R);
+    EXPECT_EQ(plot.Layout.PlotRect.B, c.Plot.B);
+    EXPECT_EQ(plot.Layout.PlotRegion, QRect(44, 18, 200, 200)) << "the clip keeps the width before the limit";
     ASSERT_NE(plot.ScrollBar, nullptr);
     EXPECT_EQ(plot.ScrollBar->geometry(), c.Bar);
     // Black plot, grey background right of a narrowed plot, dark upper and light lower frame edges.
@@ -74,8 +74,8 @@ TEST_F(ViewTest, TinyClientDrawsNoData) {
   plot.resize(80, 40);
   plot.show();
   QApplication::processEvents();
-  EXPECT_LE(plot.PlotRect.R - plot.PlotRect.L, 0);
-  EXPECT_TRUE(plot.PlotRegion.isEmpty());
+  EXPECT_LE(plot.Layout.PlotRect.R - plot.Layout.PlotRect.L, 0);
+  EXPECT_TRUE(plot.Layout.PlotRegion.isEmpty());
   plot.RedrawPlot(0);
   plot.RedrawPlot(4);
 }
@@ -96,8 +96,8 @@ TEST_F(ViewTest, ScrollingTellsTheViewButQuietSettersDoNot) {
   auto view = Open<TSpectrumPlot>(288, 252);
   ASSERT_NE(view->ScrollBar, nullptr);
   view->ScrollBar->SetPositionQuietly(40);
-  EXPECT_EQ(view->FirstIndex, 0);
+  EXPECT_EQ(view->Layout.FirstIndex, 0);
   view->ScrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(view->FirstIndex, 41);
-  EXPECT_EQ(view->ScrollPos, 41);
+  EXPECT_EQ(view->Layout.FirstIndex, 41);
+  EXPECT_EQ(view->Layout.ScrollPos, 41);
 }

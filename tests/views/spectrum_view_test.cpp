@@ -71,9 +71,9 @@ TEST_F(ViewTest, SpectrumBarSizesRangesAndLabels) {
     auto view = Open<TSpectrumPlot>(c.ClientWidth, 252);
     EXPECT_EQ(view->BarWidth, c.BarWidth);
     EXPECT_EQ(view->BarGap, c.BarGap);
-    EXPECT_EQ(view->PlotRect.R - view->PlotRect.L, std::min(c.ClientWidth - 88, c.Extent));
-    EXPECT_EQ(view->ScrollMax, c.ScrollMax);
-    EXPECT_EQ(view->LastIndex, c.LastIndex);
+    EXPECT_EQ(view->Layout.PlotRect.R - view->Layout.PlotRect.L, std::min(c.ClientWidth - 88, c.Extent));
+    EXPECT_EQ(view->Layout.ScrollMax, c.ScrollMax);
+    EXPECT_EQ(view->Layout.LastIndex, c.LastIndex);
     EXPECT_EQ(view->LastFreq, c.LastFreq) << c.FFTSize;
   }
   EXPECT_NEAR(TSpectrumPlot(Context).BinFrequency(1), 11025.0 / 512, 1e-3);
@@ -131,5 +131,5 @@ TEST_F(ViewTest, SpectrumReadoutValues) {
     EXPECT_NEAR(view->YValueAt(c.Point), c.Y, 1e-3);
   }
   char text[10];
-  EXPECT_STREQ(view->FormatValue(text, view->YValueAt(QPoint(L, B - 1)), view->YFormat), "-96.0");
+  EXPECT_STREQ(view->FormatValue(text, view->YValueAt(QPoint(L, B - 1)), view->Layout.YFormat), "-96.0");
 }

@@ -33,8 +33,8 @@ TEST_F(ViewTest, TimeSeriesRealTimeBlockLayout) {
     Analyzer.Settings.FFTSize = c.FFTSize;
     auto view = Open<TTimeSeriesPlot>(488, 252);
     EXPECT_EQ(view->PixelsPerSample, c.Pixels);
-    EXPECT_EQ(view->LastIndex, c.LastIndex);
-    EXPECT_EQ(view->ScrollMax, c.ScrollMax);
+    EXPECT_EQ(view->Layout.LastIndex, c.LastIndex);
+    EXPECT_EQ(view->Layout.ScrollMax, c.ScrollMax);
     EXPECT_EQ(QString::asprintf("%3.3f", view->AxisEnd), c.AxisEnd);
     EXPECT_EQ(view->ZoomButton, nullptr) << "no zoom in Real Time";
   }
