@@ -202,6 +202,19 @@ bool THistoryPlot::DataCsv(std::string& text) const {
   return true;
 }
 
+std::optional<uint32_t> THistoryPlot::MagnitudeAt(QPoint p) const {
+  if (p.x() < PlotRect.L || p.x() >= PlotRect.R || p.y() < PlotRect.T || p.y() >= PlotRect.B) return std::nullopt;
+  // The newest line fills the plot's bottom row, each older one RowsPerLine rows higher.
+  const size_t back = static_cast<size_t>((PlotRect.B - 1 - p.y()) / RowsPerLine);
+  if (back >= LineSpectra.size()) return std::nullopt;
+  const std::vector<uint32_t>& magnitudes = LineSpectra[LineSpectra.size() - 1 - back].Magnitudes;
+  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
+  if (!(binHz > 0)) return std::nullopt;
+  const double bin = std::round(XValueAt(p) / binHz);
+  if (!(bin >= 0 && bin < static_cast<double>(magnitudes.size()))) return std::nullopt;
+  return magnitudes[static_cast<size_t>(bin)];
+}
+
 QRect THistoryPlot::TimeLabelArea(int y) const {
   // The 8-row strip the layout gives each label, grown to the text cell of
   // the font in use and to the left edge, so that no part of an old label

@@ -6,6 +6,7 @@
 // time and frequency axes, and printing the newest lines.
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "views/plot_base.h"
@@ -30,6 +31,9 @@ class THistoryPlot : public TPlotBase {
   float YValueAt(QPoint point) const override;
 
   float BinFrequency(int bin) const;
+  // The magnitude the line drawn at `point` keeps for the bin nearest the
+  // frequency there; none outside the lines drawn.
+  std::optional<uint32_t> MagnitudeAt(QPoint point) const;
 
   int FirstFreq = 0;
   int LastFreq = 0;

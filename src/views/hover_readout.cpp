@@ -8,11 +8,15 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "acquisition/read_model.h"
 #include "resources/string_table.h"
 #include "settings/display_options.h"
+#include "views/history_view.h"
+#include "views/level_scale.h"
+#include "views/overview_view.h"
 #include "views/plot_base.h"
 #include "views/spectrum_view.h"
 
@@ -24,6 +28,13 @@ constexpr int HighestHarmonic = 8;
 const QColor HarmonicColour(0, 200, 255);
 
 QString Hertz(double hz) { return hz >= 100.0 ? QString::asprintf("%.0f Hz", hz) : QString::asprintf("%.1f Hz", hz); }
+
+// A magnitude as the spectrum's readout gives it, in dB or dBFS; empty for none.
+QString Level(std::optional<uint32_t> magnitude, const TReadModel& model, bool dbfs) {
+  if (!magnitude) return QString();
+  const char* unit = dbfs ? LoadResString(StrDBFS) : LoadResString(StrDecibels);
+  return QString::asprintf("%.1f %s", ShownLevelDB(*magnitude, model, dbfs), unit);
+}
 
 }  // namespace
 
@@ -86,6 +97,7 @@ QString THoverReadout::TextAt(QPoint p) const {
   const TPlotRect& r = View->Layout.PlotRect;
   if (p.x() < r.L || p.x() >= r.R || p.y() < r.T || p.y() >= r.B) return QString();
   const TReadModel& a = Model;
+  const bool dbfs = View->Display().LevelsDBFS != 0;
   double hz = 0.0;
   QStringList parts;
   switch (View->ViewKind()) {
@@ -96,19 +108,19 @@ QString THoverReadout::TextAt(QPoint p) const {
       const bool onBar = bin >= 0 && bin < MaxFFTSize;
       hz = onBar ? spectrum->BinFrequency(bin) : spectrum->XValueAt(p);
       parts << Hertz(hz) << NoteName(hz);
-      if (onBar) {
-        const char* unit = View->Display().LevelsDBFS ? LoadResString(StrDBFS) : LoadResString(StrDecibels);
-        parts << QString::asprintf("%.1f %s", spectrum->LevelDB(a.LatestFrame().AvgSpectrum[bin]), unit);
-      }
+      if (onBar) parts << Level(a.LatestFrame().AvgSpectrum[bin], a, dbfs);
       break;
     }
+    // The level of what the view keeps under the pointer: the line's bin, the column's bin.
     case ViewSpectrogram:
       hz = View->XValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << QString::asprintf("%.3f s", View->YValueAt(p));
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const THistoryPlot*>(View)->MagnitudeAt(p), a, dbfs)
+            << QString::asprintf("%.3f s", View->YValueAt(p));
       break;
     case ViewOverview:
       hz = View->YValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << QString::asprintf("%.3f s", View->XValueAt(p));
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const TOverviewPlot*>(View)->MagnitudeAt(p), a, dbfs)
+            << QString::asprintf("%.3f s", View->XValueAt(p));
       break;
     default: return QString();
   }

@@ -2,11 +2,12 @@
 #pragma once
 // The readout that follows the pointer (a display option): over a plot, a
 // small box gives the frequency with its unit, the nearest note with its
-// deviation in cents (A4 = 440 Hz), the level in dB or dBFS where the view
-// shows one, and the time in the history views and the overview. With Shift
-// held, the spectrum and spectrogram mark the harmonics 2f .. 8f of the
-// frequency under the pointer. It watches the view's events and draws in
-// child widgets of its own, so the view's picture is never touched.
+// deviation in cents (A4 = 440 Hz), the level in dB or dBFS (of the bar, or
+// of the kept line or overview column under the pointer), and the time in the
+// spectrogram and the overview. With Shift held, the spectrum and spectrogram
+// mark the harmonics 2f .. 8f of the frequency under the pointer. It watches
+// the view's events and draws in child widgets of its own, so the view's
+// picture is never touched.
 
 #include <QObject>
 #include <QPoint>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "acquisition/read_model.h"
 #include "settings/analyzer_settings.h"
 #include "views/scale_reference.h"
 
@@ -80,4 +81,15 @@ std::string LevelTickText(const TLevelTick& tick) {
   char text[16];
   std::snprintf(text, sizeof text, "%.0f", tick.DBFS);
   return text;
+}
+
+float ShownLevelDB(uint32_t v, const TReadModel& model, bool dbfs) {
+  const TScaleReference ref = ComputeScaleReference(model);
+  if (dbfs) return static_cast<float>(v == 0 ? DBFSAtHeight(ref, model.Settings(), 0.0) : MagnitudeDBFS(v, model.Settings()));
+  if (ref.Logarithmic) {
+    if (v == 0) return static_cast<float>(-model.Settings().PlotRangeDB);
+    return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
+  }
+  if (v == 0) return static_cast<float>(-48 * model.Settings().BytesPerSample());
+  return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
 }

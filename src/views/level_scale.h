@@ -12,6 +12,7 @@
 
 struct TAnalyzerSettings;
 struct TScaleReference;
+class TReadModel;
 
 // The magnitude of 0 dBFS: FFTSize x FullScale / 4 (half the block times the
 // peak, FullScale / 2, of a full-scale sine).
@@ -23,6 +24,10 @@ double TopDBFS(const TScaleReference& ref, const TAnalyzerSettings& settings);
 // The level at `height` (0 bottom .. 1 top) of the plot in dBFS; the lowest
 // tick's level at the bottom of a linear plot.
 double DBFSAtHeight(const TScaleReference& ref, const TAnalyzerSettings& settings, double height);
+// The level of a magnitude as the spectrum's amplitude axis reads it at the
+// model's present scale: dB below the top of the plot (0 at the top), or dBFS
+// with `dbfs`; the axis's bottom for a magnitude of 0.
+float ShownLevelDB(uint32_t magnitude, const TReadModel& model, bool dbfs);
 
 struct TLevelTick {
   double DBFS;    // its level: a round one, or the plot's top or bottom

@@ -253,6 +253,19 @@ float TOverviewPlot::YValueAt(QPoint p) const {
   return static_cast<float>(fraction * Model.Settings().SamplingRate / 2);
 }
 
+std::optional<uint32_t> TOverviewPlot::MagnitudeAt(QPoint p) const {
+  const int width = PlotRect.R - PlotRect.L;
+  if (width <= 0 || Shown.Columns == 0 || Shown.Bins == 0 || ComputedKey.Rate <= 0) return std::nullopt;
+  if (p.x() < PlotRect.L || p.x() >= PlotRect.R || p.y() < PlotRect.T || p.y() >= PlotRect.B) return std::nullopt;
+  const double column = std::floor(FirstIndex + (p.x() - PlotRect.L) * VisibleColumns() / width);
+  if (!(column >= 0 && column < Shown.Columns)) return std::nullopt;
+  // The bins of the computed result, which may differ from today's settings until it is computed again.
+  const double hzPerBin = static_cast<double>(ComputedKey.Rate) / (2.0 * Shown.Bins);
+  const double bin = std::round(YValueAt(p) / hzPerBin);
+  if (!(bin >= 0 && bin < Shown.Bins)) return std::nullopt;
+  return Shown.Column(static_cast<int>(column))[static_cast<size_t>(bin)];
+}
+
 // ---- Drawing ----
 
 TOverviewScene TOverviewPlot::Scene() const {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,9 @@ class TOverviewPlot : public TPlotBase {
 
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
+  // The magnitude of the column under `point` in the bin nearest the
+  // frequency there; none outside the columns computed.
+  std::optional<uint32_t> MagnitudeAt(QPoint point) const;
 
  protected:
   void CalcPlotRect() override;

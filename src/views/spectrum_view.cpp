@@ -227,17 +227,7 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
   }
 }
 
-float TSpectrumPlot::LevelDB(uint32_t v) const {
-  const TScaleReference ref = ComputeScaleReference(Model);
-  if (Display().LevelsDBFS)
-    return static_cast<float>(v == 0 ? DBFSAtHeight(ref, Model.Settings(), 0.0) : MagnitudeDBFS(v, Model.Settings()));
-  if (ref.Logarithmic) {
-    if (v == 0) return static_cast<float>(-Model.Settings().PlotRangeDB);
-    return static_cast<float>(20.0 * std::log10(static_cast<double>(v)) - ref.RangeOffset - ref.TopDB);
-  }
-  if (v == 0) return static_cast<float>(-48 * Model.Settings().BytesPerSample());
-  return static_cast<float>(20.0 * std::log10(static_cast<double>(v) / ref.Divisor));
-}
+float TSpectrumPlot::LevelDB(uint32_t v) const { return ShownLevelDB(v, Model, Display().LevelsDBFS != 0); }
 
 QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
   if (Display().LevelsDBFS) return QString::asprintf("%.1f %s", LevelDB(v), LoadResString(StrDBFS));

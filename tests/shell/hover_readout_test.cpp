@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readout that follows the pointer, in a real window: off by default, the
-// frequency, note and level over the spectrum, time over the spectrogram, and
-// the harmonics marked with Shift.
+// frequency, note and level over the spectrum, level and time over the
+// spectrogram and the file overview, and the harmonics marked with Shift.
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
 
 #include "frame_fixture.h"
 #include "resources/ids.h"
 #include "views/hover_readout.h"
+#include "views/overview_view.h"
 #include "views/spectrum_view.h"
 
 namespace {
@@ -28,9 +34,10 @@ TEST(NoteName, NearestNoteAndCents) {
 
 class HoverReadoutTest : public TFrameTest {
  protected:
-  TMainFrame& Run(const std::string& display) {
+  // The tone lies on bin 48 of the default 512-point transform at 11025 Hz.
+  TMainFrame& Run(const std::string& display, const char* effects = "synth 1 sine 1033.59375 norm -6") {
     WriteSettings("[Mode]\nOpMode=2\n[ViewStatus]\nVelkorPlot=1\nSpectrogram=1\n[Display]\n" + display);
-    TMainFrame& frame = StartFrame(MakeWave("tone.wav", "-r 11025 -b 16", "synth 1 sine 1033.59375 norm -6"));
+    TMainFrame& frame = StartFrame(MakeWave("tone.wav", "-r 11025 -b 16", effects));
     frame.resize(900, 700);
     frame.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -47,6 +54,23 @@ class HoverReadoutTest : public TFrameTest {
     QApplication::sendEvent(view, &event);
   }
   static THoverReadout* ReadoutOf(QWidget* view) { return view->findChild<THoverReadout*>(); }
+
+  // The level and unit the readout shows at `p`, as in "... -6.0 dBFS  0.186 s".
+  struct TShownLevel {
+    double DB;
+    std::string Unit;
+  };
+  static std::optional<TShownLevel> LevelAt(TPlotBase* view, QPoint p) {
+    Move(view, p);
+    const QString text = ReadoutOf(view)->Label()->text();
+    static const QRegularExpression level(QStringLiteral("  (-?[0-9]+\\.[0-9]) (dBFS|dB)  [0-9.]+ s$"));
+    const QRegularExpressionMatch match = level.match(text);
+    if (!ReadoutOf(view)->Label()->isVisible() || !match.hasMatch()) {
+      ADD_FAILURE() << "no level in \"" << text.toStdString() << '"';
+      return std::nullopt;
+    }
+    return TShownLevel{match.captured(1).toDouble(), match.captured(2).toStdString()};
+  }
 };
 
 TEST_F(HoverReadoutTest, OffByDefault) {
@@ -96,6 +120,84 @@ TEST_F(HoverReadoutTest, SpectrogramAddsTheTime) {
   EXPECT_TRUE(ReadoutOf(gram)->Label()->isVisible());
   EXPECT_TRUE(text.contains(QStringLiteral(" Hz  "))) << text.toStdString();
   EXPECT_TRUE(text.endsWith(QString::asprintf("%.3f s", gram->YValueAt(p)))) << text.toStdString();
+}
+
+TEST_F(HoverReadoutTest, SpectrogramAndOverviewGiveTheLevelOfTheLineOrColumnUnderThePointer) {
+  // Half a second of the tone at -6 dBFS, then half a second of silence.
+  const struct {
+    const char* Display;
+    const char* Unit;
+  } cases[] = {
+      {"HoverReadout=1\nLevelsDBFS=1\n", "dBFS"},
+      {"HoverReadout=1\nLevelsDBFS=1\nFitToWindow=1\nLogFrequency=1\n", "dBFS"},
+      {"HoverReadout=1\n", "dB"},
+  };
+  const double binHz = 11025.0 / 512;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Display);
+    // Each block on its own: averaged, the tone would fade into the silence over several lines.
+    TMainFrame& frame = Run(std::string(c.Display) + "[Settings]\nAverageBlocks=1\n", "synth 0.5 sine 1033.59375 norm -6 pad 0 0.5");
+    const auto check = [&](const char* where, const std::optional<TShownLevel>& tone, const std::optional<TShownLevel>& silence) {
+      SCOPED_TRACE(where);
+      ASSERT_TRUE(tone && silence);
+      EXPECT_EQ(tone->Unit, c.Unit);
+      EXPECT_EQ(silence->Unit, c.Unit);
+      if (std::string(c.Unit) == "dBFS") {
+        EXPECT_NEAR(tone->DB, -6.0, 1.0);
+      }
+      EXPECT_LT(silence->DB, tone->DB - 30.0);
+    };
+    // Picks the first client row or column, from `from` in steps of `step`, where `at` holds.
+    const auto find = [](int from, int to, int step, const auto& at) {
+      for (int i = from; i != to; i += step)
+        if (at(i)) return i;
+      return -1;
+    };
+
+    TPlotBase* gram = frame.View(ViewSpectrogram);
+    const TPlotRect& g = gram->PlotRect;
+    const int x = find(g.L, g.R, 1, [&](int i) { return std::lround(gram->XValueAt(QPoint(i, g.B - 1)) / binHz) == 48; });
+    ASSERT_GE(x, 0) << "bin 48 is in view";
+    // Time goes up the plot, the newest line at the bottom.
+    const auto rowAt = [&](double lo, double hi) {
+      return find(g.B - 1, g.T - 1, -1, [&](int y) {
+        const double t = gram->YValueAt(QPoint(x, y));
+        return t >= lo && t <= hi;
+      });
+    };
+    const int toneRow = rowAt(0.1, 0.3), silentRow = rowAt(0.65, 0.85);
+    ASSERT_GE(toneRow, 0);
+    ASSERT_GE(silentRow, 0);
+    check("spectrogram", LevelAt(gram, QPoint(x, toneRow)), LevelAt(gram, QPoint(x, silentRow)));
+    // Above the lines drawn there is no level to give.
+    const QPoint empty(x, g.T + 1);
+    if (gram->YValueAt(empty) == 0.0f) {
+      Move(gram, empty);
+      EXPECT_FALSE(ReadoutOf(gram)->Label()->text().contains(QStringLiteral("dB"))) << ReadoutOf(gram)->Label()->text().toStdString();
+    }
+
+    frame.Command(CM_OVERVIEW);
+    auto* overview = qobject_cast<TOverviewPlot*>(frame.View(ViewOverview));
+    ASSERT_NE(overview, nullptr);
+    frame.ViewWindow(ViewOverview)->setGeometry(0, 0, 600, 300);
+    overview->WaitUntilReady();
+    ProcessEvents();
+    const TPlotRect& o = overview->PlotRect;
+    // Time across, frequency up.
+    const int y = find(o.B - 1, o.T - 1, -1, [&](int i) { return std::lround(overview->YValueAt(QPoint(o.L, i)) / binHz) == 48; });
+    ASSERT_GE(y, 0) << "bin 48 is in view";
+    const auto columnAt = [&](double lo, double hi) {
+      return find(o.L, o.R, 1, [&](int i) {
+        const double t = overview->XValueAt(QPoint(i, y));
+        return t >= lo && t <= hi;
+      });
+    };
+    const int toneColumn = columnAt(0.1, 0.3), silentColumn = columnAt(0.65, 0.85);
+    ASSERT_GE(toneColumn, 0);
+    ASSERT_GE(silentColumn, 0);
+    check("overview", LevelAt(overview, QPoint(toneColumn, y)), LevelAt(overview, QPoint(silentColumn, y)));
+    Frame.reset();
+  }
 }
 
 }  // namespace
