@@ -203,9 +203,9 @@ bool THistoryPlot::DataCsv(std::string& text) const {
 }
 
 std::optional<uint32_t> THistoryPlot::MagnitudeAt(QPoint p) const {
-  if (p.x() < PlotRect.L || p.x() >= PlotRect.R || p.y() < PlotRect.T || p.y() >= PlotRect.B) return std::nullopt;
+  if (p.x() < Layout.PlotRect.L || p.x() >= Layout.PlotRect.R || p.y() < Layout.PlotRect.T || p.y() >= Layout.PlotRect.B) return std::nullopt;
   // The newest line fills the plot's bottom row, each older one RowsPerLine rows higher.
-  const size_t back = static_cast<size_t>((PlotRect.B - 1 - p.y()) / RowsPerLine);
+  const size_t back = static_cast<size_t>((Layout.PlotRect.B - 1 - p.y()) / RowsPerLine);
   if (back >= LineSpectra.size()) return std::nullopt;
   const std::vector<uint32_t>& magnitudes = LineSpectra[LineSpectra.size() - 1 - back].Magnitudes;
   const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;

@@ -254,10 +254,10 @@ float TOverviewPlot::YValueAt(QPoint p) const {
 }
 
 std::optional<uint32_t> TOverviewPlot::MagnitudeAt(QPoint p) const {
-  const int width = PlotRect.R - PlotRect.L;
+  const int width = Layout.PlotRect.R - Layout.PlotRect.L;
   if (width <= 0 || Shown.Columns == 0 || Shown.Bins == 0 || ComputedKey.Rate <= 0) return std::nullopt;
-  if (p.x() < PlotRect.L || p.x() >= PlotRect.R || p.y() < PlotRect.T || p.y() >= PlotRect.B) return std::nullopt;
-  const double column = std::floor(FirstIndex + (p.x() - PlotRect.L) * VisibleColumns() / width);
+  if (p.x() < Layout.PlotRect.L || p.x() >= Layout.PlotRect.R || p.y() < Layout.PlotRect.T || p.y() >= Layout.PlotRect.B) return std::nullopt;
+  const double column = std::floor(Layout.FirstIndex + (p.x() - Layout.PlotRect.L) * VisibleColumns() / width);
   if (!(column >= 0 && column < Shown.Columns)) return std::nullopt;
   // The bins of the computed result, which may differ from today's settings until it is computed again.
   const double hzPerBin = static_cast<double>(ComputedKey.Rate) / (2.0 * Shown.Bins);

@@ -155,7 +155,7 @@ TEST_F(HoverReadoutTest, SpectrogramAndOverviewGiveTheLevelOfTheLineOrColumnUnde
     };
 
     TPlotBase* gram = frame.View(ViewSpectrogram);
-    const TPlotRect& g = gram->PlotRect;
+    const TPlotRect& g = gram->Layout.PlotRect;
     const int x = find(g.L, g.R, 1, [&](int i) { return std::lround(gram->XValueAt(QPoint(i, g.B - 1)) / binHz) == 48; });
     ASSERT_GE(x, 0) << "bin 48 is in view";
     // Time goes up the plot, the newest line at the bottom.
@@ -182,7 +182,7 @@ TEST_F(HoverReadoutTest, SpectrogramAndOverviewGiveTheLevelOfTheLineOrColumnUnde
     frame.ViewWindow(ViewOverview)->setGeometry(0, 0, 600, 300);
     overview->WaitUntilReady();
     ProcessEvents();
-    const TPlotRect& o = overview->PlotRect;
+    const TPlotRect& o = overview->Layout.PlotRect;
     // Time across, frequency up.
     const int y = find(o.B - 1, o.T - 1, -1, [&](int i) { return std::lround(overview->YValueAt(QPoint(o.L, i)) / binHz) == 48; });
     ASSERT_GE(y, 0) << "bin 48 is in view";
