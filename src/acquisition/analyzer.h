@@ -41,7 +41,7 @@ class TAnalyzer : private TDocumentHost {
   TAnalyzerSettings Settings;
   TDocument Document{Settings, Shell, Memory, static_cast<TDocumentHost&>(*this)};
   TAnalysisPipeline Pipeline{Settings, Memory};
-  TRunControl Run{*this};
+  TRunControl Run{Settings, Document, Pipeline, Sound, Shell, Memory};
 
   // What the windows read, and what they may ask (read_model.h).
   const TReadModel ReadModel{Settings, Document, Run, Pipeline, Sound};

@@ -5,17 +5,19 @@
 
 #include <algorithm>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/run_control.h"
 #include "analysis/analysis_frame.h"
+#include "document/document.h"
+#include "settings/analyzer_settings.h"
 
 void TRunControl::FetchBlock(int16_t* dest) {
-  const int n = A.Pipeline.BlockLength();
-  const int b = A.Settings.BytesPerSample();
+  const int n = Pipeline.BlockLength();
+  const int b = Settings.BytesPerSample();
   if (n == 0 || (b != 1 && b != 2)) return;
-  const TDocument& doc = A.Document;
+  const TDocument& doc = Document;
   const uint32_t blockBytes = static_cast<uint32_t>(n * b);
   const uint8_t* src = nullptr;
-  switch (A.Settings.OpMode) {
+  switch (Settings.OpMode) {
     case ModeRealTime: {
       if (GaplessCapture.Active()) {
         // Gapless: the oldest block of the stream, nothing discarded.
@@ -42,13 +44,13 @@ void TRunControl::FetchBlock(int16_t* dest) {
     default:
       break;
   }
-  if (src) A.Pipeline.LoadBlock(src, dest);
+  if (src) Pipeline.LoadBlock(src, dest);
 }
 
 int TRunControl::TriggerTest() {
-  FetchBlock(A.Pipeline.TriggerBlock.data());
-  const TAnalyzerSettings& s = A.Settings;
-  if (!BlockMeetsTrigger(A.Pipeline.TriggerBlock.data(), A.Pipeline.BlockLength(), s.BitsPerSample(),
+  FetchBlock(Pipeline.TriggerBlock.data());
+  const TAnalyzerSettings& s = Settings;
+  if (!BlockMeetsTrigger(Pipeline.TriggerBlock.data(), Pipeline.BlockLength(), s.BitsPerSample(),
                          s.TriggerThreshold))
     return 0;
   if (s.TriggerAutoReset == 0) TriggerArmed = 0;

@@ -3,121 +3,127 @@
 // block (or, in Post Process at a higher speed, several), the mode commands
 // and the transport actions of the toolbar.
 
+#include "acquisition/run_control.h"
+
 #include <algorithm>
 #include <chrono>
 
-#include "acquisition/analyzer.h"
+#include "document/document.h"
+#include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "resources/string_table.h"
-
-namespace {
+#include "settings/analyzer_settings.h"
 
 // Queues the capture header for the next Real Time block. A device that
 // refuses mid-run ends the run with a message rather than a silent stall.
-bool RequeueCapture(TAnalyzer& a) {
-  if (a.Run.WaveIn && a.Run.WaveHeader && a.Run.WaveIn->AddBuffer(a.Run.WaveHeader.get()) == TWaveResult::Ok &&
-      a.Run.WaveIn->Start() == TWaveResult::Ok)
+bool TRunControl::RequeueCapture() {
+  if (WaveIn && WaveHeader && WaveIn->AddBuffer(WaveHeader.get()) == TWaveResult::Ok &&
+      WaveIn->Start() == TWaveResult::Ok)
     return true;
-  a.Run.StopRun();
-  a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+  StopRun();
+  Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
   return false;
 }
 
 // Recorder: Position (and, while recording, DataLength) follow the bytes the
 // device has moved. False when no device of the run is open.
-bool FollowRecorderPosition(TAnalyzer& a) {
-  bool recording = a.Run.RunState == StateRecording;
-  if (recording ? !a.Run.WaveIn : !a.Run.WaveOut) return false;
-  uint32_t base = recording ? a.Document.CaptureBase : a.Document.PlayBase;
-  uint32_t moved = recording ? a.Run.WaveIn->GetPosition() : a.Run.WaveOut->GetPosition();
+bool TRunControl::FollowRecorderPosition() {
+  bool recording = RunState == StateRecording;
+  if (recording ? !WaveIn : !WaveOut) return false;
+  uint32_t base = recording ? Document.CaptureBase : Document.PlayBase;
+  uint32_t moved = recording ? WaveIn->GetPosition() : WaveOut->GetPosition();
   // The device never reports more than its header holds; keep Position inside the buffer regardless.
-  uint32_t limit = a.Run.WaveHeader ? a.Run.WaveHeader->BufferLength : 0;
+  uint32_t limit = WaveHeader ? WaveHeader->BufferLength : 0;
   // Device positions of 16-bit data stay on a sample boundary.
-  a.Document.FollowDevice(base, std::min(moved, limit), a.Settings.BytesPerSample(), recording);
-  if (recording && a.Document.Position > base)
-    a.Run.Journal.Follow(a.Document.Data.data() + base, a.Document.Position - base);
-  a.Shell.PositionChanged(true);
+  Document.FollowDevice(base, std::min(moved, limit), Settings.BytesPerSample(), recording);
+  if (recording && Document.Position > base)
+    Journal.Follow(Document.Data.data() + base, Document.Position - base);
+  Shell.PositionChanged(true);
   return true;
 }
 
 // A device whose connection died (its sound server went away) ends the run on
 // this tick: a recording keeps every sample that arrived before, and the user
 // hears of it once. The dead device is closed here and never touched again.
-bool EndRunOnLostDevice(TAnalyzer& a) {
-  const bool lostIn = a.Run.WaveInActive && a.Run.WaveIn && a.Run.WaveIn->Lost();
-  const bool lostOut = a.Run.WaveOutActive && a.Run.WaveOut && a.Run.WaveOut->Lost();
+bool TRunControl::EndRunOnLostDevice() {
+  const bool lostIn = WaveInActive && WaveIn && WaveIn->Lost();
+  const bool lostOut = WaveOutActive && WaveOut && WaveOut->Lost();
   if (!lostIn && !lostOut) return false;
-  if (a.Settings.OpMode == ModeRecorder) FollowRecorderPosition(a);
-  a.Run.StopRun();
-  a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+  if (Settings.OpMode == ModeRecorder) FollowRecorderPosition();
+  StopRun();
+  Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
   return true;
 }
+
+namespace {
 
 // A tick analyses at most this many gapless blocks; the rest wait in the stream.
 constexpr int MaxGaplessBlocksPerTick = 64;
 
+}  // namespace
+
 // Gapless Real Time: every whole block the stream holds, each a hop after the
 // last, through the trigger and the analysis; the views redraw once.
-void GaplessTick(TAnalyzer& a) {
-  TRunControl& run = a.Run;
-  if (!run.WaveIn || !run.GaplessCapture.Collect(*run.WaveIn)) {
-    run.StopRun();
-    a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+void TRunControl::GaplessTick() {
+  if (!WaveIn || !GaplessCapture.Collect(*WaveIn)) {
+    StopRun();
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     return;
   }
-  const size_t blockBytes = static_cast<size_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
-  const size_t hopBytes = static_cast<size_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
+  const size_t blockBytes = static_cast<size_t>(Settings.FFTSize) * Settings.BytesPerSample();
+  const size_t hopBytes = static_cast<size_t>(Settings.HopSamples()) * Settings.BytesPerSample();
   int analysed = 0;
-  while (run.RunState == StateRunning && analysed < MaxGaplessBlocksPerTick &&
-         run.GaplessCapture.Available() >= blockBytes) {
-    const bool skip = a.Settings.TriggerEnable && run.TriggerTest() == 0 && run.TriggerArmed;
-    if (!skip) run.FetchBlock(a.Pipeline.SampleBlock.data());
-    run.GaplessCapture.Consume(hopBytes);
+  while (RunState == StateRunning && analysed < MaxGaplessBlocksPerTick &&
+         GaplessCapture.Available() >= blockBytes) {
+    const bool skip = Settings.TriggerEnable && TriggerTest() == 0 && TriggerArmed;
+    if (!skip) FetchBlock(Pipeline.SampleBlock.data());
+    GaplessCapture.Consume(hopBytes);
     if (skip) continue;
-    if (a.Settings.TriggerEnable && !run.TriggerArmed) run.StopRun();  // fired without re-arm: this block is the last
-    if (const auto frame = run.AnalyseFetchedBlock()) a.Shell.BlockAnalysed(*frame);
+    if (Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
+    if (const auto frame = AnalyseFetchedBlock()) Shell.BlockAnalysed(*frame);
     ++analysed;
   }
-  if (analysed > 0) a.Shell.TickAnalysed();
+  if (analysed > 0) Shell.TickAnalysed();
 }
 
 // The mode part of a tick: true when a block was fetched into SampleBlock.
 // Without `showNow` the position readout is left to the end of the tick.
-bool FetchNextBlock(TAnalyzer& a, bool showNow) {
-  const uint32_t blockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
-  const uint32_t hopBytes = static_cast<uint32_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
+bool TRunControl::FetchNextBlock(bool showNow) {
+  const uint32_t blockBytes = static_cast<uint32_t>(Settings.FFTSize) * Settings.BytesPerSample();
+  const uint32_t hopBytes = static_cast<uint32_t>(Settings.HopSamples()) * Settings.BytesPerSample();
 
-  switch (a.Settings.OpMode) {
+  switch (Settings.OpMode) {
     case ModeRealTime:
-      if (!a.Run.WaveHeader || !(a.Run.WaveHeader->Flags & WHDR_DONE)) return false;
-      if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
-        RequeueCapture(a);
+      if (!WaveHeader || !(WaveHeader->Flags & WHDR_DONE)) return false;
+      if (Settings.TriggerEnable && TriggerTest() == 0 && TriggerArmed) {
+        RequeueCapture();
         return false;
       }
-      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
+      FetchBlock(Pipeline.SampleBlock.data());
       return true;
 
     case ModePostProcess:
-      if (static_cast<uint64_t>(a.Document.Position) + blockBytes >= a.Document.DataLength) {
-        a.Run.StopRun();
-        a.Document.Rewind();
-        if (showNow) a.Shell.PositionChanged(false);
+      if (static_cast<uint64_t>(Document.Position) + blockBytes >= Document.DataLength) {
+        StopRun();
+        Document.Rewind();
+        if (showNow) Shell.PositionChanged(false);
         return false;
       }
-      if (a.Settings.TriggerEnable && a.Run.TriggerTest() == 0 && a.Run.TriggerArmed) {
-        a.Document.Advance(hopBytes);
-        if (showNow) a.Shell.PositionChanged(false);
+      if (Settings.TriggerEnable && TriggerTest() == 0 && TriggerArmed) {
+        Document.Advance(hopBytes);
+        if (showNow) Shell.PositionChanged(false);
         return false;
       }
-      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
-      a.Document.Advance(hopBytes);
-      if (showNow) a.Shell.PositionChanged(false);
+      FetchBlock(Pipeline.SampleBlock.data());
+      Document.Advance(hopBytes);
+      if (showNow) Shell.PositionChanged(false);
       return true;
 
     case ModeRecorder: {
-      if (!FollowRecorderPosition(a)) return false;
-      if (a.Run.WaveHeader && (a.Run.WaveHeader->Flags & WHDR_DONE)) a.Run.StopRun();
-      if (blockBytes >= a.Document.Position) return false;
-      a.Run.FetchBlock(a.Pipeline.SampleBlock.data());
+      if (!FollowRecorderPosition()) return false;
+      if (WaveHeader && (WaveHeader->Flags & WHDR_DONE)) StopRun();
+      if (blockBytes >= Document.Position) return false;
+      FetchBlock(Pipeline.SampleBlock.data());
       return true;
     }
     default:
@@ -125,15 +131,13 @@ bool FetchNextBlock(TAnalyzer& a, bool showNow) {
   }
 }
 
-}  // namespace
-
 TRunControl::~TRunControl() {
   CloseCapture();
   ClosePlayback();
 }
 
 void TRunControl::StartRun() {
-  switch (A.Settings.OpMode) {
+  switch (Settings.OpMode) {
     case ModeRealTime:
       CloseCapture();
       OpenCapture();
@@ -144,8 +148,8 @@ void TRunControl::StartRun() {
       RunState = StateRunning;
       break;
     case ModePostProcess:
-      if (A.Document.DataLength == 0) {
-        A.Shell.MessageBox(LoadResString(StrOpenWaveFile), "", MB_ICONASTERISK);
+      if (Document.DataLength == 0) {
+        Shell.MessageBox(LoadResString(StrOpenWaveFile), "", MB_ICONASTERISK);
         RunState = StateStopped;
         return;
       }
@@ -156,9 +160,9 @@ void TRunControl::StartRun() {
         CloseCapture();
         {
           // Samples recorded into an open document take its width: mixed widths would garble it.
-          const int16_t bits = A.Settings.SampleBits;
+          const int16_t bits = Settings.SampleBits;
           ProbeDevice();
-          if (A.Document.DocLoaded) A.Settings.SampleBits = bits;
+          if (Document.DocLoaded) Settings.SampleBits = bits;
         }
         OpenCapture();
         if (!WaveInActive) {
@@ -166,7 +170,7 @@ void TRunControl::StartRun() {
           return;
         }
       } else if (RunState == StatePlaying) {
-        if (A.Document.Position == A.Document.DataLength) A.Document.Rewind();
+        if (Document.Position == Document.DataLength) Document.Rewind();
         ClosePlayback();
         OpenPlayback();
         if (!WaveOutActive) {
@@ -182,18 +186,18 @@ void TRunControl::StartRun() {
   }
 
   StartTime = TimeSource();
-  if (A.Settings.TriggerEnable) TriggerArmed = 1;
-  A.Pipeline.ResetAverages();
-  A.Pipeline.PeakValue = 1;
+  if (Settings.TriggerEnable) TriggerArmed = 1;
+  Pipeline.ResetAverages();
+  Pipeline.PeakValue = 1;
   // Without a table nothing can be analysed: undo the start so no device stays open.
-  if (!A.Pipeline.BuildTwiddles(A.Settings.FFTSize)) {
-    if (A.Pipeline.BlockLength() != 0) A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
+  if (!Pipeline.BuildTwiddles(Settings.FFTSize)) {
+    if (Pipeline.BlockLength() != 0) Shell.MessageBox(LoadResString(StrInsufficientMemory), "Warning", MB_OK);
     StopRun();
     return;
   }
-  A.Shell.RunStateChanged();
-  if (!A.Shell.SetRunTimer()) {
-    A.Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
+  Shell.RunStateChanged();
+  if (!Shell.SetRunTimer()) {
+    Shell.MessageBox(LoadResString(StrTimerFailure), "Stop", MB_ICONHAND);
     // A run without its timer would hold the device and never advance.
     StopRun();
   }
@@ -202,20 +206,20 @@ void TRunControl::StartRun() {
 void TRunControl::StopRun() {
   if (WaveInActive) CloseCapture();
   if (WaveOutActive) ClosePlayback();
-  A.Shell.KillRunTimer();
-  if (RunState == StateRecording) A.Shell.SetCaption(SavedTitle);
+  Shell.KillRunTimer();
+  if (RunState == StateRecording) Shell.SetCaption(SavedTitle);
   RunState = StateStopped;
   StopTime = TimeSource();
-  A.Shell.RunStateChanged();
+  Shell.RunStateChanged();
 }
 
 void TRunControl::OnTimer(int timerId) {
   if (timerId != RunTimerId) return;
-  A.Sound.Poll();
+  Sound.Poll();
   if (RunState == StateStopped) return;
-  if (EndRunOnLostDevice(A)) return;
-  if (A.Settings.OpMode == ModeRealTime && GaplessCapture.Active()) return GaplessTick(A);
-  if (A.Settings.OpMode != ModePostProcess || A.Settings.BlocksPerTick == 1) {
+  if (EndRunOnLostDevice()) return;
+  if (Settings.OpMode == ModeRealTime && GaplessCapture.Active()) return GaplessTick();
+  if (Settings.OpMode != ModePostProcess || Settings.BlocksPerTick == 1) {
     RunStep(true);
     return;
   }
@@ -224,65 +228,65 @@ void TRunControl::OnTimer(int timerId) {
   // views and the position readout are told once, at the end.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TickBudgetMs);
-  const int16_t blocks = A.Settings.BlocksPerTick;
+  const int16_t blocks = Settings.BlocksPerTick;
   bool analysed = false;
   for (int step = 0; RunState != StateStopped; ++step) {
     if (blocks == BlocksAsFastAsPossible ? step > 0 && Clock::now() >= deadline : step >= blocks) break;
     analysed = RunStep(false) || analysed;
   }
-  A.Shell.PositionChanged(false);
-  if (analysed) A.Shell.TickAnalysed();
+  Shell.PositionChanged(false);
+  if (analysed) Shell.TickAnalysed();
 }
 
 bool TRunControl::RunStep(bool showNow) {
-  const uint32_t blockPosition = A.Document.Position;
-  if (!FetchNextBlock(A, showNow)) return false;
+  const uint32_t blockPosition = Document.Position;
+  if (!FetchNextBlock(showNow)) return false;
 
-  if (A.Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
-  if (A.Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture(A)) return false;
+  if (Settings.TriggerEnable && !TriggerArmed) StopRun();  // fired without re-arm: this block is the last
+  if (Settings.OpMode == ModeRealTime && RunState == StateRunning && !RequeueCapture()) return false;
 
   // Every block is told, with its spectrum; the views show the newest once per tick.
-  if (const auto frame = AnalyseFetchedBlock(blockPosition)) A.Shell.BlockAnalysed(*frame);
-  if (showNow) A.Shell.TickAnalysed();
+  if (const auto frame = AnalyseFetchedBlock(blockPosition)) Shell.BlockAnalysed(*frame);
+  if (showNow) Shell.TickAnalysed();
   return true;
 }
 
 std::optional<TSpectrumFrame> TRunControl::AnalyseFetchedBlock(uint32_t position) {
-  if (!A.Settings.FrequencyViewShown()) return std::nullopt;
-  return A.Pipeline.AnalyseLoadedBlock(position);
+  if (!Settings.FrequencyViewShown()) return std::nullopt;
+  return Pipeline.AnalyseLoadedBlock(position);
 }
 
 void TRunControl::CMRealTime() {
   StopIfRunning();
-  A.Document.CloseDocument();
+  Document.CloseDocument();
   // Cancel in the save prompt keeps the document, and so the mode it lives in
   // (the menu puts its check mark back).
-  if (A.Document.DocLoaded) {
-    A.Shell.UpdateModeMenu();
+  if (Document.DocLoaded) {
+    Shell.UpdateModeMenu();
     return;
   }
-  A.Settings.OpMode = ModeRealTime;
-  A.Shell.UpdateModeMenu();
-  A.Shell.RebuildToolbar();
+  Settings.OpMode = ModeRealTime;
+  Shell.UpdateModeMenu();
+  Shell.RebuildToolbar();
 }
 
 void TRunControl::CMPostProcess() {
   StopIfRunning();
-  A.Settings.OpMode = ModePostProcess;
+  Settings.OpMode = ModePostProcess;
   // A recording's spare room goes back; the data itself stays.
-  if (A.Document.BufferSize > A.Document.DataLength) A.Document.SamplesChanging();
-  if (A.Document.BufferSize > A.Document.DataLength && !A.Memory.AllocateBytes(A.Document.Data, A.Document.DataLength))
-    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
-  A.Document.BufferSize = A.Document.DataLength;
-  A.Shell.UpdateModeMenu();
-  A.Shell.RebuildToolbar();
+  if (Document.BufferSize > Document.DataLength) Document.SamplesChanging();
+  if (Document.BufferSize > Document.DataLength && !Memory.AllocateBytes(Document.Data, Document.DataLength))
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
+  Document.BufferSize = Document.DataLength;
+  Shell.UpdateModeMenu();
+  Shell.RebuildToolbar();
 }
 
 void TRunControl::CMRecorder() {
   StopIfRunning();
-  A.Settings.OpMode = ModeRecorder;
-  A.Shell.UpdateModeMenu();
-  A.Shell.RebuildToolbar();
+  Settings.OpMode = ModeRecorder;
+  Shell.UpdateModeMenu();
+  Shell.RebuildToolbar();
 }
 
 void TRunControl::ActionRun() { StartRun(); }
@@ -292,7 +296,7 @@ void TRunControl::ActionStop() { StopRun(); }
 void TRunControl::ActionRec() {
   if (RunState == StateRecording) return;
   if (RunState == StatePlaying) StopRun();
-  if (!A.Document.DocLoaded) A.Document.CMFileNew();
+  if (!Document.DocLoaded) Document.CMFileNew();
   RunState = StateRecording;
   StartRun();
 }
@@ -304,12 +308,17 @@ void TRunControl::ActionPlay() {
   StartRun();
 }
 
+void TRunControl::SeekTo(uint32_t bytes) {
+  Document.Seek(bytes);
+  Shell.PositionChanged(false);
+}
+
 void TRunControl::ActionRewind() {
   StopIfRunning();
-  A.SeekTo(0);
+  SeekTo(0);
 }
 
 void TRunControl::ActionForward() {
   StopIfRunning();
-  A.SeekTo(A.Document.DataLength);
+  SeekTo(Document.DataLength);
 }

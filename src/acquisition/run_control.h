@@ -16,7 +16,10 @@
 #include "pipeline/analysis_pipeline.h"
 #include "platform/sound_system.h"
 
-class TAnalyzer;
+struct TAnalyzerSettings;
+class TAnalyzerShell;
+class TDocument;
+class TMemoryBudget;
 
 enum : int16_t { StateRunning = 1, StateStopped = 2, StateRecording = 3, StatePlaying = 4 };
 
@@ -30,7 +33,12 @@ constexpr int CaptureLeadSamples = 40;  // discarded at the start of every Real 
 
 class TRunControl {
  public:
-  explicit TRunControl(TAnalyzer& analyzer) : A(analyzer) {}
+  // The parts a run works with. The configuration is the one in force: the
+  // mode commands set OpMode, and asking the device settles the device, the
+  // kind of input and the sample width it takes.
+  TRunControl(TAnalyzerSettings& settings, TDocument& document, TAnalysisPipeline& pipeline, TSoundSystem& sound,
+              TAnalyzerShell& shell, const TMemoryBudget& memory)
+      : Settings(settings), Document(document), Pipeline(pipeline), Sound(sound), Shell(shell), Memory(memory) {}
   // Devices close before the buffers they write into go away.
   ~TRunControl();
   TRunControl(const TRunControl&) = delete;
@@ -105,5 +113,23 @@ class TRunControl {
   TWaveFormat CurrentWaveFormat() const;
 
  private:
-  TAnalyzer& A;
+  // ---- The steps of a tick (run_control.cpp) ----
+  // Queues the capture header for the next Real Time block; false after ending the run.
+  bool RequeueCapture();
+  // Recorder: Position follows the device; false when no device of the run is open.
+  bool FollowRecorderPosition();
+  // True when a device of the run died and the run ended for it.
+  bool EndRunOnLostDevice();
+  void GaplessTick();
+  // The mode part of a tick: true when a block was fetched into the pipeline's SampleBlock.
+  bool FetchNextBlock(bool showNow);
+  // A seek by request (Rewind, Forward), told to the shell.
+  void SeekTo(uint32_t bytes);
+
+  TAnalyzerSettings& Settings;
+  TDocument& Document;
+  TAnalysisPipeline& Pipeline;
+  TSoundSystem& Sound;
+  TAnalyzerShell& Shell;
+  const TMemoryBudget& Memory;
 };

@@ -3,8 +3,10 @@
 
 #include <new>
 
-#include "acquisition/analyzer.h"
+#include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "resources/string_table.h"
+#include "settings/analyzer_settings.h"
 
 namespace {
 
@@ -21,12 +23,12 @@ std::string WaveOpenFailureText(TWaveResult result, int32_t minRate, int32_t max
 
 }  // namespace
 
-bool ChooseWaveDevice(TAnalyzer& a, int devices) {
+bool ChooseWaveDevice(TAnalyzerShell& shell, int devices, int16_t& deviceID) {
   if (devices == 0) {
-    a.Shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
+    shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
     return false;
   }
-  if (devices == 1) a.Settings.DeviceID = 0;
+  if (devices == 1) deviceID = 0;
   return true;
 }
 
@@ -36,57 +38,57 @@ namespace {
 // server now lists the generator at it. With no server to ask, it is taken as
 // a server input: failing the run is better than measuring a test tone in the
 // belief that it is the microphone.
-int16_t KindOfOldNumber(const TAnalyzer& a, int generator) {
-  if (!a.Sound.ServerAnswers()) return InputKindServer;
-  return a.Settings.DeviceID == generator ? InputKindGenerator : InputKindServer;
+int16_t KindOfOldNumber(const TSoundSystem& sound, int16_t deviceID, int generator) {
+  if (!sound.ServerAnswers()) return InputKindServer;
+  return deviceID == generator ? InputKindGenerator : InputKindServer;
 }
 
 }  // namespace
 
-TWaveInChoice SettleWaveInDevice(TAnalyzer& a, int devices) {
+TWaveInChoice SettleWaveInDevice(const TSoundSystem& sound, int16_t& inputKind, int devices, int16_t& deviceID) {
   if (devices == 0) return TWaveInChoice::NoDevice;
-  const int generator = a.Sound.SignalGeneratorDevice();
-  TAnalyzerSettings& s = a.Settings;
-  if (generator >= 0 && s.InputKind == InputKindByNumber) s.InputKind = KindOfOldNumber(a, generator);
-  if (generator < 0 || s.InputKind == InputKindUnknown || s.InputKind == InputKindByNumber) {
-    if (devices == 1) s.DeviceID = 0;
+  const int generator = sound.SignalGeneratorDevice();
+  if (generator >= 0 && inputKind == InputKindByNumber) inputKind = KindOfOldNumber(sound, deviceID, generator);
+  if (generator < 0 || inputKind == InputKindUnknown || inputKind == InputKindByNumber) {
+    if (devices == 1) deviceID = 0;
     return TWaveInChoice::Ready;
   }
-  if (s.InputKind == InputKindGenerator) {
-    s.DeviceID = static_cast<int16_t>(generator);
+  if (inputKind == InputKindGenerator) {
+    deviceID = static_cast<int16_t>(generator);
     return TWaveInChoice::Ready;
   }
-  const bool listed = s.DeviceID >= 0 && s.DeviceID < devices && s.DeviceID != generator;
+  const bool listed = deviceID >= 0 && deviceID < devices && deviceID != generator;
   return listed ? TWaveInChoice::Ready : TWaveInChoice::Unavailable;
 }
 
-bool ChooseWaveInDevice(TAnalyzer& a, int devices) {
-  switch (SettleWaveInDevice(a, devices)) {
+bool ChooseWaveInDevice(const TSoundSystem& sound, TAnalyzerShell& shell, int16_t& inputKind, int devices,
+                        int16_t& deviceID) {
+  switch (SettleWaveInDevice(sound, inputKind, devices, deviceID)) {
     case TWaveInChoice::Ready:
       return true;
     case TWaveInChoice::NoDevice:
-      a.Shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
+      shell.MessageBox(LoadResString(StrNoSoundDriver), "", MB_ICONHAND);
       return false;
     case TWaveInChoice::Unavailable:
-      a.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+      shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
       return false;
   }
   return false;
 }
 
-void RememberInputKind(TAnalyzer& a) {
-  const int generator = a.Sound.SignalGeneratorDevice();
+void RememberInputKind(const TSoundSystem& sound, int16_t deviceID, int16_t& inputKind) {
+  const int generator = sound.SignalGeneratorDevice();
   // Without a server the generator is all there is to open, not a choice.
-  if (generator < 0 || !a.Sound.ServerAnswers()) return;
-  a.Settings.InputKind = a.Settings.DeviceID == generator ? InputKindGenerator : InputKindServer;
+  if (generator < 0 || !sound.ServerAnswers()) return;
+  inputKind = deviceID == generator ? InputKindGenerator : InputKindServer;
 }
 
-void ReportOpenFailure(TAnalyzer& a, TWaveResult result) {
-  a.Shell.MessageBox(WaveOpenFailureText(result, a.Run.MinRate, a.Run.MaxRate), "", MB_ICONHAND);
+void ReportOpenFailure(TAnalyzerShell& shell, TWaveResult result, int32_t minRate, int32_t maxRate) {
+  shell.MessageBox(WaveOpenFailureText(result, minRate, maxRate), "", MB_ICONHAND);
 }
 
-bool AllocateWaveHeader(TAnalyzer& a) {
-  if (!a.Memory.Fits(WaveHeaderBytes)) return false;
-  a.Run.WaveHeader.reset(new (std::nothrow) TWaveHeader{});
-  return a.Run.WaveHeader != nullptr;
+bool AllocateWaveHeader(const TMemoryBudget& memory, std::unique_ptr<TWaveHeader>& header) {
+  if (!memory.Fits(WaveHeaderBytes)) return false;
+  header.reset(new (std::nothrow) TWaveHeader{});
+  return header != nullptr;
 }

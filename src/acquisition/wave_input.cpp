@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/run_control.h"
 #include "acquisition/wave_device.h"
+#include "document/document.h"
+#include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "resources/string_table.h"
+#include "settings/analyzer_settings.h"
 
 namespace {
 
@@ -48,10 +52,10 @@ constexpr int GaplessStreamSeconds = 10;
 
 TWaveFormat TRunControl::CurrentWaveFormat() const {
   TWaveFormat f;
-  f.SamplesPerSec = static_cast<uint32_t>(A.Settings.SamplingRate);
-  f.AvgBytesPerSec = static_cast<uint32_t>(A.Settings.BytesPerSample() * A.Settings.SamplingRate);
-  f.BlockAlign = static_cast<uint16_t>(A.Settings.BytesPerSample());
-  f.BitsPerSample = static_cast<uint16_t>(A.Settings.BitsPerSample());
+  f.SamplesPerSec = static_cast<uint32_t>(Settings.SamplingRate);
+  f.AvgBytesPerSec = static_cast<uint32_t>(Settings.BytesPerSample() * Settings.SamplingRate);
+  f.BlockAlign = static_cast<uint16_t>(Settings.BytesPerSample());
+  f.BitsPerSample = static_cast<uint16_t>(Settings.BitsPerSample());
   return f;
 }
 
@@ -60,16 +64,16 @@ void TRunControl::ProbeDevice() {
   IsSB16 = 0;
   StandardRatesOnly = 0;
 
-  if (SettleWaveInDevice(A, A.Sound.WaveInGetNumDevs()) != TWaveInChoice::Ready) return;
+  if (SettleWaveInDevice(Sound, Settings.InputKind, Sound.WaveInGetNumDevs(), Settings.DeviceID) != TWaveInChoice::Ready) return;
 
   TWaveCaps caps;
-  if (!A.Sound.WaveInGetDevCaps(A.Settings.DeviceID, caps)) {
-    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
+  if (!Sound.WaveInGetDevCaps(Settings.DeviceID, caps)) {
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
     return;
   }
   DeviceMaxBits = (caps.Formats & AnyFormat16Bit) ? 16 : 8;
-  if (DeviceMaxBits < A.Settings.SampleSize) A.Settings.SampleSize = DeviceMaxBits;
-  A.Settings.SetSampleWidth(A.Settings.SampleSize == 16 ? 16 : 8);
+  if (DeviceMaxBits < Settings.SampleSize) Settings.SampleSize = DeviceMaxBits;
+  Settings.SetSampleWidth(Settings.SampleSize == 16 ? 16 : 8);
 
   if (caps.Name == "SB16 Wave In") {
     IsSB16 = 1;
@@ -83,7 +87,7 @@ void TRunControl::ProbeDevice() {
     TWaveFormat f = CurrentWaveFormat();
     f.SamplesPerSec = static_cast<uint32_t>(rate);
     f.AvgBytesPerSec = static_cast<uint32_t>(rate);  // the query form carries the rate here
-    return A.Sound.WaveInQuery(A.Settings.DeviceID, f) == TWaveResult::Ok;
+    return Sound.WaveInQuery(Settings.DeviceID, f) == TWaveResult::Ok;
   };
   for (int32_t r = 11025; r <= ProbeCeiling && accepts(r); r += ProbeStep) MaxRate = r;
   for (int32_t r = 11025; r >= 0 && accepts(r); r -= ProbeStep) MinRate = r;
@@ -109,105 +113,108 @@ int32_t TRunControl::NearestSB16Rate(int32_t rate) {
 
 bool TRunControl::OpenWaveIn() {
   WaveIn.reset();
-  const TWaveResult result = A.Sound.WaveInOpen(A.Settings.DeviceID, CurrentWaveFormat(), WaveIn);
-  if (!WaveDeviceOpened(A, result, WaveIn)) return false;
-  RememberInputKind(A);
+  const TWaveResult result = Sound.WaveInOpen(Settings.DeviceID, CurrentWaveFormat(), WaveIn);
+  if (!WaveDeviceOpened(Shell, result, WaveIn, MinRate, MaxRate)) return false;
+  RememberInputKind(Sound, Settings.DeviceID, Settings.InputKind);
   return true;
 }
 
 namespace {
 
-// Grows or creates the document buffer for a recording. False when memory ran
-// out: the message is shown and the existing data is kept.
-bool PrepareRecordingBuffer(TAnalyzer& a) {
-  uint32_t second = static_cast<uint32_t>(a.Settings.BytesPerSample() * a.Settings.SamplingRate);
+// Grows or creates the document buffer for a recording at `samplingRate` in
+// samples of `bytesPerSample`, and points `header` at the room it has. False
+// when memory ran out: the message is shown and the existing data is kept.
+// The caption shows the longest recording; the one it replaces goes to `savedTitle`.
+bool PrepareRecordingBuffer(int32_t samplingRate, int16_t bytesPerSample, TDocument& document, TWaveHeader& header,
+                            const TMemoryBudget& memory, TAnalyzerShell& shell, std::string& savedTitle) {
+  uint32_t second = static_cast<uint32_t>(bytesPerSample * samplingRate);
   uint32_t chunk = second * 60;
   auto evenFor16 = [&](uint64_t size) {
-    if (a.Settings.BytesPerSample() == 2 && size % 2 != 0) --size;
+    if (bytesPerSample == 2 && size % 2 != 0) --size;
     return size;
   };
   // The buffer grows or is made anew, and the device writes into it.
-  a.Document.SamplesChanging();
+  document.SamplesChanging();
 
-  if (a.Document.DocLoaded) {
+  if (document.DocLoaded) {
     // The header may only ever cover memory the buffer really has.
-    if (a.Document.Data.size() < a.Document.BufferSize) a.Document.BufferSize = static_cast<uint32_t>(a.Document.Data.size());
-    if (a.Document.BufferSize < a.Document.Position || a.Document.BufferSize - a.Document.Position < second) {
+    if (document.Data.size() < document.BufferSize) document.BufferSize = static_cast<uint32_t>(document.Data.size());
+    if (document.BufferSize < document.Position || document.BufferSize - document.Position < second) {
       bool grown = false;
       for (int attempt = 0; attempt < BufferGrowthAttempts && !grown; ++attempt) {
-        uint64_t size = evenFor16(static_cast<uint64_t>(a.Document.DataLength) + chunk);
-        if (size <= UINT32_MAX && a.Memory.AllocateBytes(a.Document.Data, size)) {
-          a.Document.BufferSize = static_cast<uint32_t>(size);
+        uint64_t size = evenFor16(static_cast<uint64_t>(document.DataLength) + chunk);
+        if (size <= UINT32_MAX && memory.AllocateBytes(document.Data, size)) {
+          document.BufferSize = static_cast<uint32_t>(size);
           grown = true;
         } else {
           chunk -= chunk / 2;
         }
       }
       if (!grown) {
-        a.Document.BufferSize = a.Document.DataLength;
-        a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
+        document.BufferSize = document.DataLength;
+        shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
         return false;
       }
     }
-    a.Document.DocModified = 1;
-    a.Document.CaptureBase = a.Document.Position;
-    a.Run.WaveHeader->Data = a.Document.Data.data() + a.Document.Position;
-    a.Run.WaveHeader->BufferLength = a.Document.BufferSize - a.Document.CaptureBase;
+    document.DocModified = 1;
+    document.CaptureBase = document.Position;
+    header.Data = document.Data.data() + document.Position;
+    header.BufferLength = document.BufferSize - document.CaptureBase;
   } else {
     bool allocated = false;
     for (int attempt = 0; attempt < BufferGrowthAttempts && !allocated; ++attempt) {
       uint64_t size = evenFor16(chunk);
-      a.Document.Data.clear();
-      if (a.Memory.AllocateBytes(a.Document.Data, size)) {
-        a.Document.BufferSize = static_cast<uint32_t>(size);
+      document.Data.clear();
+      if (memory.AllocateBytes(document.Data, size)) {
+        document.BufferSize = static_cast<uint32_t>(size);
         allocated = true;
       } else {
         chunk -= chunk / 2;
       }
     }
     if (!allocated) {
-      a.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
-      a.Document.BufferSize = 0;
+      shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONEXCLAMATION);
+      document.BufferSize = 0;
       return false;
     }
-    std::fill(a.Document.Data.begin(), a.Document.Data.end(), uint8_t{0});
-    a.Document.DocLoaded = a.Document.DocModified = a.Document.DocUntitled = 1;
+    std::fill(document.Data.begin(), document.Data.end(), uint8_t{0});
+    document.DocLoaded = document.DocModified = document.DocUntitled = 1;
     // A recording is made in the format in force, so closing it has nothing to
     // restore (and must not cap a 16-bit plot range as if leaving 8-bit data).
-    a.Document.SavedSamplingRate = a.Settings.SamplingRate;
-    a.Document.SavedBytesPerSample = a.Settings.BytesPerSample();
-    a.Shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
-    a.Document.Rewind();
-    a.Document.DataLength = 0;
-    a.Run.WaveHeader->Data = a.Document.Data.data();
-    a.Run.WaveHeader->BufferLength = a.Document.BufferSize;
-    a.Run.WaveHeader->BytesRecorded = 0;
+    document.SavedSamplingRate = samplingRate;
+    document.SavedBytesPerSample = bytesPerSample;
+    shell.SetCaption(FormatText("%s [%s]", ProgramTitle, LoadResString(StrUntitled)));
+    document.Rewind();
+    document.DataLength = 0;
+    header.Data = document.Data.data();
+    header.BufferLength = document.BufferSize;
+    header.BytesRecorded = 0;
   }
-  a.Run.WaveHeader->Flags = 0;
-  a.Run.WaveHeader->Loops = 0;
+  header.Flags = 0;
+  header.Loops = 0;
 
   // The whole caption is kept, however long the document's path.
-  a.Run.SavedTitle = a.Shell.GetCaption();
-  a.Shell.SetCaption(FormatText(LoadResString(StrMaxRecordingLength), static_cast<int>(a.Document.BufferSize / second)));
+  savedTitle = shell.GetCaption();
+  shell.SetCaption(FormatText(LoadResString(StrMaxRecordingLength), static_cast<int>(document.BufferSize / second)));
   return true;
 }
 
 }  // namespace
 
 bool TRunControl::StartGaplessCapture() {
-  const TAnalyzerSettings& s = A.Settings;
+  const TAnalyzerSettings& s = Settings;
   const size_t width = static_cast<size_t>(s.BytesPerSample());
   const size_t second = static_cast<size_t>(std::max<int32_t>(s.SamplingRate, 1)) * width;
   const size_t header =
       std::max<size_t>(second / GaplessHeadersPerSecond / width, GaplessMinimumHeaderSamples) * width;
   const size_t stream = std::max(second * GaplessStreamSeconds, static_cast<size_t>(s.FFTSize) * width * 2);
-  if (header * GaplessHeaderCount + stream > A.Memory.Limit) {
-    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (header * GaplessHeaderCount + stream > Memory.Limit) {
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     return false;
   }
   if (!GaplessCapture.Start(*WaveIn, header, GaplessHeaderCount, stream) || WaveIn->Start() != TWaveResult::Ok) {
     GaplessCapture.Stop(WaveIn.get());
-    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     return false;
   }
   return true;
@@ -215,7 +222,7 @@ bool TRunControl::StartGaplessCapture() {
 
 void TRunControl::OpenCapture() {
   WaveInActive = 0;
-  if (!ChooseWaveInDevice(A, A.Sound.WaveInGetNumDevs()) || !OpenWaveIn()) return;
+  if (!ChooseWaveInDevice(Sound, Shell, Settings.InputKind, Sound.WaveInGetNumDevs(), Settings.DeviceID) || !OpenWaveIn()) return;
 
   bool captionChanged = false;
   auto abandon = [&] {
@@ -224,16 +231,16 @@ void TRunControl::OpenCapture() {
     CaptureBuffer.shrink_to_fit();
     WaveHeader.reset();
     // A recording that never started must not leave its length in the title bar.
-    if (captionChanged) A.Shell.SetCaption(SavedTitle);
+    if (captionChanged) Shell.SetCaption(SavedTitle);
   };
 
-  if (!AllocateWaveHeader(A)) {
-    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (!AllocateWaveHeader(Memory, WaveHeader)) {
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     abandon();
     return;
   }
 
-  if (A.Settings.OpMode == ModeRealTime && A.Settings.GaplessRealTime) {
+  if (Settings.OpMode == ModeRealTime && Settings.GaplessRealTime) {
     if (!StartGaplessCapture()) {
       abandon();
       return;
@@ -241,10 +248,10 @@ void TRunControl::OpenCapture() {
     WaveInActive = 1;
     return;
   }
-  if (A.Settings.OpMode == ModeRealTime) {
-    size_t bytes = static_cast<size_t>(A.Settings.FFTSize + CaptureLeadSamples) * A.Settings.BytesPerSample();
-    if (!A.Memory.AllocateBytes(CaptureBuffer, bytes)) {
-      A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (Settings.OpMode == ModeRealTime) {
+    size_t bytes = static_cast<size_t>(Settings.FFTSize + CaptureLeadSamples) * Settings.BytesPerSample();
+    if (!Memory.AllocateBytes(CaptureBuffer, bytes)) {
+      Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
       abandon();
       return;
     }
@@ -252,16 +259,16 @@ void TRunControl::OpenCapture() {
     WaveHeader->BufferLength = static_cast<uint32_t>(bytes);
     WaveHeader->Flags = 0;
     WaveHeader->Loops = 0;
-  } else if (A.Settings.OpMode == ModeRecorder) {
-    if (!PrepareRecordingBuffer(A)) {
+  } else if (Settings.OpMode == ModeRecorder) {
+    if (!PrepareRecordingBuffer(Settings.SamplingRate, Settings.BytesPerSample(), Document, *WaveHeader, Memory, Shell, SavedTitle)) {
       abandon();
       return;
     }
     captionChanged = true;
     // An untitled document is all recordings: its journal holds all of it.
-    const size_t lead = A.Document.DocUntitled ? A.Document.Position : 0;
-    Journal.Begin(static_cast<uint32_t>(A.Settings.SamplingRate), static_cast<uint16_t>(A.Settings.BytesPerSample()),
-                  A.Document.Data.data(), lead);
+    const size_t lead = Document.DocUntitled ? Document.Position : 0;
+    Journal.Begin(static_cast<uint32_t>(Settings.SamplingRate), static_cast<uint16_t>(Settings.BytesPerSample()),
+                  Document.Data.data(), lead);
   } else {
     abandon();  // Post Process reads the document, never the board
     return;
@@ -269,7 +276,7 @@ void TRunControl::OpenCapture() {
 
   if (WaveIn->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveIn->AddBuffer(WaveHeader.get()) != TWaveResult::Ok || WaveIn->Start() != TWaveResult::Ok) {
-    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     abandon();
     return;
   }

@@ -4,38 +4,42 @@
 
 #include <algorithm>
 
-#include "acquisition/analyzer.h"
+#include "acquisition/run_control.h"
 #include "acquisition/wave_device.h"
+#include "document/document.h"
+#include "platform/analyzer_shell.h"
+#include "platform/memory_budget.h"
 #include "resources/string_table.h"
+#include "settings/analyzer_settings.h"
 
 bool TRunControl::OpenWaveOut() {
   WaveOut.reset();
-  const TWaveResult result = A.Sound.WaveOutOpen(A.Settings.DeviceID, CurrentWaveFormat(), WaveOut);
-  return WaveDeviceOpened(A, result, WaveOut);
+  const TWaveResult result = Sound.WaveOutOpen(Settings.DeviceID, CurrentWaveFormat(), WaveOut);
+  return WaveDeviceOpened(Shell, result, WaveOut, MinRate, MaxRate);
 }
 
 void TRunControl::OpenPlayback() {
   WaveOutActive = 0;
   // Never hand the device more than the buffer holds.
-  uint32_t end = static_cast<uint32_t>(std::min<size_t>(A.Document.DataLength, A.Document.Data.size()));
-  if (A.Document.Position >= end) return;
+  uint32_t end = static_cast<uint32_t>(std::min<size_t>(Document.DataLength, Document.Data.size()));
+  if (Document.Position >= end) return;
 
-  if (!ChooseWaveDevice(A, A.Sound.WaveOutGetNumDevs()) || !OpenWaveOut()) return;
+  if (!ChooseWaveDevice(Shell, Sound.WaveOutGetNumDevs(), Settings.DeviceID) || !OpenWaveOut()) return;
 
-  if (!AllocateWaveHeader(A)) {
-    A.Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
+  if (!AllocateWaveHeader(Memory, WaveHeader)) {
+    Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);
     WaveOut.reset();
     return;
   }
-  A.Document.PlayBase = A.Document.Position;
-  WaveHeader->Data = A.Document.Data.data() + A.Document.PlayBase;
-  WaveHeader->BufferLength = end - A.Document.PlayBase;
+  Document.PlayBase = Document.Position;
+  WaveHeader->Data = Document.Data.data() + Document.PlayBase;
+  WaveHeader->BufferLength = end - Document.PlayBase;
   WaveHeader->Flags = 0;
   WaveHeader->Loops = 0;
 
   if (WaveOut->PrepareHeader(WaveHeader.get()) != TWaveResult::Ok ||
       WaveOut->Write(WaveHeader.get()) != TWaveResult::Ok) {
-    A.Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
+    Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_ICONHAND);
     WaveOut.reset();
     WaveHeader.reset();
     return;
