@@ -23,6 +23,7 @@
 #include "wavefile/container_extent.h"
 #include "wavefile/frame_decoder.h"
 #include "wavefile/mpeg_sync.h"
+#include "wavefile/sample_source.h"
 #include "wavefile/source_kinds.h"
 
 namespace {

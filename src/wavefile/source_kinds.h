@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "wavefile/riff_file.h"
-#include "wavefile/sample_source.h"
 #include "wavefile/wave_file.h"
+
+// Named only (sample_source.h declares them): its factory includes this header.
+class TSampleSource;
+struct TSourceOpen;
 
 // Mono 8- or 16-bit PCM: `file` stands at the first sample of `layout`.
 std::unique_ptr<TSampleSource> MakeWaveSource(std::unique_ptr<TRiffFile> file, const TWaveContents& layout);

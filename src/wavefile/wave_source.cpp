@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "wavefile/sample_source.h"
 #include "wavefile/source_kinds.h"
 
 namespace {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "acquisition/read_model.h"
+// What the windows may ask (read_model.h), carried out by the analyzer. Here
+// and not beside the read model, so that the windows' header and the
+// analyzer's do not include each other.
 
 #include <array>
 #include <utility>
 
 #include "acquisition/analyzer.h"
+#include "acquisition/read_model.h"
 
 void TAnalyzerCommands::StopIfRunning() { A.Run.StopIfRunning(); }
 
