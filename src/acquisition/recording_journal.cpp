@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -75,15 +76,27 @@ std::string TRecordingJournal::Folder() {
 bool TRecordingJournal::Begin(uint32_t samplesPerSec, uint16_t bytesPerSample, const uint8_t* lead,
                               size_t leadBytes) {
   Discard();
+  {
+    std::lock_guard<std::mutex> guard(FailureLock);
+    Failure.clear();
+    FailureTold = false;
+  }
   const std::string folder = Folder();
-  if (folder.empty()) return false;
+  if (folder.empty()) {
+    Fail("(no state folder: neither XDG_STATE_HOME nor HOME is set)", ENOENT, true);
+    return false;
+  }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string path = folder + "/" + Prefix + std::to_string(getpid()) + "-" +
                            std::to_string(static_cast<long long>(std::time(nullptr))) + Suffix;
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    Fail(path, errno, true);
+    return false;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Fail(path, errno, true);
     close(fd);
     unlink(path.c_str());
     return false;
@@ -98,7 +111,9 @@ bool TRecordingJournal::Begin(uint32_t samplesPerSec, uint16_t bytesPerSample, c
   uint8_t header[HeaderBytes];
   MakeHeader(header, Rate, Width, 0);
   if (!WriteAll(Fd, header, HeaderBytes, 0) || (leadBytes && !WriteAll(Fd, lead, leadBytes, HeaderBytes))) {
-    Discard();
+    const int cause = errno;
+    Discard();  // a journal without the start of the recording would mislead after a crash
+    Fail(path, cause, true);
     return false;
   }
   Skipped = leadBytes;
@@ -112,6 +127,7 @@ void TRecordingJournal::Follow(const uint8_t* data, size_t bytes) {
   // Only what is new: the kernel buffers it, the syncer makes it durable.
   if (!WriteAll(Fd, data + Followed, bytes - Followed, HeaderBytes + Skipped + Followed)) {
     Failed = true;  // a full disk: the recording in memory goes on regardless
+    Fail(FilePath, errno, false);
     return;
   }
   Followed = bytes;
@@ -121,7 +137,23 @@ void TRecordingJournal::Follow(const uint8_t* data, size_t bytes) {
 void TRecordingJournal::WriteHeader() {
   uint8_t header[HeaderBytes];
   MakeHeader(header, Rate, Width, Written.load());
-  if (WriteAll(Fd, header, HeaderBytes, 0)) fdatasync(Fd);
+  if (!WriteAll(Fd, header, HeaderBytes, 0) || fdatasync(Fd) != 0) Fail(FilePath, errno, false);
+}
+
+void TRecordingJournal::Fail(const std::string& path, int error, bool making) {
+  std::lock_guard<std::mutex> guard(FailureLock);
+  if (FailureTold || !Failure.empty()) return;  // the first cause is the one that matters
+  // A write that stopped short without an error is a full disk as far as the user can tell.
+  const std::string reason = std::strerror(error ? error : ENOSPC);
+  Failure = "The recording journal " + path + (making ? " cannot be made: " : " cannot be written: ") + reason +
+            ". The recording goes on in memory only, unprotected against a crash; save it to keep it.";
+}
+
+std::string TRecordingJournal::TakeFailure() {
+  std::lock_guard<std::mutex> guard(FailureLock);
+  if (FailureTold || Failure.empty()) return {};
+  FailureTold = true;
+  return Failure;
 }
 
 void TRecordingJournal::StartSyncer() {

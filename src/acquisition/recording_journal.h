@@ -36,7 +36,7 @@ class TRecordingJournal {
 
   // A new journal for samples of this format, replacing any this object
   // held; `lead` (may be empty) is written first. False when it cannot be
-  // made (the recording goes on without it).
+  // made (the recording goes on without it, and TakeFailure says why).
   bool Begin(uint32_t samplesPerSec, uint16_t bytesPerSample, const uint8_t* lead, size_t leadBytes);
   // The recording's bytes so far, from its start: what is new is appended.
   void Follow(const uint8_t* data, size_t bytes);
@@ -46,6 +46,10 @@ class TRecordingJournal {
   void Discard();
   // Takes over an orphan found at start-up (its lock, its removal on Discard).
   bool Adopt(const std::string& path);
+
+  // Once after the journal could not be made or written: what the user is
+  // to be told (the file and the system's error text); else empty.
+  std::string TakeFailure();
 
   bool Active() const { return Fd >= 0; }
   const std::string& Path() const { return FilePath; }
@@ -58,6 +62,7 @@ class TRecordingJournal {
   void StartSyncer();
   void StopSyncer();
   void WriteHeader();
+  void Fail(const std::string& path, int error, bool making);
   void Close();
 
   int Fd = -1;
@@ -67,7 +72,10 @@ class TRecordingJournal {
   std::atomic<uint64_t> Written{0};   // data bytes in the file
   uint64_t Followed = 0;              // bytes of the recording already handed on
   uint64_t Skipped = 0;               // bytes of `lead` (counted in Written, not in Followed)
-  bool Failed = false;
+  bool Failed = false;                // nothing more is written after a failed write
+  std::mutex FailureLock;             // the syncer fails too
+  std::string Failure;                // not yet told
+  bool FailureTold = false;
   std::thread Syncer;
   std::mutex Lock;
   std::condition_variable Wake;

@@ -36,8 +36,10 @@ bool TRunControl::FollowRecorderPosition() {
   uint32_t limit = WaveHeader ? WaveHeader->BufferLength : 0;
   // Device positions of 16-bit data stay on a sample boundary.
   Document.FollowDevice(base, std::min(moved, limit), Settings.BytesPerSample(), recording);
-  if (recording && Document.Position > base)
+  if (recording && Document.Position > base) {
     Journal.Follow(Document.Data.data() + base, Document.Position - base);
+    if (const std::string failure = Journal.TakeFailure(); !failure.empty()) Shell.Notify(failure);
+  }
   Shell.PositionChanged(true);
   return true;
 }

@@ -269,6 +269,8 @@ void TRunControl::OpenCapture() {
     const size_t lead = Document.DocUntitled ? Document.Position : 0;
     Journal.Begin(static_cast<uint32_t>(Settings.SamplingRate), static_cast<uint16_t>(Settings.BytesPerSample()),
                   Document.Data.data(), lead);
+    // Without a journal the recording still runs: the user hears of it, nothing waits.
+    if (const std::string failure = Journal.TakeFailure(); !failure.empty()) Shell.Notify(failure);
   } else {
     abandon();  // Post Process reads the document, never the board
     return;

@@ -82,6 +82,10 @@ class TAnalyzerShell {
   virtual bool GetOpenFileName(std::string& path) = 0;
   virtual bool GetSaveFileName(std::string& path) = 0;
 
+  // Something the user must hear of while a run goes on, where a modal box
+  // would hold it up (the recording journal failed): shown without waiting.
+  virtual void Notify(const std::string& text) { (void)text; }
+
   // Which channel of a file of `channels` channels (more than one) to analyse:
   // 0 the mix of all, 1..channels one of them, -1 the user cancelled the load.
   virtual int ChooseChannel(int channels) {

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QFileInfo>
@@ -826,6 +827,16 @@ int TMainFrame::MessageBox(const std::string& text, const std::string& caption, 
   // A refused start leaves the state field to say whether a sound server answered.
   if (StatusBar) StatusBar->update();
   return answer;
+}
+
+// A window of its own that nothing waits for: the run goes on behind it.
+void TMainFrame::Notify(const std::string& text) {
+  std::fprintf(stderr, "velkor: %s\n", text.c_str());
+  auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle, QString::fromStdString(text), QMessageBox::Ok, this);
+  box->setObjectName("notice");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 void TMainFrame::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }

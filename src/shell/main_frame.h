@@ -70,6 +70,7 @@ class TMainFrame : public QMainWindow, public TAnalyzerShell {
 
   // ---- TAnalyzerShell ----
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  void Notify(const std::string& text) override;
   void SetCaption(const std::string& caption) override;
   std::string GetCaption() const override;
   // The engine's events, fanned out to toolbar, status bar and views.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/sim_fixture.h"
+#include "reliability/full_disk.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -148,6 +150,86 @@ TEST_F(RecordingJournalTest, AKilledRecordingComesBackAsAnUnsavedDocument) {
   Shell.Answers = {IDNO};
   Analyzer.Document.CloseDocument();
   EXPECT_FALSE(std::filesystem::exists(found[0].Path));
+}
+
+// The journal's folder for one test, the test run's own given back after.
+class TStateFolder {
+ public:
+  explicit TStateFolder(const std::string& folder) {
+    if (const char* now = std::getenv("XDG_STATE_HOME")) Saved = now;
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  }
+  ~TStateFolder() { setenv("XDG_STATE_HOME", Saved.c_str(), 1); }
+  TStateFolder(const TStateFolder&) = delete;
+  TStateFolder& operator=(const TStateFolder&) = delete;
+
+ private:
+  std::string Saved;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A journal that cannot be made or stops being written: the user is told
+// once, naming the file and the reason, without a box that would stop the
+// recording; the recording goes on in memory and saves whole.
+TEST_F(RecordingJournalTest, AJournalThatFailsIsToldOnceAndTheRecordingSavesWhole) {
+  enum class TFault { DiskFullAtStart, DiskFillsWhileRecording, FolderIsAFile };
+  struct TCase {
+    const char* Name;
+    TFault Fault;
+    const char* Reason;
+    bool NeedsDisk;
+  };
+  const TCase cases[] = {
+      {"disk full at the start", TFault::DiskFullAtStart, "No space left on device", true},
+      {"disk fills while recording", TFault::DiskFillsWhileRecording, "No space left on device", true},
+      {"state folder is a file", TFault::FolderIsAFile, "Not a directory", false},
+  };
+  TScratchDir saved;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFullDisk disk;
+    TScratchDir plain;
+    if (c.NeedsDisk && !disk.Mounted) {
+      std::printf("[  SKIPPED ] %s: no small disk can be mounted here (needs root)\n", c.Name);
+      continue;
+    }
+    const std::string state = c.NeedsDisk ? disk / "state" : plain.Path;
+    TStateFolder folder(state);
+    std::filesystem::create_directories(state);
+    if (c.Fault == TFault::FolderIsAFile) std::ofstream(state + "/velkor") << "not a folder";
+    if (c.Fault == TFault::DiskFullAtStart) disk.Fill();
+
+    Shell.Clear();
+    Analyzer.Run.ActionRec();
+    ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
+    for (int i = 0; i < 50; ++i) Tick(10);
+    const std::string journal = Analyzer.Run.Journal.Path();
+    if (c.Fault == TFault::DiskFillsWhileRecording) {
+      ASSERT_TRUE(Shell.Notices.empty()) << "the journal works until the disk is full";
+      ASSERT_FALSE(journal.empty());
+      disk.Fill();
+    }
+    for (int i = 0; i < 100; ++i) Tick(10);
+    EXPECT_EQ(Analyzer.Run.RunState, StateRecording) << "the recording goes on";
+    Analyzer.Run.ActionStop();
+
+    ASSERT_EQ(Shell.Notices.size(), 1u) << "told once";
+    const std::string& told = Shell.Notices[0];
+    EXPECT_TRUE(Contains(told, c.Fault == TFault::DiskFillsWhileRecording ? journal : TRecordingJournal::Folder()))
+        << "the file is named: " << told;
+    EXPECT_TRUE(Contains(told, c.Reason)) << "the reason is given: " << told;
+    EXPECT_TRUE(Shell.Messages.empty()) << "no box holds the recording up";
+
+    const std::vector<uint8_t> recorded = Recorded();
+    ASSERT_GT(recorded.size(), 11025u * 2) << "1.5 s recorded";
+    Shell.SaveAnswers = {saved / (std::string(c.Name) + ".wav")};
+    ASSERT_TRUE(Analyzer.Document.CMFileSaveAs());
+    const std::vector<uint8_t> file = ReadFile(saved / (std::string(c.Name) + ".wav"));
+    ASSERT_EQ(file.size(), HeaderBytes + recorded.size());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + HeaderBytes, file.end()), recorded) << "saved whole";
+    Analyzer.Document.CloseDocument();
+  }
 }
 
 }  // namespace

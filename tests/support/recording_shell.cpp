@@ -22,6 +22,7 @@ bool TRecordingShell::NextFileName(std::deque<std::string>& answers, std::string
 
 void TRecordingShell::Clear() {
   Messages.clear();
+  Notices.clear();
   Captions.clear();
   PositionUpdates.clear();
   SettingsChanges.clear();

@@ -51,6 +51,7 @@ class TRecordingShell : public TAnalyzerShell {
     SaveProposals.push_back(path);
     return NextFileName(SaveAnswers, path);
   }
+  void Notify(const std::string& text) override { Notices.push_back(text); }
   int ChooseChannel(int channels) override {
     ChannelQuestions.push_back(channels);
     if (ChannelAnswers.empty()) return 0;
@@ -72,6 +73,7 @@ class TRecordingShell : public TAnalyzerShell {
   std::function<void(const TSpectrumFrame& frame)> OnBlockAnalysed;
 
   std::vector<TRecordedMessage> Messages;
+  std::vector<std::string> Notices;  // what was shown without waiting
   std::vector<std::string> SaveProposals;  // the name each Save As dialog came up with
   std::vector<int> ChannelQuestions;       // the channel count of each file the channel question was put for
   std::string Caption = "Velkor";
