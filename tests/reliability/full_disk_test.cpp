@@ -3,11 +3,14 @@
 // file that was there stays byte for byte, no temporary file is left, and
 // the user is told which file and why.
 
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTest>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -145,6 +148,34 @@ TEST_F(FullDiskTest, TheToolFailsWithTheReasonAndKeepsTheOldPicture) {
       return told;
     });
   }
+}
+
+// The Recorder's journal on a full disk: the window says so in a box that
+// nothing waits for, and the recording goes on.
+TEST_F(FullDiskTest, TheWindowSaysAFailedJournalWithoutStoppingTheRecording) {
+  const std::string saved = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  setenv("XDG_STATE_HOME", (Disk / "state").c_str(), 1);
+  std::filesystem::create_directories(Disk / "state/velkor");
+  Disk.Fill();
+  WriteSettings("[Mode]\nOpMode=3\n");
+  TMainFrame& frame = StartFrame();
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  frame.Analyzer.Run.ActionRec();
+  frame.KillRunTimer();
+  for (int i = 0; i < 20; ++i) frame.Analyzer.Run.OnTimer(RunTimerId);
+  ProcessEvents();
+  EXPECT_EQ(frame.Analyzer.Run.RunState, StateRecording) << "the recording goes on";
+  EXPECT_TRUE(Prompts.Messages.empty()) << "no modal box";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const QList<QMessageBox*> notices = frame.findChildren<QMessageBox*>("notice");
+  ASSERT_EQ(notices.size(), 1) << "told once";
+  EXPECT_TRUE(notices[0]->isVisible());
+  const std::string told = notices[0]->text().toStdString();
+  EXPECT_TRUE(Contains(told, Disk / "state/velkor/")) << "the journal is named: " << told;
+  EXPECT_TRUE(Contains(told, NoSpace)) << "the reason is given: " << told;
+  frame.Analyzer.Run.ActionStop();
+  setenv("XDG_STATE_HOME", saved.c_str(), 1);
 }
 
 }  // namespace
