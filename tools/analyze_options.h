@@ -24,6 +24,10 @@ struct TAnalyzeOptions {
   bool Rearm = false;
   int Channel = 0;  // of a multi-channel file: 0 the mix of all, 1..n one channel
   int Jobs = 0;  // threads; 0 = one per core this process may use
+  // How the threads on one file average (no option of the command line: the
+  // results are the same either way; the tests run both).
+  enum class TAveraging { AsTheCoresAllow, InStripes, InBlockOrder };
+  TAveraging Averaging = TAveraging::AsTheCoresAllow;
   bool Recursive = false;
   TOutputKind Output = TOutputKind::Summary;
   // The whole file's overview picture, besides the text output.

@@ -12,6 +12,7 @@
 #include "analysis/file_overview.h"
 #include "analysis/peak_refinement.h"
 #include "analysis/smoothing_window.h"
+#include "analysis_pool.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
 #include "resources/string_table.h"
@@ -51,6 +52,19 @@ std::mutex SettingsMutex;
 uint64_t FileSize(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+// Threads the whole machine could run now, ours included (procs_running);
+// 0 when it cannot be told.
+int RunnableThreads() {
+  std::FILE* stat = std::fopen("/proc/stat", "r");
+  if (!stat) return 0;
+  char line[256];
+  int running = 0;
+  while (std::fgets(line, sizeof line, stat))
+    if (std::sscanf(line, "procs_running %d", &running) == 1) break;
+  std::fclose(stat);
+  return running;
 }
 
 }  // namespace
@@ -193,7 +207,17 @@ bool TFileAnalysis::Open() {
   }
   // A block list prints every block's peak, a picture takes every block's
   // average, and a run without re-arm has one block: these stay in order.
-  InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && !Picture;
+  // Averaging in stripes chains every chunk behind the one before: it is the
+  // fastest only while each thread has a core of its own. Where others want
+  // the cores too, one thread the system holds back stalls all behind it (at
+  // a load of a few threads already slower than averaging in block order),
+  // so then the averaging goes in block order: the same results either way.
+  const int cores = TAnalysisPool::DefaultJobs();
+  const int threads = Options.Jobs > 0 ? Options.Jobs : cores;
+  using TAveraging = TAnalyzeOptions::TAveraging;
+  const bool inBlockOrder = Options.Averaging == TAveraging::InBlockOrder ||
+                            (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && RunnableThreads() - 1 + threads > cores);
+  InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && !Picture && !inBlockOrder;
   const int kept = BinsKept(BlockSamples);
   StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
   Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;

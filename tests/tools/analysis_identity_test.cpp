@@ -169,15 +169,20 @@ TEST_F(AnalysisIdentityTest, EveryOutputIsTheRunLoopsForAnyNumberOfThreads) {
       options.Jobs = 1;
       const std::string expected = RunTickByTick(options.Files[0], options);
       for (int jobs : {1, 3, 8}) {
+       for (auto averaging : {TAnalyzeOptions::TAveraging::InStripes, TAnalyzeOptions::TAveraging::InBlockOrder}) {
         SCOPED_TRACE(options.Files[0] + ", " + std::to_string(c.Bits) + " bits, " + std::to_string(c.FFT) + " points, overlap " +
                      std::to_string(c.Overlap) + ", trigger " + (c.Trigger ? std::to_string(*c.Trigger) : "off") +
                      (c.Rearm ? " re-armed" : "") + ", output " + std::to_string(static_cast<int>(kind)) + ", " +
-                     std::to_string(jobs) + " threads");
+                     std::to_string(jobs) + " threads, averaging " +
+                     (averaging == TAnalyzeOptions::TAveraging::InStripes ? "in stripes" : "in block order"));
         options.Jobs = jobs;
+        options.Averaging = averaging;
         int exit = -1;
         EXPECT_EQ(RunThreaded(options, exit), expected);
         EXPECT_EQ(exit, 0);
+       }
       }
+      options.Averaging = TAnalyzeOptions::TAveraging::AsTheCoresAllow;
     }
    }
   }
