@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis_pool.h"
 
-#include <sched.h>
-
 #include <cerrno>
 #include <new>
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -61,13 +58,6 @@ TAnalysisPool::~TAnalysisPool() {
   }
   WorkChanged.notify_all();
   for (pthread_t thread : Threads) pthread_join(thread, nullptr);
-}
-
-int TAnalysisPool::DefaultJobs() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 size_t TAnalysisPool::PickFile() {

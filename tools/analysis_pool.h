@@ -36,9 +36,6 @@ class TAnalysisPool {
   // The files' bytes on disk read so far, each file by the share of it read.
   uint64_t FileBytesRead() const;
 
-  // The threads a pool uses by default: the cores this process may run on.
-  static int DefaultJobs();
-
  private:
   static void* ThreadMain(void* pool);
   void Work();

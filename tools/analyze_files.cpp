@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis_pool.h"
+#include "machine_cores.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
 #include "file_analysis.h"
@@ -82,7 +83,7 @@ int AnalyseFiles(const TAnalyzeOptions& options, std::FILE* out, std::FILE* err,
   if (severalFiles && options.Output == TOutputKind::Spectrum) PrintSpectrumHeader(out, CsvFilePrefix(""));
   if (severalFiles && options.Output == TOutputKind::Blocks) PrintBlocksHeader(out, CsvFilePrefix(""));
 
-  const int jobs = options.Jobs > 0 ? options.Jobs : TAnalysisPool::DefaultJobs();
+  const int jobs = options.Jobs > 0 ? options.Jobs : UsableCores();
   TProgressBar progress(err, files.size(), totalBytes);
   int writeError = 0;
   int exit = listRead ? ExitAnalysed : ExitRefused;

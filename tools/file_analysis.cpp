@@ -12,9 +12,9 @@
 #include "analysis/file_overview.h"
 #include "analysis/peak_refinement.h"
 #include "analysis/smoothing_window.h"
-#include "analysis_pool.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
+#include "machine_cores.h"
 #include "resources/string_table.h"
 #include "wavefile/read_ahead_source.h"
 
@@ -52,19 +52,6 @@ std::mutex SettingsMutex;
 uint64_t FileSize(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
-}
-
-// Threads the whole machine could run now, ours included (procs_running);
-// 0 when it cannot be told.
-int RunnableThreads() {
-  std::FILE* stat = std::fopen("/proc/stat", "r");
-  if (!stat) return 0;
-  char line[256];
-  int running = 0;
-  while (std::fgets(line, sizeof line, stat))
-    if (std::sscanf(line, "procs_running %d", &running) == 1) break;
-  std::fclose(stat);
-  return running;
 }
 
 }  // namespace
@@ -212,7 +199,7 @@ bool TFileAnalysis::Open() {
   // the cores too, one thread the system holds back stalls all behind it (at
   // a load of a few threads already slower than averaging in block order),
   // so then the averaging goes in block order: the same results either way.
-  const int cores = TAnalysisPool::DefaultJobs();
+  const int cores = UsableCores();
   const int threads = Options.Jobs > 0 ? Options.Jobs : cores;
   using TAveraging = TAnalyzeOptions::TAveraging;
   const bool inBlockOrder = Options.Averaging == TAveraging::InBlockOrder ||
