@@ -203,7 +203,7 @@ bool TFileAnalysis::Open() {
   const int threads = Options.Jobs > 0 ? Options.Jobs : cores;
   using TAveraging = TAnalyzeOptions::TAveraging;
   const bool inBlockOrder = Options.Averaging == TAveraging::InBlockOrder ||
-                            (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && RunnableThreads() - 1 + threads > cores);
+                            (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && OthersRunnableThreads() + threads > cores);
   InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && !Picture && !inBlockOrder;
   const int kept = BinsKept(BlockSamples);
   StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
