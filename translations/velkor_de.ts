@@ -1048,6 +1048,14 @@ In eine Datei speichern, öffnen oder verwerfen?</translation>
         <translation>&amp;Verwerfen</translation>
     </message>
     <message>
+        <source>The recording journal %s cannot be made: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.</source>
+        <translation>Das Aufnahmeprotokoll %s kann nicht angelegt werden: %s. Die Aufnahme geht nur im Speicher weiter, ungeschützt gegen einen Absturz; speichern Sie sie, um sie zu behalten.</translation>
+    </message>
+    <message>
+        <source>The recording journal %s cannot be written: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.</source>
+        <translation>Das Aufnahmeprotokoll %s kann nicht geschrieben werden: %s. Die Aufnahme geht nur im Speicher weiter, ungeschützt gegen einen Absturz; speichern Sie sie, um sie zu behalten.</translation>
+    </message>
+    <message>
         <source>dBFS</source>
         <translation>dBFS</translation>
     </message>

@@ -1048,6 +1048,14 @@ L&apos;enregistrer dans un fichier, l&apos;ouvrir ou l&apos;abandonner ?</transl
         <translation>&amp;Abandonner</translation>
     </message>
     <message>
+        <source>The recording journal %s cannot be made: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.</source>
+        <translation>Le journal d&apos;enregistrement %s ne peut pas être créé : %s. L&apos;enregistrement se poursuit en mémoire seulement, sans protection contre un plantage ; enregistrez-le pour le garder.</translation>
+    </message>
+    <message>
+        <source>The recording journal %s cannot be written: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.</source>
+        <translation>Le journal d&apos;enregistrement %s ne peut pas être écrit : %s. L&apos;enregistrement se poursuit en mémoire seulement, sans protection contre un plantage ; enregistrez-le pour le garder.</translation>
+    </message>
+    <message>
         <source>dBFS</source>
         <translation>dBFS</translation>
     </message>

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "resources/string_table.h"
+
 namespace {
 
 constexpr size_t HeaderBytes = 44;
@@ -145,8 +147,7 @@ void TRecordingJournal::Fail(const std::string& path, int error, bool making) {
   if (FailureTold || !Failure.empty()) return;  // the first cause is the one that matters
   // A write that stopped short without an error is a full disk as far as the user can tell.
   const std::string reason = std::strerror(error ? error : ENOSPC);
-  Failure = "The recording journal " + path + (making ? " cannot be made: " : " cannot be written: ") + reason +
-            ". The recording goes on in memory only, unprotected against a crash; save it to keep it.";
+  Failure = FormatText(LoadResString(making ? StrJournalNotMade : StrJournalNotWritten), path.c_str(), reason.c_str());
 }
 
 std::string TRecordingJournal::TakeFailure() {

@@ -140,6 +140,8 @@ enum TStringId : int {
   StrJournalSave = 363,
   StrJournalOpen = 364,
   StrJournalDiscard = 365,
+  StrJournalNotMade = 366,       // "The recording journal %s cannot be made: %s. ..."
+  StrJournalNotWritten = 367,
 };
 
 // ---- Commands: menus, accelerators, toolbar ----

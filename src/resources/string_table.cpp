@@ -142,6 +142,8 @@ const TStringEntry StringTable[] = {
     {StrJournalSave, QT_TRANSLATE_NOOP("StringTable", "&Save...")},
     {StrJournalOpen, QT_TRANSLATE_NOOP("StringTable", "&Open")},
     {StrJournalDiscard, QT_TRANSLATE_NOOP("StringTable", "&Discard")},
+    {StrJournalNotMade, QT_TRANSLATE_NOOP("StringTable", "The recording journal %s cannot be made: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.")},
+    {StrJournalNotWritten, QT_TRANSLATE_NOOP("StringTable", "The recording journal %s cannot be written: %s. The recording goes on in memory only, unprotected against a crash; save it to keep it.")},
 };
 
 // Room for the longest translation; every English text fits in 256 bytes.
