@@ -57,6 +57,20 @@ class NoServerFixture : public ::testing::Test {
     unsetenv("PULSE_SERVER");
   }
 
+  // After Run: running without a word, or the written failure with nothing opened.
+  void ExpectRunOutcome(bool runs) {
+    if (runs) {
+      EXPECT_EQ(Analyzer->Run.RunState, StateRunning);
+      EXPECT_TRUE(Shell.Messages.empty()) << Shell.Messages[0].Text;
+      Analyzer->Run.ActionStop();
+    } else {
+      EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
+      ASSERT_EQ(Shell.Messages.size(), 1u);
+      EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
+      EXPECT_FALSE(Analyzer->Run.WaveIn) << "nothing was opened";
+    }
+  }
+
   TRecordingShell Shell;
   std::unique_ptr<TPulseSoundSystem> Sound;
   std::unique_ptr<TAnalyzer> Analyzer;
@@ -77,16 +91,7 @@ TEST_P(SavedInputWithoutServer, RunsOnlyWhatWasSaved) {
   Analyzer->Run.OnTimer();
   EXPECT_EQ(Analyzer->Settings.DeviceID, c.DeviceAfter);
   EXPECT_EQ(Analyzer->Settings.InputKind, c.Kind) << "a run without a server records no choice";
-  if (c.Runs) {
-    EXPECT_EQ(Analyzer->Run.RunState, StateRunning);
-    EXPECT_TRUE(Shell.Messages.empty()) << Shell.Messages[0].Text;
-    Analyzer->Run.ActionStop();
-  } else {
-    EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
-    ASSERT_EQ(Shell.Messages.size(), 1u);
-    EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
-    EXPECT_FALSE(Analyzer->Run.WaveIn) << "nothing was opened";
-  }
+  ExpectRunOutcome(c.Runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SavedInputWithoutServer, ::testing::ValuesIn(SavedInputCases),
@@ -153,16 +158,7 @@ TEST_P(SettingsFileWithoutServer, AnOldFilesDeviceIsAServerInput) {
   Analyzer->Run.ActionRun();
   Analyzer->Run.OnTimer();
   EXPECT_EQ(Analyzer->Settings.DeviceID, c.DeviceAfter) << "the saved number is kept";
-  if (c.Runs) {
-    EXPECT_EQ(Analyzer->Run.RunState, StateRunning);
-    EXPECT_TRUE(Shell.Messages.empty()) << Shell.Messages[0].Text;
-    Analyzer->Run.ActionStop();
-  } else {
-    EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
-    ASSERT_EQ(Shell.Messages.size(), 1u);
-    EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrDeviceFailure));
-    EXPECT_FALSE(Analyzer->Run.WaveIn) << "nothing was opened";
-  }
+  ExpectRunOutcome(c.Runs);
 
   ASSERT_TRUE(Analyzer->Settings.SaveSettings().Ok());
   EXPECT_EQ(SavedKey("Input", "Kind"), c.KindSaved);
