@@ -2,8 +2,8 @@
 #pragma once
 // Every number the program's resources are addressed by, with a name: the
 // string table, the commands of menus, accelerators and toolbar, and the
-// controls of dialogs, toolbar and views. The numbers are the ones the
-// resources have always had; the tables in this folder hold the data.
+// controls of dialogs, toolbar and views. A number, once given, stays;
+// the tables in this folder hold the data.
 //
 // Adding one: pick the next free number in the range of your subsystem below,
 // add the name there (each range has its own block, so parallel additions do

@@ -100,9 +100,9 @@ TEST_F(DarkPaletteTest, ToolbarLabelsFollowThePaletteAndPlotsKeepTheirColours) {
   EXPECT_EQ(light.Toolbar.pixelColor(empty.topLeft()), QColor(192, 192, 192)) << "the standard palette keeps the gray strip";
   EXPECT_LT(LightnessRange(light.Toolbar, label).second, 40) << "with black labels";
 
-  EXPECT_EQ(dark.Spectrum, light.Spectrum) << "the spectrum draws as it always does";
+  EXPECT_EQ(dark.Spectrum, light.Spectrum) << "the spectrum draws the same under both palettes";
   EXPECT_EQ(dark.TimeSeries, light.TimeSeries) << "and so does the time series";
-  EXPECT_EQ(dark.Spectrum.pixelColor(dark.Spectrum.width() / 2, 40), QColor(Qt::black)) << "its plot black as ever";
+  EXPECT_EQ(dark.Spectrum.pixelColor(dark.Spectrum.width() / 2, 40), QColor(Qt::black)) << "its plot stays black";
 }
 
 }  // namespace
