@@ -57,16 +57,16 @@ int TPlotBase::ColumnMaxBin(const uint32_t* values, int column) const {
   return static_cast<int>(std::max_element(values + first, values + Layout.FreqAxis.EndBin(column)) - values);
 }
 
-int TPlotBase::FreqTitleOffset() const {
+int TPlotBase::FreqTitleOffset(const TPaintGeometry& geometry) const {
   // On screen the ticks fill the scroll bar's strip; on paper they need a row of their own.
-  return IsPrinting && Layout.FreqAxis.Columns() > 0 ? Drawing.SmallFontHeight + 2 : 0;
+  return geometry.Printing() && Layout.FreqAxis.Columns() > 0 ? Drawing.SmallFontHeight + 2 : 0;
 }
 
-void TPlotBase::DrawFreqTicks(QPainter& dc, const QRect& paintRect) {
+void TPlotBase::DrawFreqTicks(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (Layout.FreqAxis.Columns() == 0 || paintRect.bottom() < r.B) return;
+  if (Layout.FreqAxis.Columns() == 0 || geometry.Area.bottom() < r.B) return;
   dc.save();
-  UseLabelFont(dc);
+  UseLabelFont(dc, geometry);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   for (const TAxisTick& tick : Layout.FreqAxis.Ticks(TickLabelSpacing)) {
     const int x = r.L + tick.Column;

@@ -252,17 +252,26 @@ float THistoryPlot::YValueAt(QPoint p) const {
          static_cast<float>(LineCount);
 }
 
-void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
+void THistoryPlot::Paint(QPainter& dc, const TPaintGeometry& geometry) const {
+  if (geometry.Printing()) PaintPaperPlot(dc, Layout.PlotRect.T);
+  else PaintFrame(dc, geometry.Area);
+  DrawTimeAxis(dc, geometry);
+  DrawFreqAxis(dc, geometry);
+  DrawExtras(dc, geometry);
+  DrawImage(dc, geometry);
+}
+
+void THistoryPlot::DrawTimeAxis(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (paintRect.left() >= r.L) return;
+  if (geometry.Area.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
   dc.save();
-  const int h = UseLabelFont(dc);
+  const int h = UseLabelFont(dc, geometry);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   DrawTopText(dc, 22, 18 + plotHeight / 2 - h / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrTime)));
   DrawTopText(dc, 22, 18 + plotHeight / 2 + h / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrSeconds)));
   QColor background = Qt::white;
-  if (!IsPrinting) {
+  if (!geometry.Printing()) {
     dc.fillRect(TimeLabelArea(r.T), Drawing.GrayBrush);
     dc.fillRect(TimeLabelArea(r.B), Drawing.GrayBrush);
     background = QColor(192, 192, 192);
@@ -279,10 +288,10 @@ void THistoryPlot::DrawTimeAxis(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void THistoryPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawFreqTicks(dc, paintRect);
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
-                  FreqTitleOffset());
+void THistoryPlot::DrawFreqAxis(QPainter& dc, const TPaintGeometry& geometry) const {
+  DrawFreqTicks(dc, geometry);
+  DrawXAxisLabels(dc, geometry, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
+                  FreqTitleOffset(geometry));
 }
 
 bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
@@ -299,10 +308,14 @@ bool THistoryPlot::VisibleBlock(QRect& source, QRect& target) const {
   return true;
 }
 
-void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
-  const QRect plot = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
-  if (!paintRect.intersects(plot) || Image.IsNull()) return;
+void THistoryPlot::DrawImage(QPainter& dc, const TPaintGeometry& geometry) const {
   QRect source, target;
+  if (geometry.Printing()) {
+    if (VisibleBlock(source, target)) dc.drawImage(target, Image.Pixels(), source);
+    return;
+  }
+  const QRect plot = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
+  if (!geometry.Area.intersects(plot) || Image.IsNull()) return;
   dc.save();
   dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
   if (VisibleBlock(source, target)) {
@@ -312,13 +325,4 @@ void THistoryPlot::DrawImage(QPainter& dc, const QRect& paintRect) {
     dc.fillRect(plot, Drawing.BlackBrush);
   }
   dc.restore();
-}
-
-void THistoryPlot::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
-  DrawTimeAxis(painter, rect());
-  DrawFreqAxis(painter, rect());
-  PrintExtras(painter);
-  QRect source, target;
-  if (VisibleBlock(source, target)) painter.drawImage(target, Image.Pixels(), source);
 }

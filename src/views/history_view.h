@@ -52,13 +52,14 @@ class THistoryPlot : public TPlotBase {
   void CalcViewRange() override;
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
-  void PrintContents(QPainter& painter) override;
+  // Axes, what the view adds, then the newest lines of the picture.
+  void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
 
   // Adds one line to the picture (bookkeeping is done) from `spectrum`, whose
   // first `count` magnitudes may be read (at least FFTSize / 2).
   virtual void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) = 0;
-  // Printing: what a view draws besides axes and picture.
-  virtual void PrintExtras(QPainter&) {}
+  // What a view draws besides axes and picture.
+  virtual void DrawExtras(QPainter&, const TPaintGeometry&) const {}
 
   bool ShowsScrollBar() const override { return !MapsFrequencies(); }
   bool SelectsBand() const override { return true; }
@@ -68,9 +69,10 @@ class THistoryPlot : public TPlotBase {
   // Picture columns: one per plot column in the fitted layout, else PixelsPerBin per bin.
   int PictureWidth() const;
   void CreateImage();
-  void DrawTimeAxis(QPainter& dc, const QRect& paintRect);
-  void DrawFreqAxis(QPainter& dc, const QRect& paintRect);
-  void DrawImage(QPainter& dc, const QRect& paintRect);
+  void DrawTimeAxis(QPainter& dc, const TPaintGeometry& geometry) const;
+  void DrawFreqAxis(QPainter& dc, const TPaintGeometry& geometry) const;
+  // On paper the lines are scaled onto the plot as they are, without the screen's black.
+  void DrawImage(QPainter& dc, const TPaintGeometry& geometry) const;
   // Invalidates the two time labels left of the plot and repaints them.
   void RedrawTimeLabels();
   QRect TimeLabelArea(int y) const;

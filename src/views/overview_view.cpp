@@ -268,7 +268,7 @@ std::optional<uint32_t> TOverviewPlot::MagnitudeAt(QPoint p) const {
 
 // ---- Drawing ----
 
-TOverviewScene TOverviewPlot::Scene() const {
+TOverviewScene TOverviewPlot::Scene(const TPaintGeometry& geometry) const {
   TOverviewScene s;
   if (Shown.Columns > 0) {
     s.Result = &Shown;
@@ -286,9 +286,9 @@ TOverviewScene TOverviewPlot::Scene() const {
   } else if (!Model.Document().Loaded() || Model.Document().DataLength() == 0) {
     s.Message = QString::fromUtf8(LoadResString(StrOverviewEmpty));
   }
-  s.Font = IsPrinting ? Drawing.SmallFont : Drawing.LargeFont;
-  s.ScrollBarGap = !IsPrinting;
-  s.Printing = IsPrinting;
+  s.Font = geometry.Printing() ? Drawing.SmallFont : Drawing.LargeFont;
+  s.ScrollBarGap = !geometry.Printing();
+  s.Printing = geometry.Printing();
   s.Continuous = Display().ColourMap != 0;
   s.LevelsDBFS = Display().LevelsDBFS != 0;
   s.LogFrequency = Display().LogFrequency != 0;
@@ -303,20 +303,28 @@ std::vector<QRgb> TOverviewPlot::ColumnColours(int column) const {
   return colours;
 }
 
-void TOverviewPlot::Paint(QPainter& dc, const QRect& paintRect) {
-  const TOverviewScene scene = Scene();
+void TOverviewPlot::PrepareToPaint(const TPaintGeometry& geometry) {
+  // Paper has the plot in its own colours, rendered as it is drawn.
+  if (geometry.Printing()) return;
+  const TOverviewScene scene = Scene(geometry);
   const QSize plotSize(Layout.PlotRect.R - Layout.PlotRect.L, Layout.PlotRect.B - Layout.PlotRect.T);
   if (!PlotImageValid || PlotImage.size() != plotSize || PlotImageLog != scene.LogFrequency) {
     PlotImage = RenderOverviewPlot(scene, plotSize);
     PlotImageValid = true;
     PlotImageLog = scene.LogFrequency;
   }
-  DrawOverview(dc, size(), Model, scene, &PlotImage);
-  PaintFrame(dc, paintRect);
   LastPositionColumn = scene.PositionColumn;
 }
 
-void TOverviewPlot::PrintContents(QPainter& painter) { DrawOverview(painter, size(), Model, Scene()); }
+void TOverviewPlot::Paint(QPainter& dc, const TPaintGeometry& geometry) const {
+  const TOverviewScene scene = Scene(geometry);
+  if (geometry.Printing()) {
+    DrawOverview(dc, geometry.Client, Model, scene);
+    return;
+  }
+  DrawOverview(dc, geometry.Client, Model, scene, &PlotImage);
+  PaintFrame(dc, geometry.Area);
+}
 
 bool TOverviewPlot::DataCsv(std::string& text) const {
   std::vector<TSpectrumLine> lines;

@@ -61,8 +61,9 @@ class TOverviewPlot : public TPlotBase {
   void CalcViewRange() override;
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
-  void Paint(QPainter& dc, const QRect& paintRect) override;
-  void PrintContents(QPainter& painter) override;
+  void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
+  // The screen's picture of the plot, drawn again when its size or scale changed.
+  void PrepareToPaint(const TPaintGeometry& geometry) override;
 
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -86,7 +87,7 @@ class TOverviewPlot : public TPlotBase {
   void StopJob();
   void PollJob();
   void TakeResult(TOverviewResult&& result);
-  TOverviewScene Scene() const;
+  TOverviewScene Scene(const TPaintGeometry& geometry) const;
   int64_t PositionColumn() const;
   double VisibleColumns() const;
 

@@ -118,14 +118,12 @@ void TPlotBase::AddFrame(const TSpectrumFrame&) {}
 void TPlotBase::AddSpectrum() { AddFrame(Model.LatestFrame()); }
 
 void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
-  IsPrinting = true;
   painter.save();
   painter.setWindow(rect());
   painter.setViewport(pageArea);
   painter.setPen(QPen(Qt::black, 0));
-  PrintContents(painter);
+  Draw(painter, TPaintGeometry::InPrint(size()));
   painter.restore();
-  IsPrinting = false;
 }
 
 void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
@@ -136,7 +134,7 @@ void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
   }
   painter.setClipRect(rect());
   painter.fillRect(rect(), Drawing.GrayBrush);
-  Paint(painter, rect());
+  Draw(painter, TPaintGeometry::OnScreen(size(), rect()));
   // The controls belong to the window as it is: a picture of another size
   // shows the plot alone, as printing does.
   if (target == rect())
@@ -147,23 +145,18 @@ void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
 
 bool TPlotBase::DataCsv(std::string&) const { return false; }
 
-void TPlotBase::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
+int TPlotBase::UseLabelFont(QPainter& dc, const TPaintGeometry& geometry) const {
+  dc.setFont(geometry.Printing() ? Drawing.SmallFont : Drawing.LargeFont);
+  return geometry.Printing() ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
 }
 
-int TPlotBase::UseLabelFont(QPainter& dc) const {
-  dc.setFont(IsPrinting ? Drawing.SmallFont : Drawing.LargeFont);
-  return IsPrinting ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
-}
-
-void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
-                                const QString& last, int lastX, int rowOffset) {
+void TPlotBase::DrawXAxisLabels(QPainter& dc, const TPaintGeometry& geometry, const QString& title, const QString& first,
+                                const QString& last, int lastX, int rowOffset) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (paintRect.bottom() < r.B) return;
-  // On screen the scroll bar sits between the plot and its labels.
-  const int y = r.B + (IsPrinting ? 0 : 16) + 3 + rowOffset;
+  if (geometry.Area.bottom() < r.B) return;
+  const int y = r.B + geometry.ScrollBarGap() + 3 + rowOffset;
   dc.save();
-  UseLabelFont(dc);
+  UseLabelFont(dc, geometry);
   dc.setPen(Qt::black);
   const int titleX = r.L + (r.R - r.L) / 2;
   DrawTopText(dc, titleX, y, TTextAlign::Center, title);
@@ -175,7 +168,7 @@ void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QStr
   const int titleLeft = titleX - titleWidth / 2;
   const int titleRight = titleLeft + titleWidth;
   const int firstRoom = 2 * std::min(r.L, titleLeft - XLabelGap - r.L);
-  const int lastRoom = 2 * std::min(width() - lastX, lastX - titleRight - XLabelGap);
+  const int lastRoom = 2 * std::min(geometry.Client.width() - lastX, lastX - titleRight - XLabelGap);
   dc.setFont(CondensedToFit(font, first, firstRoom));
   DrawTopText(dc, r.L, y, TTextAlign::Center, first);
   dc.setFont(CondensedToFit(font, last, lastRoom));
@@ -185,12 +178,25 @@ void TPlotBase::DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QStr
 
 // ---- Painting ----
 
-void TPlotBase::Paint(QPainter& dc, const QRect& paintRect) {
-  PaintFrame(dc, paintRect);
-  PaintBackground(dc, paintRect);
+void TPlotBase::Draw(QPainter& dc, const TPaintGeometry& geometry) {
+  PrepareToPaint(geometry);
+  Paint(dc, geometry);
 }
 
-void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) {
+void TPlotBase::Paint(QPainter& dc, const TPaintGeometry& geometry) const {
+  if (geometry.Printing()) {
+    PaintPaperPlot(dc, Layout.PlotRect.T);
+    return;
+  }
+  PaintFrame(dc, geometry.Area);
+  PaintBackground(dc, geometry.Area);
+}
+
+void TPlotBase::PaintPaperPlot(QPainter& dc, int top) const {
+  DrawEdgeRectangle(dc, Layout.PlotRect.L, top, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
+}
+
+void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) const {
   const TPlotRect& r = Layout.PlotRect;
   const QRect inner = EdgeRect(r.L - 1, r.T - 1, r.R + 1, r.B + 1);
   if (inner.contains(paintRect)) return;
@@ -204,7 +210,7 @@ void TPlotBase::PaintFrame(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void TPlotBase::PaintBackground(QPainter& dc, const QRect& paintRect) {
+void TPlotBase::PaintBackground(QPainter& dc, const QRect& paintRect) const {
   const QRect plot = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
   if (!paintRect.intersects(plot)) return;
   dc.fillRect(plot, Drawing.BlackBrush);
@@ -226,7 +232,7 @@ QRegion TPlotBase::PaintPending() {
   QPainter dc(&Screen);
   dc.setClipRegion(region);
   for (const QRect& area : erase) dc.fillRect(area, Drawing.GrayBrush);
-  Paint(dc, region.boundingRect());
+  Draw(dc, TPaintGeometry::OnScreen(size(), region.boundingRect()));
   return region;
 }
 

@@ -15,6 +15,7 @@
 
 #include "pipeline/analysis_pipeline.h"
 #include "views/frequency_axis.h"
+#include "views/paint_geometry.h"
 #include "views/plot_layout.h"
 #include "views/plot_readout.h"
 #include "views/view_context.h"
@@ -59,8 +60,8 @@ class TPlotBase : public QWidget {
   // Forgets the held peaks and redraws (the spectrum; others ignore it).
   virtual void ResetPeakHold() {}
   // Draws the view's client area mapped onto `pageArea` of any painter
-  // (printer, PDF, image) in printer colours: black on white (PrintContents,
-  // with IsPrinting set and the client area mapped).
+  // (printer, PDF, image) in printer colours: black on white (Paint for the
+  // print medium, with a black cosmetic pen and the client area mapped).
   void PrintPlot(QPainter& painter, const QRect& pageArea);
 
   // The client area as the window shows it, without the mouse readout,
@@ -77,7 +78,6 @@ class TPlotBase : public QWidget {
   // ---- Layout and state (read by tests and the printing code) ----
   TPlotLayout Layout;
   TPlotScrollBar* ScrollBar = nullptr;  // owned by this widget; null until the first layout
-  bool IsPrinting = false;  // while PrintPlot draws: small font, black on white, no screen-only parts
 
   // The mouse readout: where its gesture stands.
   TPlotReadout Readout;
@@ -121,28 +121,33 @@ class TPlotBase : public QWidget {
   // The bin whose value ColumnMax picked (the first of equal ones).
   int ColumnMaxBin(const uint32_t* values, int column) const;
   // Tick marks and round-frequency labels under the fitted plot.
-  void DrawFreqTicks(QPainter& dc, const QRect& paintRect);
+  void DrawFreqTicks(QPainter& dc, const TPaintGeometry& geometry) const;
   // The band from client column x0 to x1 (either order) becomes the zoomed band.
   void ZoomToColumns(int x0, int x1);
   // Makes `band` the zoomed band and has the views laid out for it.
   void UseBand(TFrequencyBand band);
   // How far the axis title row moves down for the tick labels (printing).
-  int FreqTitleOffset() const;
+  int FreqTitleOffset(const TPaintGeometry& geometry) const;
 
-  // Paints the invalid part of the client area; `paintRect` bounds it.
-  virtual void Paint(QPainter& dc, const QRect& paintRect);
-  virtual void PaintFrame(QPainter& dc, const QRect& paintRect);
-  virtual void PaintBackground(QPainter& dc, const QRect& paintRect);
-  // What PrintPlot draws, in client coordinates, with a black cosmetic pen;
-  // here the white plot area alone.
-  virtual void PrintContents(QPainter& painter);
+  // The one painter of the view, for the window, an exported picture and a
+  // printed page alike: draws `geometry.Area` of the client in client
+  // coordinates on `geometry.Medium`. It only reads the view; here the plot
+  // area with its sunken frame (screen) or white (print).
+  virtual void Paint(QPainter& dc, const TPaintGeometry& geometry) const;
+  // Brings up to date what Paint reads but the view works out only when it
+  // draws (a cached picture, a cursor column); called right before Paint.
+  virtual void PrepareToPaint(const TPaintGeometry&) {}
+  void PaintFrame(QPainter& dc, const QRect& paintRect) const;
+  void PaintBackground(QPainter& dc, const QRect& paintRect) const;
+  // The printed plot area: white, edged with the pen in use; `top` is its upper row.
+  void PaintPaperPlot(QPainter& dc, int top) const;
 
   // Selects the label font (large on screen, small in print) and returns its height.
-  int UseLabelFont(QPainter& dc) const;
+  int UseLabelFont(QPainter& dc, const TPaintGeometry& geometry) const;
   // The labels under the plot: `title` centred, `first` under the left edge
-  // and `last` centred on `lastX`; nothing when `paintRect` ends above the plot's bottom.
-  void DrawXAxisLabels(QPainter& dc, const QRect& paintRect, const QString& title, const QString& first,
-                       const QString& last, int lastX, int rowOffset = 0);
+  // and `last` centred on `lastX`; nothing when the area painted ends above the plot's bottom.
+  void DrawXAxisLabels(QPainter& dc, const TPaintGeometry& geometry, const QString& title, const QString& first,
+                       const QString& last, int lastX, int rowOffset = 0) const;
 
   // Readout drawing on the screen image (the painter is set up by the caller).
   virtual void DrawCrosshair(QPainter& dc, QPoint point);
@@ -188,6 +193,8 @@ class TPlotBase : public QWidget {
   // The readout draws with the view's drawing calls onto its screen image.
   friend class TPlotReadout;
   void DrawBandEdges(QPainter& dc, int x0, int x1);
+  // PrepareToPaint, then Paint: what every way of drawing the view calls.
+  void Draw(QPainter& dc, const TPaintGeometry& geometry);
   // Paints the pending invalid areas into the screen image; returns them.
   QRegion PaintPending();
 

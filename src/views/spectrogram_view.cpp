@@ -96,17 +96,14 @@ void TSpectrogramPlot::RedrawPlot(int kind) {
   THistoryPlot::RedrawPlot(kind);
 }
 
-void TSpectrogramPlot::Paint(QPainter& dc, const QRect& paintRect) {
-  PaintFrame(dc, paintRect);
-  DrawTimeAxis(dc, paintRect);
-  DrawFreqAxis(dc, paintRect);
-  DrawMarkerTicks(dc, paintRect);
-  DrawLegend(dc, paintRect);
-  DrawImage(dc, paintRect);
+void TSpectrogramPlot::DrawExtras(QPainter& dc, const TPaintGeometry& geometry) const {
+  DrawMarkerTicks(dc, geometry);
+  DrawLegend(dc, geometry);
 }
 
-void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
-  if (IsPrinting || paintRect.bottom() < Layout.PlotRect.B + 16) return;
+void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const TPaintGeometry& geometry) const {
+  // They sit in the scroll bar's strip, which paper does not have.
+  if (geometry.Printing() || geometry.Area.bottom() < Layout.PlotRect.B + 16) return;
   dc.save();
   dc.setPen(Drawing.DarkRedPen);
   for (int k = 0; k < 3; ++k) {
@@ -124,13 +121,13 @@ void TSpectrogramPlot::DrawMarkerTicks(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
+void TSpectrogramPlot::DrawLegend(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (paintRect.right() < r.R) return;
+  if (geometry.Area.right() < r.R) return;
   const int x0 = r.R + 4;
   const int band = (r.B - r.T) / 8;
   dc.save();
-  const int h = UseLabelFont(dc);
+  const int h = UseLabelFont(dc, geometry);
   dc.setPen(Qt::black);
   if (Display().ColourMap) {
     // The continuous map as a gradient over the eight bands' height.
@@ -148,5 +145,3 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const QRect& paintRect) {
   if (dbfs) DrawTopText(dc, x0, std::max(0, r.B - 8 * band - 3 * h / 2 - 2), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
   dc.restore();
 }
-
-void TSpectrogramPlot::PrintExtras(QPainter& painter) { DrawLegend(painter, rect()); }

@@ -36,16 +36,16 @@ class TSpectrogramPlot : public THistoryPlot {
   QColor LevelColors[8];
 
  protected:
-  void Paint(QPainter& dc, const QRect& paintRect) override;
   void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) override;
-  void PrintExtras(QPainter& painter) override;
+  // The marker ticks under the plot (on screen) and the colour legend.
+  void DrawExtras(QPainter& dc, const TPaintGeometry& geometry) const override;
 
  private:
   // The steps of this line's scale and their colours, for DrawLine.
   void PrepareColours(const TScaleReference& ref);
-  void DrawMarkerTicks(QPainter& dc, const QRect& paintRect);
+  void DrawMarkerTicks(QPainter& dc, const TPaintGeometry& geometry) const;
 
   TLevelTable Steps;
   std::vector<QRgb> StepColours;
-  void DrawLegend(QPainter& dc, const QRect& paintRect);
+  void DrawLegend(QPainter& dc, const TPaintGeometry& geometry) const;
 };

@@ -130,21 +130,28 @@ int TSpectrumPlot::BarHeight(uint32_t v, int plotHeight, const TScaleReference& 
   return std::clamp(h, 0, std::max(plotHeight, 0));
 }
 
-void TSpectrumPlot::Paint(QPainter& dc, const QRect& paintRect) {
-  TPlotBase::Paint(dc, paintRect);
-  DrawAmplitudeAxis(dc, paintRect);
-  DrawFreqAxis(dc, paintRect);
-  DrawSpectrum(dc, paintRect);
+void TSpectrumPlot::Paint(QPainter& dc, const TPaintGeometry& geometry) const {
+  if (geometry.Printing()) {
+    PaintPaperPlot(dc, Layout.PlotRect.T - 1);
+    DrawAmplitudeAxis(dc, geometry);
+    DrawFreqAxis(dc, geometry);
+    DrawPrintedSpectrum(dc);
+    return;
+  }
+  TPlotBase::Paint(dc, geometry);
+  DrawAmplitudeAxis(dc, geometry);
+  DrawFreqAxis(dc, geometry);
+  DrawSpectrum(dc, geometry);
 }
 
-void TSpectrumPlot::DrawBar(QPainter& dc, int bin, int height, const QColor& colour) {
+void TSpectrumPlot::DrawBar(QPainter& dc, int bin, int height, const QColor& colour) const {
   // Columns x .. x + BarWidth - 1 from row B up, height rows (row B included).
   const int x = (bin - Layout.FirstIndex) * Pitch() + Layout.PlotRect.L;
   const QRect bar = QRect(x, Layout.PlotRect.B - height + 1, BarWidth, height) & Layout.PlotRegion;
   if (!bar.isEmpty()) dc.fillRect(bar, colour);
 }
 
-void TSpectrumPlot::DrawColumn(QPainter& dc, int column, int height, const QColor& colour) {
+void TSpectrumPlot::DrawColumn(QPainter& dc, int column, int height, const QColor& colour) const {
   const QRect bar = QRect(Layout.PlotRect.L + column, Layout.PlotRect.B - height + 1, 1, height) & Layout.PlotRegion;
   if (!bar.isEmpty()) dc.fillRect(bar, colour);
 }
@@ -160,8 +167,8 @@ void TSpectrumPlot::BarColumns(int bin, int* left, int* right) const {
   *right = *left + BarWidth;
 }
 
-void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
-  if (!paintRect.intersects(EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B))) return;
+void TSpectrumPlot::DrawSpectrum(QPainter& dc, const TPaintGeometry& geometry) const {
+  if (!geometry.Area.intersects(EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B))) return;
   const int plotHeight = Layout.PlotRect.B - Layout.PlotRect.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
@@ -173,10 +180,10 @@ void TSpectrumPlot::DrawSpectrum(QPainter& dc, const QRect& paintRect) {
       DrawBar(dc, i, BarHeight(spectrum[i], plotHeight, ref, false), BarGreen);
   }
   DrawPeakHold(dc, plotHeight, ref);
-  DrawMarkers(dc, plotHeight, ref);
+  DrawMarkers(dc, geometry, plotHeight, ref);
 }
 
-void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleReference& ref) {
+void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleReference& ref) const {
   if (!Display().PeakHold || HeldSpectrum.size() != static_cast<size_t>(Model.Settings().FFTSize / 2)) return;
   // One row at the top of each held bar: the trace of the highest levels.
   auto cap = [&](int left, int width, uint32_t held) {
@@ -192,7 +199,7 @@ void TSpectrumPlot::DrawPeakHold(QPainter& dc, int plotHeight, const TScaleRefer
   }
 }
 
-void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleReference& ref) {
+void TSpectrumPlot::DrawMarkers(QPainter& dc, const TPaintGeometry& geometry, int plotHeight, const TScaleReference& ref) const {
   const QColor markerColour = Drawing.DarkRedPen.color();
   for (int k = 0; k < 3; ++k) {
     const int bin = Model.Settings().MarkerBin(k);
@@ -215,7 +222,7 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, int plotHeight, const TScaleRefere
     // Beside the bar's top, to its right unless that runs out of the plot.
     dc.save();
     dc.setClipRect(Layout.PlotRegion);
-    const int fh = UseLabelFont(dc);
+    const int fh = UseLabelFont(dc, geometry);
     const QString text = MarkerLevelText(v);
     const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
     int x = right + 2;
@@ -244,12 +251,12 @@ int TSpectrumPlot::BinUnder(int x) const {
   return bin < Layout.LastIndex ? bin : -1;
 }
 
-void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
+void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
   const int plotHeight = r.B - r.T + 1;
-  if (paintRect.left() >= r.L) return;
+  if (geometry.Area.left() >= r.L) return;
   dc.save();
-  const int fh = UseLabelFont(dc);
+  const int fh = UseLabelFont(dc, geometry);
   dc.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
   if (Display().LevelsDBFS) {
     DrawLevelAxis(dc, fh);
@@ -277,7 +284,7 @@ void TSpectrumPlot::DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
+void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) const {
   // Round levels at their true heights, the plot's top and bottom levels at
   // its edges; the unit above the plot, clear of the top's label.
   const TPlotRect& r = Layout.PlotRect;
@@ -291,10 +298,10 @@ void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) {
   DrawTopText(dc, r.L, std::max(0, r.T - fontHeight - 1), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
 }
 
-void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const QRect& paintRect) {
-  DrawFreqTicks(dc, paintRect);
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
-                  FreqTitleOffset());
+void TSpectrumPlot::DrawFreqAxis(QPainter& dc, const TPaintGeometry& geometry) const {
+  DrawFreqTicks(dc, geometry);
+  DrawXAxisLabels(dc, geometry, AxisTitle(StrFrequency, StrHertz), QString::number(FirstFreq), QString::number(LastFreq), Layout.PlotRect.R,
+                  FreqTitleOffset(geometry));
 }
 
 float TSpectrumPlot::XValueAt(QPoint p) const {
@@ -327,11 +334,8 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
   return 0.0f;
 }
 
-void TSpectrumPlot::PrintContents(QPainter& painter) {
+void TSpectrumPlot::DrawPrintedSpectrum(QPainter& painter) const {
   const TPlotRect& r = Layout.PlotRect;
-  DrawEdgeRectangle(painter, r.L, r.T - 1, r.R, r.B, QBrush(Qt::white));
-  DrawAmplitudeAxis(painter, rect());
-  DrawFreqAxis(painter, rect());
   const int plotHeight = r.B - r.T + 1;
   const TScaleReference ref = ComputeScaleReference(Model);
   const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;

@@ -62,23 +62,23 @@ class TSpectrumPlot : public TPlotBase {
   bool ShowsScrollBar() const override { return !MapsFrequencies(); }
   bool SelectsBand() const override { return true; }
   double FrequencyAtColumn(int x) const override;
-  void Paint(QPainter& dc, const QRect& paintRect) override;
-  void PrintContents(QPainter& painter) override;
+  void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
 
  private:
   void CalcBarSize();
-  void DrawAmplitudeAxis(QPainter& dc, const QRect& paintRect);
-  void DrawFreqAxis(QPainter& dc, const QRect& paintRect);
+  void DrawAmplitudeAxis(QPainter& dc, const TPaintGeometry& geometry) const;
+  void DrawFreqAxis(QPainter& dc, const TPaintGeometry& geometry) const;
   // The level axis in dBFS (the display options' levels against full scale).
-  void DrawLevelAxis(QPainter& dc, int fontHeight);
-  void DrawSpectrum(QPainter& dc, const QRect& paintRect);
-  void DrawBar(QPainter& dc, int bin, int height, const QColor& colour);
-  void DrawFittedSpectrum(QPainter& dc);
-  void DrawColumn(QPainter& dc, int column, int height, const QColor& colour);
-  void DrawPeakHold(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
+  void DrawLevelAxis(QPainter& dc, int fontHeight) const;
+  void DrawSpectrum(QPainter& dc, const TPaintGeometry& geometry) const;
+  // On paper: each bar (or fitted column) a black line, without peaks or markers.
+  void DrawPrintedSpectrum(QPainter& dc) const;
+  void DrawBar(QPainter& dc, int bin, int height, const QColor& colour) const;
+  void DrawColumn(QPainter& dc, int column, int height, const QColor& colour) const;
+  void DrawPeakHold(QPainter& dc, int plotHeight, const struct TScaleReference& ref) const;
   // The client columns [*left, *right) of a bin's bar; empty outside the plot.
   void BarColumns(int bin, int* left, int* right) const;
-  void DrawMarkers(QPainter& dc, int plotHeight, const struct TScaleReference& ref);
+  void DrawMarkers(QPainter& dc, const TPaintGeometry& geometry, int plotHeight, const struct TScaleReference& ref) const;
   void UpdatePeakHold(const uint32_t* spectrum);
   // A held trace for the current size (begun at the levels shown) or none
   // while peak hold is off; true when it began or ended just now.

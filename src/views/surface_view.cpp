@@ -88,13 +88,6 @@ void TSurfacePlot::DrawLine(const uint32_t* spectrum, int count, const TScaleRef
   }
 }
 
-void TSurfacePlot::Paint(QPainter& dc, const QRect& paintRect) {
-  PaintFrame(dc, paintRect);
-  DrawTimeAxis(dc, paintRect);
-  DrawFreqAxis(dc, paintRect);
-  DrawImage(dc, paintRect);
-}
-
 float TSurfacePlot::XValueAt(QPoint p) const {
   const int x = p.x() - (Layout.PlotRect.B - p.y()) / 3;
   if (Layout.FreqAxis.Columns() > 0) return static_cast<float>(std::max(Layout.FreqAxis.FrequencyAt(x - Layout.PlotRect.L), 0.0));

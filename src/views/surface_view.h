@@ -24,7 +24,6 @@ class TSurfacePlot : public THistoryPlot {
   int TracePointCount = 0;
 
  protected:
-  void Paint(QPainter& dc, const QRect& paintRect) override;
   void DrawLine(const uint32_t* spectrum, int count, const TScaleReference& ref) override;
   void DrawCrosshair(QPainter& dc, QPoint point) override;
   void DrawXReadout(QPainter& dc, QPoint point, float value) override;

@@ -156,22 +156,43 @@ void TTimeSeriesPlot::RedrawPlot(int kind) {
   UpdateWindow();
 }
 
-void TTimeSeriesPlot::Paint(QPainter& dc, const QRect& paintRect) {
-  TPlotBase::Paint(dc, paintRect);
-  DrawValueAxis(dc, paintRect);
-  DrawWaveform(dc, paintRect);
-  if (!RealTime()) DrawZoomLabel(dc, paintRect);
-  if (!RealTime() && Model.Document().Loaded() && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
-  DrawTimeLabels(dc, paintRect);
+void TTimeSeriesPlot::PrepareToPaint(const TPaintGeometry& geometry) {
+  const TPlotRect& r = Layout.PlotRect;
+  const bool document = !RealTime() && Model.Document().Loaded();
+  // Worked out where the plot is painted, as it shows them: kept for the
+  // readout and for erasing the cursor when it moves.
+  if (document && geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) {
+    if (PlotWidth() > 0) {
+      const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
+      SamplesPerPixel = ZoomedOut ? static_cast<int32_t>((Model.Document().DataLength() / bytes) / static_cast<uint32_t>(PlotWidth())) : 1;
+      PixelsPerSample = 1;
+    }
+    if (ZoomedOut) PositionX = CursorColumn();
+  }
+  if (!geometry.Printing() && document && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
 }
 
-void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
+void TTimeSeriesPlot::Paint(QPainter& dc, const TPaintGeometry& geometry) const {
+  TPlotBase::Paint(dc, geometry);
+  DrawValueAxis(dc, geometry);
+  if (geometry.Printing()) {
+    // A page has the labels first, and no zoom button to label.
+    DrawTimeLabels(dc, geometry);
+    DrawWaveform(dc, geometry);
+    return;
+  }
+  DrawWaveform(dc, geometry);
+  if (!RealTime()) DrawZoomLabel(dc, geometry);
+  DrawTimeLabels(dc, geometry);
+}
+
+void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (paintRect.left() >= r.L) return;
+  if (geometry.Area.left() >= r.L) return;
   const int plotHeight = r.B - r.T + 1;
   const int half = Model.Settings().FullScale() / 2;
   dc.save();
-  const int fh = UseLabelFont(dc);
+  const int fh = UseLabelFont(dc, geometry);
   dc.setPen(Qt::black);
   DrawTopText(dc, 22, r.T + plotHeight / 2 - fh / 2, TTextAlign::Center, QString::fromUtf8(LoadResString(StrValue)));
   DrawTopText(dc, r.L - 4, r.T - fh / 2, TTextAlign::Right, QString::asprintf("+%d", half));
@@ -179,13 +200,13 @@ void TTimeSeriesPlot::DrawValueAxis(QPainter& dc, const QRect& paintRect) {
   dc.restore();
 }
 
-void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const QRect& paintRect) {
-  DrawXAxisLabels(dc, paintRect, AxisTitle(StrTime, RealTime() ? StrMilliseconds : StrSeconds), QString::asprintf("%3.3f", AxisStart),
+void TTimeSeriesPlot::DrawTimeLabels(QPainter& dc, const TPaintGeometry& geometry) const {
+  DrawXAxisLabels(dc, geometry, AxisTitle(StrTime, RealTime() ? StrMilliseconds : StrSeconds), QString::asprintf("%3.3f", AxisStart),
                   QString::asprintf("%3.3f", AxisEnd), Layout.PlotRect.R - 4);
 }
 
-void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const QRect& paintRect) {
-  if (paintRect.right() < Layout.PlotRect.R) return;
+void TTimeSeriesPlot::DrawZoomLabel(QPainter& dc, const TPaintGeometry& geometry) const {
+  if (geometry.Area.right() < Layout.PlotRect.R) return;
   const int ym = Layout.PlotRect.T + (Layout.PlotRect.B - Layout.PlotRect.T) / 2;
   dc.save();
   dc.setFont(Drawing.LargeFont);
@@ -202,32 +223,33 @@ int TTimeSeriesPlot::SampleY(int32_t s) const {
   return y;
 }
 
-void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
+uint32_t TTimeSeriesPlot::WaveformStart() const {
+  if (ZoomedOut) return 0;
+  const uint32_t block = static_cast<uint32_t>(Model.Settings().FFTSize) * static_cast<uint32_t>(Model.Settings().BytesPerSample());
+  uint32_t start = Model.Document().Position();
+  if (Model.Run().State() == StateRecording || Model.Run().State() == StatePlaying) start = Model.Document().Position() - block;
+  if (start >= Model.Document().DataLength() - block) start -= block;
+  return start;
+}
+
+void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const TPaintGeometry& geometry) const {
   const TPlotRect& r = Layout.PlotRect;
-  if (!paintRect.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
+  if (!geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
   const int w = PlotWidth();
   const int plotHeight = r.B - r.T + 1;
   dc.save();
-  if (!IsPrinting) dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
-  dc.setPen(QPen(IsPrinting ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
-  Points.clear();
+  if (!geometry.Printing()) dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
+  dc.setPen(QPen(geometry.Printing() ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
+  QVector<QPoint> points;
   if (RealTime()) {
     const int16_t* block = Model.LatestFrame().SampleBlock;
+    points.reserve(std::max(0, Layout.LastIndex - Layout.FirstIndex));
     for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i)
-      Points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
+      points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
   } else if (Model.Document().Loaded() && w > 0) {
     const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
-    const uint32_t block = static_cast<uint32_t>(Model.Settings().FFTSize) * bytes;
-    uint32_t start = 0;
-    if (ZoomedOut) {
-      SamplesPerPixel = static_cast<int32_t>((Model.Document().DataLength() / bytes) / static_cast<uint32_t>(w));
-    } else {
-      SamplesPerPixel = 1;
-      start = Model.Document().Position();
-      if (Model.Run().State() == StateRecording || Model.Run().State() == StatePlaying) start = Model.Document().Position() - block;
-      if (start >= Model.Document().DataLength() - block) start -= block;
-    }
-    PixelsPerSample = 1;
+    const uint32_t start = WaveformStart();
+    points.reserve(w);
     const std::span<const uint8_t> samples = Model.Document().Samples();
     const uint32_t valid = static_cast<uint32_t>(samples.size());
     const uint32_t step = static_cast<uint32_t>(SamplesPerPixel) * bytes;
@@ -238,13 +260,12 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const QRect& paintRect) {
         const int32_t v = bytes == 2 ? static_cast<int16_t>(samples[pos] | (samples[pos + 1] << 8)) : samples[pos];
         y = SampleY(v);
       }
-      Points.append(QPoint(r.L + k, y));
+      points.append(QPoint(r.L + k, y));
     }
   }
-  if (Points.size() > 1) dc.drawPolyline(Points.constData(), static_cast<int>(Points.size()));
+  if (points.size() > 1) dc.drawPolyline(points.constData(), static_cast<int>(points.size()));
   if (!RealTime() && Model.Document().Loaded() && ZoomedOut) {
     dc.setPen(Drawing.DarkRedPen);
-    PositionX = Model.Document().DataLength() == 0 ? 0 : CursorColumn();
     for (int x = PositionX - 1; x <= PositionX + 1; ++x) DrawEdgeLine(dc, x, r.T, x, r.B);
   }
   dc.restore();
@@ -282,11 +303,4 @@ void TTimeSeriesPlot::SeekToColumn(QPoint p) {
 
 void TTimeSeriesPlot::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) SeekToColumn(event->position().toPoint());
-}
-
-void TTimeSeriesPlot::PrintContents(QPainter& painter) {
-  DrawEdgeRectangle(painter, Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B, QBrush(Qt::white));
-  DrawValueAxis(painter, rect());
-  DrawTimeLabels(painter, rect());
-  DrawWaveform(painter, rect());
 }

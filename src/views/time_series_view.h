@@ -41,8 +41,9 @@ class TTimeSeriesPlot : public TPlotBase {
   void CalcViewRange() override;
   void CalcScrollRange() override;
   int GetPlotExtent() const override;
-  void Paint(QPainter& dc, const QRect& paintRect) override;
-  void PrintContents(QPainter& painter) override;
+  void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
+  // The zoomed-out column width, the cursor column and the scroll bar follow the document.
+  void PrepareToPaint(const TPaintGeometry& geometry) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -54,11 +55,11 @@ class TTimeSeriesPlot : public TPlotBase {
   int ScrollForPosition() const;
   void CalcPixelsPerSample();
   void PlaceZoomButton(bool recreate);
-  void DrawValueAxis(QPainter& dc, const QRect& paintRect);
-  void DrawTimeLabels(QPainter& dc, const QRect& paintRect);
-  void DrawZoomLabel(QPainter& dc, const QRect& paintRect);
-  void DrawWaveform(QPainter& dc, const QRect& paintRect);
+  void DrawValueAxis(QPainter& dc, const TPaintGeometry& geometry) const;
+  void DrawTimeLabels(QPainter& dc, const TPaintGeometry& geometry) const;
+  void DrawZoomLabel(QPainter& dc, const TPaintGeometry& geometry) const;
+  void DrawWaveform(QPainter& dc, const TPaintGeometry& geometry) const;
+  // The first byte of the document the plot shows.
+  uint32_t WaveformStart() const;
   int SampleY(int32_t value) const;
-
-  QVector<QPoint> Points;  // the polyline, kept between paints to avoid reallocating
 };
