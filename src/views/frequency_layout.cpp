@@ -29,20 +29,21 @@ bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
 
 double TPlotBase::FrequencyAtColumn(int x) const { return Layout.FreqAxis.FrequencyAt(x - Layout.PlotRect.L); }
 
-void TPlotBase::ConfigureFreqAxis() {
-  if (!MapsFrequencies() || Model.Settings().FFTSize <= 0) {
-    Layout.FreqAxis.Configure(0, 0.0, 0, false, {});
-    return;
+TBinsContent TPlotBase::BinsContent(int columnsPerBin) const {
+  TBinsContent content;
+  content.Bins = Model.Settings().FFTSize / 2;
+  content.ColumnsPerBin = columnsPerBin;
+  content.Fitted = MapsFrequencies();
+  if (content.Fitted && Model.Settings().FFTSize > 0) {
+    content.BinHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
+    content.Logarithmic = Display().LogFrequency != 0;
+    content.Band = Display().Band();
   }
-  const double binHz = static_cast<double>(Model.Settings().SamplingRate) / Model.Settings().FFTSize;
-  Layout.FreqAxis.Configure(Model.Settings().FFTSize / 2, binHz, Layout.PlotRect.R - Layout.PlotRect.L, Display().LogFrequency != 0, Display().Band());
+  return content;
 }
 
-bool TPlotBase::CalcFittedViewRange(int& firstFreq, int& lastFreq) {
-  ConfigureFreqAxis();
+bool TPlotBase::FittedBandEdges(int& firstFreq, int& lastFreq) const {
   if (Layout.FreqAxis.Columns() == 0) return false;
-  Layout.FirstIndex = Layout.FreqAxis.FirstBin(0);
-  Layout.LastIndex = Layout.FreqAxis.EndBin(Layout.FreqAxis.Columns() - 1);
   firstFreq = static_cast<int>(Layout.FreqAxis.LowHz());
   lastFreq = static_cast<int>(Layout.FreqAxis.HighHz());
   return true;

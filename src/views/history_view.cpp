@@ -34,8 +34,6 @@ int DesktopBottom() {
 THistoryPlot::THistoryPlot(const TViewContext& context, int viewKind, int rowsPerLine, QWidget* parent)
     : TPlotBase(context, viewKind, parent), RowsPerLine(rowsPerLine) {
   CalcPixelsPerBin();
-  Layout.XFormat = FormatInteger;
-  Layout.YFormat = FormatAuto;
 }
 
 void THistoryPlot::CalcPixelsPerBin() {
@@ -49,19 +47,13 @@ float THistoryPlot::BinFrequency(int bin) const {
   return static_cast<float>(bin) * resolution;
 }
 
-void THistoryPlot::CalcViewRange() {
-  if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
-  Layout.FirstIndex = ScrollPosition();
-  Layout.LastIndex = std::min(Layout.FirstIndex + (Layout.PlotRect.R - Layout.PlotRect.L) / PixelsPerBin, Model.Settings().FFTSize / 2);
+TPlotContent THistoryPlot::Content() const { return {BinsContent(PixelsPerBin), FormatInteger, FormatAuto}; }
+
+void THistoryPlot::LayoutChanged() {
+  if (FittedBandEdges(FirstFreq, LastFreq)) return;
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
   FirstFreq = static_cast<int>(BinFrequency(Layout.FirstIndex));
   LastFreq = static_cast<int>(BinFrequency(Layout.LastIndex));
-}
-
-void THistoryPlot::CalcScrollRange() { Layout.ScrollMax = Model.Settings().FFTSize / 2 - (Layout.PlotRect.R - Layout.PlotRect.L) / PixelsPerBin; }
-
-int THistoryPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * PixelsPerBin;
 }
 
 double THistoryPlot::FrequencyAtColumn(int x) const {
@@ -141,10 +133,8 @@ void THistoryPlot::CreateImage() {
 
 void THistoryPlot::Refresh() {
   // The fitted picture takes the plot's width, which the layout may change.
-  if (MapsFrequencies()) CalcPlotRect();
   CalcPixelsPerBin();
-  CalcScrollRange();
-  CalcViewRange();
+  LayoutPlot();
   if (!KeepingLines) ForgetLines();
   CreateImage();
   DrawKeptSpectra();

@@ -49,9 +49,8 @@ class THistoryPlot : public TPlotBase {
   TScrollingPicture Image;
 
  protected:
-  void CalcViewRange() override;
-  void CalcScrollRange() override;
-  int GetPlotExtent() const override;
+  TPlotContent Content() const override;
+  void LayoutChanged() override;
   // Axes, what the view adds, then the newest lines of the picture.
   void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
 
@@ -61,7 +60,6 @@ class THistoryPlot : public TPlotBase {
   // What a view draws besides axes and picture.
   virtual void DrawExtras(QPainter&, const TPaintGeometry&) const {}
 
-  bool ShowsScrollBar() const override { return !MapsFrequencies(); }
   bool SelectsBand() const override { return true; }
   double FrequencyAtColumn(int x) const override;
   void resizeEvent(QResizeEvent* event) override;

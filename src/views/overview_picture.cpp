@@ -16,8 +16,6 @@
 
 namespace {
 
-// Margins around the plot: frequency labels left, legend right, time labels below.
-constexpr int MarginLeft = 64, MarginTop = 18, MarginRight = 72, MarginBottom = 40, ScrollBarHeight = 16;
 constexpr int Levels = 8;
 const QColor Background(192, 192, 192);
 const QColor PositionColour(255, 0, 0);
@@ -254,12 +252,6 @@ bool OverviewLogAxis(TFrequencyAxis& axis, int bins, double hzPerBin, int height
   return axis.Columns() == height;
 }
 
-QRect OverviewPlotArea(QSize size, bool scrollBarGap) {
-  const int bottom = size.height() - MarginBottom - (scrollBarGap ? ScrollBarHeight : 0);
-  return QRect(QPoint(MarginLeft, MarginTop), QPoint(std::max(MarginLeft, size.width() - MarginRight) - 1,
-                                                      std::max(MarginTop, bottom) - 1));
-}
-
 QImage RenderOverviewPlot(const TOverviewScene& s, QSize plotSize) {
   const TOverviewResult* r = s.Result;
   if (!r || !s.Levels || r->Columns == 0 || r->Bins == 0 || !(s.VisibleColumns > 0)) {
@@ -283,7 +275,7 @@ void DrawOverview(QPainter& p, QSize size, const TReadModel& a, const TOverviewS
   p.drawRect(plot.adjusted(-1, -1, 0, 0));
 
   const int bins = s.Result ? s.Result->Bins : a.Settings().FFTSize / 2;
-  DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? ScrollBarHeight : 0));
+  DrawTimeAxis(p, plot, s, plot.bottom() + 6 + (s.ScrollBarGap ? OverviewScrollBarHeight : 0));
   DrawFrequencyAxis(p, plot, s, bins);
   DrawLegend(p, plot, a, s.Continuous, s.LevelsDBFS);
 

@@ -16,6 +16,7 @@
 
 #include "analysis/file_overview.h"
 #include "views/frequency_axis.h"
+#include "views/overview_area.h"
 #include "views/scale_reference.h"
 
 class QPainter;
@@ -88,9 +89,6 @@ class TOverviewPlotPixels {
 // its columns the plot's rows counted from the bottom; false when there is
 // no such scale (no bins, no height, no bin width).
 bool OverviewLogAxis(TFrequencyAxis& axis, int bins, double hzPerBin, int height);
-
-// The plot rectangle (right and bottom edges excluded) within `size`.
-QRect OverviewPlotArea(QSize size, bool scrollBarGap);
 
 // The plot area's pixels: width x height, each the highest level of the
 // columns and bins it covers.

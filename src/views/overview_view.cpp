@@ -40,8 +40,6 @@ struct TOverviewPlot::TJob {
 };
 
 TOverviewPlot::TOverviewPlot(const TViewContext& context, QWidget* parent) : TPlotBase(context, ViewOverview, parent) {
-  Layout.XFormat = FormatAuto;
-  Layout.YFormat = FormatInteger;
   setFocusPolicy(Qt::ClickFocus);
   PollTimer.setInterval(PollIntervalMs);
   connect(&PollTimer, &QTimer::timeout, this, [this] { PollJob(); });
@@ -184,23 +182,12 @@ double TOverviewPlot::VisibleColumns() const {
   return std::max<double>(std::min(Shown.Columns, MinimumVisibleColumns), static_cast<double>(Shown.Columns) / ZoomFactor);
 }
 
-void TOverviewPlot::CalcPlotRect() {
-  const QRect area = OverviewPlotArea(size(), true);
-  Layout.PlotRect = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-  Layout.PlotRegion = EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B);
+TPlotContent TOverviewPlot::Content() const {
+  return {TOverviewContent{Shown.Columns, VisibleColumns()}, FormatAuto, FormatInteger};
 }
 
-void TOverviewPlot::CalcScrollRange() {
-  Layout.ScrollMax = std::max(0, Shown.Columns - static_cast<int>(std::ceil(VisibleColumns())));
-}
-
-void TOverviewPlot::CalcViewRange() {
-  Layout.FirstIndex = std::clamp(ScrollPosition(), 0, std::max(0, Layout.ScrollMax));
-  Layout.LastIndex = Layout.FirstIndex + static_cast<int>(std::ceil(VisibleColumns()));
-  PlotImageValid = false;
-}
-
-int TOverviewPlot::GetPlotExtent() const { return 1 << 30; }
+// The picture of the plot is for the range and size it was drawn at.
+void TOverviewPlot::LayoutChanged() { PlotImageValid = false; }
 
 void TOverviewPlot::ZoomBy(int steps, double anchor) {
   if (Shown.Columns == 0 || steps == 0) return;
@@ -211,8 +198,7 @@ void TOverviewPlot::ZoomBy(int steps, double anchor) {
   ZoomFactor = std::clamp(steps > 0 ? ZoomFactor << std::min(steps, 20) : ZoomFactor >> std::min(-steps, 20), 1, maxZoom);
   LayoutPlot();
   const int first = std::clamp(static_cast<int>(std::lround(anchorColumn - anchor * VisibleColumns())), 0, Layout.ScrollMax);
-  if (ScrollBar) ScrollBar->SetPositionQuietly(first);
-  Layout.ScrollPos = first;
+  ScrollBar->SetPositionQuietly(first);
   ViewRangeChanged();
 }
 

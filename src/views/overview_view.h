@@ -57,10 +57,8 @@ class TOverviewPlot : public TPlotBase {
   std::optional<uint32_t> MagnitudeAt(QPoint point) const;
 
  protected:
-  void CalcPlotRect() override;
-  void CalcViewRange() override;
-  void CalcScrollRange() override;
-  int GetPlotExtent() const override;
+  TPlotContent Content() const override;
+  void LayoutChanged() override;
   void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
   // The screen's picture of the plot, drawn again when its size or scale changed.
   void PrepareToPaint(const TPaintGeometry& geometry) override;

@@ -40,14 +40,13 @@ TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
 
 // ---- Layout ----
 
-void TPlotBase::CalcPlotRect() { Layout.PlaceInClient(size(), GetPlotExtent()); }
+TPlotContent TPlotBase::Content() const { return {}; }
 
 void TPlotBase::LayoutPlot() {
-  CalcPlotRect();
-  CalcScrollRange();
+  const int requested = ScrollBar ? ScrollBar->value() : Layout.ScrollPos;
+  Layout = LayOutPlot(Content(), size(), requested);
   const QRect barArea(Layout.PlotRect.L, Layout.PlotRect.B, std::max(0, Layout.PlotRect.R - Layout.PlotRect.L), 16);
   if (ScrollBar) {
-    Layout.ScrollPos = ScrollBar->value();
     ScrollBar->setGeometry(barArea);
   } else {
     ScrollBar = new TPlotScrollBar(this);
@@ -56,20 +55,12 @@ void TPlotBase::LayoutPlot() {
     connect(ScrollBar, &TPlotScrollBar::Moved, this, [this] { ScrollBarMoved(); });
   }
   ScrollBar->SetRangeQuietly(Layout.ScrollMax, Layout.ScrollMax / 8);
-  ScrollBar->SetPositionQuietly(Layout.ScrollPos);
-  ScrollBar->setVisible(ShowsScrollBar());
+  ScrollBar->SetPositionQuietly(requested);
+  ScrollBar->setVisible(Layout.ScrollBarShown);
+  LayoutChanged();
 }
 
 int TPlotBase::ScrollPosition() const { return ScrollBar ? ScrollBar->value() : 0; }
-
-void TPlotBase::CalcViewRange() {
-  Layout.FirstIndex = 0;
-  Layout.LastIndex = 100;
-}
-
-void TPlotBase::CalcScrollRange() { Layout.ScrollMax = 100; }
-
-int TPlotBase::GetPlotExtent() const { return 10000; }
 
 float TPlotBase::XValueAt(QPoint) const { return 0.0f; }
 float TPlotBase::YValueAt(QPoint) const { return 0.0f; }
@@ -77,15 +68,14 @@ float TPlotBase::YValueAt(QPoint) const { return 0.0f; }
 // ---- The virtual interface ----
 
 void TPlotBase::ViewRangeChanged() {
-  CalcViewRange();
+  LayoutPlot();
   RedrawPlot(2);
+  // Painting may move the bar (the time series follows the document's position).
   if (ScrollBar) Layout.ScrollPos = ScrollBar->value();
 }
 
 void TPlotBase::Refresh() {
   LayoutPlot();
-  CalcViewRange();
-  CalcScrollRange();
   InvalidateAll(true);
   UpdateWindow();
 }

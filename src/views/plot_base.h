@@ -92,30 +92,28 @@ class TPlotBase : public QWidget {
   // The frequency views fit a band into the plot instead of one bar per bin.
   bool MapsFrequencies() const;
 
-  // Lays the plot out for the current client size (plot rectangle, scroll bar).
-  virtual void CalcPlotRect();
+  // Lays the plot out anew for the current client size, content and scroll
+  // position, and places the scroll bar for it.
   void LayoutPlot();
   // The scroll bar's position, 0 without one.
   int ScrollPosition() const;
 
  protected:
-  virtual void CalcViewRange();
-  virtual void CalcScrollRange();
-  virtual int GetPlotExtent() const;
-  // False hides the scroll bar (a fitted frequency layout has nothing to scroll).
-  virtual bool ShowsScrollBar() const { return true; }
+  // What the view shows, as far as its layout depends on it.
+  virtual TPlotContent Content() const;
+  // After a new layout: what the view derives from it besides the layout.
+  virtual void LayoutChanged() {}
 
   // ---- The fitted frequency layout (frequency_layout.cpp) ----
   // Frequency views say yes: Shift and the left button drag out a band to zoom into.
   virtual bool SelectsBand() const { return false; }
   // The frequency at the left edge of client column x.
   virtual double FrequencyAtColumn(int x) const;
-  // Lays FreqAxis out over the plot width for the current band, or empties
-  // it when the views draw one bar per bin.
-  void ConfigureFreqAxis();
-  // ConfigureFreqAxis; when the layout is fitted, the visible bins and the
-  // band's edges (whole hertz) from the axis, and true.
-  bool CalcFittedViewRange(int& firstFreq, int& lastFreq);
+  // The bins across the plot for `columnsPerBin` columns per bin, or the
+  // band fitted into it when the display options ask for that.
+  TBinsContent BinsContent(int columnsPerBin) const;
+  // The band's edges (whole hertz) when the layout is fitted; false otherwise.
+  bool FittedBandEdges(int& firstFreq, int& lastFreq) const;
   // The largest of values[FirstBin .. EndBin) of plot column `column`.
   uint32_t ColumnMax(const uint32_t* values, int column) const;
   // The bin whose value ColumnMax picked (the first of equal ones).

@@ -35,8 +35,6 @@ constexpr bool LinearTickLabelled[17] = {true, true, true, true, true, false, tr
 
 TSpectrumPlot::TSpectrumPlot(const TViewContext& context, QWidget* parent) : TPlotBase(context, ViewSpectrum, parent) {
   CalcBarSize();
-  Layout.XFormat = FormatInteger;
-  Layout.YFormat = FormatFixed1;
 }
 
 void TSpectrumPlot::CalcBarSize() {
@@ -54,20 +52,13 @@ float TSpectrumPlot::BinFrequency(int bin) const {
   return static_cast<float>(bin * resolution);
 }
 
-void TSpectrumPlot::CalcViewRange() {
-  if (CalcFittedViewRange(FirstFreq, LastFreq)) return;
-  Layout.FirstIndex = ScrollPosition();
-  Layout.LastIndex = (Layout.PlotRect.R - Layout.PlotRect.L) / Pitch() + Layout.FirstIndex;
-  if (Layout.LastIndex > Model.Settings().FFTSize / 2) Layout.LastIndex = Model.Settings().FFTSize / 2;
+TPlotContent TSpectrumPlot::Content() const { return {BinsContent(Pitch()), FormatInteger, FormatFixed1}; }
+
+void TSpectrumPlot::LayoutChanged() {
+  if (FittedBandEdges(FirstFreq, LastFreq)) return;
   // Truncated toward zero; in full, so rates above 65535 Hz are not labelled with wrapped values.
   FirstFreq = static_cast<int>(BinFrequency(Layout.FirstIndex));
   LastFreq = static_cast<int>(BinFrequency(Layout.LastIndex));
-}
-
-void TSpectrumPlot::CalcScrollRange() { Layout.ScrollMax = Model.Settings().FFTSize / 2 - (Layout.PlotRect.R - Layout.PlotRect.L) / Pitch(); }
-
-int TSpectrumPlot::GetPlotExtent() const {
-  return MapsFrequencies() ? TPlotBase::GetPlotExtent() : Model.Settings().FFTSize / 2 * Pitch();
 }
 
 double TSpectrumPlot::FrequencyAtColumn(int x) const {
@@ -79,8 +70,6 @@ double TSpectrumPlot::FrequencyAtColumn(int x) const {
 void TSpectrumPlot::Refresh() {
   if (!KeepHeldPeaks) HeldSpectrum.clear();
   CalcBarSize();
-  CalcScrollRange();
-  CalcViewRange();
   TPlotBase::Refresh();
 }
 

@@ -56,10 +56,8 @@ class TSpectrumPlot : public TPlotBase {
   std::vector<uint32_t> HeldSpectrum;
 
  protected:
-  void CalcViewRange() override;
-  void CalcScrollRange() override;
-  int GetPlotExtent() const override;
-  bool ShowsScrollBar() const override { return !MapsFrequencies(); }
+  TPlotContent Content() const override;
+  void LayoutChanged() override;
   bool SelectsBand() const override { return true; }
   double FrequencyAtColumn(int x) const override;
   void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;

@@ -27,8 +27,6 @@ const QColor WaveYellow(255, 255, 0);
 TTimeSeriesPlot::TTimeSeriesPlot(const TViewContext& context, QWidget* parent)
     : TPlotBase(context, ViewTimeSeries, parent) {
   CalcPixelsPerSample();
-  Layout.XFormat = FormatFixed3;
-  Layout.YFormat = FormatInteger;
 }
 
 bool TTimeSeriesPlot::RealTime() const { return Model.Settings().OpMode == ModeRealTime; }
@@ -44,11 +42,13 @@ float TTimeSeriesPlot::Duration() const {
   return static_cast<float>(static_cast<double>(samples) / Model.Settings().SamplingRate);
 }
 
-void TTimeSeriesPlot::CalcViewRange() {
-  Layout.FirstIndex = ScrollPosition();
+TPlotContent TTimeSeriesPlot::Content() const {
+  return {TSamplesContent{RealTime(), Model.Settings().FFTSize, PixelsPerSample}, FormatFixed3, FormatInteger};
+}
+
+void TTimeSeriesPlot::LayoutChanged() {
   const int w = PlotWidth();
   if (RealTime()) {
-    Layout.LastIndex = std::min(w / PixelsPerSample + Layout.FirstIndex, static_cast<int>(Model.Settings().FFTSize));
     AxisStart = static_cast<float>(Layout.FirstIndex * 1000.0 / Model.Settings().SamplingRate);
     AxisEnd = static_cast<float>(Layout.LastIndex * 1000.0 / Model.Settings().SamplingRate);
   } else if (ZoomedOut) {
@@ -60,16 +60,8 @@ void TTimeSeriesPlot::CalcViewRange() {
   }
 }
 
-void TTimeSeriesPlot::CalcScrollRange() {
-  Layout.ScrollMax = RealTime() ? Model.Settings().FFTSize - PlotWidth() / PixelsPerSample : 1000;
-}
-
-int TTimeSeriesPlot::GetPlotExtent() const { return RealTime() ? Model.Settings().FFTSize * PixelsPerSample : 1000; }
-
 void TTimeSeriesPlot::Refresh() {
   CalcPixelsPerSample();
-  CalcScrollRange();
-  CalcViewRange();
   TPlotBase::Refresh();
   PlaceZoomButton(false);
 }

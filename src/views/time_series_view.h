@@ -38,9 +38,8 @@ class TTimeSeriesPlot : public TPlotBase {
   int PixelsPerSample = 2;
 
  protected:
-  void CalcViewRange() override;
-  void CalcScrollRange() override;
-  int GetPlotExtent() const override;
+  TPlotContent Content() const override;
+  void LayoutChanged() override;
   void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
   // The zoomed-out column width, the cursor column and the scroll bar follow the document.
   void PrepareToPaint(const TPaintGeometry& geometry) override;

@@ -19,8 +19,7 @@ class TFixedPlot : public TPlotBase {
   int Extent, Max;
 
  protected:
-  int GetPlotExtent() const override { return Extent; }
-  void CalcScrollRange() override { Layout.ScrollMax = Max; }
+  TPlotContent Content() const override { return {TFixedContent{Extent, Max}}; }
 };
 
 }  // namespace
