@@ -192,8 +192,8 @@ bool TFileAnalysis::Open() {
     Picture->Begin(a.Settings, blocks);
     EveryBlock = Picture->NeedsEveryBlock();
   }
-  // A block list prints every block's peak, a picture takes every block's
-  // average, and a run without re-arm has one block: these stay in order.
+  // A block list prints every block's peak, a picture with a trigger averages
+  // every block itself, and a run without re-arm has one block: these stay in order.
   // Averaging in stripes chains every chunk behind the one before: it is the
   // fastest only while each thread has a core of its own. Where others want
   // the cores too, one thread the system holds back stalls all behind it (at
@@ -204,11 +204,13 @@ bool TFileAnalysis::Open() {
   using TAveraging = TAnalyzeOptions::TAveraging;
   const bool inBlockOrder = Options.Averaging == TAveraging::InBlockOrder ||
                             (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && OthersRunnableThreads() + threads > cores);
-  InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && !Picture && !inBlockOrder;
+  InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && (!Picture || Picture->TakesStripes()) &&
+              !inBlockOrder;
   const int kept = BinsKept(BlockSamples);
   StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
   Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;
   StripeNext = std::make_unique<std::atomic<uint64_t>[]>(static_cast<size_t>(Stripes));
+  if (Picture && InStripes) Picture->BeginStripes(Stripes, BlocksPerChunk);
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
@@ -445,8 +447,10 @@ int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
 void TFileAnalysis::WeighChunk(TBlockChunk& chunk) {
   TAnalyzer& a = *Analyzer;
   chunk.Weights.assign(static_cast<size_t>(chunk.Blocks), 0);
+  chunk.FirstAveraged = static_cast<uint64_t>(Analysed);
   if (RunEnded) return;
   if (chunk.Failed) {
+    if (Picture) Picture->Fail();
     ReadFailed = RunEnded = true;
     return;
   }
@@ -461,6 +465,7 @@ void TFileAnalysis::WeighChunk(TBlockChunk& chunk) {
     ++Analysed;
     ++analysed;
   }
+  if (Picture) Picture->CountBlocks(static_cast<int64_t>(analysed));
   BlocksAnalysed.fetch_add(analysed, std::memory_order_relaxed);
 }
 
@@ -469,6 +474,7 @@ void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
   const int kept = BinsKept(BlockSamples);
   const int first = stripe * StripeBins, bins = std::min(StripeBins, kept - first);
   uint32_t* avg = a.Pipeline.AvgSpectrum.data() + first;
+  auto block = static_cast<int64_t>(chunk.FirstAveraged);
   for (int j = 0; j < chunk.Blocks; ++j) {
     const int weight = chunk.Weights[static_cast<size_t>(j)];
     if (weight == 0) continue;
@@ -477,6 +483,7 @@ void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
     TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
     AverageMagnitudes(chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first, avg, 2 * bins,
                       a.Settings.AverageBlocks, a.Settings.BytesPerSample(), state);
+    if (Picture) Picture->AddStripe(block++, first, bins, avg);
   }
 }
 

@@ -14,7 +14,8 @@
 // stripe by stripe, each stripe as soon as the chunk before is through it.
 // Every bin's average depends on that bin alone, so what moves between the
 // cores is the averages (a few kilobytes), not a chunk's magnitudes, and the
-// peak is found once, at the end.
+// peak is found once, at the end. A picture takes its columns stripe by
+// stripe as they are averaged.
 
 #include <atomic>
 #include <cstdint>
@@ -50,6 +51,7 @@ struct TBlockChunk {
   // Averaging in stripes: per block its weight (0: not averaged), and per stripe whether it is still to do.
   std::vector<int16_t> Weights;
   std::vector<uint8_t> StripesLeft;
+  uint64_t FirstAveraged = 0;  // blocks averaged before this chunk's first
 };
 
 // Per-thread scratch of the analysing step.

@@ -6,9 +6,19 @@
 // the picture costs no second reading of the file and no more memory for a
 // long file than for a short one. The overview ignores the trigger: with a
 // trigger set, every block is still transformed and averaged here on its own.
+//
+// A run that averages in stripes of bins (each stripe in block order, the
+// stripes side by side on several threads) hands each block's stripes in
+// instead: a column is the bin-wise maximum, so each stripe takes its bins of
+// the column by itself, and the column is handed on once every stripe is
+// through its last block. Its peak is the largest of its bins from bin 5 on,
+// as each block's peak is the largest of its average's, so both ways give
+// the same columns.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -31,6 +41,18 @@ class TPictureGather {
   // it where the run averages every block (no trigger).
   void AddMagnitudes(const uint32_t* magnitudes);
   void AddAverage(const uint32_t* average, uint32_t peak);
+  // Whether a run that averages in stripes can hand its blocks in by stripe:
+  // not where the picture averages every block itself (a trigger is set).
+  bool TakesStripes() const { return !(Active && OwnAverage); }
+  // Before the first stripe: `stripes` stripes, a chunk of at most
+  // `blocksPerChunk` blocks averaged by one thread at a time.
+  void BeginStripes(int stripes, int blocksPerChunk);
+  // Block `block` (counted from the first averaged) in the stripe of bins
+  // [firstBin, firstBin + bins): their averages after it. Each stripe's
+  // blocks in order, the stripes from any threads.
+  void AddStripe(int64_t block, int firstBin, int bins, const uint32_t* average);
+  // Blocks averaged in stripes, counted in block order.
+  void CountBlocks(int64_t blocks) { Given += blocks; }
   // A block could not be read: the picture cannot be drawn.
   void Fail() { Failed = true; }
   // At the end of a run that read the whole file: the blocks it held.
@@ -55,6 +77,7 @@ class TPictureGather {
 
  private:
   void Add(const uint32_t* average, uint32_t peak);
+  void HandOutStriped(int64_t column, size_t slot);
 
   bool Active = false, OwnAverage = false, Failed = false, Ended = false;
   TAnalyzerSettings Settings;
@@ -64,4 +87,17 @@ class TPictureGather {
   TAverageState State;
   int64_t Given = 0;  // blocks handed in
   int64_t Found = 0;  // blocks the file held
+
+  // The columns being filled stripe by stripe: a ring of Slots columns, each
+  // written only by the column its owner names (stripes may be a few chunks
+  // apart), and how many stripes are through it.
+  struct TStripedColumns {
+    int Stripes = 1;
+    size_t Slots = 0;
+    std::vector<uint32_t> Values;  // Slots x bins
+    std::unique_ptr<std::atomic<int64_t>[]> Owner;
+    std::unique_ptr<std::atomic<int>[]> StripesDone;
+    std::mutex HandingOut;  // one column handed on at a time
+  };
+  std::unique_ptr<TStripedColumns> Striped;
 };

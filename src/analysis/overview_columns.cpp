@@ -3,17 +3,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// Once per block on the run's ordered thread: with AVX2 where the processor has it.
+// Once per block and bin: with AVX2 where the processor has it.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void MaxInto(uint32_t* __restrict column, const uint32_t* __restrict block, size_t bins) {
+void MaxIntoColumn(uint32_t* __restrict column, const uint32_t* __restrict block, size_t bins) {
   for (size_t b = 0; b < bins; ++b) column[b] = std::max(column[b], block[b]);
 }
-
-}  // namespace
 
 TOverviewLayout OverviewLayout(int64_t blocks, int bins, int maxColumns, size_t maxValues) {
   TOverviewLayout layout;
@@ -34,7 +30,7 @@ bool TOverviewColumns::Add(const uint32_t* average, uint32_t peak) {
     std::copy(average, average + Values.size(), Values.begin());
     PeakValue = peak;
   } else {
-    MaxInto(Values.data(), average, Values.size());
+    MaxIntoColumn(Values.data(), average, Values.size());
     PeakValue = std::max(PeakValue, peak);
   }
   ++Taken;

@@ -20,6 +20,9 @@ struct TOverviewLayout {
 // blocks of `bins` bins; a column covers a whole number of blocks.
 TOverviewLayout OverviewLayout(int64_t blocks, int bins, int maxColumns, size_t maxValues);
 
+// column[b] = max(column[b], block[b]) for b in [0, bins): a block taken into its column.
+void MaxIntoColumn(uint32_t* __restrict column, const uint32_t* __restrict block, size_t bins);
+
 class TOverviewColumns {
  public:
   TOverviewColumns(const TOverviewLayout& layout, int bins);
