@@ -151,8 +151,8 @@ void TTimeSeriesPlot::RedrawPlot(int kind) {
 void TTimeSeriesPlot::PrepareToPaint(const TPaintGeometry& geometry) {
   const TPlotRect& r = Layout.PlotRect;
   const bool document = !RealTime() && Model.Document().Loaded();
-  // Worked out where the plot is painted, as it shows them: kept for the
-  // readout and for erasing the cursor when it moves.
+  // Only when the plot itself is painted: the readout reads the column width
+  // the plot shows, and the next cursor move erases the column drawn.
   if (document && geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) {
     if (PlotWidth() > 0) {
       const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
