@@ -153,13 +153,14 @@ void TTimeSeriesPlot::PrepareToPaint(const TPaintGeometry& geometry) {
   const bool document = !RealTime() && Model.Document().Loaded();
   // Only when the plot itself is painted: the readout reads the column width
   // the plot shows, and the next cursor move erases the column drawn.
-  if (document && geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) {
-    if (PlotWidth() > 0) {
+  if (geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) {
+    if (document && PlotWidth() > 0) {
       const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
       SamplesPerPixel = ZoomedOut ? static_cast<int32_t>((Model.Document().DataLength() / bytes) / static_cast<uint32_t>(PlotWidth())) : 1;
       PixelsPerSample = 1;
     }
-    if (ZoomedOut) PositionX = CursorColumn();
+    if (document && ZoomedOut) PositionX = CursorColumn();
+    TracePolyline();
   }
   if (!geometry.Printing() && document && ScrollBar) ScrollBar->SetPositionQuietly(ScrollForPosition());
 }
@@ -224,24 +225,18 @@ uint32_t TTimeSeriesPlot::WaveformStart() const {
   return start;
 }
 
-void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const TPaintGeometry& geometry) const {
+void TTimeSeriesPlot::TracePolyline() {
   const TPlotRect& r = Layout.PlotRect;
-  if (!geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
   const int w = PlotWidth();
   const int plotHeight = r.B - r.T + 1;
-  dc.save();
-  if (!geometry.Printing()) dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
-  dc.setPen(QPen(geometry.Printing() ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
-  QVector<QPoint> points;
+  Points.clear();
   if (RealTime()) {
     const int16_t* block = Model.LatestFrame().SampleBlock;
-    points.reserve(std::max(0, Layout.LastIndex - Layout.FirstIndex));
     for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i)
-      points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
+      Points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
   } else if (Model.Document().Loaded() && w > 0) {
     const uint32_t bytes = static_cast<uint32_t>(Model.Settings().BytesPerSample());
     const uint32_t start = WaveformStart();
-    points.reserve(w);
     const std::span<const uint8_t> samples = Model.Document().Samples();
     const uint32_t valid = static_cast<uint32_t>(samples.size());
     const uint32_t step = static_cast<uint32_t>(SamplesPerPixel) * bytes;
@@ -252,10 +247,18 @@ void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const TPaintGeometry& geometry)
         const int32_t v = bytes == 2 ? static_cast<int16_t>(samples[pos] | (samples[pos + 1] << 8)) : samples[pos];
         y = SampleY(v);
       }
-      points.append(QPoint(r.L + k, y));
+      Points.append(QPoint(r.L + k, y));
     }
   }
-  if (points.size() > 1) dc.drawPolyline(points.constData(), static_cast<int>(points.size()));
+}
+
+void TTimeSeriesPlot::DrawWaveform(QPainter& dc, const TPaintGeometry& geometry) const {
+  const TPlotRect& r = Layout.PlotRect;
+  if (!geometry.Area.intersects(EdgeRect(r.L, r.T, r.R, r.B))) return;
+  dc.save();
+  if (!geometry.Printing()) dc.setClipRect(Layout.PlotRegion, Qt::IntersectClip);
+  dc.setPen(QPen(geometry.Printing() ? Qt::black : WaveYellow, 0, Qt::SolidLine, Qt::FlatCap));
+  if (Points.size() > 1) dc.drawPolyline(Points.constData(), static_cast<int>(Points.size()));
   if (!RealTime() && Model.Document().Loaded() && ZoomedOut) {
     dc.setPen(Drawing.DarkRedPen);
     for (int x = PositionX - 1; x <= PositionX + 1; ++x) DrawEdgeLine(dc, x, r.T, x, r.B);

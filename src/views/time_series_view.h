@@ -41,7 +41,8 @@ class TTimeSeriesPlot : public TPlotBase {
   TPlotContent Content() const override;
   void LayoutChanged() override;
   void Paint(QPainter& dc, const TPaintGeometry& geometry) const override;
-  // The zoomed-out column width, the cursor column and the scroll bar follow the document.
+  // The polyline, the zoomed-out column width, the cursor column and the
+  // scroll bar follow the block or the document.
   void PrepareToPaint(const TPaintGeometry& geometry) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -60,5 +61,9 @@ class TTimeSeriesPlot : public TPlotBase {
   void DrawWaveform(QPainter& dc, const TPaintGeometry& geometry) const;
   // The first byte of the document the plot shows.
   uint32_t WaveformStart() const;
+  // Points: the signal's polyline as the plot shows it now.
+  void TracePolyline();
   int SampleY(int32_t value) const;
+
+  QVector<QPoint> Points;  // the polyline DrawWaveform draws, kept between paints to avoid reallocating
 };
