@@ -103,6 +103,11 @@ void TPlotBase::DrawYReadout(QPainter& dc, QPoint p, float value) {
 
 void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave); }
 
+void TPlotBase::UseReadoutCursor(TReadoutCursor cursor) {
+  const QCursor* const cursors[] = {&Drawing.ArrowCursor, &Drawing.PlotCursor, &Drawing.BlankCursor};
+  setCursor(*cursors[static_cast<int>(cursor)]);
+}
+
 // ---- Mouse handlers ----
 
 void TPlotBase::mousePressEvent(QMouseEvent* event) {

@@ -18,6 +18,7 @@
 #include "views/paint_geometry.h"
 #include "views/plot_layout.h"
 #include "views/plot_readout.h"
+#include "views/readout_surface.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
@@ -25,7 +26,8 @@ class QPainter;
 
 struct TDisplayOptions;
 
-class TPlotBase : public QWidget {
+// The mouse readout runs on the view as its surface; nobody else draws through it.
+class TPlotBase : public QWidget, private TReadoutSurface {
   Q_OBJECT
  public:
   // The scroll bar starts at the context's ScrollPos.
@@ -84,8 +86,8 @@ class TPlotBase : public QWidget {
 
   // The text of `value` in format `code` within a 10-byte buffer (at most 9 characters).
   virtual const char* FormatValue(char (&text)[10], float value, int code) const;
-  virtual float XValueAt(QPoint point) const;
-  virtual float YValueAt(QPoint point) const;
+  float XValueAt(QPoint point) const override;
+  float YValueAt(QPoint point) const override;
 
   // The display options in use (all off without a frame's options).
   const TDisplayOptions& Display() const;
@@ -121,7 +123,7 @@ class TPlotBase : public QWidget {
   // Tick marks and round-frequency labels under the fitted plot.
   void DrawFreqTicks(QPainter& dc, const TPaintGeometry& geometry) const;
   // The band from client column x0 to x1 (either order) becomes the zoomed band.
-  void ZoomToColumns(int x0, int x1);
+  void ZoomToColumns(int x0, int x1) override;
   // Makes `band` the zoomed band and has the views laid out for it.
   void UseBand(TFrequencyBand band);
   // How far the axis title row moves down for the tick labels (printing).
@@ -148,11 +150,11 @@ class TPlotBase : public QWidget {
                        const QString& last, int lastX, int rowOffset = 0) const;
 
   // Readout drawing on the screen image (the painter is set up by the caller).
-  virtual void DrawCrosshair(QPainter& dc, QPoint point);
-  virtual void DrawXReadout(QPainter& dc, QPoint point, float value);
-  virtual void EraseXReadout(QPainter& dc, QPoint point);
-  virtual void DrawYReadout(QPainter& dc, QPoint point, float value);
-  virtual void EraseYReadout(QPainter& dc, QPoint point);
+  void DrawCrosshair(QPainter& dc, QPoint point) override;
+  void DrawXReadout(QPainter& dc, QPoint point, float value) override;
+  void EraseXReadout(QPainter& dc, QPoint point) override;
+  void DrawYReadout(QPainter& dc, QPoint point, float value) override;
+  void EraseYReadout(QPainter& dc, QPoint point) override;
   // Box helpers shared by the x and y readouts: a 36 x 16 box with its top-left at `corner`.
   void DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, int code);
   void EraseBox(QPainter& dc, QPoint corner, const QImage& save);
@@ -163,7 +165,7 @@ class TPlotBase : public QWidget {
   // Paints what is invalid into the screen image now and shows it.
   void UpdateWindow();
 
-  bool PlotContains(QPoint point) const;
+  bool PlotContains(QPoint point) const override;
 
   // Qt events.
   void paintEvent(QPaintEvent* event) override;
@@ -188,9 +190,12 @@ class TPlotBase : public QWidget {
   const TDrawingObjects& Drawing;
 
  private:
-  // The readout draws with the view's drawing calls onto its screen image.
-  friend class TPlotReadout;
-  void DrawBandEdges(QPainter& dc, int x0, int x1);
+  // The readout's surface: the screen image, the cursor, the band's edges.
+  QImage& ReadoutScreen() override { return Screen; }
+  void ShowReadoutScreen() override { update(); }
+  void UseReadoutCursor(TReadoutCursor cursor) override;
+  const TPlotRect& ReadoutPlotRect() const override { return Layout.PlotRect; }
+  void DrawBandEdges(QPainter& dc, int x0, int x1) override;
   // PrepareToPaint, then Paint: what every way of drawing the view calls.
   void Draw(QPainter& dc, const TPaintGeometry& geometry);
   // Paints the pending invalid areas into the screen image; returns them.

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
-#include "views/plot_base.h"
+#include "views/readout_surface.h"
 
-void TPlotReadout::LeftButtonDown(TPlotBase& view, QPoint p) {
-  if (view.Screen.isNull() || !view.PlotContains(p) || DeltaActive || TrackActive || BandActive) return;
-  view.setCursor(view.Drawing.BlankCursor);
+void TPlotReadout::LeftButtonDown(TReadoutSurface& view, QPoint p) {
+  if (view.ReadoutScreen().isNull() || !view.PlotContains(p) || DeltaActive || TrackActive || BandActive) return;
+  view.UseReadoutCursor(TReadoutCursor::Blank);
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawCrosshair(dc, p);
     const float vx = view.XValueAt(p);
     const float vy = view.YValueAt(p);
@@ -22,27 +21,27 @@ void TPlotReadout::LeftButtonDown(TPlotBase& view, QPoint p) {
   }
   LastPoint = p;
   TrackActive = true;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::LeftButtonUp(TPlotBase& view) {
+void TPlotReadout::LeftButtonUp(TReadoutSurface& view) {
   if (!TrackActive) return;
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawCrosshair(dc, LastPoint);
     view.EraseXReadout(dc, LastPoint);
     view.EraseYReadout(dc, LastPoint);
   }
-  view.setCursor(view.Drawing.PlotCursor);
+  view.UseReadoutCursor(TReadoutCursor::Plot);
   TrackActive = false;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::RightButtonDown(TPlotBase& view, QPoint p) {
-  if (view.Screen.isNull() || !view.PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
-  view.setCursor(view.Drawing.BlankCursor);
+void TPlotReadout::RightButtonDown(TReadoutSurface& view, QPoint p) {
+  if (view.ReadoutScreen().isNull() || !view.PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
+  view.UseReadoutCursor(TReadoutCursor::Blank);
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawCrosshair(dc, p);
     AnchorX = view.XValueAt(p);
     AnchorY = view.YValueAt(p);
@@ -52,36 +51,36 @@ void TPlotReadout::RightButtonDown(TPlotBase& view, QPoint p) {
   LastPoint = p;
   AnchorPoint = p;
   DeltaActive = true;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::RightButtonUp(TPlotBase& view) {
+void TPlotReadout::RightButtonUp(TReadoutSurface& view) {
   if (!DeltaActive) return;
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawCrosshair(dc, LastPoint);
     view.EraseXReadout(dc, LastPoint);
     view.EraseYReadout(dc, LastPoint);
     DrawEdgeLine(dc, AnchorPoint.x(), AnchorPoint.y(), LastPoint.x(), LastPoint.y());
   }
-  view.setCursor(view.Drawing.PlotCursor);
+  view.UseReadoutCursor(TReadoutCursor::Plot);
   DeltaActive = false;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::MouseMove(TPlotBase& view, QPoint p) {
+void TPlotReadout::MouseMove(TReadoutSurface& view, QPoint p) {
   if (!view.PlotContains(p)) {
-    view.setCursor(view.Drawing.ArrowCursor);
+    view.UseReadoutCursor(TReadoutCursor::Arrow);
     return;
   }
   if (!TrackActive && !DeltaActive) {
-    view.setCursor(view.Drawing.PlotCursor);
+    view.UseReadoutCursor(TReadoutCursor::Plot);
     return;
   }
-  if (view.Screen.isNull()) return;
-  view.setCursor(view.Drawing.BlankCursor);
+  if (view.ReadoutScreen().isNull()) return;
+  view.UseReadoutCursor(TReadoutCursor::Blank);
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawCrosshair(dc, LastPoint);
     view.DrawCrosshair(dc, p);
     if (DeltaActive) {
@@ -96,42 +95,42 @@ void TPlotReadout::MouseMove(TPlotBase& view, QPoint p) {
     view.DrawYReadout(dc, p, vy);
   }
   LastPoint = p;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
 // ---- Dragging out a band ----
 
-void TPlotReadout::BandButtonDown(TPlotBase& view, QPoint p) {
-  if (view.Screen.isNull() || !view.PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
+void TPlotReadout::BandButtonDown(TReadoutSurface& view, QPoint p) {
+  if (view.ReadoutScreen().isNull() || !view.PlotContains(p) || TrackActive || DeltaActive || BandActive) return;
   BandActive = true;
   BandAnchorX = BandLastX = p.x();
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawBandEdges(dc, BandAnchorX, BandLastX);
   }
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::BandMove(TPlotBase& view, QPoint p) {
-  const int x = std::clamp(p.x(), view.Layout.PlotRect.L, std::max(view.Layout.PlotRect.L, view.Layout.PlotRect.R - 1));
-  if (view.Screen.isNull() || x == BandLastX) return;
+void TPlotReadout::BandMove(TReadoutSurface& view, QPoint p) {
+  const int x = std::clamp(p.x(), view.ReadoutPlotRect().L, std::max(view.ReadoutPlotRect().L, view.ReadoutPlotRect().R - 1));
+  if (view.ReadoutScreen().isNull() || x == BandLastX) return;
   {
-    TInvertingPainter dc(view.Screen);
+    TInvertingPainter dc(view.ReadoutScreen());
     if (BandLastX != BandAnchorX) view.DrawBandEdges(dc, BandLastX, BandLastX);
     if (x != BandAnchorX) view.DrawBandEdges(dc, x, x);
   }
   BandLastX = x;
-  view.update();
+  view.ShowReadoutScreen();
 }
 
-void TPlotReadout::BandButtonUp(TPlotBase& view) {
+void TPlotReadout::BandButtonUp(TReadoutSurface& view) {
   if (!BandActive) return;
   BandActive = false;
-  if (!view.Screen.isNull()) {
-    TInvertingPainter dc(view.Screen);
+  if (!view.ReadoutScreen().isNull()) {
+    TInvertingPainter dc(view.ReadoutScreen());
     view.DrawBandEdges(dc, BandAnchorX, BandLastX);
   }
-  view.update();
+  view.ShowReadoutScreen();
   // A click without a drag zooms nothing.
   if (std::abs(BandLastX - BandAnchorX) >= 2) view.ZoomToColumns(BandAnchorX, BandLastX);
 }

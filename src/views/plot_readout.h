@@ -3,24 +3,24 @@
 // The mouse readout of a plot: crosshair and value boxes while the left button
 // is held, differences from the press point while the right button is held,
 // and a band dragged out with Shift and the left button. It keeps where the
-// gesture stands; the view it is given draws (inverted lines on its screen
-// image, so drawing one twice removes it) and gives the values under the mouse.
+// gesture stands; the surface it is given draws and gives the values under
+// the mouse.
 
 #include <QPoint>
 
-class TPlotBase;
+class TReadoutSurface;
 
 class TPlotReadout {
  public:
-  void LeftButtonDown(TPlotBase& view, QPoint point);
-  void LeftButtonUp(TPlotBase& view);
-  void RightButtonDown(TPlotBase& view, QPoint point);
-  void RightButtonUp(TPlotBase& view);
-  void MouseMove(TPlotBase& view, QPoint point);
-  void BandButtonDown(TPlotBase& view, QPoint point);
-  void BandMove(TPlotBase& view, QPoint point);
+  void LeftButtonDown(TReadoutSurface& view, QPoint point);
+  void LeftButtonUp(TReadoutSurface& view);
+  void RightButtonDown(TReadoutSurface& view, QPoint point);
+  void RightButtonUp(TReadoutSurface& view);
+  void MouseMove(TReadoutSurface& view, QPoint point);
+  void BandButtonDown(TReadoutSurface& view, QPoint point);
+  void BandMove(TReadoutSurface& view, QPoint point);
   // Ends the band; one of two columns or more becomes the view's zoomed band.
-  void BandButtonUp(TPlotBase& view);
+  void BandButtonUp(TReadoutSurface& view);
 
   bool DeltaActive = false;
   bool TrackActive = false;

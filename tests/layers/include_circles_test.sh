@@ -6,15 +6,6 @@
 # instruction sets. Usage: include_circles_test.sh SOURCE_DIR
 set -uo pipefail
 
-# Parts of one class kept in files of their own that still work on the class
-# (it names them friends): one node, until the part takes what it uses as arguments.
-declare -A part_of
-while read -r part whole; do
-  part_of[$part]=$whole
-done <<'TABLE'
-views/plot_readout views/plot_base
-TABLE
-
 # The "from to" pairs of one tree: `root` holds the folders the includes name.
 include_pairs() {
   local root=$1 file node included target
@@ -35,7 +26,7 @@ node_of() {
   if [ "$scalar" != "$stem" ] && { [ -f "$root/$scalar.h" ] || [ -f "$root/$scalar.cpp" ]; }; then
     echo "$scalar"
   else
-    echo "${part_of[$stem]:-$stem}"
+    echo "$stem"
   fi
 }
 
