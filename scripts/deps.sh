@@ -31,6 +31,7 @@ PACKAGES=(
   gettext               # xgettext and msgfmt for velkor-analyze's messages
   weston                # a headless Wayland compositor for the smoke run
   qt6-wayland           # Qt's Wayland platform plugin, for the same run
+  zlib1g-dev            # the PNG pictures of velkor-analyze, compressed in bands side by side
 )
 
 missing=()

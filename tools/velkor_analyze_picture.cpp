@@ -33,7 +33,9 @@
 #include "analyze_options.h"
 #include "console_shell.h"
 #include "file_analysis.h"
+#include "machine_cores.h"
 #include "picture_gather.h"
+#include "picture_png.h"
 #include "plot_gather.h"
 #include "platform/no_sound.h"
 #include "platform/safe_file.h"
@@ -61,6 +63,9 @@ bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
   return exit == ExitAnalysed && gather.Complete();
 }
 
+// The PNG is compressed in bands side by side: a few milliseconds, not tens.
+constexpr int PngBands = 8;
+
 // Pictures are drawn in memory and written by the safe writer: a picture that
 // cannot be written whole leaves whatever file was there before.
 bool WritePicture(const std::string& file, const QByteArray& bytes) {
@@ -72,8 +77,7 @@ bool WritePicture(const std::string& file, const QByteArray& bytes) {
 bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene, const QImage& plot) {
   QImage image(size, QImage::Format_RGB32);
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) {
+  if (image.isNull()) {
     std::fprintf(stderr, "%s: cannot write %s: no memory for a picture of %d x %d pixels\n", AnalyzeProgram,
                  file.c_str(), size.width(), size.height());
     return false;
@@ -82,7 +86,7 @@ bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOv
     QPainter painter(&image);
     DrawOverview(painter, size, a.ReadModel, scene, &plot);
   }
-  if (!image.save(&buffer, "PNG")) {
+  if (!EncodePng(image, bytes, std::min(UsableCores(), PngBands))) {
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be encoded\n", AnalyzeProgram, file.c_str());
     return false;
   }

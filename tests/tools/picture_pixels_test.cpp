@@ -31,6 +31,7 @@
 #include "analyze_options.h"
 #include "console_shell.h"
 #include "file_analysis.h"
+#include "picture_png.h"
 #include "platform/no_sound.h"
 #include "settings/display_options.h"
 #include "support/program_run.h"
@@ -303,6 +304,30 @@ TEST(OverviewPlotPixelsTest, ColumnByColumnIsThePerPixelRule) {
     TOverviewPlotPixels backwards(size, s, c.Columns, c.Bins);
     for (int col = c.Columns - 1; col >= 0; --col) backwards.AddColumn(col, levels.data() + static_cast<size_t>(col) * c.Bins);
     EXPECT_EQ(FirstDifference(backwards.Image(false, false), want), "");
+  }
+}
+
+// The PNG bands joined into one stream decode to the picture's pixels, for
+// any number of bands, on noise (which hardly compresses) and flat areas.
+TEST(PicturePngTest, DecodesToThePicturesPixelsForAnyNumberOfBands) {
+  const struct {
+    int Width, Height;
+    bool Noise;
+  } cases[] = {{1, 1, true}, {7, 3, true}, {333, 65, true}, {1024, 512, false}, {640, 200, true}};
+  std::mt19937 random(11);
+  for (const auto& c : cases) {
+    QImage picture(c.Width, c.Height, QImage::Format_RGB32);
+    for (int y = 0; y < c.Height; ++y)
+      for (int x = 0; x < c.Width; ++x)
+        picture.setPixel(x, y, c.Noise ? 0xFF000000u | (random() & 0xFFFFFFu) : (x / 50 + y / 40) % 2 ? 0xFF203040u : 0xFFFFFFFFu);
+    for (int threads : {1, 3, 8, 64}) {
+      SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height) + ", " + std::to_string(threads) + " bands");
+      QByteArray png;
+      ASSERT_TRUE(EncodePng(picture, png, threads));
+      QImage decoded;
+      ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+      EXPECT_EQ(FirstDifference(decoded, picture), "");
+    }
   }
 }
 
