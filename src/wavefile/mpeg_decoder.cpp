@@ -5,7 +5,10 @@
 
 #include <mpg123.h>
 
+#include <climits>
 #include <vector>
+
+#include "wavefile/mpeg_sync.h"
 
 #include "wavefile/frame_decoder.h"
 
@@ -30,14 +33,95 @@ off_t StreamSeek(void* user, off_t offset, int whence) {
   return at < stream->Start ? -1 : at - stream->Start;
 }
 
+// A fresh handle with the output fixed to floats in every rate and channel
+// layout, so that the output never changes form; null when none can be had.
+mpg123_handle* NewHandle(int& code) {
+  mpg123_handle* handle = mpg123_new(nullptr, &code);
+  if (!handle) return nullptr;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+  // An index of every frame, grown as the scan goes: what exact seeking starts from.
+  mpg123_param(handle, MPG123_INDEX_SIZE, -1024, 0);
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  return handle;
+}
+
+void DeleteHandle(mpg123_handle* handle) {
+  mpg123_close(handle);
+  mpg123_delete(handle);
+}
+
+// Where a decode that starts in the middle gives exactly the samples of one
+// from the start. After a jump the decoder has no bit reservoir (a frame's
+// main data reaches back up to 511 bytes into the frames before it) and no
+// overlap or synthesis state: the frames before the wanted one are decoded
+// and dropped until all of that is rebuilt. The synthesis filter's rounding
+// also depends on where its ring buffer stands, which in a mono stream
+// repeats every second frame: so the frames decoded after a jump start on an
+// even frame, as the decode from the start does. Only MPEG-1 Layer III whose
+// frames follow one another unbroken is held to that; anything else is read
+// front to back.
+struct TMpegSeeking {
+  bool Exact = false;
+  std::vector<off_t> Index;  // bytes of every IndexStep-th frame from the stream's start
+  off_t IndexStep = 1;
+  int64_t SkippedSamples = 0;  // trimmed at the start: the encoder's and decoder's delay
+  int64_t SamplesPerFrame = 0;
+  int64_t WarmUpFrames = 0;
+};
+
+// Frames of the reservoir's reach beyond its bytes: the overlap of the frame
+// before, and a margin.
+constexpr int64_t WarmUpMargin = 3;
+constexpr int64_t ReservoirBytes = 511;
+// Every 16th frame's place is kept: the decoder walks the headers from there.
+constexpr off_t SparseIndexStep = 16;
+constexpr int MpegVersion1LayerIII = 3;
+
+TMpegSeeking FindSeeking(mpg123_handle* handle, TMpegStream& stream) {
+  TMpegSeeking seeking;
+  mpg123_frameinfo info{};
+  off_t* offsets = nullptr;
+  off_t step = 0;
+  size_t fill = 0;
+  if (mpg123_info(handle, &info) != MPG123_OK || info.version != MPG123_1_0 || info.layer != MpegVersion1LayerIII)
+    return seeking;
+  if (mpg123_index(handle, &offsets, &step, &fill) != MPG123_OK || step != 1 || fill == 0) return seeking;
+  const off_t frames = mpg123_framelength(handle);
+  if (frames < 0 || static_cast<size_t>(frames) != fill) return seeking;
+  // The walk moves the file under the decoder, which goes on from where it was.
+  const off_t here = ftello(stream.File);
+  if (here < 0 || fseeko(stream.File, 0, SEEK_END) != 0) return seeking;
+  const off_t end = ftello(stream.File);
+  std::vector<int64_t> places(offsets, offsets + fill);
+  const TMpegFrameChain chain =
+      end < stream.Start ? TMpegFrameChain()
+                         : CheckMpegFrameChain(stream.File, static_cast<uint64_t>(stream.Start), places.data(),
+                                               places.size(), static_cast<uint64_t>(end - stream.Start));
+  if (fseeko(stream.File, here, SEEK_SET) != 0 || !chain.Unbroken) return seeking;
+  long delay = -1;
+  double unused = 0;
+  constexpr int64_t DecoderDelay = 529;  // the Layer III synthesis' own delay, which gapless decoding trims too
+  const bool gapless = mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0;
+  seeking.SkippedSamples = gapless ? delay + DecoderDelay : 0;
+  seeking.SamplesPerFrame = mpg123_spf(handle);
+  if (seeking.SamplesPerFrame <= 0) return seeking;
+  seeking.WarmUpFrames = (ReservoirBytes + chain.LeastMainDataBytes - 1) / chain.LeastMainDataBytes + WarmUpMargin;
+  seeking.IndexStep = SparseIndexStep;
+  for (size_t i = 0; i < fill; i += static_cast<size_t>(SparseIndexStep)) seeking.Index.push_back(offsets[i]);
+  seeking.Exact = true;
+  return seeking;
+}
+
 class TMpegDecoder : public TFrameDecoder {
  public:
-  TMpegDecoder(mpg123_handle* handle, std::unique_ptr<TMpegStream> stream, long rate, int channels)
-      : Handle(handle), Stream(std::move(stream)), Rate(rate), Channels(channels) {}
-  ~TMpegDecoder() override {
-    mpg123_close(Handle);
-    mpg123_delete(Handle);
-  }
+  TMpegDecoder(mpg123_handle* handle, std::unique_ptr<TMpegStream> stream, long rate, int channels,
+               TMpegSeeking seeking)
+      : Handle(handle), Stream(std::move(stream)), Rate(rate), Channels(channels), Seeking(std::move(seeking)) {}
+  ~TMpegDecoder() override { DeleteHandle(Handle); }
 
   size_t ReadFrames(double* dest, size_t frames) override {
     const size_t values = frames * static_cast<size_t>(Channels);
@@ -63,11 +147,37 @@ class TMpegDecoder : public TFrameDecoder {
     return whole;
   }
 
+  // A handle of its own for every jump: one that has decoded before has its
+  // synthesis ring somewhere else.
+  bool Seek(uint64_t frame) override {
+    if (!Seeking.Exact || frame > static_cast<uint64_t>(INT64_MAX / 2)) return false;
+    const int64_t target = static_cast<int64_t>(frame);
+    const int64_t holding = (target + Seeking.SkippedSamples) / Seeking.SamplesPerFrame;
+    int64_t warmUp = Seeking.WarmUpFrames;
+    if ((holding - warmUp) % 2 != 0) ++warmUp;
+    int code = MPG123_OK;
+    mpg123_handle* handle = NewHandle(code);
+    if (!handle) return false;
+    DeleteHandle(Handle);
+    Handle = handle;
+    AtEnd = true;  // until the jump is done
+    mpg123_param(Handle, MPG123_PREFRAMES, static_cast<long>(warmUp), 0);
+    if (mpg123_replace_reader_handle(Handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(Handle, Stream.get()) != MPG123_OK ||
+        mpg123_set_index(Handle, Seeking.Index.data(), Seeking.IndexStep, Seeking.Index.size()) != MPG123_OK ||
+        mpg123_seek(Handle, static_cast<off_t>(target), SEEK_SET) != static_cast<off_t>(target))
+      return false;
+    AtEnd = false;
+    return true;
+  }
+  bool SeeksExactly() const override { return Seeking.Exact; }
+
  private:
   mpg123_handle* Handle;
   std::unique_ptr<TMpegStream> Stream;  // what Handle reads through
   long Rate;
   int Channels;
+  TMpegSeeking Seeking;
   std::vector<float> Buffer;
   bool AtEnd = false;
 };
@@ -82,7 +192,7 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& 
     return nullptr;
   }
   int code = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &code);
+  mpg123_handle* handle = NewHandle(code);
   if (!handle) {
     error = mpg123_plain_strerror(code);
     return nullptr;
@@ -93,13 +203,6 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& 
     mpg123_delete(handle);
     return nullptr;
   };
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
-  // Floats in every rate and channel layout, so the output never changes form.
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
   if (mpg123_replace_reader_handle(handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
       mpg123_open_handle(handle, stream.get()) != MPG123_OK)
     return fail();
@@ -117,10 +220,12 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& 
   const bool counted = mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0;
   const off_t told = counted ? mpg123_length(handle) : -1;
   format.Frames = -1;
+  TMpegSeeking seeking;
   if (mpg123_scan(handle) == MPG123_OK) {
     off_t length = mpg123_length(handle);
     if (length >= 0) format.Frames = static_cast<int64_t>(length);
+    seeking = FindSeeking(handle, *stream);
   }
   format.Cut = told >= 0 && format.Frames >= 0 && format.Frames < static_cast<int64_t>(told);
-  return std::make_unique<TMpegDecoder>(handle, std::move(stream), rate, channels);
+  return std::make_unique<TMpegDecoder>(handle, std::move(stream), rate, channels, std::move(seeking));
 }

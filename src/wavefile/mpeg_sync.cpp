@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int SampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 2400
 struct TFrameHeader {
   int Version = 0, Layer = 0, Rate = 0;  // Layer 1..3
   uint32_t Length = 0;                    // bytes of the whole frame
+  bool Mono = false;
+  bool Protected = false;                 // a CRC follows the header
 };
 
 // The header at `p` (4 bytes), or Length 0 when these bytes are no frame header.
@@ -33,6 +37,8 @@ TFrameHeader ParseHeader(const uint8_t* p) {
   if (version == 1 || layerBits == 0 || bitIndex == 0 || bitIndex == 15 || rateIndex == 3) return h;
   h.Version = version;
   h.Layer = 4 - layerBits;
+  h.Mono = (p[3] >> 6) == 3;
+  h.Protected = (p[1] & 1) == 0;
   h.Rate = SampleRates[version][rateIndex];
   const int64_t bits = static_cast<int64_t>(BitRates[version == 3 ? 0 : 1][h.Layer - 1][bitIndex]) * 1000;
   if (h.Layer == 1) {
@@ -42,6 +48,19 @@ TFrameHeader ParseHeader(const uint8_t* p) {
     h.Length = static_cast<uint32_t>(factor * bits / h.Rate + padding);
   }
   return h;
+}
+
+// After the last frame a decoder read to the end, nothing but a tag: any
+// other bytes are frames it stopped at, or a frame cut off.
+bool OnlyTagsFollow(std::FILE* stream, uint64_t start, uint64_t from, uint64_t end) {
+  constexpr uint64_t Id3v1Bytes = 128;
+  constexpr std::string_view Id3v1 = "TAG", Ape = "APETAGEX";
+  if (from == end) return true;
+  std::array<char, 8> head{};
+  if (fseeko(stream, static_cast<off_t>(start + from), SEEK_SET) != 0) return false;
+  const size_t got = std::fread(head.data(), 1, head.size(), stream);
+  const std::string_view text(head.data(), got);
+  return (end - from == Id3v1Bytes && text.substr(0, Id3v1.size()) == Id3v1) || text.substr(0, Ape.size()) == Ape;
 }
 
 }  // namespace
@@ -70,4 +89,34 @@ TMpegSync FindMpegFrames(std::FILE* stream, uint64_t from, uint64_t limit) {
     if (got < buffer.size()) return {};
   }
   return {};
+}
+
+TMpegFrameChain CheckMpegFrameChain(std::FILE* stream, uint64_t start, const int64_t* offsets, size_t count,
+                                    uint64_t end) {
+  constexpr int Mpeg1 = 3;
+  TMpegFrameChain chain;
+  if (count == 0) return chain;
+  TFrameHeader first;
+  int least = INT32_MAX;
+  uint64_t lastEnd = 0;
+  for (size_t i = 0; i < count; ++i) {
+    std::array<uint8_t, 4> bytes{};
+    if (offsets[i] < 0 || fseeko(stream, static_cast<off_t>(start + static_cast<uint64_t>(offsets[i])), SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+      return chain;
+    const TFrameHeader h = ParseHeader(bytes.data());
+    if (i == 0) first = h;
+    if (h.Length == 0 || h.Version != Mpeg1 || h.Layer != 3 || h.Rate != first.Rate || h.Mono != first.Mono) return chain;
+    const uint64_t next = i + 1 < count ? static_cast<uint64_t>(offsets[i + 1]) : end;
+    const uint64_t frameEnd = static_cast<uint64_t>(offsets[i]) + h.Length;
+    lastEnd = frameEnd;
+    // Junk between frames, or a last frame cut off: where a decoder resynchronises.
+    if (i + 1 < count ? frameEnd != next : frameEnd > next) return chain;
+    const int sideInfo = h.Mono ? 17 : 32;
+    least = std::min(least, static_cast<int>(h.Length) - 4 - (h.Protected ? 2 : 0) - sideInfo);
+  }
+  if (least <= 0 || !OnlyTagsFollow(stream, start, lastEnd, end)) return chain;
+  chain.Unbroken = true;
+  chain.LeastMainDataBytes = least;
+  return chain;
 }

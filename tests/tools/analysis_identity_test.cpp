@@ -191,7 +191,8 @@ TEST_F(AnalysisIdentityTest, EveryOutputIsTheRunLoopsForAnyNumberOfThreads) {
 // Files whose decoder seeks exactly are read side by side, each thread with
 // a decoder of its own; one that is not what its header says is read again
 // front to back. Either way the results are the run loop's, and the same for
-// any number of threads; so are those of MP3, read front to back.
+// any number of threads; so are those of MP3 at the rates of MPEG-2, read
+// front to back.
 TEST_F(AnalysisIdentityTest, DecodedFilesGiveTheRunLoopsResultsForAnyNumberOfThreads) {
   const std::string mono = SoxSynth(Dir / "mono.wav", 11025, 16, 1, "12 sine 300-4000 synth 12 pinknoise mix vol 0.6");
   const std::string stereo = SoxSynth(Dir / "stereo2.wav", 11025, 16, 2, "12 sine 700 sine 1900 synth 12 pinknoise mix vol 0.6");
@@ -200,12 +201,21 @@ TEST_F(AnalysisIdentityTest, DecodedFilesGiveTheRunLoopsResultsForAnyNumberOfThr
   RunCommand("ffmpeg -loglevel error -y -i " + stereo + " " + ffmpegFlac);
   RunCommand("lame --quiet " + mono + " " + lame);
   RunCommand("ffmpeg -loglevel error -y -i " + stereo + " " + ffmpegMp3);
+  // At 44.1 kHz the MP3 decoder seeks exactly too, unless the file is damaged.
+  const std::string wide = SoxSynth(Dir / "wide.wav", 44100, 16, 2, "4 sine 300-9000 synth 4 pinknoise mix vol 0.6");
+  const std::string wideMp3 = Dir / "wide.mp3", wideMono = Dir / "wide-mono.mp3";
+  RunCommand("lame --quiet -V 2 " + wide + " " + wideMp3);
+  RunCommand("lame --quiet -t -b 64 -m m " + wide + " " + wideMono);
   const std::string files[] = {flac,
                                ffmpegFlac,
                                Damaged(flac, Dir / "cut.flac", 0.6, 0, true),
                                Damaged(flac, Dir / "damaged.flac", 0.5, 300, false),
                                lame,
-                               ffmpegMp3};
+                               ffmpegMp3,
+                               wideMp3,
+                               wideMono,
+                               Damaged(wideMp3, Dir / "cut.mp3", 0.6, 0, true),
+                               Damaged(wideMono, Dir / "damaged.mp3", 0.5, 600, false)};
   struct TSetting {
     int16_t FFT, Window, Average, Overlap;
     std::optional<int32_t> Trigger;

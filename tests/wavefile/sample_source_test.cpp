@@ -701,5 +701,122 @@ TEST(SampleSource, AnMp3BehindADamagedTagIsReadFromItsFirstFrame) {
   EXPECT_EQ(refused.Status, TSourceStatus::Unreadable);
   EXPECT_EQ(RefusalReason(refused), "not a sound file");
 }
+// Up to `bytes` engine bytes from where `source` stands.
+TBytes ReadSome(TSampleSource& source, size_t bytes) {
+  TBytes out(bytes);
+  size_t got = 0;
+  while (got < bytes) {
+    const size_t more = source.Read(out.data() + got, bytes - got);
+    if (more == 0) break;
+    got += more;
+  }
+  out.resize(got);
+  return out;
+}
+
+// Jumps to starts all over `source` (a 16-bit mono one), each followed by a
+// read of up to 3000 samples, and a last one on to the end: every read must
+// be `whole`, the decode from the start, there.
+void ExpectSeeksGiveTheDecodeFromTheStart(TSampleSource& source, const TBytes& whole) {
+  const uint64_t samples = whole.size() / 2;
+  std::vector<uint64_t> starts = {0, 1, 575, 1151, 1152, 1153, 2000, 5000, 11520, samples / 2, samples - 3000,
+                                  samples - 1, samples};
+  uint64_t state = 12345;
+  for (int i = 0; i < 40; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    starts.push_back((state >> 33) % samples);
+  }
+  for (uint64_t start : starts) {
+    SCOPED_TRACE("from sample " + std::to_string(start));
+    ASSERT_TRUE(source.SeekFrame(start));
+    const TBytes got = ReadSome(source, 2 * 3000);
+    const size_t expected = static_cast<size_t>(std::min<uint64_t>(3000, samples - start)) * 2;
+    ASSERT_EQ(got.size(), expected);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin() + static_cast<long>(2 * start)))
+        << "not the samples of the decode from the start";
+  }
+  // After the last jump, on to the very end, and no sample more.
+  ASSERT_TRUE(source.SeekFrame(samples / 3));
+  const TBytes rest = ReadSome(source, whole.size());
+  EXPECT_TRUE(rest == TBytes(whole.begin() + static_cast<long>(2 * (samples / 3)), whole.end()));
+  EXPECT_FALSE(source.Failed());
+}
+
+// MPEG-1 Layer III whose frames follow one another unbroken seeks to any
+// sample with exactly what one decode from the start gives there: starts on
+// frame edges and inside frames, in the encoder's delay, at the last sample
+// and the end, jumping back and forth in one source. What cannot be held to
+// that (MPEG-2 rates, junk between frames, a cut file) is read front to back.
+TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
+  TScratchDir dir;
+  const std::string stereo = dir / "stereo.wav", mono = dir / "mono.wav";
+  RunCommand("sox -q -n -r 44100 -b 16 -c 2 " + stereo +
+             " synth 4 sine 200-9000 sine 3000 synth 4 pinknoise mix vol 0.7 pad 0.2 0");
+  RunCommand("sox -q -n -r 44100 -b 16 -c 1 " + mono + " synth 4 sine 200-9000 synth 4 pinknoise mix vol 0.7 pad 0.2 0");
+  struct TCase {
+    const char* Name;
+    std::string Command;  // %1: the mp3 made
+    bool Exact;
+  };
+  const TCase cases[] = {
+      {"cbr.mp3", "lame --quiet -b 128 " + stereo + " %1", true},
+      {"cbr-untagged.mp3", "lame --quiet -t -b 192 " + stereo + " %1", true},
+      {"vbr.mp3", "lame --quiet -V 2 " + stereo + " %1", true},
+      {"vbr-mono.mp3", "lame --quiet -V 0 " + mono + " %1", true},
+      {"vbr-mono-untagged-48k.mp3", "lame --quiet -t -V 6 --resample 48 " + mono + " %1", true},
+      // The smallest frames: the reservoir reaches back across many of them.
+      {"low-48k.mp3", "lame --quiet -b 32 --resample 48 " + stereo + " %1", true},
+      {"low-mono-32k.mp3", "lame --quiet -b 32 -m m --resample 32 " + mono + " %1", true},
+      {"joint-crc.mp3", "lame --quiet -p -b 96 -m j " + stereo + " %1", true},
+      {"ffmpeg.mp3", "ffmpeg -v error -y -i " + stereo + " -c:a libmp3lame -b:a 160k %1", true},
+      {"ffmpeg-vbr-mono.mp3", "ffmpeg -v error -y -i " + mono + " -c:a libmp3lame -q:a 4 -ar 32000 %1", true},
+      {"mpeg2-22k.mp3", "lame --quiet -b 64 --resample 22.05 " + stereo + " %1", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir / c.Name;
+    std::string command = c.Command;
+    command.replace(command.find("%1"), 2, path);
+    RunCommand(command);
+    const TDecoded whole = Decode(path);
+    ASSERT_GT(whole.Bytes.size(), 44100u);
+    TSourceOpen opened = OpenSampleSource(path);
+    ASSERT_EQ(opened.Status, TSourceStatus::Ok);
+    TSampleSource& source = *opened.Source;
+    EXPECT_EQ(source.SeeksExactly(), c.Exact);
+    if (!c.Exact) {
+      EXPECT_FALSE(source.SeekFrame(1000));
+      continue;
+    }
+    ExpectSeeksGiveTheDecodeFromTheStart(source, whole.Bytes);
+  }
+  // Junk over frames in the middle, and a file cut inside a frame (with the
+  // encoder's count of frames, and without): whatever seeks still gives
+  // exactly the decode from the start.
+  const TBytes intact = ReadBytes(dir / "cbr-untagged.mp3"), tagged = ReadBytes(dir / "vbr.mp3");
+  TBytes junk = intact;
+  for (size_t i = junk.size() / 2; i < junk.size() / 2 + 1000; ++i) junk[i] ^= 0x5A;
+  struct TDamage {
+    const char* Name;
+    TBytes Bytes;
+    bool Exact;
+  };
+  const TDamage damages[] = {
+      {"junk.mp3", junk, false},
+      {"cut-tagged.mp3", TBytes(tagged.begin(), tagged.begin() + static_cast<long>(tagged.size() * 3 / 5 + 77)), false},
+      {"cut-untagged.mp3", TBytes(intact.begin(), intact.begin() + static_cast<long>(intact.size() * 3 / 5 + 77)), false},
+  };
+  for (const TDamage& d : damages) {
+    SCOPED_TRACE(d.Name);
+    const std::string path = dir / d.Name;
+    WriteBytes(path, d.Bytes);
+    const TDecoded whole = Decode(path);
+    TSourceOpen opened = OpenSampleSource(path);
+    ASSERT_EQ(opened.Status, TSourceStatus::Ok);
+    EXPECT_EQ(opened.Source->SeeksExactly(), d.Exact);
+    ASSERT_FALSE(whole.Bytes.empty());
+    if (opened.Source->SeeksExactly()) ExpectSeeksGiveTheDecodeFromTheStart(*opened.Source, whole.Bytes);
+  }
+}
 
 }  // namespace
