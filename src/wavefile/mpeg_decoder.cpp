@@ -5,7 +5,12 @@
 
 #include <mpg123.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "wavefile/mpeg_sync.h"
@@ -116,14 +121,76 @@ TMpegSeeking FindSeeking(mpg123_handle* handle, TMpegStream& stream) {
   return seeking;
 }
 
+// What the scan of a file found: its length, whether it was cut, and how it
+// seeks. The threads that read one file side by side each open it; the
+// scan, which reads the whole file, is done once for all of them.
+struct TMpegScan {
+  int64_t Frames = -1;
+  bool Cut = false;
+  TMpegSeeking Seeking;
+};
+
+// A file as it stands: the same file, size and change times, and where its audio starts.
+struct TFileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{}, Changed{};
+  off_t Start = 0;
+  bool operator==(const TFileIdentity& o) const {
+    return Device == o.Device && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec &&
+           Modified.tv_nsec == o.Modified.tv_nsec && Changed.tv_sec == o.Changed.tv_sec &&
+           Changed.tv_nsec == o.Changed.tv_nsec && Start == o.Start;
+  }
+};
+
+// The last few files scanned (a stream with no file behind it has no identity and is never kept).
+class TScanMemory {
+ public:
+  static std::optional<TFileIdentity> IdentityOf(std::FILE* file, off_t start) {
+    struct stat info {};
+    const int fd = fileno(file);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return TFileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, start};
+  }
+  std::shared_ptr<const TMpegScan> Find(const TFileIdentity& identity) {
+    std::lock_guard lock(Mutex);
+    for (const auto& [known, scan] : Kept)
+      if (known == identity) return scan;
+    return nullptr;
+  }
+  void Keep(const TFileIdentity& identity, std::shared_ptr<const TMpegScan> scan) {
+    constexpr size_t MostKept = 4;
+    std::lock_guard lock(Mutex);
+    if (Kept.size() >= MostKept) Kept.erase(Kept.begin());
+    Kept.emplace_back(identity, std::move(scan));
+  }
+
+ private:
+  std::mutex Mutex;
+  std::vector<std::pair<TFileIdentity, std::shared_ptr<const TMpegScan>>> Kept;
+};
+
+TScanMemory& ScansKept() {
+  static TScanMemory memory;
+  return memory;
+}
+
 class TMpegDecoder : public TFrameDecoder {
  public:
   TMpegDecoder(mpg123_handle* handle, std::unique_ptr<TMpegStream> stream, long rate, int channels,
-               TMpegSeeking seeking)
-      : Handle(handle), Stream(std::move(stream)), Rate(rate), Channels(channels), Seeking(std::move(seeking)) {}
+               std::shared_ptr<const TMpegScan> scan, bool scanned)
+      : Handle(handle), Stream(std::move(stream)), Rate(rate), Channels(channels), Scan(std::move(scan)),
+        Seeking(Scan->Seeking), Scanned(scanned) {}
   ~TMpegDecoder() override { DeleteHandle(Handle); }
 
   size_t ReadFrames(double* dest, size_t frames) override {
+    // A scanned stream ends where its frames do, not where its tag says: read
+    // from the start, it is scanned first, as when it was opened.
+    if (!Scanned) {
+      Scanned = true;
+      if (mpg123_scan(Handle) != MPG123_OK) AtEnd = true;
+    }
     const size_t values = frames * static_cast<size_t>(Channels);
     Buffer.resize(values);
     size_t filled = 0;  // values
@@ -164,10 +231,12 @@ class TMpegDecoder : public TFrameDecoder {
     mpg123_param(Handle, MPG123_PREFRAMES, static_cast<long>(warmUp), 0);
     if (mpg123_replace_reader_handle(Handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
         mpg123_open_handle(Handle, Stream.get()) != MPG123_OK ||
-        mpg123_set_index(Handle, Seeking.Index.data(), Seeking.IndexStep, Seeking.Index.size()) != MPG123_OK ||
+        mpg123_set_index(Handle, const_cast<off_t*>(Seeking.Index.data()), Seeking.IndexStep, Seeking.Index.size()) !=
+            MPG123_OK ||
         mpg123_seek(Handle, static_cast<off_t>(target), SEEK_SET) != static_cast<off_t>(target))
       return false;
     AtEnd = false;
+    Scanned = true;  // the index it was given is the scan's
     return true;
   }
   bool SeeksExactly() const override { return Seeking.Exact; }
@@ -177,7 +246,9 @@ class TMpegDecoder : public TFrameDecoder {
   std::unique_ptr<TMpegStream> Stream;  // what Handle reads through
   long Rate;
   int Channels;
-  TMpegSeeking Seeking;
+  std::shared_ptr<const TMpegScan> Scan;
+  const TMpegSeeking& Seeking;  // Scan's
+  bool Scanned;
   std::vector<float> Buffer;
   bool AtEnd = false;
 };
@@ -219,13 +290,21 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& 
   double unused = 0;
   const bool counted = mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0;
   const off_t told = counted ? mpg123_length(handle) : -1;
-  format.Frames = -1;
-  TMpegSeeking seeking;
-  if (mpg123_scan(handle) == MPG123_OK) {
-    off_t length = mpg123_length(handle);
-    if (length >= 0) format.Frames = static_cast<int64_t>(length);
-    seeking = FindSeeking(handle, *stream);
+  const std::optional<TFileIdentity> identity = TScanMemory::IdentityOf(file, stream->Start);
+  std::shared_ptr<const TMpegScan> scan = identity ? ScansKept().Find(*identity) : nullptr;
+  const bool scanned = !scan;
+  if (!scan) {
+    auto scanned = std::make_shared<TMpegScan>();
+    if (mpg123_scan(handle) == MPG123_OK) {
+      off_t length = mpg123_length(handle);
+      if (length >= 0) scanned->Frames = static_cast<int64_t>(length);
+      scanned->Seeking = FindSeeking(handle, *stream);
+    }
+    scanned->Cut = told >= 0 && scanned->Frames >= 0 && scanned->Frames < static_cast<int64_t>(told);
+    scan = scanned;
+    if (identity) ScansKept().Keep(*identity, scan);
   }
-  format.Cut = told >= 0 && format.Frames >= 0 && format.Frames < static_cast<int64_t>(told);
-  return std::make_unique<TMpegDecoder>(handle, std::move(stream), rate, channels, std::move(seeking));
+  format.Frames = scan->Frames;
+  format.Cut = scan->Cut;
+  return std::make_unique<TMpegDecoder>(handle, std::move(stream), rate, channels, std::move(scan), scanned);
 }

@@ -99,12 +99,22 @@ TMpegFrameChain CheckMpegFrameChain(std::FILE* stream, uint64_t start, const int
   TFrameHeader first;
   int least = INT32_MAX;
   uint64_t lastEnd = 0;
+  // The frames lie one after another: read in windows, not a seek per header.
+  constexpr size_t Window = 256 * 1024;
+  std::vector<uint8_t> window(Window);
+  uint64_t windowAt = 0;
+  size_t windowBytes = 0;
   for (size_t i = 0; i < count; ++i) {
-    std::array<uint8_t, 4> bytes{};
-    if (offsets[i] < 0 || fseeko(stream, static_cast<off_t>(start + static_cast<uint64_t>(offsets[i])), SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-      return chain;
-    const TFrameHeader h = ParseHeader(bytes.data());
+    if (offsets[i] < 0) return chain;
+    const auto at = static_cast<uint64_t>(offsets[i]);
+    if (at < windowAt || at + 4 > windowAt + windowBytes) {
+      if (fseeko(stream, static_cast<off_t>(start + at), SEEK_SET) != 0) return chain;
+      windowAt = at;
+      windowBytes = std::fread(window.data(), 1, window.size(), stream);
+      if (windowBytes < 4) return chain;
+    }
+    const uint8_t* bytes = &window[at - windowAt];
+    const TFrameHeader h = ParseHeader(bytes);
     if (i == 0) first = h;
     if (h.Length == 0 || h.Version != Mpeg1 || h.Layer != 3 || h.Rate != first.Rate || h.Mono != first.Mono) return chain;
     const uint64_t next = i + 1 < count ? static_cast<uint64_t>(offsets[i + 1]) : end;

@@ -780,6 +780,10 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
     RunCommand(command);
     const TDecoded whole = Decode(path);
     ASSERT_GT(whole.Bytes.size(), 44100u);
+    // Opened again, the file is not scanned again: the same samples and length.
+    const TDecoded again = Decode(path);
+    EXPECT_TRUE(again.Bytes == whole.Bytes);
+    EXPECT_EQ(again.Info.DataBytes, whole.Info.DataBytes);
     TSourceOpen opened = OpenSampleSource(path);
     ASSERT_EQ(opened.Status, TSourceStatus::Ok);
     TSampleSource& source = *opened.Source;
@@ -810,7 +814,9 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
     SCOPED_TRACE(d.Name);
     const std::string path = dir / d.Name;
     WriteBytes(path, d.Bytes);
-    const TDecoded whole = Decode(path);
+    const TDecoded whole = Decode(path), again = Decode(path);
+    EXPECT_TRUE(again.Bytes == whole.Bytes);
+    EXPECT_EQ(again.Info.Truncated, whole.Info.Truncated);
     TSourceOpen opened = OpenSampleSource(path);
     ASSERT_EQ(opened.Status, TSourceStatus::Ok);
     EXPECT_EQ(opened.Source->SeeksExactly(), d.Exact);
