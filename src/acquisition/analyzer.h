@@ -41,7 +41,9 @@ class TAnalyzer : private TDocumentHost {
   TAnalyzerSettings Settings;
   TDocument Document{Settings, Shell, Memory, static_cast<TDocumentHost&>(*this)};
   TAnalysisPipeline Pipeline{Settings, Memory};
-  TRunControl Run{Settings, Document, Pipeline, Sound, Shell, Memory};
+  TRunControl Run{Settings,
+                  [this](const TAnalyzerSettings& next) { ApplySettingsChange(next, TChangeSource::RunControl); },
+                  Document, Pipeline, Sound, Shell, Memory};
 
   // What the windows read, and what they may ask (read_model.h).
   const TReadModel ReadModel{Settings, Document, Run, Pipeline, Sound};
@@ -59,7 +61,8 @@ class TAnalyzer : private TDocumentHost {
   // follows: a new device or precision probes the device again; a new size,
   // rate or width starts the analysis anew; a new window rebuilds the window
   // table; new display options are saved. Then one SettingsApplied says how
-  // far the change reaches (none when nothing the shell shows changed).
+  // far the change reaches (none when nothing the shell shows changed); a
+  // new operating mode is told as Mode, after any other change it came with.
   // While an Options dialog is open (EditOptions), a handover is in force at
   // once and its consequences follow when the dialog closes.
   void ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource source = TChangeSource::Dialog);
@@ -94,6 +97,9 @@ class TAnalyzer : private TDocumentHost {
 
   // Averages and block cleared, window table rebuilt; nobody told.
   void RestartAnalysis();
+  // `next` as it comes into force after `before`: a size kept to those on
+  // offer, and a new device or precision asked what it takes.
+  TAnalyzerSettings Settled(TAnalyzerSettings next, const TAnalyzerSettings& before, TChangeSource source);
   // Open Options dialogs (a dialog may open another).
   int DialogDepth = 0;
 };

@@ -29,11 +29,7 @@ void EnableDocumentMenus(TAnalyzerShell& shell, bool documentOpen) {
 
 void TAnalyzer::DocumentOpened(int16_t mode) {
   EnableDocumentMenus(Shell, true);
-  if (Settings.OpMode == ModeRealTime) {
-    Settings.OpMode = mode;
-    Shell.UpdateModeMenu();
-    Shell.RebuildToolbar();
-  }
+  if (Settings.OpMode == ModeRealTime) Run.SelectMode(mode);
 }
 
 void TAnalyzer::DocumentClosed() { EnableDocumentMenus(Shell, false); }

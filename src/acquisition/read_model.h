@@ -27,8 +27,10 @@
 
 class TAnalyzer;
 
-// Who hands a configuration over: a toolbar field shows its own change already.
-enum class TChangeSource { Dialog, Toolbar };
+// Who hands a configuration over: a toolbar field shows its own change
+// already; the run control hands over what the device settled (the device is
+// not asked again) and the modes its commands select.
+enum class TChangeSource { Dialog, Toolbar, RunControl };
 
 // The Options dialogs. Only the Settings dialog's differs: it notes the rate
 // in force before it opens.

@@ -161,10 +161,10 @@ void TRunControl::StartRun() {
       if (RunState == StateRecording) {
         CloseCapture();
         {
+          TAnalyzerSettings settled = AskDevice(Settings);
           // Samples recorded into an open document take its width: mixed widths would garble it.
-          const int16_t bits = Settings.SampleBits;
-          ProbeDevice();
-          if (Document.DocLoaded) Settings.SampleBits = bits;
+          if (Document.DocLoaded) settled.SampleBits = Settings.SampleBits;
+          HandOver(settled);
         }
         OpenCapture();
         if (!WaveInActive) {
@@ -267,28 +267,34 @@ void TRunControl::CMRealTime() {
     Shell.UpdateModeMenu();
     return;
   }
-  Settings.OpMode = ModeRealTime;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  SelectMode(ModeRealTime);
 }
 
 void TRunControl::CMPostProcess() {
   StopIfRunning();
-  Settings.OpMode = ModePostProcess;
   // A recording's spare room goes back; the data itself stays.
   if (Document.BufferSize > Document.DataLength) Document.SamplesChanging();
   if (Document.BufferSize > Document.DataLength && !Memory.AllocateBytes(Document.Data, Document.DataLength))
     Shell.MessageBox(LoadResString(StrInsufficientMemory), "Stop", MB_OK);
   Document.BufferSize = Document.DataLength;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  SelectMode(ModePostProcess);
 }
 
 void TRunControl::CMRecorder() {
   StopIfRunning();
-  Settings.OpMode = ModeRecorder;
-  Shell.UpdateModeMenu();
-  Shell.RebuildToolbar();
+  SelectMode(ModeRecorder);
+}
+
+void TRunControl::SelectMode(int16_t mode) {
+  if (Settings.OpMode == mode) {
+    // Nothing changes; the clicked item lost its check mark, and the toolbar is built as for any mode command.
+    Shell.UpdateModeMenu();
+    Shell.RebuildToolbar();
+    return;
+  }
+  TAnalyzerSettings next = Settings;
+  next.OpMode = mode;
+  HandOver(next);
 }
 
 void TRunControl::ActionRun() { StartRun(); }

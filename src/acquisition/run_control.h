@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/gapless_capture.h"
@@ -20,6 +22,10 @@ struct TAnalyzerSettings;
 class TAnalyzerShell;
 class TDocument;
 class TMemoryBudget;
+
+// Where the run control hands a configuration it changed itself (a mode
+// command, what the device settled): the one writer, which tells whoever shows it.
+using TConfigurationHandover = std::function<void(const TAnalyzerSettings&)>;
 
 enum : int16_t { StateRunning = 1, StateStopped = 2, StateRecording = 3, StatePlaying = 4 };
 
@@ -33,12 +39,13 @@ constexpr int CaptureLeadSamples = 40;  // discarded at the start of every Real 
 
 class TRunControl {
  public:
-  // The parts a run works with. The configuration is the one in force: the
-  // mode commands set OpMode, and asking the device settles the device, the
-  // kind of input and the sample width it takes.
-  TRunControl(TAnalyzerSettings& settings, TDocument& document, TAnalysisPipeline& pipeline, TSoundSystem& sound,
-              TAnalyzerShell& shell, const TMemoryBudget& memory)
-      : Settings(settings), Document(document), Pipeline(pipeline), Sound(sound), Shell(shell), Memory(memory) {}
+  // The parts a run works with. The configuration is the one in force, read
+  // only: a mode command, and what asking the device settles (the device, the
+  // kind of input, the sample width it takes), go to `handover`.
+  TRunControl(const TAnalyzerSettings& settings, TConfigurationHandover handover, TDocument& document,
+              TAnalysisPipeline& pipeline, TSoundSystem& sound, TAnalyzerShell& shell, const TMemoryBudget& memory)
+      : Settings(settings), HandOver(std::move(handover)), Document(document), Pipeline(pipeline), Sound(sound),
+        Shell(shell), Memory(memory) {}
   // Devices close before the buffers they write into go away.
   ~TRunControl();
   TRunControl(const TRunControl&) = delete;
@@ -86,6 +93,10 @@ class TRunControl {
   void CMRealTime();
   void CMPostProcess();
   void CMRecorder();
+  // A new operating mode through the writer, whose event the menu and the
+  // toolbar follow. The mode in force changes nothing: the menu's check mark
+  // goes back and the toolbar is built anew.
+  void SelectMode(int16_t mode);
   void ActionRun();
   void ActionStop();
   void ActionRec();
@@ -100,7 +111,12 @@ class TRunControl {
   int TriggerTest();
 
   // ---- Wave input and output (wave_input.cpp, wave_output.cpp) ----
+  // Asks the input device what it can do (the capabilities above) and hands
+  // over the configuration as it settles it: one change.
   void ProbeDevice();
+  // The same question for the writer, inside a change of its own: `config`
+  // as the device settles it, handed to nobody.
+  TAnalyzerSettings AskDevice(TAnalyzerSettings config);
   static int32_t NearestSB16Rate(int32_t rate);
   bool OpenWaveIn();
   void OpenCapture();
@@ -111,6 +127,8 @@ class TRunControl {
   void OpenPlayback();
   void ClosePlayback();
   TWaveFormat CurrentWaveFormat() const;
+  // The format of samples as `config` has them.
+  static TWaveFormat WaveFormatOf(const TAnalyzerSettings& config);
 
  private:
   // ---- The steps of a tick (run_control.cpp) ----
@@ -126,7 +144,8 @@ class TRunControl {
   // A seek by request (Rewind, Forward), told to the shell.
   void SeekTo(uint32_t bytes);
 
-  TAnalyzerSettings& Settings;
+  const TAnalyzerSettings& Settings;
+  const TConfigurationHandover HandOver;
   TDocument& Document;
   TAnalysisPipeline& Pipeline;
   TSoundSystem& Sound;

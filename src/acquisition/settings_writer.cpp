@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "acquisition/analyzer.h"
 #include "analysis/fft.h"
@@ -32,8 +33,9 @@ struct TFieldReach {
   TReach Reach;
 };
 
-// Fields not listed (overlap, trigger, speed, view flags, placement) are read
-// where they are used: nobody needs telling.
+// Fields not listed (overlap, trigger, speed, view flags, placement, the kind
+// of input) are read where they are used: nobody needs telling. The mode has
+// an event of its own.
 constexpr TFieldReach FieldReaches[] = {
     {Differs<&S::FFTSize>, TReach::Analysis},
     {Differs<&S::SamplingRate>, TReach::Analysis},
@@ -70,6 +72,18 @@ constexpr std::array<TSettingsChange, 5> EventOfReach{
     TSettingsChange::Readouts,  // None: not raised
     TSettingsChange::Readouts, TSettingsChange::Display, TSettingsChange::Scaling, TSettingsChange::Analysis};
 
+// The event a change raises apart from its mode, if any.
+std::optional<TSettingsChange> EventOf(TReach reach, const S& before, const S& after, TChangeSource source) {
+  if (reach == TReach::None) return std::nullopt;
+  if (source == TChangeSource::Toolbar) {
+    // The toolbar's own field shows what it changed already: a new average
+    // needs nobody told, a new gain only the spectrum.
+    if (reach == TReach::Readouts) return std::nullopt;
+    if (OnlyGainDiffers(before, after)) return TSettingsChange::Gain;
+  }
+  return EventOfReach[static_cast<size_t>(reach)];
+}
+
 }  // namespace
 
 void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource source) {
@@ -80,18 +94,7 @@ void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource
     return;
   }
   const TAnalyzerSettings before = Settings;
-  Settings = next;
-  // Without the larger sizes on offer, the largest of the others stands in for them.
-  if (!Settings.LargeTransforms && Settings.FFTSize > LargestStandardFFTSize) Settings.FFTSize = LargestStandardFFTSize;
-
-  // Another device or precision: the plot range follows the precision and the
-  // device is asked again what it takes (which may lower the precision).
-  const bool newDevice = Settings.SampleSize != before.SampleSize || Settings.DeviceID != before.DeviceID ||
-                         Settings.InputKind != before.InputKind;
-  if (newDevice) {
-    Settings.FitPlotRange(Settings.SampleSize);
-    Run.ProbeDevice();
-  }
+  Settings = Settled(next, before, source);
 
   const TReach reach = WidestReach(before, Settings);
   if (reach == TReach::Analysis) {
@@ -101,15 +104,24 @@ void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource
   }
   if (!(Settings.Display == before.Display)) TSettingsStore().SaveDisplay(Settings.Display);
 
-  if (reach == TReach::None) return;
-  TSettingsChange change = EventOfReach[static_cast<size_t>(reach)];
-  if (source == TChangeSource::Toolbar) {
-    // The toolbar's own field shows what it changed already: a new average
-    // needs nobody told, a new gain only the spectrum.
-    if (reach == TReach::Readouts) return;
-    if (OnlyGainDiffers(before, Settings)) change = TSettingsChange::Gain;
+  if (const std::optional<TSettingsChange> change = EventOf(reach, before, Settings, source))
+    Shell.SettingsApplied(*change);
+  if (Settings.OpMode != before.OpMode) Shell.SettingsApplied(TSettingsChange::Mode);
+}
+
+TAnalyzerSettings TAnalyzer::Settled(TAnalyzerSettings next, const TAnalyzerSettings& before, TChangeSource source) {
+  // Without the larger sizes on offer, the largest of the others stands in for them.
+  if (!next.LargeTransforms && next.FFTSize > LargestStandardFFTSize) next.FFTSize = LargestStandardFFTSize;
+  // Another device or precision: the plot range follows the precision and the
+  // device is asked again what it takes (which may lower the precision). What
+  // the run control hands over, the device has settled already.
+  const bool newDevice = next.SampleSize != before.SampleSize || next.DeviceID != before.DeviceID ||
+                         next.InputKind != before.InputKind;
+  if (newDevice && source != TChangeSource::RunControl) {
+    next.FitPlotRange(next.SampleSize);
+    next = Run.AskDevice(next);
   }
-  Shell.SettingsApplied(change);
+  return next;
 }
 
 void TAnalyzer::RestartAnalysis() {

@@ -50,55 +50,61 @@ constexpr int GaplessStreamSeconds = 10;
 
 }  // namespace
 
-TWaveFormat TRunControl::CurrentWaveFormat() const {
+TWaveFormat TRunControl::WaveFormatOf(const TAnalyzerSettings& config) {
   TWaveFormat f;
-  f.SamplesPerSec = static_cast<uint32_t>(Settings.SamplingRate);
-  f.AvgBytesPerSec = static_cast<uint32_t>(Settings.BytesPerSample() * Settings.SamplingRate);
-  f.BlockAlign = static_cast<uint16_t>(Settings.BytesPerSample());
-  f.BitsPerSample = static_cast<uint16_t>(Settings.BitsPerSample());
+  f.SamplesPerSec = static_cast<uint32_t>(config.SamplingRate);
+  f.AvgBytesPerSec = static_cast<uint32_t>(config.BytesPerSample() * config.SamplingRate);
+  f.BlockAlign = static_cast<uint16_t>(config.BytesPerSample());
+  f.BitsPerSample = static_cast<uint16_t>(config.BitsPerSample());
   return f;
 }
 
-void TRunControl::ProbeDevice() {
+TWaveFormat TRunControl::CurrentWaveFormat() const { return WaveFormatOf(Settings); }
+
+void TRunControl::ProbeDevice() { HandOver(AskDevice(Settings)); }
+
+TAnalyzerSettings TRunControl::AskDevice(TAnalyzerSettings config) {
   MaxRate = MinRate = 11025;
   IsSB16 = 0;
   StandardRatesOnly = 0;
 
-  if (SettleWaveInDevice(Sound, Settings.InputKind, Sound.WaveInGetNumDevs(), Settings.DeviceID) != TWaveInChoice::Ready) return;
+  if (SettleWaveInDevice(Sound, config.InputKind, Sound.WaveInGetNumDevs(), config.DeviceID) != TWaveInChoice::Ready)
+    return config;
 
   TWaveCaps caps;
-  if (!Sound.WaveInGetDevCaps(Settings.DeviceID, caps)) {
+  if (!Sound.WaveInGetDevCaps(config.DeviceID, caps)) {
     Shell.MessageBox(LoadResString(StrDeviceFailure), "", MB_OK);
-    return;
+    return config;
   }
   DeviceMaxBits = (caps.Formats & AnyFormat16Bit) ? 16 : 8;
-  if (DeviceMaxBits < Settings.SampleSize) Settings.SampleSize = DeviceMaxBits;
-  Settings.SetSampleWidth(Settings.SampleSize == 16 ? 16 : 8);
+  if (DeviceMaxBits < config.SampleSize) config.SampleSize = DeviceMaxBits;
+  config.SetSampleWidth(config.SampleSize == 16 ? 16 : 8);
 
   if (caps.Name == "SB16 Wave In") {
     IsSB16 = 1;
     StandardRatesOnly = 0;
     MinRate = 5000;
     MaxRate = 45000;
-    return;
+    return config;
   }
 
   auto accepts = [&](int32_t rate) {
-    TWaveFormat f = CurrentWaveFormat();
+    TWaveFormat f = WaveFormatOf(config);
     f.SamplesPerSec = static_cast<uint32_t>(rate);
     f.AvgBytesPerSec = static_cast<uint32_t>(rate);  // the query form carries the rate here
-    return Sound.WaveInQuery(Settings.DeviceID, f) == TWaveResult::Ok;
+    return Sound.WaveInQuery(config.DeviceID, f) == TWaveResult::Ok;
   };
   for (int32_t r = 11025; r <= ProbeCeiling && accepts(r); r += ProbeStep) MaxRate = r;
   for (int32_t r = 11025; r >= 0 && accepts(r); r -= ProbeStep) MinRate = r;
   if (MaxRate != 11025 || MinRate != 11025) {
     StandardRatesOnly = 0;
-    return;
+    return config;
   }
   StandardRatesOnly = 1;
-  if (!accepts(22050)) return;
+  if (!accepts(22050)) return config;
   MaxRate = 22050;
   if (accepts(44100)) MaxRate = 44100;
+  return config;
 }
 
 int32_t TRunControl::NearestSB16Rate(int32_t rate) {
@@ -115,7 +121,9 @@ bool TRunControl::OpenWaveIn() {
   WaveIn.reset();
   const TWaveResult result = Sound.WaveInOpen(Settings.DeviceID, CurrentWaveFormat(), WaveIn);
   if (!WaveDeviceOpened(Shell, result, WaveIn, MinRate, MaxRate)) return false;
-  RememberInputKind(Sound, Settings.DeviceID, Settings.InputKind);
+  TAnalyzerSettings next = Settings;
+  RememberInputKind(Sound, next.DeviceID, next.InputKind);
+  HandOver(next);
   return true;
 }
 
@@ -222,7 +230,10 @@ bool TRunControl::StartGaplessCapture() {
 
 void TRunControl::OpenCapture() {
   WaveInActive = 0;
-  if (!ChooseWaveInDevice(Sound, Shell, Settings.InputKind, Sound.WaveInGetNumDevs(), Settings.DeviceID) || !OpenWaveIn()) return;
+  TAnalyzerSettings next = Settings;
+  const bool chosen = ChooseWaveInDevice(Sound, Shell, next.InputKind, Sound.WaveInGetNumDevs(), next.DeviceID);
+  HandOver(next);
+  if (!chosen || !OpenWaveIn()) return;
 
   bool captionChanged = false;
   auto abandon = [&] {

@@ -24,7 +24,10 @@ void TRunControl::OpenPlayback() {
   uint32_t end = static_cast<uint32_t>(std::min<size_t>(Document.DataLength, Document.Data.size()));
   if (Document.Position >= end) return;
 
-  if (!ChooseWaveDevice(Shell, Sound.WaveOutGetNumDevs(), Settings.DeviceID) || !OpenWaveOut()) return;
+  TAnalyzerSettings next = Settings;
+  const bool chosen = ChooseWaveDevice(Shell, Sound.WaveOutGetNumDevs(), next.DeviceID);
+  HandOver(next);
+  if (!chosen || !OpenWaveOut()) return;
 
   if (!AllocateWaveHeader(Memory, WaveHeader)) {
     Shell.MessageBox(LoadResString(StrInsufficientMemory), "", MB_ICONHAND);

@@ -34,6 +34,7 @@ enum class TSettingsChange {
   Gain,      // the spectrum's gain: the spectrum redraws
   Readouts,  // values the toolbar and the status bar show
   Display,   // how the frequency views draw: they are laid out anew
+  Mode,      // the operating mode: the mode menu and the toolbar follow
 };
 
 // View kinds.

@@ -859,6 +859,11 @@ void TMainFrame::BlockAnalysed(const TSpectrumFrame& frame) {
 void TMainFrame::TickAnalysed() { ViewEvents.TickAnalysed(); }
 
 void TMainFrame::SettingsApplied(TSettingsChange change) {
+  if (change == TSettingsChange::Mode) {
+    UpdateModeMenu();
+    RebuildToolbar();
+    return;
+  }
   ViewEvents.SettingsApplied(change);
   UpdateOptionsMenu();
   // The display options reach the frequency views and the overview alone.

@@ -40,6 +40,7 @@ void TViewEvents::SettingsApplied(TSettingsChange change) {
       });
       break;
     case TSettingsChange::Readouts:
+    case TSettingsChange::Mode:
       break;
   }
 }

@@ -2,6 +2,7 @@
 // What the windows read of the analyzer and what they ask of it: the read
 // model shows the parts as they are, and every command reaches the part it names.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,56 @@ TEST_F(ReadModelTest, AHandedOverConfigurationIsInForceWithOneEvent) {
   EXPECT_EQ(Analyzer.ReadModel.Settings().FFTSize, next.FFTSize);
   ASSERT_EQ(Shell.SettingsChanges.size(), 1u);
   EXPECT_EQ(Shell.SettingsChanges[0], TSettingsChange::Analysis);
+}
+
+// Every change the run control makes to the configuration goes through the
+// one writer: one event that says what changed, and none when nothing did.
+TEST_F(ReadModelTest, ModeCommandsAndTheDeviceProbeRaiseOneEventEach) {
+  using TChanges = std::vector<TSettingsChange>;
+  struct TCase {
+    const char* Name;
+    int16_t ModeBefore;
+    int16_t SampleSizeBefore;
+    std::function<void(TAnalyzer&)> Act;
+    TChanges Events;
+    int MenuUpdates;
+    int16_t ModeAfter;
+    int16_t SampleBitsAfter;
+  };
+  const TCase cases[] = {
+      {"Post Process", ModeRealTime, 8, [](TAnalyzer& a) { a.Run.CMPostProcess(); }, {TSettingsChange::Mode}, 0,
+       ModePostProcess, 8},
+      {"Recorder", ModePostProcess, 8, [](TAnalyzer& a) { a.Run.CMRecorder(); }, {TSettingsChange::Mode}, 0,
+       ModeRecorder, 8},
+      {"Real Time", ModeRecorder, 8, [](TAnalyzer& a) { a.Run.CMRealTime(); }, {TSettingsChange::Mode}, 0,
+       ModeRealTime, 8},
+      {"the mode in force", ModeRecorder, 8, [](TAnalyzer& a) { a.Run.CMRecorder(); }, {}, 1, ModeRecorder, 8},
+      {"a probe that lowers the precision", ModeRealTime, 16, [](TAnalyzer& a) { a.Run.ProbeDevice(); },
+       {TSettingsChange::Analysis}, 0, ModeRealTime, 8},
+      {"a probe that keeps it", ModeRealTime, 8, [](TAnalyzer& a) { a.Run.ProbeDevice(); }, {}, 0, ModeRealTime, 8},
+      // The device keeps the width at 8; the plot range opened for 16 bits stays, as after a probe.
+      {"a dialog that asks for more than the board offers", ModeRealTime, 8,
+       [](TAnalyzer& a) {
+         TAnalyzerSettings next = a.Settings;
+         next.SampleSize = 16;
+         a.ApplySettingsChange(next);
+       },
+       {TSettingsChange::Scaling}, 0, ModeRealTime, 8},
+  };
+  Board.Inputs().front().Offers16Bit = false;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Analyzer.Settings.OpMode = c.ModeBefore;
+    UseFormat(11025, c.SampleSizeBefore);
+    Shell.Clear();
+    c.Act(Analyzer);
+    EXPECT_EQ(Shell.SettingsChanges, c.Events);
+    EXPECT_EQ(Analyzer.Settings.OpMode, c.ModeAfter);
+    EXPECT_EQ(Analyzer.Settings.SampleBits, c.SampleBitsAfter);
+    EXPECT_EQ(Analyzer.Settings.SampleSize, c.SampleBitsAfter);
+    // A new mode is shown through its event; the mode in force only gets its check mark back.
+    EXPECT_EQ(Shell.ModeMenuUpdates, c.MenuUpdates);
+  }
 }
 
 TEST_F(ReadModelTest, TellShowsTheMessageBox) {

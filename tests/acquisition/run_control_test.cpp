@@ -264,8 +264,7 @@ TEST_F(RunControlTest, TransportMovesBetweenRecordingAndPlaying) {
   EXPECT_EQ(Analyzer.Document.BufferSize, Analyzer.Document.DataLength) << "the recording's spare room is given back";
   EXPECT_EQ(Analyzer.Document.Data.size(), Analyzer.Document.DataLength);
   EXPECT_TRUE(NothingOpen());
-  EXPECT_EQ(Shell.ModeMenuUpdates, 1);
-  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 1) << "the menu and the toolbar follow the new mode";
 }
 
 TEST_F(RunControlTest, PostProcessModeKeepsTheBlockWhenItCannotShrink) {
@@ -293,8 +292,7 @@ TEST_F(RunControlTest, ModeCommandsStopAndSwitch) {
   EXPECT_FALSE(Shell.TimerSet);
   Analyzer.Run.CMRealTime();
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
-  EXPECT_EQ(Shell.ModeMenuUpdates, 2);
-  EXPECT_EQ(Shell.ToolbarRebuilds, 2);
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 2);
 }
 
 TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
@@ -307,11 +305,12 @@ TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
   EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 0);
   EXPECT_EQ(Shell.ModeMenuUpdates, 1) << "the clicked item's check mark goes back";
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 0);
   Shell.Answers = {IDNO};
   Analyzer.Run.CMRealTime();
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
   EXPECT_EQ(Analyzer.Document.DocLoaded, 0);
-  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 1);
 }
 
 TEST_F(RunControlTest, RewindAndForwardMoveThePositionAndSaySo) {

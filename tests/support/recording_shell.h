@@ -3,6 +3,7 @@
 // A shell for engine tests: keeps every call the engine makes towards the
 // user, and answers message boxes and file dialogs from scripted queues.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -92,6 +93,10 @@ class TRecordingShell : public TAnalyzerShell {
   int BusyCount = 0;
 
   void Clear();
+  // How many of the settings events were `change`.
+  int Raised(TSettingsChange change) const {
+    return static_cast<int>(std::count(SettingsChanges.begin(), SettingsChanges.end(), change));
+  }
 
  private:
   static bool NextFileName(std::deque<std::string>& answers, std::string& path);

@@ -49,8 +49,7 @@ TEST_F(DocumentTest, LoadAdoptsTheFileAndCloseRestoresTheFormat) {
   EXPECT_EQ(Shell.Caption, "Velkor [" + Tone16 + "]");
   ExpectMenus(true);
   EXPECT_EQ(Analyzer.Settings.OpMode, ModePostProcess);
-  EXPECT_EQ(Shell.ModeMenuUpdates, 1);
-  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 1) << "the menu and the toolbar follow the file's mode";
   EXPECT_EQ(Shell.PositionUpdates.back(), 3);
   EXPECT_FALSE(Shell.SettingsChanges.empty()) << "the new rate and width reset the analysis";
   EXPECT_EQ(Shell.DocumentChanges, 1);
@@ -265,7 +264,7 @@ TEST_F(DocumentTest, NewMakesAnEmptyUntitledDocumentThatSaveDoesNotWrite) {
   EXPECT_EQ(Shell.Caption, "Velkor [Untitled]");
   ExpectMenus(true);
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRecorder);
-  EXPECT_EQ(Shell.ToolbarRebuilds, 1);
+  EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 1);
   EXPECT_EQ(Analyzer.Document.FileName, Tone8);
 
   Shell.SaveAnswers = {Dir / "never.wav"};
