@@ -210,7 +210,7 @@ bool TFileAnalysis::Open() {
   StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
   Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;
   StripeNext = std::make_unique<std::atomic<uint64_t>[]>(static_cast<size_t>(Stripes));
-  if (Picture && InStripes) Picture->BeginStripes(Stripes, BlocksPerChunk);
+  if (Picture) Picture->BeginStripes(InStripes ? Stripes : 1, BlocksPerChunk);
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
@@ -377,7 +377,11 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
   std::unique_lock lock(CommitMutex);
   const uint64_t index = chunk->Index;
   Ready.emplace(index, std::move(chunk));
-  if (Committing) return 0;
+  if (Committing) {
+    lock.unlock();
+    if (Picture) Picture->HandOnColumns();
+    return 0;
+  }
   Committing = true;
   int committed = 0;
   while (!Ready.empty() && Ready.begin()->first == NextCommit) {
@@ -391,6 +395,8 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
     ++committed;
   }
   Committing = false;
+  lock.unlock();
+  if (Picture) Picture->HandOnColumns();
   return committed;
 }
 
@@ -439,6 +445,7 @@ int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
     ++NextCommit;
   }
   KeepSpareChunk(std::move(chunk));
+  if (Picture) Picture->HandOnColumns();
   return 1;
 }
 
@@ -525,7 +532,7 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
     if (RunEnded || !chunk.Transformed[static_cast<size_t>(j)]) continue;
     AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
     // Without a trigger every block is averaged here as the picture averages it.
-    if (Picture && !EveryBlock) Picture->AddAverage(a.Pipeline.AvgSpectrum.data(), Average.PeakValue);
+    if (Picture && !EveryBlock) Picture->AddAverage(a.Pipeline.AvgSpectrum.data());
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;

@@ -2,14 +2,13 @@
 #include "picture_gather.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "analysis/fft.h"
 
 namespace {
 
-// Polls of a slot whose column is still handed on, before the thread sleeps.
-constexpr int SlotSpins = 4000;
-// Memory for the columns that stripes far apart fill at once.
+// Memory for the columns that stripes far apart fill at once, beyond those of one chunk.
 constexpr size_t SlackBytes = 256 * 1024;
 
 inline void SpinPause() {
@@ -23,99 +22,98 @@ inline void SpinPause() {
 void TPictureGather::Begin(const TAnalyzerSettings& settings, std::optional<int64_t> blocks) {
   Settings = settings;
   Active = Failed = Ended = false;
-  Columns.reset();
-  Striped.reset();
+  Slots = 0;
   Found = Given = 0;
+  HandedOn = 0;
   if (KnownBlocks) blocks = KnownBlocks;
   const int bytes = settings.BytesPerSample();
   // What the overview refuses to compute, nothing is gathered for either.
   if (!blocks || FFTStageCount(settings.FFTSize) == 0 || (bytes != 1 && bytes != 2) || settings.HopSamples() < 1) return;
-  const int bins = settings.FFTSize / 2;
-  Layout = OverviewLayout(*blocks, bins, MaxColumns, MaxValues);
-  Columns = std::make_unique<TOverviewColumns>(Layout, bins);
+  Bins = settings.FFTSize / 2;
+  Layout = OverviewLayout(*blocks, Bins, MaxColumns, MaxValues);
   OwnAverage = settings.TriggerEnable != 0;
   if (OwnAverage) {
-    Average.assign(static_cast<size_t>(bins), 0u);
+    Average.assign(static_cast<size_t>(Bins), 0u);
     State = TAverageState{};
   }
   Active = true;
   Start(Settings, Layout);
 }
 
-void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
-  if (!Active || Failed) return;
-  AverageMagnitudes(magnitudes, Average.data(), Settings.FFTSize, Settings.AverageBlocks, Settings.BytesPerSample(), State);
-  Add(Average.data(), State.PeakValue);
-}
-
-void TPictureGather::AddAverage(const uint32_t* average, uint32_t peak) {
-  if (Active && !Failed) Add(average, peak);
-}
-
-void TPictureGather::Add(const uint32_t* average, uint32_t peak) {
-  // Blocks beyond those laid out only count: the file is longer than it said.
-  if (Given++ >= Layout.Blocks) return;
-  if (Columns->Add(average, peak)) TakeColumn(Columns->Index(), Columns->Column(), Columns->Peak());
-}
-
-void TPictureGather::End(int64_t blocks) {
-  Found = blocks;
-  Ended = true;
-}
-
 void TPictureGather::BeginStripes(int stripes, int blocksPerChunk) {
-  if (!Active || OwnAverage) return;
-  auto striped = std::make_unique<TStripedColumns>();
-  striped->Stripes = std::max(stripes, 1);
+  if (!Active) return;
+  Stripes = std::max(stripes, 1);
   // Every column a chunk touches has a slot of its own, and two more: a stripe
   // that waits for a slot then waits only for chunks before its own. More
   // slots let the stripes of the chunks in flight run apart without waiting.
-  const size_t bins = static_cast<size_t>(Settings.FFTSize / 2);
   const int64_t perChunk = (std::max(blocksPerChunk, 1) + Layout.BlocksPerColumn - 1) / Layout.BlocksPerColumn;
-  const auto apart = static_cast<int64_t>(std::max<size_t>(2, SlackBytes / (bins * sizeof(uint32_t))));
-  striped->Slots = static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns));
-  striped->Values.assign(striped->Slots * bins, 0u);
-  striped->Owner = std::make_unique<std::atomic<int64_t>[]>(striped->Slots);
-  striped->StripesDone = std::make_unique<std::atomic<int>[]>(striped->Slots);
-  for (size_t slot = 0; slot < striped->Slots; ++slot) {
-    striped->Owner[slot].store(static_cast<int64_t>(slot), std::memory_order_relaxed);
-    striped->StripesDone[slot].store(0, std::memory_order_relaxed);
+  const auto apart = static_cast<int64_t>(std::max<size_t>(2, SlackBytes / (static_cast<size_t>(Bins) * sizeof(uint32_t))));
+  Slots = static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns));
+  Values.assign(Slots * static_cast<size_t>(Bins), 0u);
+  Owner = std::make_unique<std::atomic<int64_t>[]>(Slots);
+  StripesDone = std::make_unique<std::atomic<int>[]>(Slots);
+  for (size_t slot = 0; slot < Slots; ++slot) {
+    Owner[slot].store(static_cast<int64_t>(slot), std::memory_order_relaxed);
+    StripesDone[slot].store(0, std::memory_order_relaxed);
   }
-  Striped = std::move(striped);
+}
+
+void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
+  if (!Active || Failed) return;
+  AverageMagnitudes(magnitudes, Average.data(), Settings.FFTSize, Settings.AverageBlocks, Settings.BytesPerSample(), State);
+  AddStripe(Given++, 0, Bins, Average.data());
+}
+
+void TPictureGather::AddAverage(const uint32_t* average) {
+  if (Active && !Failed) AddStripe(Given++, 0, Bins, average);
 }
 
 void TPictureGather::AddStripe(int64_t block, int firstBin, int bins, const uint32_t* average) {
-  if (!Striped || block >= Layout.Blocks) return;
-  TStripedColumns& s = *Striped;
+  // Blocks beyond those laid out only count: the file is longer than it said.
+  if (Slots == 0 || block >= Layout.Blocks) return;
   const int64_t column = block / Layout.BlocksPerColumn;
-  const size_t slot = static_cast<size_t>(column % static_cast<int64_t>(s.Slots));
-  uint32_t* values = s.Values.data() + slot * static_cast<size_t>(Settings.FFTSize / 2) + firstBin;
+  const size_t slot = static_cast<size_t>(column % static_cast<int64_t>(Slots));
+  uint32_t* values = Values.data() + slot * static_cast<size_t>(Bins) + firstBin;
   if (block % Layout.BlocksPerColumn == 0) {
-    std::atomic<int64_t>& owner = s.Owner[slot];
-    for (int spin = 0; spin < SlotSpins && owner.load(std::memory_order_acquire) != column; ++spin) SpinPause();
-    for (int64_t now = owner.load(std::memory_order_acquire); now != column; now = owner.load(std::memory_order_acquire))
-      owner.wait(now, std::memory_order_acquire);
+    // The slot's column before is complete (its blocks are all in chunks
+    // before this one): it waits only to be handed on, by this thread if need be.
+    for (int turn = 0; Owner[slot].load(std::memory_order_acquire) != column; ++turn) {
+      HandOn(false);
+      if (turn < 64) SpinPause(); else std::this_thread::yield();
+    }
     std::copy_n(average, bins, values);
   } else {
     MaxIntoColumn(values, average, static_cast<size_t>(bins));
   }
   const bool columnEnds = (block + 1) % Layout.BlocksPerColumn == 0 || block + 1 == Layout.Blocks;
-  if (columnEnds && s.StripesDone[slot].fetch_add(1, std::memory_order_acq_rel) + 1 == s.Stripes)
-    HandOutStriped(column, slot);
+  if (columnEnds) StripesDone[slot].fetch_add(1, std::memory_order_acq_rel);
 }
 
-void TPictureGather::HandOutStriped(int64_t column, size_t slot) {
-  TStripedColumns& s = *Striped;
-  const int bins = Settings.FFTSize / 2;
-  const uint32_t* values = s.Values.data() + slot * static_cast<size_t>(bins);
-  // The largest of the blocks' peaks, each the largest of its bins from 5 on (never 0).
-  uint32_t peak = 0;
-  for (int bin = 5; bin < bins; ++bin) peak = std::max(peak, values[bin]);
-  {
-    std::lock_guard lock(s.HandingOut);
-    TakeColumn(static_cast<int>(column), values, peak == 0 ? 1 : peak);
+void TPictureGather::HandOn(bool wait) {
+  if (Slots == 0) return;
+  std::unique_lock lock(HandingOn, std::defer_lock);
+  if (wait)
+    lock.lock();
+  else if (!lock.try_lock())
+    return;
+  while (HandedOn < Layout.Columns) {
+    const size_t slot = static_cast<size_t>(HandedOn) % Slots;
+    if (Owner[slot].load(std::memory_order_acquire) != HandedOn ||
+        StripesDone[slot].load(std::memory_order_acquire) != Stripes)
+      return;
+    const uint32_t* values = Values.data() + slot * static_cast<size_t>(Bins);
+    // The largest of the blocks' peaks, each the largest of its bins from 5 on (never 0).
+    uint32_t peak = 0;
+    for (int bin = 5; bin < Bins; ++bin) peak = std::max(peak, values[bin]);
+    TakeColumn(HandedOn, values, peak == 0 ? 1 : peak);
+    StripesDone[slot].store(0, std::memory_order_relaxed);
+    Owner[slot].store(HandedOn + static_cast<int64_t>(Slots), std::memory_order_release);
+    ++HandedOn;
   }
-  s.StripesDone[slot].store(0, std::memory_order_relaxed);
-  s.Owner[slot].store(column + static_cast<int64_t>(s.Slots), std::memory_order_release);
-  s.Owner[slot].notify_all();
+}
+
+void TPictureGather::End(int64_t blocks) {
+  Found = blocks;
+  Ended = true;
+  HandOn(true);
 }

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a picture of the whole file needs, gathered by the run that computes
-// the results as its blocks are committed in order: the settings in force and
-// the overview's columns, each handed on as soon as it is complete, so that
-// the picture costs no second reading of the file and no more memory for a
-// long file than for a short one. The overview ignores the trigger: with a
+// the results as its blocks are averaged: the settings in force and the
+// overview's columns, each handed on as soon as it is complete, so that the
+// picture costs no second reading of the file and no more memory for a long
+// file than for a short one. The overview ignores the trigger: with a
 // trigger set, every block is still transformed and averaged here on its own.
 //
-// A run that averages in stripes of bins (each stripe in block order, the
-// stripes side by side on several threads) hands each block's stripes in
-// instead: a column is the bin-wise maximum, so each stripe takes its bins of
-// the column by itself, and the column is handed on once every stripe is
-// through its last block. Its peak is the largest of its bins from bin 5 on,
-// as each block's peak is the largest of its average's, so both ways give
-// the same columns.
+// A column is the bin-wise maximum of its blocks' averages, so a run that
+// averages in stripes of bins (each stripe in block order, the stripes side
+// by side on several threads) hands each block in stripe by stripe, and each
+// stripe takes its bins of the column by itself; a run that averages in
+// block order hands in whole blocks, one stripe of every bin. A column's peak
+// is the largest of its bins from bin 5 on, as each block's peak is the
+// largest of its average's, so both ways give the same columns.
+//
+// Complete columns wait in a ring of a few slots until a thread of the run
+// comes by (after each chunk it hands in) and hands them on, in order: the
+// picture's own work per column runs beside the averaging, never in its way.
 
 #include <atomic>
 #include <cstdint>
@@ -37,29 +41,36 @@ class TPictureGather {
   // Whether the run must transform and average every block for the picture itself.
   bool NeedsEveryBlock() const { return Active && OwnAverage; }
   bool Gathering() const { return Active; }
-  // The next block: its magnitudes, or the run's own average and peak after
-  // it where the run averages every block (no trigger).
-  void AddMagnitudes(const uint32_t* magnitudes);
-  void AddAverage(const uint32_t* average, uint32_t peak);
   // Whether a run that averages in stripes can hand its blocks in by stripe:
   // not where the picture averages every block itself (a trigger is set).
   bool TakesStripes() const { return !(Active && OwnAverage); }
-  // Before the first stripe: `stripes` stripes, a chunk of at most
-  // `blocksPerChunk` blocks averaged by one thread at a time.
+  // Before the first block: `stripes` stripes of bins (1 for a run in block
+  // order), a chunk of at most `blocksPerChunk` blocks averaged by one thread at a time.
   void BeginStripes(int stripes, int blocksPerChunk);
-  // Block `block` (counted from the first averaged) in the stripe of bins
-  // [firstBin, firstBin + bins): their averages after it. Each stripe's
-  // blocks in order, the stripes from any threads.
+
+  // In block order: the next block's magnitudes, or the run's own average after it
+  // where the run averages every block (no trigger).
+  void AddMagnitudes(const uint32_t* magnitudes);
+  void AddAverage(const uint32_t* average);
+  // In stripes: block `block` (counted from the first averaged) in the stripe
+  // of bins [firstBin, firstBin + bins), their averages after it. Each
+  // stripe's blocks in order, the stripes from any threads.
   void AddStripe(int64_t block, int firstBin, int bins, const uint32_t* average);
   // Blocks averaged in stripes, counted in block order.
   void CountBlocks(int64_t blocks) { Given += blocks; }
+  // Hands on the complete columns, unless another thread is at it. Any thread.
+  void HandOnColumns() { HandOn(false); }
+
   // A block could not be read: the picture cannot be drawn.
   void Fail() { Failed = true; }
-  // At the end of a run that read the whole file: the blocks it held.
+  // At the end of a run that read the whole file: the blocks it held. Every
+  // complete column is handed on.
   void End(int64_t blocks);
 
   // Every column was handed on.
-  bool Complete() const { return Active && Ended && !Failed && Given == Layout.Blocks && Found == Layout.Blocks; }
+  bool Complete() const {
+    return Active && Ended && !Failed && Given == Layout.Blocks && Found == Layout.Blocks && HandedOn == Layout.Columns;
+  }
   // The file's blocks, once a run has ended: what a second run gathers for
   // when the length known at the start was not the file's.
   std::optional<int64_t> BlocksFound() const { return Ended && !Failed ? std::optional<int64_t>(Found) : std::nullopt; }
@@ -72,32 +83,30 @@ class TPictureGather {
  protected:
   // Before the first column: the settings and the columns' layout.
   virtual void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) = 0;
-  // Column `index`: Bins magnitudes and the largest peak of its blocks.
+  // Column `index`: Bins magnitudes and the largest peak of its blocks. In
+  // column order, one call at a time, from any thread of the run.
   virtual void TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) = 0;
 
  private:
-  void Add(const uint32_t* average, uint32_t peak);
-  void HandOutStriped(int64_t column, size_t slot);
+  void HandOn(bool wait);
 
   bool Active = false, OwnAverage = false, Failed = false, Ended = false;
   TAnalyzerSettings Settings;
   TOverviewLayout Layout;
-  std::unique_ptr<TOverviewColumns> Columns;
+  int Bins = 0;
   std::vector<uint32_t> Average;
   TAverageState State;
   int64_t Given = 0;  // blocks handed in
   int64_t Found = 0;  // blocks the file held
 
-  // The columns being filled stripe by stripe: a ring of Slots columns, each
-  // written only by the column its owner names (stripes may be a few chunks
-  // apart), and how many stripes are through it.
-  struct TStripedColumns {
-    int Stripes = 1;
-    size_t Slots = 0;
-    std::vector<uint32_t> Values;  // Slots x bins
-    std::unique_ptr<std::atomic<int64_t>[]> Owner;
-    std::unique_ptr<std::atomic<int>[]> StripesDone;
-    std::mutex HandingOut;  // one column handed on at a time
-  };
-  std::unique_ptr<TStripedColumns> Striped;
+  // The columns being filled: a ring of Slots columns, each written only by
+  // the column its owner names (stripes may be a few chunks apart), and how
+  // many stripes are through it.
+  int Stripes = 1;
+  size_t Slots = 0;
+  std::vector<uint32_t> Values;  // Slots x Bins
+  std::unique_ptr<std::atomic<int64_t>[]> Owner;
+  std::unique_ptr<std::atomic<int>[]> StripesDone;
+  std::mutex HandingOn;  // held by the thread that hands columns on
+  int HandedOn = 0;      // columns handed on, under HandingOn
 };

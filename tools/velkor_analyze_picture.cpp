@@ -58,7 +58,6 @@ bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
   std::FILE* nowhere = std::fopen("/dev/null", "w");
   if (!nowhere) return false;
   const int exit = RunAnalysis(quiet, nowhere, nowhere, &gather);
-  gather.Finish();
   std::fclose(nowhere);
   return exit == ExitAnalysed && gather.Complete();
 }
@@ -156,7 +155,6 @@ int main(int argc, char** argv) {
     findFonts();
     analyse();
   }
-  gather.Finish();
   if (analysed != ExitAnalysed) return analysed;
   if (!gather.Complete() && !GatherAgain(options, gather)) {
     std::fprintf(stderr, "%s: %s: the overview could not be computed (too short, or out of memory)\n",
