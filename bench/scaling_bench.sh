@@ -14,6 +14,7 @@
 # SCALING_BENCH_PAIRS=N pairs per figure (default 7). SCALING_BENCH_FIFO=1
 # runs the timed commands under `chrt -f 10` (root only): on a machine that
 # others load, the runs then get the cores the scheduler would share out.
+# SCALING_BENCH_ONLY=wav, flac or mp3 measures that file alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -74,19 +75,27 @@ ratio() {
 echo "velkor-analyze, $cores cores, 2048 points, 50 % overlap, Hanning; medians of $pairs paired runs"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-make_wave "$work/sixty.wav" 3600
+only=${SCALING_BENCH_ONLY:-}
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+wanted wav && make_wave "$work/sixty.wav" 3600
 make_wave "$work/ten.wav" 600
-flac -s -f -o "$work/ten.flac" "$work/ten.wav"
-lame --quiet "$work/ten.wav" "$work/ten.mp3"
+wanted flac && flac -s -f -o "$work/ten.flac" "$work/ten.wav"
+wanted mp3 && lame --quiet "$work/ten.wav" "$work/ten.mp3"
 
-echo "60-minute WAV:"
-ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/sixty.wav" -- "$tool" "${settings[@]}" "$work/sixty.wav"
-ratio "--jobs 1 / fftw_reference" -- "$tool" --jobs 1 "${settings[@]}" "$work/sixty.wav" -- "$reference" "$work/sixty.wav" 2048 50
-echo "10-minute FLAC:"
-ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.flac" -- "$tool" "${settings[@]}" "$work/ten.flac"
-ratio "--jobs 1 / flac -d -o /dev/null" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.flac" -- flac -s -d -f -o /dev/null "$work/ten.flac"
-echo "10-minute MP3:"
-ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.mp3" -- "$tool" "${settings[@]}" "$work/ten.mp3"
-ratio "--jobs 1 / mpg123 -w /dev/null" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.mp3" -- mpg123 -q -w /dev/null "$work/ten.mp3"
+if wanted wav; then
+  echo "60-minute WAV:"
+  ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/sixty.wav" -- "$tool" "${settings[@]}" "$work/sixty.wav"
+  ratio "--jobs 1 / fftw_reference" -- "$tool" --jobs 1 "${settings[@]}" "$work/sixty.wav" -- "$reference" "$work/sixty.wav" 2048 50
+fi
+if wanted flac; then
+  echo "10-minute FLAC:"
+  ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.flac" -- "$tool" "${settings[@]}" "$work/ten.flac"
+  ratio "--jobs 1 / flac -d -o /dev/null" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.flac" -- flac -s -d -f -o /dev/null "$work/ten.flac"
+fi
+if wanted mp3; then
+  echo "10-minute MP3:"
+  ratio "--jobs 1 / all cores" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.mp3" -- "$tool" "${settings[@]}" "$work/ten.mp3"
+  ratio "--jobs 1 / mpg123 -w /dev/null" -- "$tool" --jobs 1 "${settings[@]}" "$work/ten.mp3" -- mpg123 -q -w /dev/null "$work/ten.mp3"
+fi
 echo
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

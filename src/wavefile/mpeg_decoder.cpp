@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -229,10 +230,12 @@ class TMpegDecoder : public TFrameDecoder {
     Handle = handle;
     AtEnd = true;  // until the jump is done
     mpg123_param(Handle, MPG123_PREFRAMES, static_cast<long>(warmUp), 0);
+    // The index up to where the warm-up starts is all the jump needs (a long file's whole one is large to copy).
+    const int64_t firstDecoded = std::max<int64_t>(0, holding - warmUp);
+    const size_t entries = std::min(Seeking.Index.size(), static_cast<size_t>(firstDecoded / Seeking.IndexStep) + 1);
     if (mpg123_replace_reader_handle(Handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
         mpg123_open_handle(Handle, Stream.get()) != MPG123_OK ||
-        mpg123_set_index(Handle, const_cast<off_t*>(Seeking.Index.data()), Seeking.IndexStep, Seeking.Index.size()) !=
-            MPG123_OK ||
+        mpg123_set_index(Handle, const_cast<off_t*>(Seeking.Index.data()), Seeking.IndexStep, entries) != MPG123_OK ||
         mpg123_seek(Handle, static_cast<off_t>(target), SEEK_SET) != static_cast<off_t>(target))
       return false;
     AtEnd = false;

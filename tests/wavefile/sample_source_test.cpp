@@ -770,6 +770,9 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
       {"joint-crc.mp3", "lame --quiet -p -b 96 -m j " + stereo + " %1", true},
       {"ffmpeg.mp3", "ffmpeg -v error -y -i " + stereo + " -c:a libmp3lame -b:a 160k %1", true},
       {"ffmpeg-vbr-mono.mp3", "ffmpeg -v error -y -i " + mono + " -c:a libmp3lame -q:a 4 -ar 32000 %1", true},
+      {"ffmpeg-no-header-frame.mp3", "ffmpeg -v error -y -i " + stereo + " -c:a libmp3lame -b:a 128k -write_xing 0 %1",
+       true},
+      {"tagged.mp3", "lame --quiet --tt Title --add-id3v2 -b 112 " + stereo + " %1", true},
       {"mpeg2-22k.mp3", "lame --quiet -b 64 --resample 22.05 " + stereo + " %1", false},
   };
   for (const TCase& c : cases) {
@@ -794,19 +797,23 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
     }
     ExpectSeeksGiveTheDecodeFromTheStart(source, whole.Bytes);
   }
-  // Junk over frames in the middle, and a file cut inside a frame (with the
-  // encoder's count of frames, and without): whatever seeks still gives
-  // exactly the decode from the start.
+  // Junk over frames in the middle, a file cut inside a frame (with the
+  // encoder's count of frames, and without), and frames behind a broken
+  // ID3v2 tag: whatever seeks still gives exactly the decode from the start.
   const TBytes intact = ReadBytes(dir / "cbr-untagged.mp3"), tagged = ReadBytes(dir / "vbr.mp3");
+  TBytes brokenTag = ReadBytes(dir / "tagged.mp3");
+  std::fill_n(brokenTag.begin() + 6, 4, 0xFF);  // a size that is not syncsafe
   TBytes junk = intact;
   for (size_t i = junk.size() / 2; i < junk.size() / 2 + 1000; ++i) junk[i] ^= 0x5A;
   struct TDamage {
     const char* Name;
     TBytes Bytes;
     bool Exact;
+    bool SkipsTag = false;
   };
   const TDamage damages[] = {
       {"junk.mp3", junk, false},
+      {"behind-a-damaged-tag.mp3", brokenTag, true, true},
       {"cut-tagged.mp3", TBytes(tagged.begin(), tagged.begin() + static_cast<long>(tagged.size() * 3 / 5 + 77)), false},
       {"cut-untagged.mp3", TBytes(intact.begin(), intact.begin() + static_cast<long>(intact.size() * 3 / 5 + 77)), false},
   };
@@ -817,6 +824,7 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
     const TDecoded whole = Decode(path), again = Decode(path);
     EXPECT_TRUE(again.Bytes == whole.Bytes);
     EXPECT_EQ(again.Info.Truncated, whole.Info.Truncated);
+    EXPECT_EQ(whole.Info.SkippedBytes > 0, d.SkipsTag);
     TSourceOpen opened = OpenSampleSource(path);
     ASSERT_EQ(opened.Status, TSourceStatus::Ok);
     EXPECT_EQ(opened.Source->SeeksExactly(), d.Exact);
