@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -62,8 +63,8 @@ bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
   return exit == ExitAnalysed && gather.Complete();
 }
 
-// The PNG is compressed in bands side by side: a few milliseconds, not tens.
-constexpr int PngBands = 8;
+// The PNG is compressed in bands side by side, one a core: about a millisecond, not ten.
+constexpr int PngBands = 16;
 
 // Pictures are drawn in memory and written by the safe writer: a picture that
 // cannot be written whole leaves whatever file was there before.
@@ -109,6 +110,18 @@ bool WriteSvg(const std::string& file, QSize size, const TAnalyzer& a, const TOv
   DrawOverview(painter, size, a.ReadModel, scene, &plot);
   painter.end();
   return WritePicture(file, bytes);
+}
+
+// Ends the program once everything is written and synced: the toolkit's
+// teardown (fonts, the platform plugin, the caches) would only keep the
+// caller waiting. Sanitizer builds end normally, for their leak check.
+int EndNow(int exit) {
+#if defined(__SANITIZE_ADDRESS__)
+  return exit;
+#else
+  std::fflush(nullptr);
+  _exit(exit);
+#endif
 }
 
 }  // namespace
@@ -177,5 +190,5 @@ int main(int argc, char** argv) {
   int exit = ExitAnalysed;
   if (!options.PngFile.empty() && !WritePng(options.PngFile, size, a, scene, plot)) exit = ExitRefused;
   if (!options.SvgFile.empty() && !WriteSvg(options.SvgFile, size, a, scene, plot)) exit = ExitRefused;
-  return exit;
+  return EndNow(exit);
 }
