@@ -125,10 +125,102 @@ TMpegSeeking FindSeeking(mpg123_handle* handle, TMpegStream& stream) {
 // What the scan of a file found: its length, whether it was cut, and how it
 // seeks. The threads that read one file side by side each open it; the
 // scan, which reads the whole file, is done once for all of them.
+// A handle over `stream` from its start, as the first decoder opened it; null when it cannot be had.
+mpg123_handle* OpenFromStart(TMpegStream& stream) {
+  int code = MPG123_OK;
+  mpg123_handle* handle = NewHandle(code);
+  if (!handle) return nullptr;
+  if (mpg123_replace_reader_handle(handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
+      mpg123_open_handle(handle, &stream) != MPG123_OK) {
+    DeleteHandle(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
+// A handle of its own for every jump: one that has decoded before has its
+// synthesis ring somewhere else. Null when the jump to sample `target` fails.
+mpg123_handle* OpenAt(TMpegStream& stream, const TMpegSeeking& seeking, int64_t target) {
+  const int64_t holding = (target + seeking.SkippedSamples) / seeking.SamplesPerFrame;
+  int64_t warmUp = seeking.WarmUpFrames;
+  if ((holding - warmUp) % 2 != 0) ++warmUp;
+  mpg123_handle* handle = OpenFromStart(stream);
+  if (!handle) return nullptr;
+  mpg123_param(handle, MPG123_PREFRAMES, static_cast<long>(warmUp), 0);
+  // The index up to where the warm-up starts is all the jump needs (a long file's whole one is large to copy).
+  const int64_t firstDecoded = std::max<int64_t>(0, holding - warmUp);
+  const size_t entries = std::min(seeking.Index.size(), static_cast<size_t>(firstDecoded / seeking.IndexStep) + 1);
+  if (mpg123_set_index(handle, const_cast<off_t*>(seeking.Index.data()), seeking.IndexStep, entries) != MPG123_OK ||
+      mpg123_seek(handle, static_cast<off_t>(target), SEEK_SET) != static_cast<off_t>(target)) {
+    DeleteHandle(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
+// Up to `values` floats from `handle`; fewer at the end or after an error.
+size_t ReadValues(mpg123_handle* handle, float* dest, size_t values) {
+  size_t filled = 0;
+  while (filled < values) {
+    size_t done = 0;
+    const int result =
+        mpg123_read(handle, reinterpret_cast<unsigned char*>(dest + filled), (values - filled) * sizeof(float), &done);
+    filled += done / sizeof(float);
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;  // the format is fixed: floats
+  }
+  return filled;
+}
+
+// Whether jumps into the first frames of `stream` give exactly what the
+// decode from the start gives there. Where they start is chosen by how the
+// decoder's synthesis behaves on this processor; should another build of it
+// round otherwise, this says so before any result depends on it.
+bool JumpsGiveTheDecodeFromTheStart(TMpegStream& stream, const TMpegSeeking& seeking, int channels) {
+  constexpr int64_t FramesChecked = 48;
+  constexpr int Jumps = 8;
+  mpg123_handle* start = OpenFromStart(stream);
+  if (!start) return false;
+  std::vector<float> reference(static_cast<size_t>(FramesChecked * seeking.SamplesPerFrame * channels));
+  const size_t samples = ReadValues(start, reference.data(), reference.size()) / static_cast<size_t>(channels);
+  DeleteHandle(start);
+  if (samples == 0) return false;
+  std::vector<float> got;
+  for (int i = 1; i <= Jumps; ++i) {
+    // Starts all over the frames checked, at frames of either parity and inside them.
+    const auto target = std::min<size_t>(samples * static_cast<size_t>(i) / (Jumps + 1) + static_cast<size_t>(i) * 37,
+                                         samples);
+    const size_t length = std::min<size_t>(samples - target, 2 * static_cast<size_t>(seeking.SamplesPerFrame));
+    mpg123_handle* jumped = OpenAt(stream, seeking, static_cast<int64_t>(target));
+    if (!jumped) return false;
+    got.assign(length * static_cast<size_t>(channels), 0.0f);
+    const size_t read = ReadValues(jumped, got.data(), got.size());
+    DeleteHandle(jumped);
+    if (read != got.size() ||
+        !std::equal(got.begin(), got.end(), reference.begin() + static_cast<std::ptrdiff_t>(target * static_cast<size_t>(channels))))
+      return false;
+  }
+  return true;
+}
+
+// What the scan of a file found: its length, whether it was cut, and how it
+// seeks. The threads that read one file side by side each open it; the
+// scan, which reads the whole file, is done once for all of them, and so is
+// the check of the first jumps (at the first jump, so that a file read front
+// to back never pays for it).
 struct TMpegScan {
   int64_t Frames = -1;
   bool Cut = false;
+  int Channels = 0;
   TMpegSeeking Seeking;
+
+  bool JumpsHold(TMpegStream& stream) const {
+    std::call_once(Checked, [&] { Holds = JumpsGiveTheDecodeFromTheStart(stream, Seeking, Channels); });
+    return Holds;
+  }
+
+ private:
+  mutable std::once_flag Checked;
+  mutable bool Holds = false;
 };
 
 // A file as it stands: the same file, size and change times, and where its audio starts.
@@ -219,25 +311,15 @@ class TMpegDecoder : public TFrameDecoder {
   // synthesis ring somewhere else.
   bool Seek(uint64_t frame) override {
     if (!Seeking.Exact || frame > static_cast<uint64_t>(INT64_MAX / 2)) return false;
-    const int64_t target = static_cast<int64_t>(frame);
-    const int64_t holding = (target + Seeking.SkippedSamples) / Seeking.SamplesPerFrame;
-    int64_t warmUp = Seeking.WarmUpFrames;
-    if ((holding - warmUp) % 2 != 0) ++warmUp;
-    int code = MPG123_OK;
-    mpg123_handle* handle = NewHandle(code);
-    if (!handle) return false;
+    // Should the jump fail, the decoder goes on from where it was.
+    const off_t here = ftello(Stream->File);
+    mpg123_handle* handle = nullptr;
+    if (here < 0 || !Scan->JumpsHold(*Stream) || !(handle = OpenAt(*Stream, Seeking, static_cast<int64_t>(frame)))) {
+      if (here >= 0) fseeko(Stream->File, here, SEEK_SET);
+      return false;
+    }
     DeleteHandle(Handle);
     Handle = handle;
-    AtEnd = true;  // until the jump is done
-    mpg123_param(Handle, MPG123_PREFRAMES, static_cast<long>(warmUp), 0);
-    // The index up to where the warm-up starts is all the jump needs (a long file's whole one is large to copy).
-    const int64_t firstDecoded = std::max<int64_t>(0, holding - warmUp);
-    const size_t entries = std::min(Seeking.Index.size(), static_cast<size_t>(firstDecoded / Seeking.IndexStep) + 1);
-    if (mpg123_replace_reader_handle(Handle, StreamRead, StreamSeek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(Handle, Stream.get()) != MPG123_OK ||
-        mpg123_set_index(Handle, const_cast<off_t*>(Seeking.Index.data()), Seeking.IndexStep, entries) != MPG123_OK ||
-        mpg123_seek(Handle, static_cast<off_t>(target), SEEK_SET) != static_cast<off_t>(target))
-      return false;
     AtEnd = false;
     Scanned = true;  // the index it was given is the scan's
     return true;
@@ -298,6 +380,7 @@ std::unique_ptr<TFrameDecoder> OpenMpegDecoder(std::FILE* file, TDecodedFormat& 
   const bool scanned = !scan;
   if (!scan) {
     auto scanned = std::make_shared<TMpegScan>();
+    scanned->Channels = channels;
     if (mpg123_scan(handle) == MPG123_OK) {
       off_t length = mpg123_length(handle);
       if (length >= 0) scanned->Frames = static_cast<int64_t>(length);
