@@ -122,13 +122,3 @@ void TPlotBase::wheelEvent(QWheelEvent* event) {
                                           logarithmic));
   }
 }
-
-// ---- Dragging out a band: two inverted lines at its edges ----
-
-void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
-  dc.save();
-  dc.setClipRect(Layout.PlotRegion);
-  DrawEdgeLine(dc, x0, Layout.PlotRect.T, x0, Layout.PlotRect.B);
-  if (x1 != x0) DrawEdgeLine(dc, x1, Layout.PlotRect.T, x1, Layout.PlotRect.B);
-  dc.restore();
-}

@@ -81,7 +81,7 @@ class THarmonicMarks : public QWidget {
 };
 
 THoverReadout::THoverReadout(TPlotBase* view, const TReadModel& model)
-    : QObject(view), View(view), Model(model), Box(new QLabel(view)), Marks(new THarmonicMarks(view)) {
+    : QObject(view), Plot(view), Model(model), Box(new QLabel(view)), Marks(new THarmonicMarks(view)) {
   Box->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The plots keep their own colours whatever the desktop's palette: so does the box.
   Box->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; color: black; border: 1px solid #606060; padding: 1px 3px; }"));
@@ -90,19 +90,19 @@ THoverReadout::THoverReadout(TPlotBase* view, const TReadModel& model)
 }
 
 bool THoverReadout::FrequencyAcross() const {
-  return View->ViewKind() == ViewSpectrum || View->ViewKind() == ViewSpectrogram;
+  return Plot->ViewKind() == ViewSpectrum || Plot->ViewKind() == ViewSpectrogram;
 }
 
 QString THoverReadout::TextAt(QPoint p) const {
-  const TPlotRect& r = View->Layout.PlotRect;
+  const TPlotRect& r = Plot->Layout.PlotRect;
   if (p.x() < r.L || p.x() >= r.R || p.y() < r.T || p.y() >= r.B) return QString();
   const TReadModel& a = Model;
-  const bool dbfs = View->Display().LevelsDBFS != 0;
+  const bool dbfs = Plot->Display().LevelsDBFS != 0;
   double hz = 0.0;
   QStringList parts;
-  switch (View->ViewKind()) {
+  switch (Plot->ViewKind()) {
     case ViewSpectrum: {
-      const auto* spectrum = static_cast<const TSpectrumPlot*>(View);
+      const auto* spectrum = static_cast<const TSpectrumPlot*>(Plot);
       // Over a bar, the bar's own frequency: the level given is that bin's.
       const int bin = spectrum->BinUnder(p.x());
       const bool onBar = bin >= 0 && bin < MaxFFTSize;
@@ -113,14 +113,14 @@ QString THoverReadout::TextAt(QPoint p) const {
     }
     // The level of what the view keeps under the pointer: the line's bin, the column's bin.
     case ViewSpectrogram:
-      hz = View->XValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const THistoryPlot*>(View)->MagnitudeAt(p), a, dbfs)
-            << QString::asprintf("%.3f s", View->YValueAt(p));
+      hz = Plot->XValueAt(p);
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const THistoryPlot*>(Plot)->MagnitudeAt(p), a, dbfs)
+            << QString::asprintf("%.3f s", Plot->YValueAt(p));
       break;
     case ViewOverview:
-      hz = View->YValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const TOverviewPlot*>(View)->MagnitudeAt(p), a, dbfs)
-            << QString::asprintf("%.3f s", View->XValueAt(p));
+      hz = Plot->YValueAt(p);
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const TOverviewPlot*>(Plot)->MagnitudeAt(p), a, dbfs)
+            << QString::asprintf("%.3f s", Plot->XValueAt(p));
       break;
     default: return QString();
   }
@@ -131,13 +131,13 @@ QString THoverReadout::TextAt(QPoint p) const {
 std::vector<int> THoverReadout::HarmonicColumns(QPoint p) const {
   std::vector<int> columns;
   if (!FrequencyAcross()) return columns;
-  const TPlotRect& r = View->Layout.PlotRect;
-  const double f = View->XValueAt(p);
+  const TPlotRect& r = Plot->Layout.PlotRect;
+  const double f = Plot->XValueAt(p);
   if (!(f > 0)) return columns;
   int x = r.L;
   for (int h = 2; h <= HighestHarmonic; ++h) {
     // Frequency grows along the plot: the first column at or past h f.
-    while (x < r.R && View->XValueAt(QPoint(x, p.y())) < h * f) ++x;
+    while (x < r.R && Plot->XValueAt(QPoint(x, p.y())) < h * f) ++x;
     if (x >= r.R) break;
     columns.push_back(x);
   }
@@ -152,7 +152,7 @@ void THoverReadout::Hide() {
 void THoverReadout::Follow(QPoint p, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   LastPoint = p;
   // The readout of a held button takes over; without the option nothing shows.
-  if (!View->Display().HoverReadout || buttons != Qt::NoButton) {
+  if (!Plot->Display().HoverReadout || buttons != Qt::NoButton) {
     Hide();
     return;
   }
@@ -165,20 +165,20 @@ void THoverReadout::Follow(QPoint p, Qt::KeyboardModifiers modifiers, Qt::MouseB
   Box->adjustSize();
   // Beside the pointer, turned back inside the view at its edges.
   QPoint at = p + QPoint(12, 12);
-  if (at.x() + Box->width() > View->width()) at.setX(p.x() - 8 - Box->width());
-  if (at.y() + Box->height() > View->height()) at.setY(p.y() - 8 - Box->height());
+  if (at.x() + Box->width() > Plot->width()) at.setX(p.x() - 8 - Box->width());
+  if (at.y() + Box->height() > Plot->height()) at.setY(p.y() - 8 - Box->height());
   Box->move(std::max(at.x(), 0), std::max(at.y(), 0));
   Box->raise();
   Box->show();
   if (modifiers & Qt::ShiftModifier) {
-    Marks->Show(HarmonicColumns(p), View->Layout.PlotRect.T, View->Layout.PlotRect.B - 1);
+    Marks->Show(HarmonicColumns(p), Plot->Layout.PlotRect.T, Plot->Layout.PlotRect.B - 1);
   } else {
     Marks->hide();
   }
 }
 
 bool THoverReadout::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != View) return false;
+  if (watched != Plot) return false;
   switch (event->type()) {
     case QEvent::MouseMove: {
       auto* move = static_cast<QMouseEvent*>(event);

@@ -45,7 +45,7 @@ class THoverReadout : public QObject {
   void Hide();
   bool FrequencyAcross() const;
 
-  TPlotBase* View;    // not owned: the readout's parent
+  TPlotBase* Plot;    // the plot watched, not owned: the readout's parent
   const TReadModel& Model;
   QLabel* Box;        // owned by the view
   THarmonicMarks* Marks;

@@ -2,6 +2,7 @@
 #include "views/plot_base.h"
 
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -257,6 +258,38 @@ void TPlotBase::resizeEvent(QResizeEvent* event) {
   ViewRangeChanged();
   UpdateWindow();
 }
+
+// The readout keeps where a gesture stands and plans the drawing; Qt keeps
+// the mouse with the view from a press until the release.
+
+TReadoutInput TPlotBase::ReadoutInput(QPoint p, bool withValues) const {
+  TReadoutInput input{p, Layout.PlotRect, !Screen.isNull()};
+  if (withValues && PlotContains(p)) {
+    input.X = XValueAt(p);
+    input.Y = YValueAt(p);
+  }
+  return input;
+}
+
+void TPlotBase::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const bool band = (event->modifiers() & Qt::ShiftModifier) && SelectsBand();
+  if (event->button() == Qt::LeftButton && band) CarryOut(Readout.Press(TReadoutButton::Band, ReadoutInput(p, false)));
+  else if (event->button() == Qt::LeftButton) CarryOut(Readout.Press(TReadoutButton::Left, ReadoutInput(p, true)));
+  else if (event->button() == Qt::RightButton) CarryOut(Readout.Press(TReadoutButton::Right, ReadoutInput(p, true)));
+}
+
+void TPlotBase::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) CarryOut(Readout.Release(TReadoutButton::Left));
+  else if (event->button() == Qt::RightButton) CarryOut(Readout.Release(TReadoutButton::Right));
+}
+
+void TPlotBase::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  CarryOut(Readout.Move(ReadoutInput(p, Readout.ShowsValues())));
+}
+
+void TPlotBase::mouseDoubleClickEvent(QMouseEvent*) {}
 
 bool TPlotBase::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange && parentWidget()) parentWidget()->installEventFilter(this);

@@ -2,10 +2,11 @@
 #pragma once
 // The common plot window of the four views: the plot rectangle with fixed
 // margins, the scroll bar under it, the grey background with its sunken frame
-// and black plot area, the redraw kinds and the drawing of the mouse readout. Everything a view draws goes into `Screen`, an image of the client
-// area that paint events copy to the window; the mouse readout draws onto it
-// directly between paints (inverted lines, boxes with the pixels saved under
-// them), as it would on a window's device context.
+// and black plot area, the redraw kinds and the drawing of the mouse readout.
+// Everything a view draws goes into `Screen`, an image of the client area that
+// paint events copy to the window; the mouse readout draws onto it directly
+// between paints (inverted lines, boxes with the pixels saved under them), as
+// it would on a window's device context.
 
 #include <QImage>
 #include <QPoint>
@@ -18,7 +19,6 @@
 #include "views/paint_geometry.h"
 #include "views/plot_layout.h"
 #include "views/plot_readout.h"
-#include "views/readout_surface.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
@@ -26,8 +26,7 @@ class QPainter;
 
 struct TDisplayOptions;
 
-// The mouse readout runs on the view as its surface; nobody else draws through it.
-class TPlotBase : public QWidget, private TReadoutSurface {
+class TPlotBase : public QWidget {
   Q_OBJECT
  public:
   // The scroll bar starts at the context's ScrollPos.
@@ -86,8 +85,9 @@ class TPlotBase : public QWidget, private TReadoutSurface {
 
   // The text of `value` in format `code` within a 10-byte buffer (at most 9 characters).
   virtual const char* FormatValue(char (&text)[10], float value, int code) const;
-  float XValueAt(QPoint point) const override;
-  float YValueAt(QPoint point) const override;
+  // The values the readout shows at a client point (0 where a view has none).
+  virtual float XValueAt(QPoint point) const;
+  virtual float YValueAt(QPoint point) const;
 
   // The display options in use (all off without a frame's options).
   const TDisplayOptions& Display() const;
@@ -123,7 +123,7 @@ class TPlotBase : public QWidget, private TReadoutSurface {
   // Tick marks and round-frequency labels under the fitted plot.
   void DrawFreqTicks(QPainter& dc, const TPaintGeometry& geometry) const;
   // The band from client column x0 to x1 (either order) becomes the zoomed band.
-  void ZoomToColumns(int x0, int x1) override;
+  void ZoomToColumns(int x0, int x1);
   // Makes `band` the zoomed band and has the views laid out for it.
   void UseBand(TFrequencyBand band);
   // How far the axis title row moves down for the tick labels (printing).
@@ -150,11 +150,11 @@ class TPlotBase : public QWidget, private TReadoutSurface {
                        const QString& last, int lastX, int rowOffset = 0) const;
 
   // Readout drawing on the screen image (the painter is set up by the caller).
-  void DrawCrosshair(QPainter& dc, QPoint point) override;
-  void DrawXReadout(QPainter& dc, QPoint point, float value) override;
-  void EraseXReadout(QPainter& dc, QPoint point) override;
-  void DrawYReadout(QPainter& dc, QPoint point, float value) override;
-  void EraseYReadout(QPainter& dc, QPoint point) override;
+  virtual void DrawCrosshair(QPainter& dc, QPoint point);
+  virtual void DrawXReadout(QPainter& dc, QPoint point, float value);
+  virtual void EraseXReadout(QPainter& dc, QPoint point);
+  virtual void DrawYReadout(QPainter& dc, QPoint point, float value);
+  virtual void EraseYReadout(QPainter& dc, QPoint point);
   // Box helpers shared by the x and y readouts: a 36 x 16 box with its top-left at `corner`.
   void DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, int code);
   void EraseBox(QPainter& dc, QPoint corner, const QImage& save);
@@ -165,7 +165,7 @@ class TPlotBase : public QWidget, private TReadoutSurface {
   // Paints what is invalid into the screen image now and shows it.
   void UpdateWindow();
 
-  bool PlotContains(QPoint point) const override;
+  bool PlotContains(QPoint point) const;
 
   // Qt events.
   void paintEvent(QPaintEvent* event) override;
@@ -190,12 +190,15 @@ class TPlotBase : public QWidget, private TReadoutSurface {
   const TDrawingObjects& Drawing;
 
  private:
-  // The readout's surface: the screen image, the cursor, the band's edges.
-  QImage& ReadoutScreen() override { return Screen; }
-  void ShowReadoutScreen() override { update(); }
-  void UseReadoutCursor(TReadoutCursor cursor) override;
-  const TPlotRect& ReadoutPlotRect() const override { return Layout.PlotRect; }
-  void DrawBandEdges(QPainter& dc, int x0, int x1) override;
+  // What the readout is told of a mouse event at `point`; the values under
+  // it only when asked for, inside the plot.
+  TReadoutInput ReadoutInput(QPoint point, bool withValues) const;
+  // Does what the readout planned: draws and erases on the screen image,
+  // sets the pointer, shows the image, zooms into a dragged band.
+  void CarryOut(const TReadoutPlan& plan);
+  void UseReadoutCursor(TReadoutCursor cursor);
+  // The two edges of a band being dragged out, at columns x0 and x1.
+  void DrawBandEdges(QPainter& dc, int x0, int x1);
   // PrepareToPaint, then Paint: what every way of drawing the view calls.
   void Draw(QPainter& dc, const TPaintGeometry& geometry);
   // Paints the pending invalid areas into the screen image; returns them.

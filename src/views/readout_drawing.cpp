@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How every plot draws its mouse readout (crosshair, value boxes) and hands
-// the mouse to it; where a gesture stands is TPlotReadout's. Lines are
-// inverted on the screen image, so drawing one twice removes it; the boxes
-// save and restore the pixels under them. Qt keeps the mouse with the view
-// from a press until the release.
+// How every plot draws its mouse readout (crosshair, value boxes, a band's
+// edges) as TPlotReadout plans it. Lines are inverted on the screen image, so
+// drawing one twice removes it; the boxes save and restore the pixels under
+// them.
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
@@ -103,29 +101,35 @@ void TPlotBase::DrawYReadout(QPainter& dc, QPoint p, float value) {
 
 void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave); }
 
+void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
+  dc.save();
+  dc.setClipRect(Layout.PlotRegion);
+  DrawEdgeLine(dc, x0, Layout.PlotRect.T, x0, Layout.PlotRect.B);
+  if (x1 != x0) DrawEdgeLine(dc, x1, Layout.PlotRect.T, x1, Layout.PlotRect.B);
+  dc.restore();
+}
+
 void TPlotBase::UseReadoutCursor(TReadoutCursor cursor) {
   const QCursor* const cursors[] = {&Drawing.ArrowCursor, &Drawing.PlotCursor, &Drawing.BlankCursor};
   setCursor(*cursors[static_cast<int>(cursor)]);
 }
 
-// ---- Mouse handlers ----
-
-void TPlotBase::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && SelectsBand()) Readout.BandButtonDown(*this, p);
-  else if (event->button() == Qt::LeftButton) Readout.LeftButtonDown(*this, p);
-  else if (event->button() == Qt::RightButton) Readout.RightButtonDown(*this, p);
+void TPlotBase::CarryOut(const TReadoutPlan& plan) {
+  if (plan.Cursor) UseReadoutCursor(*plan.Cursor);
+  if (!plan.Steps.empty() && !Screen.isNull()) {
+    TInvertingPainter dc(Screen);
+    for (const TReadoutStep& step : plan.Steps) {
+      switch (step.Mark) {
+        case TReadoutMark::Crosshair: DrawCrosshair(dc, step.At); break;
+        case TReadoutMark::EdgeLine: DrawEdgeLine(dc, step.At.x(), step.At.y(), step.To.x(), step.To.y()); break;
+        case TReadoutMark::XBox: DrawXReadout(dc, step.At, step.Value); break;
+        case TReadoutMark::YBox: DrawYReadout(dc, step.At, step.Value); break;
+        case TReadoutMark::EraseXBox: EraseXReadout(dc, step.At); break;
+        case TReadoutMark::EraseYBox: EraseYReadout(dc, step.At); break;
+        case TReadoutMark::BandEdges: DrawBandEdges(dc, step.At.x(), step.To.x()); break;
+      }
+    }
+  }
+  if (plan.Show) update();
+  if (plan.Zoom) ZoomToColumns(plan.Zoom->From, plan.Zoom->To);
 }
-
-void TPlotBase::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && Readout.BandActive) Readout.BandButtonUp(*this);
-  else if (event->button() == Qt::LeftButton) Readout.LeftButtonUp(*this);
-  else if (event->button() == Qt::RightButton) Readout.RightButtonUp(*this);
-}
-
-void TPlotBase::mouseMoveEvent(QMouseEvent* event) {
-  if (Readout.BandActive) Readout.BandMove(*this, event->position().toPoint());
-  else Readout.MouseMove(*this, event->position().toPoint());
-}
-
-void TPlotBase::mouseDoubleClickEvent(QMouseEvent*) {}
