@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "acquisition/analyzer.h"
 
+#include "acquisition/pipeline_config.h"
 #include "analysis/smoothing_window.h"
 
 TAnalyzer::TAnalyzer(TAnalyzerShell& shell, TSoundSystem& sound) : Shell(shell), Sound(sound) {}
@@ -25,6 +26,7 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
   Pipeline.PeakBin = 0;
   Pipeline.PeakBinRefined = 0.0;
   Run.SavedTitle.clear();
+  Pipeline.Configure(PipelineConfigOf(Settings));
 }
 
 void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(TSettingsChange::Readouts); }
@@ -40,6 +42,7 @@ int TAnalyzer::Tell(const std::string& text, const std::string& caption, unsigne
 }
 
 void TAnalyzer::BuildWindowTable() {
+  Pipeline.Configure(PipelineConfigOf(Settings));
   if (!WindowIsApplied(Settings.SmoothingWindow) || Pipeline.BlockLength() == 0) return;
   Shell.BeginBusy();
   Pipeline.BuildWindowTable();

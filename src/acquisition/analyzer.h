@@ -40,7 +40,7 @@ class TAnalyzer : private TDocumentHost {
   // In this order: the run control closes its devices before the buffers they use go.
   TAnalyzerSettings Settings;
   TDocument Document{Settings, Shell, Memory, static_cast<TDocumentHost&>(*this)};
-  TAnalysisPipeline Pipeline{Settings, Memory};
+  TAnalysisPipeline Pipeline{Memory};
   TRunControl Run{Settings,
                   [this](const TAnalyzerSettings& next) { ApplySettingsChange(next, TChangeSource::RunControl); },
                   Document, Pipeline, Sound, Shell, Memory};

@@ -11,8 +11,9 @@
 #include "settings/analyzer_settings.h"
 
 void TRunControl::FetchBlock(int16_t* dest) {
+  // The size and width the pipeline copies with: the bounds below hold for exactly what it reads.
   const int n = Pipeline.BlockLength();
-  const int b = Settings.BytesPerSample();
+  const int b = Pipeline.Configuration().BytesPerSample;
   if (n == 0 || (b != 1 && b != 2)) return;
   const TDocument& doc = Document;
   const uint32_t blockBytes = static_cast<uint32_t>(n * b);

@@ -95,11 +95,9 @@ class TReadModel {
   const TAnalyzerSettings& Settings() const { return Config; }
   const TDocumentSummary& Document() const { return Doc; }
   const TRunSummary& Run() const { return RunView; }
-  // The block analysed last: averaged spectrum, peak, samples. Valid until
-  // the next block; its Position is 0.
+  // The block analysed last: averaged spectrum, peak (also between bins, in
+  // hertz), samples. Valid until the next block; its Position is 0.
   TSpectrumFrame LatestFrame() const { return P.Frame(); }
-  // The peak between bins in hertz (0 when none was refined).
-  double RefinedPeakHz() const { return P.RefinedPeakHz(); }
   // The sound server is there (a missing one is named in the status bar).
   bool SoundServerAnswers() const { return SoundSystem.ServerAnswers(); }
   // Devices, for the dialogs that list them.

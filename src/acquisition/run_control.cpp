@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "acquisition/pipeline_config.h"
 #include "document/document.h"
 #include "platform/analyzer_shell.h"
 #include "platform/memory_budget.h"
@@ -189,6 +190,8 @@ void TRunControl::StartRun() {
 
   StartTime = TimeSource();
   if (Settings.TriggerEnable) TriggerArmed = 1;
+  // The run computes with the configuration in force as it starts.
+  Pipeline.Configure(PipelineConfigOf(Settings));
   Pipeline.ResetAverages();
   Pipeline.PeakValue = 1;
   // Without a table nothing can be analysed: undo the start so no device stays open.

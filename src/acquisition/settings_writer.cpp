@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "acquisition/analyzer.h"
+#include "acquisition/pipeline_config.h"
 #include "analysis/fft.h"
 #include "settings/settings_store.h"
 
@@ -91,10 +92,12 @@ void TAnalyzer::ApplySettingsChange(const TAnalyzerSettings& next, TChangeSource
     // An Options dialog is open: what it hands over is in force at once (its
     // next OK starts from it); the consequences follow when it closes.
     Settings = next;
+    Pipeline.Configure(PipelineConfigOf(Settings));
     return;
   }
   const TAnalyzerSettings before = Settings;
   Settings = Settled(next, before, source);
+  Pipeline.Configure(PipelineConfigOf(Settings));
 
   const TReach reach = WidestReach(before, Settings);
   if (reach == TReach::Analysis) {
@@ -132,6 +135,7 @@ void TAnalyzer::RestartAnalysis() {
 }
 
 void TAnalyzer::ApplySettings() {
+  Pipeline.Configure(PipelineConfigOf(Settings));
   RestartAnalysis();
   Shell.SettingsApplied(TSettingsChange::Analysis);
 }

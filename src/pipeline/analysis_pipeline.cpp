@@ -8,7 +8,6 @@
 #include "analysis/peak_refinement.h"
 #include "analysis/smoothing_window.h"
 #include "analysis/spectrum_average.h"
-#include "settings/analyzer_settings.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ void YieldToOthers() { std::this_thread::yield(); }
 }  // namespace
 
 int TAnalysisPipeline::BlockLength() const {
-  return FFTStageCount(Settings.FFTSize) != 0 ? Settings.FFTSize : 0;
+  return FFTStageCount(Config.FFTSize) != 0 ? Config.FFTSize : 0;
 }
 
 bool TAnalysisPipeline::BuildTwiddles(int n) {
@@ -36,24 +35,24 @@ bool TAnalysisPipeline::BuildTwiddles(int n) {
 
 void TAnalysisPipeline::ComputeFFT() {
   // No transform without a table for this very size.
-  if (Twiddles.empty() || !FFTPlan.Valid() || FFTPlan.N != Settings.FFTSize) return;
+  if (Twiddles.empty() || !FFTPlan.Valid() || FFTPlan.N != Config.FFTSize) return;
   ::ComputeFFT(FFTBuffer.data(), FFTPlan, YieldInFFT ? YieldToOthers : nullptr);
 }
 
 void TAnalysisPipeline::BuildWindowTable() {
   const int n = BlockLength();
-  if (!WindowIsApplied(Settings.SmoothingWindow) || n == 0) return;
-  ::BuildWindowTable(WindowTable.data(), Settings.SmoothingWindow, n);
+  if (!WindowIsApplied(Config.SmoothingWindow) || n == 0) return;
+  ::BuildWindowTable(WindowTable.data(), Config.SmoothingWindow, n);
 }
 
 void TAnalysisPipeline::ApplyWindowToBlock() {
   const int n = BlockLength();
-  if (WindowIsApplied(Settings.SmoothingWindow) && n != 0) ApplyWindow(FFTBuffer.data(), WindowTable.data(), n);
+  if (WindowIsApplied(Config.SmoothingWindow) && n != 0) ApplyWindow(FFTBuffer.data(), WindowTable.data(), n);
 }
 
 void TAnalysisPipeline::LoadBlock(const uint8_t* src, int16_t* dest) {
   const int n = BlockLength();
-  const int b = Settings.BytesPerSample();
+  const int b = Config.BytesPerSample;
   if (n == 0 || (b != 1 && b != 2) || !src) return;
   CopyBlock(src, n, b, dest, FFTBuffer.data());
 }
@@ -62,7 +61,7 @@ void TAnalysisPipeline::AverageSpectrum() {
   const int n = BlockLength();
   if (n == 0) return;
   TAverageState state{AvgCount, PeakValue, PeakBin};
-  ::AverageSpectrum(FFTBuffer.data(), AvgSpectrum.data(), n, Settings.AverageBlocks, Settings.BytesPerSample(), state);
+  ::AverageSpectrum(FFTBuffer.data(), AvgSpectrum.data(), n, Config.AverageBlocks, Config.BytesPerSample, state);
   AvgCount = state.AvgCount;
   PeakValue = state.PeakValue;
   PeakBin = state.PeakBin;
@@ -72,16 +71,16 @@ void TAnalysisPipeline::AverageSpectrum() {
 void TAnalysisPipeline::RefinePeak(TComplex32 nyquist) {
   const int n = BlockLength();
   if (n == 0) return;
-  NyquistAverage = AverageBin(NyquistAverage, nyquist, AvgCount, Settings.BytesPerSample());
-  PeakBinRefined = RefinedPeakBin(AvgSpectrum.data(), n / 2, NyquistAverage, PeakBin, Settings.SmoothingWindow);
+  NyquistAverage = AverageBin(NyquistAverage, nyquist, AvgCount, Config.BytesPerSample);
+  PeakBinRefined = RefinedPeakBin(AvgSpectrum.data(), n / 2, NyquistAverage, PeakBin, Config.SmoothingWindow);
 }
 
 double TAnalysisPipeline::RefinedPeakHz() const {
-  return Settings.FFTSize > 0 ? PeakBinRefined * Settings.SamplingRate / Settings.FFTSize : 0.0;
+  return Config.FFTSize > 0 ? PeakBinRefined * Config.SamplingRate / Config.FFTSize : 0.0;
 }
 
 TSpectrumFrame TAnalysisPipeline::AnalyseLoadedBlock(uint32_t position) {
-  if (Settings.SmoothingWindow != 0) ApplyWindowToBlock();
+  if (Config.SmoothingWindow != 0) ApplyWindowToBlock();
   ComputeFFT();
   AverageSpectrum();
   return Frame(position);
@@ -97,5 +96,6 @@ void TAnalysisPipeline::ClearSampleBlock() { std::fill_n(SampleBlock.begin(), Bl
 
 TSpectrumFrame TAnalysisPipeline::Frame(uint32_t position) const {
   const int n = BlockLength();
-  return {AvgSpectrum.data(), n / 2, PeakValue, PeakBin, PeakBinRefined, AvgCount, SampleBlock.data(), n, position};
+  return {AvgSpectrum.data(), n / 2, PeakValue, PeakBin, PeakBinRefined, RefinedPeakHz(), AvgCount,
+          SampleBlock.data(), n, position};
 }

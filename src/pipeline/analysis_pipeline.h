@@ -2,8 +2,9 @@
 #pragma once
 // The analysis pipeline: the fixed buffers, the transform plan and the window
 // table, and the steps that turn one block of samples into a spectrum frame:
-// load, window, transform, average, peak. It reads the settings it is built
-// with and tells nobody anything; the run control around it does. No Qt.
+// load, window, transform, average, peak. It computes with the values it was
+// last configured with and tells nobody anything; the run control around it
+// does. No Qt.
 
 #include <array>
 #include <cstddef>
@@ -13,7 +14,16 @@
 #include "analysis/fft.h"
 #include "platform/memory_budget.h"
 
-struct TAnalyzerSettings;
+// What the steps compute with, handed over whenever one of them changes.
+struct TPipelineConfig {
+  int16_t FFTSize = 512;
+  int16_t SmoothingWindow = 0;   // 0 Uniform, 2 Hanning, 3 Hamming, 4 Blackman
+  int16_t AverageBlocks = 4;     // 1..20, or 1000 = "Infinite"
+  int16_t BytesPerSample = 1;    // 1 or 2
+  int32_t SamplingRate = 11025;  // only for the peak in hertz
+
+  bool operator==(const TPipelineConfig&) const = default;
+};
 
 // What one analysed block leaves for views and tools: the averaged spectrum
 // and its peak, and the block of samples it came from.
@@ -23,6 +33,7 @@ struct TSpectrumFrame {
   uint32_t PeakValue = 1;
   int32_t PeakBin = 0;
   double PeakBinRefined = 0.0;            // the peak between bins (0 = none)
+  double RefinedPeakHz = 0.0;             // the same in hertz
   int16_t AvgCount = 0;
   const int16_t* SampleBlock = nullptr;   // FFTSize samples
   int BlockLength = 0;
@@ -32,8 +43,7 @@ struct TSpectrumFrame {
 class TAnalysisPipeline {
  public:
   // `memory` is the analyzer's budget (tests lower it to make allocations fail).
-  TAnalysisPipeline(const TAnalyzerSettings& settings, const TMemoryBudget& memory)
-      : Settings(settings), Memory(memory) {}
+  explicit TAnalysisPipeline(const TMemoryBudget& memory) : Memory(memory) {}
   TAnalysisPipeline(const TAnalysisPipeline&) = delete;
   TAnalysisPipeline& operator=(const TAnalysisPipeline&) = delete;
 
@@ -52,6 +62,11 @@ class TAnalysisPipeline {
   double PeakBinRefined = 0.0;         // the peak between bins, set with PeakBin (0 = none)
   uint32_t NyquistAverage = 0;         // averaged like AvgSpectrum: bin FFTSize/2, the last bin's neighbour
   int16_t YieldInFFT = 0;              // let other threads run between transform stages
+
+  // The values the steps compute with from now on. The caller restarts the
+  // analysis or rebuilds the window table where the change needs it.
+  void Configure(const TPipelineConfig& config) { Config = config; }
+  const TPipelineConfig& Configuration() const { return Config; }
 
   // The block length when FFTSize is one of FFTSizes, else 0: no step
   // may index past the fixed buffers, whatever a settings file said.
@@ -75,13 +90,13 @@ class TAnalysisPipeline {
   // After AvgSpectrum and the peak took a block whose transform had `nyquist`
   // in bin FFTSize/2: folds that bin into its average and refines the peak.
   void RefinePeak(TComplex32 nyquist);
-  // The refined peak in hertz: PeakBinRefined x SamplingRate / FFTSize.
+  // The refined peak in hertz: PeakBinRefined x SamplingRate / FFTSize (0 without a size).
   double RefinedPeakHz() const;
 
   // The frame of the block analysed last, read at `position`.
   TSpectrumFrame Frame(uint32_t position = 0) const;
 
  private:
-  const TAnalyzerSettings& Settings;
+  TPipelineConfig Config;
   const TMemoryBudget& Memory;
 };

@@ -95,7 +95,7 @@ QString TStatusBar::FieldText(int field) const {
     case 3: {
       if (!Model.Settings().FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
       if (Model.Settings().PrecisePeak)
-        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Model.RefinedPeakHz()));
+        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Model.LatestFrame().RefinedPeakHz));
       // Truncating, as the readout is defined; the product is taken in 64
       // bits, as a high bin at 384 kHz overflows 32.
       const int64_t product = static_cast<int64_t>(Model.LatestFrame().PeakBin) * Model.Settings().SamplingRate;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/smoothing_window.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -74,6 +75,60 @@ TEST_F(ReadModelTest, LatestFrameIsTheBlockAnalysedLast) {
   EXPECT_EQ(frame.AvgSpectrum, Analyzer.Pipeline.AvgSpectrum.data());
   EXPECT_EQ(frame.PeakBin, 46) << "the board's 1000 Hz tone";
   EXPECT_EQ(frame.AvgCount, Analyzer.Settings.AverageBlocks);
+  EXPECT_GT(frame.PeakBinRefined, 45.0);
+  EXPECT_DOUBLE_EQ(frame.RefinedPeakHz, frame.PeakBinRefined * 11025 / Analyzer.Settings.FFTSize)
+      << "the frame names its peak in hertz itself";
+}
+
+// The pipeline computes with values it was handed: whichever way the
+// configuration changes, those values follow, and the frame with them.
+TEST_F(ReadModelTest, EveryChangeOfWhatThePipelineComputesWithReachesIt) {
+  struct TStep {
+    const char* Name;
+    std::function<void(TAnalyzer&)> Change;
+  };
+  auto handOver = [](auto edit) {
+    return [edit](TAnalyzer& a) {
+      TAnalyzerSettings next = a.ReadModel.Settings();
+      edit(next);
+      a.Commands.ApplySettingsChange(next);
+    };
+  };
+  const TStep steps[] = {
+      {"a new size", handOver([](TAnalyzerSettings& s) { s.FFTSize = 1024; })},
+      {"a new window", handOver([](TAnalyzerSettings& s) { s.SmoothingWindow = WindowHanning; })},
+      {"a new rate", handOver([](TAnalyzerSettings& s) { s.SamplingRate = 22050; })},
+      {"16 bits the board offers", handOver([](TAnalyzerSettings& s) { s.SampleSize = 16; })},
+      {"the toolbar's average", [](TAnalyzer& a) { a.Commands.SetAverageBlocks(9); }},
+      {"a size chosen in an Options dialog",
+       [&handOver](TAnalyzer& a) {
+         a.Commands.EditOptions(TOptionsPage::Settings, [&] {
+           handOver([](TAnalyzerSettings& s) { s.FFTSize = 2048; })(a);
+           return true;
+         });
+       }},
+      {"a probe of a board without 16 bits",
+       [this](TAnalyzer& a) {
+         Board.Inputs().front().Offers16Bit = false;
+         a.Run.ProbeDevice();
+       }},
+  };
+  const TPipelineConfig initial = Analyzer.Pipeline.Configuration();
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    const TPipelineConfig before = Analyzer.Pipeline.Configuration();
+    step.Change(Analyzer);
+    const TAnalyzerSettings& s = Analyzer.Settings;
+    const TPipelineConfig& c = Analyzer.Pipeline.Configuration();
+    EXPECT_FALSE(c == before) << "the step changes what the pipeline computes with";
+    EXPECT_EQ(c.FFTSize, s.FFTSize);
+    EXPECT_EQ(c.SmoothingWindow, s.SmoothingWindow);
+    EXPECT_EQ(c.AverageBlocks, s.AverageBlocks);
+    EXPECT_EQ(c.BytesPerSample, s.BytesPerSample());
+    EXPECT_EQ(c.SamplingRate, s.SamplingRate);
+    EXPECT_EQ(Analyzer.ReadModel.LatestFrame().Bins, s.FFTSize / 2);
+  }
+  EXPECT_FALSE(Analyzer.Pipeline.Configuration() == initial);
 }
 
 TEST_F(ReadModelTest, AHandedOverConfigurationIsInForceWithOneEvent) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
+#include "acquisition/pipeline_config.h"
 #include "analysis/analysis_frame.h"
 #include "analysis/smoothing_window.h"
 #include "platform/sim_sound.h"
@@ -18,7 +19,12 @@ namespace {
 
 class AnalysisSteps : public ::testing::Test {
  protected:
-  void UseBits(int bits) { analyzer.Settings.ApplySampleSize(bits); }
+  void UseBits(int bits) {
+    analyzer.Settings.ApplySampleSize(bits);
+    Configure();
+  }
+  // The steps are driven one by one here: the pipeline takes the configuration as it now stands.
+  void Configure() { analyzer.Pipeline.Configure(PipelineConfigOf(analyzer.Settings)); }
   // Fills SampleBlock and FFTBuffer with a marker that a fetch must replace.
   void Poison() {
     analyzer.Pipeline.SampleBlock.fill(-5);
@@ -97,6 +103,7 @@ TEST_F(AnalysisSteps, BuildTwiddlesMakesATableOrARunSaysMemoryRanOut) {
 
 TEST_F(AnalysisSteps, ComputeFFTMatchesTheReferenceWithOrWithoutYielding) {
   analyzer.Settings.FFTSize = 1024;
+  Configure();
   ASSERT_TRUE(analyzer.Pipeline.BuildTwiddles(1024));
   std::vector<TComplex32> x(1024);
   for (int i = 0; i < 1024; ++i) x[i] = {static_cast<int32_t>(20000 * std::sin(i * 0.37)), 0};
@@ -110,6 +117,7 @@ TEST_F(AnalysisSteps, ComputeFFTMatchesTheReferenceWithOrWithoutYielding) {
   }
   // A table for another size is never used.
   analyzer.Settings.FFTSize = 512;
+  Configure();
   analyzer.Pipeline.FFTBuffer.fill({3, 4});
   analyzer.Pipeline.ComputeFFT();
   EXPECT_EQ(analyzer.Pipeline.FFTBuffer[1].re, 3);
@@ -146,6 +154,7 @@ TEST_F(AnalysisSteps, FetchTakesTheBlockEachModeNames) {
   for (int bytes : {1, 2}) {
     UseBits(8 * bytes);
     analyzer.Settings.FFTSize = 256;
+    Configure();
     const int n = 256;
     const uint32_t blockBytes = n * bytes;
     SCOPED_TRACE(bytes);
@@ -227,6 +236,7 @@ TEST(BlockMeetsTrigger, ThresholdsOn8And16BitData) {
 TEST_F(AnalysisSteps, TriggerDisarmsUnlessReArming) {
   UseBits(16);
   analyzer.Settings.FFTSize = 128;
+  Configure();
   analyzer.Settings.OpMode = ModePostProcess;
   SetDocument(1000, 2, 0);  // samples -20000, -19700, ...
   analyzer.Settings.TriggerThreshold = 30000;
@@ -265,6 +275,7 @@ TEST_F(AnalysisSteps, HopAndMarkerBins) {
 
 TEST_F(AnalysisSteps, ResetAndClearTouchOnlyTheBlock) {
   analyzer.Settings.FFTSize = 256;
+  Configure();
   analyzer.Pipeline.AvgSpectrum.fill(9);
   analyzer.Pipeline.SampleBlock.fill(9);
   analyzer.Pipeline.AvgCount = 3;

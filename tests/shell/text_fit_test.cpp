@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "acquisition/pipeline_config.h"
 #include "analysis/fft.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
@@ -151,6 +152,7 @@ TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
           Analyzer.Settings.SamplingRate = rate;
           Analyzer.Settings.FFTSize = static_cast<int16_t>(size);
           Analyzer.Settings.PrecisePeak = precise ? 1 : 0;
+          Analyzer.Pipeline.Configure(PipelineConfigOf(Analyzer.Settings));
           // The highest bin below the Nyquist frequency, just under the next bin.
           Analyzer.Pipeline.PeakBin = size / 2 - 1;
           Analyzer.Pipeline.PeakBinRefined = size / 2 - 0.51;
