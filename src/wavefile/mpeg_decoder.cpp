@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MPEG audio through libmpg123, over our own stream. The length comes from a
 // scan of the frame headers, so that it is exact whatever the file's header
-// frame says or leaves out.
+// frame says or leaves out; the scan's index of the frames lets MPEG-1
+// Layer III jump to any sample with exactly the samples of a decode from the
+// start, for threads that each read a range of one file.
 
 #include <mpg123.h>
 
@@ -14,9 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "wavefile/mpeg_sync.h"
-
 #include "wavefile/frame_decoder.h"
+#include "wavefile/mpeg_sync.h"
 
 namespace {
 
@@ -122,9 +123,6 @@ TMpegSeeking FindSeeking(mpg123_handle* handle, TMpegStream& stream) {
   return seeking;
 }
 
-// What the scan of a file found: its length, whether it was cut, and how it
-// seeks. The threads that read one file side by side each open it; the
-// scan, which reads the whole file, is done once for all of them.
 // A handle over `stream` from its start, as the first decoder opened it; null when it cannot be had.
 mpg123_handle* OpenFromStart(TMpegStream& stream) {
   int code = MPG123_OK;
@@ -161,12 +159,13 @@ mpg123_handle* OpenAt(TMpegStream& stream, const TMpegSeeking& seeking, int64_t 
 // Up to `values` floats from `handle`; fewer at the end or after an error.
 size_t ReadValues(mpg123_handle* handle, float* dest, size_t values) {
   size_t filled = 0;
-  while (filled < values) {
+  for (int formats = 0; filled < values;) {
     size_t done = 0;
     const int result =
         mpg123_read(handle, reinterpret_cast<unsigned char*>(dest + filled), (values - filled) * sizeof(float), &done);
     filled += done / sizeof(float);
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;  // the format is fixed: floats
+    // The format is fixed (floats): it is told once at the start; told again, the stream changed.
+    if (result != MPG123_OK && (result != MPG123_NEW_FORMAT || ++formats > 1)) break;
   }
   return filled;
 }
@@ -282,7 +281,7 @@ class TMpegDecoder : public TFrameDecoder {
     // from the start, it is scanned first, as when it was opened.
     if (!Scanned) {
       Scanned = true;
-      if (mpg123_scan(Handle) != MPG123_OK) AtEnd = true;
+      mpg123_scan(Handle);  // one that fails leaves the decoder reading on, as at the open
     }
     const size_t values = frames * static_cast<size_t>(Channels);
     Buffer.resize(values);
