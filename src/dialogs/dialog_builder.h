@@ -10,10 +10,10 @@
 #include <QDialog>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
 
+#include "acquisition/read_model.h"
 #include "resources/dialog_templates.h"
 #include "settings/analyzer_settings.h"
 
@@ -23,9 +23,24 @@ class QLabel;
 class QLineEdit;
 class TSpinScrollBar;
 
-// Where a dialog's edited configuration goes (the one writer). It answers the
-// configuration then in force, from which the dialog goes on.
-using TSettingsHandover = std::function<TAnalyzerSettings(const TAnalyzerSettings&)>;
+// Where a dialog's edited configuration goes: the one writer, through the
+// analyzer's commands. It answers the configuration then in force, from which
+// the dialog goes on. An empty one hands over nothing.
+class TSettingsHandover {
+ public:
+  TSettingsHandover() = default;
+  TSettingsHandover(const TReadModel& model, TAnalyzerCommands& commands) : Model(&model), Commands(&commands) {}
+
+  explicit operator bool() const { return Commands != nullptr; }
+  TAnalyzerSettings operator()(const TAnalyzerSettings& next) const {
+    Commands->ApplySettingsChange(next);
+    return Model->Settings();
+  }
+
+ private:
+  const TReadModel* Model = nullptr;
+  TAnalyzerCommands* Commands = nullptr;
+};
 
 // Dialog units of the dialog font to pixels: x by a quarter of the average
 // character width, y by an eighth of the character height.

@@ -65,10 +65,7 @@ constexpr TOptionsCommand Commands[] = {
 }  // namespace
 
 TSettingsHandover SettingsHandover(const TReadModel& model, TAnalyzerCommands& commands) {
-  return [&model, &commands](const TAnalyzerSettings& next) {
-    commands.ApplySettingsChange(next);
-    return model.Settings();
-  };
+  return {model, commands};
 }
 
 TRateLimits RateLimits(const TRunSummary& run) {
