@@ -773,6 +773,7 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
       {"ffmpeg-no-header-frame.mp3", "ffmpeg -v error -y -i " + stereo + " -c:a libmp3lame -b:a 128k -write_xing 0 %1",
        true},
       {"tagged.mp3", "lame --quiet --tt Title --add-id3v2 -b 112 " + stereo + " %1", true},
+      {"tag-behind.mp3", "lame --quiet --tt Title --id3v1-only -b 112 " + stereo + " %1", true},
       {"mpeg2-22k.mp3", "lame --quiet -b 64 --resample 22.05 " + stereo + " %1", false},
   };
   for (const TCase& c : cases) {
