@@ -29,8 +29,6 @@ void TAnalyzer::Construct(const std::string& commandLineFile) {
   Pipeline.Configure(PipelineConfigOf(Settings));
 }
 
-void TAnalyzer::SettingsChanged() { Shell.SettingsApplied(TSettingsChange::Readouts); }
-
 uint32_t TAnalyzer::SeekTo(uint32_t bytes) {
   Document.Seek(bytes);
   Shell.PositionChanged(false);

@@ -71,8 +71,6 @@ class TAnalyzer : private TDocumentHost {
   // answers true for OK), and whatever was handed over takes effect as one
   // change when it returns. False on Cancel.
   bool EditOptions(TOptionsPage page, const std::function<bool()>& edit);
-  // Settings were changed in place (by a dialog or the toolbar): whoever shows them refreshes.
-  void SettingsChanged();
   // The one seek by request (toolbar, views, Rewind, Forward): Position moves
   // to `bytes`, limited to the data and on a whole sample, and the shell hears of it.
   uint32_t SeekTo(uint32_t bytes);
