@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,14 +37,10 @@ int BinsKept(int n) { return n / 2; }
 // worth handing to a thread, few enough stripes that all cores share them.
 constexpr int LeastStripeBins = 128;
 constexpr int MostStripes = 8;
-// Polls of a stripe the chunk before still averages, before the thread sleeps: some tens of microseconds.
-constexpr int TurnSpins = 4000;
-
-inline void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+// Chunks handed in that may wait for the steps of the averaging, per thread:
+// more than a thread can hold, so that reading never waits for a free place.
+constexpr uint64_t HandedPerThread = 4;
+constexpr uint64_t LeastHanded = 64;
 
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
@@ -74,6 +71,11 @@ void ApplyAnalyzeOptions(const TAnalyzeOptions& o, TAnalyzer& a) {
 
 TFileAnalysis::TFileAnalysis(std::string path, const TAnalyzeOptions& options, bool severalFiles)
     : Path(std::move(path)), Options(options), FilePrefix(severalFiles ? CsvFilePrefix(Path) : "") {}
+
+// Chunks still handed in are those of a run that stopped in the middle (out of memory).
+TFileAnalysis::~TFileAnalysis() {
+  for (uint64_t i = 0; Handed && i <= HandedMask; ++i) delete Handed[i].load();
+}
 
 void TFileAnalysis::Refuse(const std::string& message, int exit) {
   Messages += message;
@@ -209,7 +211,10 @@ bool TFileAnalysis::Open() {
   const int kept = BinsKept(BlockSamples);
   StripeBins = std::min(kept, std::max(LeastStripeBins, kept / MostStripes));
   Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;
-  StripeNext = std::make_unique<std::atomic<uint64_t>[]>(static_cast<size_t>(Stripes));
+  Steps = std::make_unique<TStep[]>(static_cast<size_t>(Stripes) + 1);
+  const uint64_t handed = std::bit_ceil(std::max(LeastHanded, HandedPerThread * static_cast<uint64_t>(std::max(threads, 1))));
+  if (handed != HandedMask + 1 || !Handed) Handed = std::make_unique<std::atomic<TBlockChunk*>[]>(handed);
+  HandedMask = handed - 1;
   if (Picture) Picture->BeginStripes(InStripes ? Stripes : 1, BlocksPerChunk);
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
@@ -260,13 +265,19 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
     const auto blocks = static_cast<size_t>(chunk->Blocks), kept = static_cast<size_t>(BinsKept(BlockSamples));
     chunk->Transformed.reserve(blocks);
     chunk->Weights.reserve(blocks);
-    chunk->StripesLeft.reserve(static_cast<size_t>(Stripes));
     if (chunk->Magnitudes.size() < blocks * kept) chunk->Magnitudes.resize(blocks * kept);
     if (chunk->Nyquist.size() < blocks) chunk->Nyquist.resize(blocks);
     if (!Positional && !Ranges && !ReadSequentially(*chunk)) {
       KeepSpareChunk(std::move(chunk));
       ReadIsDone.store(true, std::memory_order_release);
       return nullptr;
+    }
+    if (InStripes) {
+      // Only where reading runs far ahead of the averaging (more threads than
+      // places): the chunk before in this place goes when all before it are handed in.
+      std::atomic<TBlockChunk*>& place = Handed[ChunksRead & HandedMask];
+      for (TBlockChunk* held = place.load(std::memory_order_acquire); held; held = place.load(std::memory_order_acquire))
+        place.wait(held, std::memory_order_acquire);
     }
     NextBlock += static_cast<uint64_t>(chunk->Blocks);
     ++ChunksRead;
@@ -402,51 +413,69 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
 
 int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
   const uint64_t index = chunk->Index;
-  auto isTurn = [index](const std::atomic<uint64_t>& next) { return next.load(std::memory_order_acquire) == index; };
-  // The chunk before is a few stripes ahead at most: a short spin mostly
-  // saves a sleep and a wake-up per stripe. Every chunk read is handed in
-  // by the thread that read it, so the waits end.
-  auto awaitTurn = [index, &isTurn](std::atomic<uint64_t>& next) {
-    for (int spin = 0; spin < TurnSpins; ++spin) {
-      if (isTurn(next)) return;
-      SpinPause();
-    }
-    for (uint64_t now = next.load(std::memory_order_acquire); now != index; now = next.load(std::memory_order_acquire))
-      next.wait(now, std::memory_order_acquire);
-  };
-  auto passOn = [index](std::atomic<uint64_t>& next) {
-    next.store(index + 1, std::memory_order_release);
-    next.notify_all();
-  };
-  awaitTurn(NextWeighed);
-  WeighChunk(*chunk);
-  passOn(NextWeighed);
-  // Stripes in any order: whichever the chunk before is through.
-  std::vector<uint8_t>& left = chunk->StripesLeft;
-  left.assign(static_cast<size_t>(Stripes), 1);
-  for (int remaining = Stripes; remaining > 0;) {
-    int done = 0, first = -1;
-    for (int stripe = 0; stripe < Stripes; ++stripe) {
-      if (!left[static_cast<size_t>(stripe)]) continue;
-      if (!isTurn(StripeNext[stripe])) {
-        if (first < 0) first = stripe;
-        continue;
-      }
-      AverageStripe(*chunk, stripe);
-      passOn(StripeNext[stripe]);
-      left[static_cast<size_t>(stripe)] = 0;
-      ++done;
-    }
-    remaining -= done;
-    if (done == 0 && first >= 0) awaitTurn(StripeNext[first]);
+  chunk->StepsLeft.store(Stripes + 1, std::memory_order_relaxed);
+  Handed[index & HandedMask].store(chunk.release());
+  // Whoever takes a step on takes every step on after it, until none moves:
+  // a chunk weighed is always averaged, and a stripe held back for a picture
+  // goes on once the others catch up. The stripes from a different one per
+  // chunk, so that the threads meet on fewer of them.
+  int retired = 0;
+  for (bool moved = true; moved;) {
+    moved = DriveStep(0, retired);
+    for (int k = 0; k < Stripes; ++k)
+      moved |= DriveStep(1 + static_cast<int>((index + static_cast<uint64_t>(k)) % static_cast<uint64_t>(Stripes)), retired);
   }
-  {
+  if (retired > 0) {
     std::lock_guard lock(CommitMutex);
-    ++NextCommit;
+    NextCommit += static_cast<uint64_t>(retired);
   }
-  KeepSpareChunk(std::move(chunk));
   if (Picture) Picture->HandOnColumns();
-  return 1;
+  return retired;
+}
+
+// Chunk `index` when it is handed in and the steps before `step` are through
+// it. A picture takes the stripes' columns in a ring of a few chunks' worth:
+// there a stripe goes no further than one chunk ahead of every other.
+TBlockChunk* TFileAnalysis::ReadyForStep(int step, uint64_t index) const {
+  TBlockChunk* chunk = Handed[index & HandedMask].load();
+  if (!chunk || chunk->Index != index) return nullptr;
+  if (step > 0 && Steps[0].Next.load() <= index) return nullptr;
+  if (step > 0 && Picture)
+    for (int other = 1; other <= Stripes; ++other)
+      if (Steps[static_cast<size_t>(other)].Next.load() < index) return nullptr;
+  return chunk;
+}
+
+// Takes `step` as far as the chunks allow, unless another thread has it:
+// that one looks again once it lets go (both sides look at the other after
+// their own store, in one order of all of them), so no chunk is left behind.
+// Adds to `retired` the chunks that went through their last step here;
+// true when the step moved.
+bool TFileAnalysis::DriveStep(int step, int& retired) {
+  TStep& at = Steps[static_cast<size_t>(step)];
+  bool moved = false;
+  while (ReadyForStep(step, at.Next.load())) {
+    if (at.Busy.exchange(true)) break;
+    for (uint64_t index = at.Next.load(std::memory_order_relaxed);; ++index) {
+      TBlockChunk* chunk = ReadyForStep(step, index);
+      if (!chunk) break;
+      if (step == 0)
+        WeighChunk(*chunk);
+      else
+        AverageStripe(*chunk, step - 1);
+      at.Next.store(index + 1);
+      moved = true;
+      if (chunk->StepsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::atomic<TBlockChunk*>& place = Handed[index & HandedMask];
+        place.store(nullptr);
+        place.notify_all();
+        KeepSpareChunk(std::unique_ptr<TBlockChunk>(chunk));
+        ++retired;
+      }
+    }
+    at.Busy.store(false);
+  }
+  return moved;
 }
 
 // The ordered part of a block's commit, but its bins: the weight it is
@@ -699,7 +728,6 @@ void TFileAnalysis::ReadAgainFrontToBack() {
   NextCommit = 0;
   ReadFailed = TooLong = RunEnded = false;
   Analysed = 0;
-  NextWeighed.store(0, std::memory_order_relaxed);
   if (!Open()) return;
   auto scratch = std::make_unique<TBlockScratch>();
   while (std::unique_ptr<TBlockChunk> chunk = ReadChunkOf(true)) {

@@ -8,14 +8,17 @@
 // Reading is serialised (a stream is read front to back), analysing is not,
 // and committing is ordered: whichever thread hands in the chunk that is next
 // commits it and every chunk behind it that is ready. Where only the run's
-// end result is printed, the thread that analysed a chunk commits it itself,
-// in a wave behind the chunk before: it weighs the blocks in order (their
-// count and weights, a few steps per block), then averages the chunk's bins
-// stripe by stripe, each stripe as soon as the chunk before is through it.
-// Every bin's average depends on that bin alone, so what moves between the
-// cores is the averages (a few kilobytes), not a chunk's magnitudes, and the
-// peak is found once, at the end. A picture takes its columns stripe by
-// stripe as they are averaged.
+// end result is printed, the averaging goes in steps: weighing the blocks in
+// order (their count and weights, a few steps per block), then averaging the
+// bins stripe by stripe. Every bin's average depends on that bin alone, so
+// each step goes through the chunks in order on its own, and the thread that
+// hands a chunk in takes on every step that is free and has reached it:
+// mostly its own chunk, so what moves between the cores is the averages (a
+// few kilobytes), not a chunk's magnitudes. No thread waits for another: a
+// step that is taken, or has not reached the chunk, is left to the thread
+// that has it or the one that hands in the chunk it waits for. The peak is
+// found once, at the end. A picture takes its columns stripe by stripe as
+// they are averaged.
 
 #include <atomic>
 #include <cstdint>
@@ -48,9 +51,10 @@ struct TBlockChunk {
   // refined peak: what the ordered step needs, half of the bins themselves.
   std::vector<uint32_t> Magnitudes;
   std::vector<TComplex32> Nyquist;
-  // Averaging in stripes: per block its weight (0: not averaged), and per stripe whether it is still to do.
+  // Averaging in stripes: per block its weight (0: not averaged), and the
+  // steps (weighing, each stripe) still to go through it once handed in.
   std::vector<int16_t> Weights;
-  std::vector<uint8_t> StripesLeft;
+  std::atomic<int> StepsLeft{0};
   uint64_t FirstAveraged = 0;  // blocks averaged before this chunk's first
 };
 
@@ -71,6 +75,9 @@ class TFileAnalysis {
   // `severalFiles`: the CSV outputs begin each line with the file name, and
   // the caller prints the one header.
   TFileAnalysis(std::string path, const TAnalyzeOptions& options, bool severalFiles);
+  ~TFileAnalysis();
+  TFileAnalysis(const TFileAnalysis&) = delete;
+  TFileAnalysis& operator=(const TFileAnalysis&) = delete;
 
   // Reads the settings, opens the file and starts the run. False when the
   // file is refused or cannot be analysed with these settings (Exit and
@@ -110,6 +117,8 @@ class TFileAnalysis {
  private:
   void CommitChunk(const TBlockChunk& chunk);
   int SubmitInStripes(std::unique_ptr<TBlockChunk> chunk);
+  TBlockChunk* ReadyForStep(int step, uint64_t index) const;
+  bool DriveStep(int step, int& retired);
   void WeighChunk(TBlockChunk& chunk);
   void AverageStripe(const TBlockChunk& chunk, int stripe);
   void FindFinalPeak();
@@ -179,9 +188,19 @@ class TFileAnalysis {
   bool RunEnded = false;  // the trigger fired without re-arm: later blocks are not analysed
   TAverageState Average;
   long Analysed = 0;
-  // Averaging in stripes: the next chunk to weigh, and per stripe the next chunk to average.
-  std::atomic<uint64_t> NextWeighed{0};
-  std::unique_ptr<std::atomic<uint64_t>[]> StripeNext;
+  // Averaging in stripes goes in steps: weighing, then each stripe. Each
+  // step takes the chunks handed in in chunk order, and whichever thread
+  // finds the step free takes it as far as the chunks allow: no thread
+  // waits for another, so one the system holds back holds up no step it is
+  // not in the middle of.
+  struct alignas(64) TStep {
+    std::atomic<uint64_t> Next{0};  // the next chunk this step takes
+    std::atomic<bool> Busy{false};  // a thread is taking it on
+  };
+  std::unique_ptr<TStep[]> Steps;  // weighing, then the stripes
+  // Chunks handed in and not yet through every step, at their index modulo the size.
+  std::unique_ptr<std::atomic<TBlockChunk*>[]> Handed;
+  uint64_t HandedMask = 0;
 
   std::mutex SpareMutex;
   std::vector<std::unique_ptr<TBlockChunk>> Spare;

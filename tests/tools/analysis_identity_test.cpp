@@ -255,4 +255,30 @@ TEST_F(AnalysisIdentityTest, DecodedFilesGiveTheRunLoopsResultsForAnyNumberOfThr
   }
 }
 
+// The averaging steps are taken on by whichever thread hands a chunk in:
+// with far more threads than cores, every step changes hands all the time,
+// and a chunk left behind would change the spectrum or never finish the run.
+TEST_F(AnalysisIdentityTest, AveragingInStepsGivesTheRunLoopsResultsWithManyMoreThreadsThanCores) {
+  TAnalyzeOptions options;
+  options.Files = {SoxSynth(Dir / "long.wav", 8000, 16, 1, "40 sine 200-3000 synth 40 pinknoise mix vol 0.6")};
+  options.FFTSize = 256;
+  options.SmoothingWindow = 2;
+  options.OverlapPercent = 75;
+  options.Output = TOutputKind::Spectrum;
+  options.Averaging = TAnalyzeOptions::TAveraging::InStripes;
+  for (int16_t average : {4, 1000}) {
+    options.AverageBlocks = average;
+    const std::string expected = RunTickByTick(options.Files[0], options);
+    for (int jobs : {2, 16, 64}) {
+      options.Jobs = jobs;
+      for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE("average " + std::to_string(average) + ", " + std::to_string(jobs) + " threads, run " + std::to_string(run));
+        int exit = -1;
+        EXPECT_EQ(RunThreaded(options, exit), expected);
+        EXPECT_EQ(exit, 0);
+      }
+    }
+  }
+}
+
 }  // namespace
