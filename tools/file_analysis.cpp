@@ -517,9 +517,17 @@ void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
     // The count one below the weight: the averaging counts the block itself. Its peak is
     // the stripe's, of no use: the run's is found at the end.
     TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
-    AverageMagnitudes(chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first, avg, 2 * bins,
-                      a.Settings.AverageBlocks, a.Settings.BytesPerSample(), state);
-    if (Picture) Picture->AddStripe(block++, first, bins, avg);
+    const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first;
+    // A picture takes the stripe's new averages into its column in the same pass.
+    bool firstOfColumn = false;
+    if (uint32_t* column = Picture ? Picture->StripeOf(block, first, firstOfColumn) : nullptr) {
+      AverageMagnitudesIntoColumn(magnitudes, avg, column, firstOfColumn, 2 * bins, a.Settings.AverageBlocks,
+                                  a.Settings.BytesPerSample(), state);
+      Picture->StripeTaken(block);
+    } else {
+      AverageMagnitudes(magnitudes, avg, 2 * bins, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), state);
+    }
+    ++block;
   }
 }
 
@@ -559,9 +567,16 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
     const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept;
     if (EveryBlock) Picture->AddMagnitudes(magnitudes);
     if (RunEnded || !chunk.Transformed[static_cast<size_t>(j)]) continue;
-    AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
-    // Without a trigger every block is averaged here as the picture averages it.
-    if (Picture && !EveryBlock) Picture->AddAverage(a.Pipeline.AvgSpectrum.data());
+    // Without a trigger every block is averaged here as the picture averages it, into its column in the same pass.
+    bool firstOfColumn = false;
+    if (uint32_t* column = Picture && !EveryBlock ? Picture->StripeOf(Analysed, 0, firstOfColumn) : nullptr) {
+      AverageMagnitudesIntoColumn(magnitudes, a.Pipeline.AvgSpectrum.data(), column, firstOfColumn, n,
+                                  a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
+      Picture->StripeTaken(Analysed);
+    } else {
+      AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(),
+                        Average);
+    }
     a.Pipeline.AvgCount = Average.AvgCount;
     a.Pipeline.PeakValue = Average.PeakValue;
     a.Pipeline.PeakBin = Average.PeakBin;
@@ -574,6 +589,7 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
     ++analysed;
     if (StopsAtFirstTrigger) RunEnded = true;
   }
+  if (Picture && !EveryBlock) Picture->CountBlocks(static_cast<int64_t>(analysed));
   BlocksAnalysed.fetch_add(analysed, std::memory_order_relaxed);
   if (!lines.empty()) Output.Append(lines);
 }

@@ -60,33 +60,37 @@ void TPictureGather::BeginStripes(int stripes, int blocksPerChunk) {
 
 void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
   if (!Active || Failed) return;
-  AverageMagnitudes(magnitudes, Average.data(), Settings.FFTSize, Settings.AverageBlocks, Settings.BytesPerSample(), State);
-  AddStripe(Given++, 0, Bins, Average.data());
+  const int64_t block = Given++;
+  bool first = false;
+  if (uint32_t* column = StripeOf(block, 0, first)) {
+    AverageMagnitudesIntoColumn(magnitudes, Average.data(), column, first, Settings.FFTSize, Settings.AverageBlocks,
+                                Settings.BytesPerSample(), State);
+    StripeTaken(block);
+  } else {
+    AverageMagnitudes(magnitudes, Average.data(), Settings.FFTSize, Settings.AverageBlocks, Settings.BytesPerSample(), State);
+  }
 }
 
-void TPictureGather::AddAverage(const uint32_t* average) {
-  if (Active && !Failed) AddStripe(Given++, 0, Bins, average);
-}
-
-void TPictureGather::AddStripe(int64_t block, int firstBin, int bins, const uint32_t* average) {
+uint32_t* TPictureGather::StripeOf(int64_t block, int firstBin, bool& first) {
   // Blocks beyond those laid out only count: the file is longer than it said.
-  if (Slots == 0 || block >= Layout.Blocks) return;
+  if (Slots == 0 || block >= Layout.Blocks) return nullptr;
   const int64_t column = block / Layout.BlocksPerColumn;
   const size_t slot = static_cast<size_t>(column % static_cast<int64_t>(Slots));
-  uint32_t* values = Values.data() + slot * static_cast<size_t>(Bins) + firstBin;
-  if (block % Layout.BlocksPerColumn == 0) {
-    // The slot's column before is complete (its blocks are all in chunks
-    // before this one): it waits only to be handed on, by this thread if need be.
-    for (int turn = 0; Owner[slot].load(std::memory_order_acquire) != column; ++turn) {
-      HandOn(false);
-      if (turn < 64) SpinPause(); else std::this_thread::yield();
-    }
-    std::copy_n(average, bins, values);
-  } else {
-    MaxIntoColumn(values, average, static_cast<size_t>(bins));
+  first = block % Layout.BlocksPerColumn == 0;
+  // The slot's column before is complete (its blocks are all in chunks
+  // before this one): it waits only to be handed on, by this thread if need be.
+  for (int turn = 0; first && Owner[slot].load(std::memory_order_acquire) != column; ++turn) {
+    HandOn(false);
+    if (turn < 64) SpinPause(); else std::this_thread::yield();
   }
+  return Values.data() + slot * static_cast<size_t>(Bins) + firstBin;
+}
+
+void TPictureGather::StripeTaken(int64_t block) {
   const bool columnEnds = (block + 1) % Layout.BlocksPerColumn == 0 || block + 1 == Layout.Blocks;
-  if (columnEnds) StripesDone[slot].fetch_add(1, std::memory_order_acq_rel);
+  if (!columnEnds) return;
+  const int64_t column = block / Layout.BlocksPerColumn;
+  StripesDone[static_cast<size_t>(column % static_cast<int64_t>(Slots))].fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TPictureGather::HandOn(bool wait) {

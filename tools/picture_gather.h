@@ -48,15 +48,19 @@ class TPictureGather {
   // order), a chunk of at most `blocksPerChunk` blocks averaged by one thread at a time.
   void BeginStripes(int stripes, int blocksPerChunk);
 
-  // In block order: the next block's magnitudes, or the run's own average after it
-  // where the run averages every block (no trigger).
+  // Where the picture averages every block itself (a trigger is set): the
+  // next block's magnitudes, in block order.
   void AddMagnitudes(const uint32_t* magnitudes);
-  void AddAverage(const uint32_t* average);
-  // In stripes: block `block` (counted from the first averaged) in the stripe
-  // of bins [firstBin, firstBin + bins), their averages after it. Each
-  // stripe's blocks in order, the stripes from any threads.
-  void AddStripe(int64_t block, int firstBin, int bins, const uint32_t* average);
-  // Blocks averaged in stripes, counted in block order.
+  // Where the run's own averages are the picture's: the bins of block
+  // `block`'s column (blocks counted from the first averaged) from `firstBin`
+  // on, for the run to average that block's bins into (AverageMagnitudesIntoColumn);
+  // `first`: the column's first block. Null where nothing is gathered for the
+  // block. Then StripeTaken, once the averages are in. Each stripe of bins
+  // (all bins, for a run in block order) its blocks in order; the stripes
+  // from any threads.
+  uint32_t* StripeOf(int64_t block, int firstBin, bool& first);
+  void StripeTaken(int64_t block);
+  // Blocks the run averaged, counted in block order.
   void CountBlocks(int64_t blocks) { Given += blocks; }
   // Hands on the complete columns, unless another thread is at it. Any thread.
   void HandOnColumns() { HandOn(false); }

@@ -143,13 +143,32 @@ VELKOR_AVX2 inline __m256i CandidatesOfFirstBlock(__m256i block, int first) {
   return _mm256_and_si256(block, _mm256_cmpgt_epi32(bins, _mm256_set1_epi32(first - 1)));
 }
 
+// Where the new averages go besides: nowhere, or into a column's maximum.
+struct TNoColumn {
+  VELKOR_AVX2 void Take(int, __m256i) const {}
+};
+struct TIntoColumn {
+  uint32_t* Column;
+  bool First;
+  VELKOR_AVX2 void Take(int i, __m256i averages) const {
+    auto* at = reinterpret_cast<__m256i*>(Column + i);
+    _mm256_storeu_si256(at, First ? averages : _mm256_max_epu32(averages, _mm256_loadu_si256(at)));
+  }
+};
+
 // Averages bins [0, bins) (a multiple of 8) and finds the peak from bin `first` (< 8) on.
-template <typename TBin>
+template <typename TBin, typename TColumn = TNoColumn>
 VELKOR_AVX2 void AverageBins(const TBin* fft, uint32_t* avg, int bins, int weight, int first, uint32_t& value,
-                             int32_t& bin) {
+                             int32_t& bin, const TColumn& column = {}) {
   const TAverageConstants k = AverageConstantsFor(weight);
-  __m256i largest = CandidatesOfFirstBlock(Average8(fft, avg, 0, k), first);
-  for (int i = 8; i < bins; i += 8) largest = _mm256_max_epu32(largest, Average8(fft, avg, i, k));
+  const __m256i head = Average8(fft, avg, 0, k);
+  column.Take(0, head);
+  __m256i largest = CandidatesOfFirstBlock(head, first);
+  for (int i = 8; i < bins; i += 8) {
+    const __m256i averages = Average8(fft, avg, i, k);
+    column.Take(i, averages);
+    largest = _mm256_max_epu32(largest, averages);
+  }
   PeakOf(avg, bins, first, largest, value, bin);
 }
 
@@ -258,6 +277,20 @@ void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, i
   AverageVector(magnitudes, avg, n, averageBlocks, bytesPerSample, state, AverageMagnitudesScalar);
 }
 
+void AverageMagnitudesIntoColumnVector(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn,
+                                       int n, int averageBlocks, int bytesPerSample, TAverageState& state) {
+  const int bins = n / 2;
+  if (bins < 8 || bins % 8 != 0 || (bytesPerSample != 1 && bytesPerSample != 2))
+    return AverageMagnitudesIntoColumnScalar(magnitudes, avg, column, firstOfColumn, n, averageBlocks, bytesPerSample,
+                                             state);
+  const int weight = CountBlock(state, averageBlocks);
+  uint32_t peakValue;
+  int32_t peakBin;
+  AverageBins(magnitudes, avg, bins, weight, FirstPeakBin, peakValue, peakBin, TIntoColumn{column, firstOfColumn});
+  state.PeakValue = peakValue == 0 ? 1 : peakValue;
+  state.PeakBin = peakValue == 0 ? 0 : peakBin;
+}
+
 #else
 
 void CopyBlockVector(const uint8_t* src, int n, int bytesPerSample, int16_t* dest, TComplex32* fft) {
@@ -274,6 +307,10 @@ void SpectrumMagnitudesVector(const TComplex32* fft, uint32_t* magnitudes, int b
 void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                              TAverageState& state) {
   AverageMagnitudesScalar(magnitudes, avg, n, averageBlocks, bytesPerSample, state);
+}
+void AverageMagnitudesIntoColumnVector(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn,
+                                       int n, int averageBlocks, int bytesPerSample, TAverageState& state) {
+  AverageMagnitudesIntoColumnScalar(magnitudes, avg, column, firstOfColumn, n, averageBlocks, bytesPerSample, state);
 }
 
 #endif

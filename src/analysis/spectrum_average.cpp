@@ -80,6 +80,20 @@ void AverageMagnitudesScalar(const uint32_t* magnitudes, uint32_t* avg, int n, i
   AverageScalar([magnitudes](int i) { return magnitudes[i]; }, avg, n, averageBlocks, bytesPerSample, state);
 }
 
+void AverageMagnitudesIntoColumn(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn, int n,
+                                 int averageBlocks, int bytesPerSample, TAverageState& state) {
+  if (VectorPathsEnabled())
+    AverageMagnitudesIntoColumnVector(magnitudes, avg, column, firstOfColumn, n, averageBlocks, bytesPerSample, state);
+  else
+    AverageMagnitudesIntoColumnScalar(magnitudes, avg, column, firstOfColumn, n, averageBlocks, bytesPerSample, state);
+}
+
+void AverageMagnitudesIntoColumnScalar(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn,
+                                       int n, int averageBlocks, int bytesPerSample, TAverageState& state) {
+  AverageMagnitudesScalar(magnitudes, avg, n, averageBlocks, bytesPerSample, state);
+  for (int i = 0; i < n / 2; ++i) column[i] = firstOfColumn || avg[i] > column[i] ? avg[i] : column[i];
+}
+
 void SpectrumMagnitudes(const TComplex32* fft, uint32_t* magnitudes, int bins) {
   if (VectorPathsEnabled())
     SpectrumMagnitudesVector(fft, magnitudes, bins);

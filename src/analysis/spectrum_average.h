@@ -37,6 +37,15 @@ void AverageMagnitudesScalar(const uint32_t* magnitudes, uint32_t* avg, int n, i
                              TAverageState& state);
 void AverageMagnitudesVector(const uint32_t* magnitudes, uint32_t* avg, int n, int averageBlocks, int bytesPerSample,
                              TAverageState& state);
+// AverageMagnitudes, and the new averages also taken into `column`, the
+// bin-wise maximum of a run of blocks: copied there when `firstOfColumn`,
+// else each bin the larger of the two. In the same pass over the bins.
+void AverageMagnitudesIntoColumn(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn, int n,
+                                 int averageBlocks, int bytesPerSample, TAverageState& state);
+void AverageMagnitudesIntoColumnScalar(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn,
+                                       int n, int averageBlocks, int bytesPerSample, TAverageState& state);
+void AverageMagnitudesIntoColumnVector(const uint32_t* magnitudes, uint32_t* avg, uint32_t* column, bool firstOfColumn,
+                                       int n, int averageBlocks, int bytesPerSample, TAverageState& state);
 // magnitudes[i] = |fft[i].re| + |fft[i].im| (mod 2^32) for i in [0, bins).
 void SpectrumMagnitudes(const TComplex32* fft, uint32_t* magnitudes, int bins);
 void SpectrumMagnitudesScalar(const TComplex32* fft, uint32_t* magnitudes, int bins);

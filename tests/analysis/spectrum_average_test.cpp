@@ -327,3 +327,36 @@ TEST(AverageMagnitudes, EqualsTheTransformsAverageBitForBit) {
         }
 }
 
+
+// Averaging into a column: the averages and peak of AverageMagnitudes, and the
+// column the first block's averages, then each bin's largest, on every path.
+TEST(AverageMagnitudes, IntoAColumnGivesTheSameAveragesAndTheirMaximum) {
+  using TColumnFunction = void (*)(const uint32_t*, uint32_t*, uint32_t*, bool, int, int, int, TAverageState&);
+  std::vector<std::pair<const char*, TColumnFunction>> paths = {{"default", AverageMagnitudesIntoColumn},
+                                                                {"scalar", AverageMagnitudesIntoColumnScalar}};
+  if (VectorPathAvailable()) paths.push_back({"vector", AverageMagnitudesIntoColumnVector});
+  std::mt19937 rng(29);
+  for (const auto& [name, average] : paths)
+    for (int n : {8, 16, 24, 64, 2048})
+      for (int bytes : {1, 2, 3})
+        for (int limit : {1, 4}) {
+          const int bins = n / 2;
+          std::vector<uint32_t> expected(bins, 0), got(bins, 0), want(bins, 7), column(bins, 7), magnitudes(bins);
+          TAverageState s1, s2;
+          for (int block = 0; block < 7; ++block) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(n) + " " + std::to_string(bytes) + " " +
+                         std::to_string(limit) + " " + std::to_string(block));
+            std::uniform_int_distribution<uint32_t> d(0, block % 2 ? UINT32_MAX : (1u << 20));
+            for (uint32_t& m : magnitudes) m = d(rng);
+            const bool first = block % 3 == 0;  // columns of three blocks
+            AverageMagnitudes(magnitudes.data(), expected.data(), n, limit, bytes, s1);
+            for (int i = 0; i < bins; ++i) want[i] = first ? expected[i] : std::max(want[i], expected[i]);
+            average(magnitudes.data(), got.data(), column.data(), first, n, limit, bytes, s2);
+            ASSERT_EQ(expected, got);
+            ASSERT_EQ(want, column);
+            ASSERT_EQ(s1.AvgCount, s2.AvgCount);
+            ASSERT_EQ(s1.PeakValue, s2.PeakValue);
+            ASSERT_EQ(s1.PeakBin, s2.PeakBin);
+          }
+        }
+}
