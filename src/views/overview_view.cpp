@@ -209,7 +209,7 @@ int64_t TOverviewPlot::PositionColumn() const {
   return block / Shown.BlocksPerColumn;
 }
 
-void TOverviewPlot::SeekTo(int x) {
+void TOverviewPlot::SeekToColumn(int x) {
   const TReadModel& a = Model;
   if (Shown.Columns == 0 || !a.Document().Loaded() || a.Run().State() == StateRecording || a.Run().State() == StatePlaying) return;
   const int width = Layout.PlotRect.R - Layout.PlotRect.L;
@@ -331,7 +331,7 @@ void TOverviewPlot::mouseReleaseEvent(QMouseEvent* event) {
   const bool seek = event->button() == Qt::LeftButton && Readout.TrackActive;
   const int x = std::clamp(event->position().toPoint().x(), Layout.PlotRect.L, Layout.PlotRect.R - 1);
   TPlotBase::mouseReleaseEvent(event);
-  if (seek) SeekTo(x);
+  if (seek) SeekToColumn(x);
 }
 
 void TOverviewPlot::wheelEvent(QWheelEvent* event) {

@@ -48,7 +48,7 @@ class TOverviewPlot : public TPlotBase {
   int Zoom() const { return ZoomFactor; }
   void ZoomBy(int steps, double anchorFraction = 0.5);
   // Seeks the document's position to the block under client x (inside the plot).
-  void SeekTo(int x);
+  void SeekToColumn(int x);
 
   float XValueAt(QPoint point) const override;
   float YValueAt(QPoint point) const override;
