@@ -96,7 +96,10 @@ class TReadModel {
   const TDocumentSummary& Document() const { return Doc; }
   const TRunSummary& Run() const { return RunView; }
   // The block analysed last: averaged spectrum, peak (also between bins, in
-  // hertz), samples. Valid until the next block; its Position is 0.
+  // hertz), samples. Valid until the next block; its Position is 0. The
+  // windows paint the frame each block hands them; this is for one that shows
+  // the state before a block arrives (opened mid-run, after a change of
+  // settings), asked once and held.
   TSpectrumFrame LatestFrame() const { return P.Frame(); }
   // The sound server is there (a missing one is named in the status bar).
   bool SoundServerAnswers() const { return SoundSystem.ServerAnswers(); }

@@ -850,8 +850,10 @@ void TMainFrame::PositionChanged(bool lengthChanged) {
 
 void TMainFrame::BlockAnalysed(const TSpectrumFrame& frame) {
   ViewEvents.BlockAnalysed(frame);
+  // The overview gathers nothing from a block; its readout scales to the block's peak.
+  if (OverviewView) OverviewView->TakeFrame(frame);
   if (StatusBar) {
-    StatusBar->PeakAnalysed();
+    StatusBar->PeakAnalysed(frame);
     StatusBar->UpdateStatus(2);
   }
 }

@@ -53,7 +53,7 @@ QString FormatLong(int id, long value) { return QString::fromStdString(FormatTex
 }  // namespace
 
 TStatusBar::TStatusBar(const TReadModel& model, const TDrawingObjects& drawing, QWidget* parent)
-    : QWidget(parent), Model(model), Drawing(drawing) {
+    : QWidget(parent), Model(model), Drawing(drawing), PeakFrame(model.LatestFrame()) {
   setObjectName("StatusBarClass");
   setAutoFillBackground(false);
 }
@@ -95,10 +95,10 @@ QString TStatusBar::FieldText(int field) const {
     case 3: {
       if (!Model.Settings().FrequencyViewShown() || !PeakDescribesData()) return LoadResString(StrPeakNotAvailable);
       if (Model.Settings().PrecisePeak)
-        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), Model.LatestFrame().RefinedPeakHz));
+        return QString::fromStdString(FormatText(LoadResString(StrPeakRefined), PeakFrame.RefinedPeakHz));
       // Truncating, as the readout is defined; the product is taken in 64
       // bits, as a high bin at 384 kHz overflows 32.
-      const int64_t product = static_cast<int64_t>(Model.LatestFrame().PeakBin) * Model.Settings().SamplingRate;
+      const int64_t product = static_cast<int64_t>(PeakFrame.PeakBin) * Model.Settings().SamplingRate;
       const long hz = Model.Settings().FFTSize ? static_cast<long>(product / Model.Settings().FFTSize) : 0;
       return FormatLong(StrPeakHz, hz);
     }
@@ -126,7 +126,8 @@ QString TStatusBar::SourceText() const {
   return metrics.elidedText(forms[1], Qt::ElideRight, room);
 }
 
-void TStatusBar::PeakAnalysed() {
+void TStatusBar::PeakAnalysed(const TSpectrumFrame& frame) {
+  PeakFrame = frame;
   PeakForgotten = false;
   PeakRate = Model.Settings().SamplingRate;
   PeakSize = Model.Settings().FFTSize;

@@ -3,13 +3,16 @@
 // The 20-pixel strip along the bottom of the main window: run state, FFT size,
 // sampling rate and peak frequency, each in a sunken field, and for a
 // converted or cut-short document a fifth naming its source. Every paint reads
-// the analyzer; the bar itself only remembers what the last peak was found in.
+// the configuration and the run; the peak is the one of the frame the bar was
+// handed last, with the rate and size it was found at.
 
 #include <QFont>
 #include <QRect>
 #include <cstdint>
 #include <QString>
 #include <QWidget>
+
+#include "pipeline/analysis_pipeline.h"
 
 class TReadModel;
 struct TDrawingObjects;
@@ -28,9 +31,10 @@ class TStatusBar : public QWidget {
   QString FieldText(int field) const;
 
   // The peak field names the peak only while it describes the data shown: a
-  // block analysed makes it current (at the rate and size in force); a new,
-  // closed or loaded document, or another rate or size, make it "N/A".
-  void PeakAnalysed();
+  // block analysed makes its frame's peak current (at the rate and size in
+  // force); a new, closed or loaded document, or another rate or size, make
+  // it "N/A". Before any block, the analyzer's latest as the bar opened.
+  void PeakAnalysed(const TSpectrumFrame& frame);
   void ForgetPeak();
   QString SourceToolTip() const;
   // Field rectangles in client coordinates (inside the 1-pixel border).
@@ -55,6 +59,7 @@ class TStatusBar : public QWidget {
 
   const TReadModel& Model;
   const TDrawingObjects& Drawing;
+  TSpectrumFrame PeakFrame;  // only its peak is read: its buffers may be gone
   bool PeakForgotten = false;
   int32_t PeakRate = -1;  // the rate and size of the last analysed block; -1 before any
   int32_t PeakSize = -1;

@@ -20,10 +20,10 @@ void Append(std::string& text, const char* format, auto... values) {
 
 }  // namespace
 
-std::string SpectrumCsv(const TReadModel& a, bool dbfs) {
+std::string SpectrumCsv(const TReadModel& a, const TSpectrumFrame& frame, bool dbfs) {
   std::string text = dbfs ? "bin,hz,magnitude,db,dbfs\n" : "bin,hz,magnitude,db\n";
   const double full = static_cast<double>(a.Settings().FFTSize) * a.Settings().FullScale();
-  const uint32_t* spectrum = a.LatestFrame().AvgSpectrum;
+  const uint32_t* spectrum = frame.AvgSpectrum;
   for (int bin = 0; bin < a.Settings().FFTSize / 2; ++bin) {
     const uint32_t m = spectrum[bin];
     Append(text, "%d,%.2f,%" PRIu32 ",", bin, static_cast<double>(bin) * a.Settings().SamplingRate / a.Settings().FFTSize, m);

@@ -8,12 +8,13 @@
 #include <vector>
 
 class TReadModel;
+struct TSpectrumFrame;
 
-// bin,hz,magnitude,db of the averaged spectrum; hz as velkor-analyze
+// bin,hz,magnitude,db of the frame's averaged spectrum; hz as velkor-analyze
 // --spectrum writes it, db = 20 log10(magnitude / (FFTSize x FullScale)),
 // the level below a full-scale bin (-inf for 0).
 // With `dbfs` a fifth column, dbfs, gives the level against a full-scale sine.
-std::string SpectrumCsv(const TReadModel& model, bool dbfs = false);
+std::string SpectrumCsv(const TReadModel& model, const TSpectrumFrame& frame, bool dbfs = false);
 
 struct TSpectrumLine {
   int64_t Block = 0;   // from 0

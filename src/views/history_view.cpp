@@ -107,8 +107,8 @@ void THistoryPlot::KeepSpectrum(const TSpectrumFrame& frame) {
 
 void THistoryPlot::DrawKeptSpectra() {
   if (Image.IsNull() || KeptLines == 0 || KeptBins != Model.Settings().FFTSize / 2) return;
-  // Oldest first, at today's scale.
-  const TScaleReference ref = ComputeScaleReference(Model);
+  // Oldest first, at the scale of the frame shown.
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
   for (int i = 0; i < KeptLines; ++i) {
     const int line = (KeptNext - KeptLines + i + KeptCapacity) % KeptCapacity;
     DrawLine(Kept.data() + static_cast<size_t>(line) * KeptBins, KeptBins, ref);
@@ -132,6 +132,8 @@ void THistoryPlot::CreateImage() {
 }
 
 void THistoryPlot::Refresh() {
+  // The kept lines are drawn anew before the base refresh: at the latest scale.
+  TakeLatestFrame();
   // The fitted picture takes the plot's width, which the layout may change.
   CalcPixelsPerBin();
   LayoutPlot();

@@ -29,11 +29,12 @@ const QColor HarmonicColour(0, 200, 255);
 
 QString Hertz(double hz) { return hz >= 100.0 ? QString::asprintf("%.0f Hz", hz) : QString::asprintf("%.1f Hz", hz); }
 
-// A magnitude as the spectrum's readout gives it, in dB or dBFS; empty for none.
-QString Level(std::optional<uint32_t> magnitude, const TReadModel& model, bool dbfs) {
+// A magnitude as the spectrum's readout gives it, in dB or dBFS, at the
+// scale of the frame the view shows; empty for none.
+QString Level(std::optional<uint32_t> magnitude, const TReadModel& model, const TPlotBase& view, bool dbfs) {
   if (!magnitude) return QString();
   const char* unit = dbfs ? LoadResString(StrDBFS) : LoadResString(StrDecibels);
-  return QString::asprintf("%.1f %s", ShownLevelDB(*magnitude, model, dbfs), unit);
+  return QString::asprintf("%.1f %s", ShownLevelDB(*magnitude, model, view.ShownFrame().PeakValue, dbfs), unit);
 }
 
 }  // namespace
@@ -108,18 +109,18 @@ QString THoverReadout::TextAt(QPoint p) const {
       const bool onBar = bin >= 0 && bin < MaxFFTSize;
       hz = onBar ? spectrum->BinFrequency(bin) : spectrum->XValueAt(p);
       parts << Hertz(hz) << NoteName(hz);
-      if (onBar) parts << Level(a.LatestFrame().AvgSpectrum[bin], a, dbfs);
+      if (onBar) parts << Level(Plot->ShownFrame().AvgSpectrum[bin], a, *Plot, dbfs);
       break;
     }
     // The level of what the view keeps under the pointer: the line's bin, the column's bin.
     case ViewSpectrogram:
       hz = Plot->XValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const THistoryPlot*>(Plot)->MagnitudeAt(p), a, dbfs)
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const THistoryPlot*>(Plot)->MagnitudeAt(p), a, *Plot, dbfs)
             << QString::asprintf("%.3f s", Plot->YValueAt(p));
       break;
     case ViewOverview:
       hz = Plot->YValueAt(p);
-      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const TOverviewPlot*>(Plot)->MagnitudeAt(p), a, dbfs)
+      parts << Hertz(hz) << NoteName(hz) << Level(static_cast<const TOverviewPlot*>(Plot)->MagnitudeAt(p), a, *Plot, dbfs)
             << QString::asprintf("%.3f s", Plot->XValueAt(p));
       break;
     default: return QString();

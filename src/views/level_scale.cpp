@@ -83,8 +83,8 @@ std::string LevelTickText(const TLevelTick& tick) {
   return text;
 }
 
-float ShownLevelDB(uint32_t v, const TReadModel& model, bool dbfs) {
-  const TScaleReference ref = ComputeScaleReference(model);
+float ShownLevelDB(uint32_t v, const TReadModel& model, uint32_t peakValue, bool dbfs) {
+  const TScaleReference ref = ComputeScaleReference(model, peakValue);
   if (dbfs) return static_cast<float>(v == 0 ? DBFSAtHeight(ref, model.Settings(), 0.0) : MagnitudeDBFS(v, model.Settings()));
   if (ref.Logarithmic) {
     if (v == 0) return static_cast<float>(-model.Settings().PlotRangeDB);

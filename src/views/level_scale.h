@@ -27,7 +27,7 @@ double DBFSAtHeight(const TScaleReference& ref, const TAnalyzerSettings& setting
 // The level of a magnitude as the spectrum's amplitude axis reads it at the
 // model's present scale: dB below the top of the plot (0 at the top), or dBFS
 // with `dbfs`; the axis's bottom for a magnitude of 0.
-float ShownLevelDB(uint32_t magnitude, const TReadModel& model, bool dbfs);
+float ShownLevelDB(uint32_t magnitude, const TReadModel& model, uint32_t peakValue, bool dbfs);
 
 struct TLevelTick {
   double DBFS;    // its level: a round one, or the plot's top or bottom

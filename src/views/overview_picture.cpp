@@ -133,13 +133,14 @@ void DrawLegend(QPainter& p, const QRect& plot, const TReadModel& a, bool contin
     for (int y = 0; y < height; ++y)
       p.fillRect(QRect(x0, plot.bottom() - y, 8, 1), QColor(PerceptualColour((y + 0.5) / std::max(height, 1))));
   }
+  const TScaleReference ref = ComputeScaleReference(a);
   for (int i = 0; i < Levels; ++i) {
     const int bottom = plot.bottom() + 1 - i * band;
     if (!continuous) p.fillRect(QRect(x0, bottom - band, 8, band), QColor(TSpectrogramPlot::LevelRgb(i)));
-    DrawTopText(p, x0 + 11, bottom - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, i, dbfs));
+    DrawTopText(p, x0 + 11, bottom - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, ref, i, dbfs));
   }
   const int top = plot.bottom() + 1 - Levels * band;
-  DrawTopText(p, x0 + 11, top - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, Levels, dbfs));
+  DrawTopText(p, x0 + 11, top - metrics.height() / 2, TTextAlign::Left, LegendLabel(a, ref, Levels, dbfs));
   if (dbfs) DrawTopText(p, x0, top - 3 * metrics.height() / 2 - 2, TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
 }
 

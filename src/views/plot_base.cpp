@@ -27,7 +27,7 @@ constexpr int BoxHeight = 16;
 }  // namespace
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
-    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), Kind(viewKind) {
+    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), HeldFrame(context.Model.LatestFrame()), Kind(viewKind) {
   Layout.ScrollPos = context.ScrollPos;
   // Every pixel comes from the screen image, so Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,7 +75,10 @@ void TPlotBase::ViewRangeChanged() {
   if (ScrollBar) Layout.ScrollPos = ScrollBar->value();
 }
 
+void TPlotBase::TakeLatestFrame() { HeldFrame = Model.LatestFrame(); }
+
 void TPlotBase::Refresh() {
+  TakeLatestFrame();
   LayoutPlot();
   InvalidateAll(true);
   UpdateWindow();
@@ -106,7 +109,12 @@ void TPlotBase::RedrawPlot(int kind) {
 
 void TPlotBase::AddFrame(const TSpectrumFrame&) {}
 
-void TPlotBase::AddSpectrum() { AddFrame(Model.LatestFrame()); }
+void TPlotBase::TakeFrame(const TSpectrumFrame& frame) {
+  HeldFrame = frame;
+  AddFrame(frame);
+}
+
+void TPlotBase::AddSpectrum() { TakeFrame(Model.LatestFrame()); }
 
 void TPlotBase::PrintPlot(QPainter& painter, const QRect& pageArea) {
   painter.save();

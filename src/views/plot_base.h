@@ -37,7 +37,8 @@ class TPlotBase : public QWidget {
   // The size of a newly placed view, which Cascade gives every view.
   QSize sizeHint() const override { return QSize(400, 200); }
 
-  // After a change of settings: new layout, ranges and a full repaint.
+  // After a change of settings: the analyzer's latest frame, new layout,
+  // ranges and a full repaint.
   virtual void Refresh();
   // 1 plot area, 2 plot area and x end labels, 3 whole view; other kinds do nothing.
   virtual void RedrawPlot(int kind);
@@ -47,12 +48,20 @@ class TPlotBase : public QWidget {
   virtual void ScrollBarMoved() { ViewRangeChanged(); }
   // The stopped analyzer's position moved; a view that shows it follows.
   virtual void FollowPosition() {}
-  // One analysed block, as the engine handed it on, for the history views
-  // (and the spectrum's peak hold); the others ignore it. The frame's
-  // spectrum is read while the call lasts, never kept by pointer.
+  // One analysed block, as the engine handed it on: from now on the view
+  // paints it (TakeFrame), and the history views add it as their newest line
+  // (the spectrum merges it into its held peaks: AddFrame).
+  void TakeFrame(const TSpectrumFrame& frame);
+  // What the history views (and the spectrum's peak hold) gather from a
+  // block; the others ignore it. The frame's spectrum is read while the call
+  // lasts, never kept by pointer.
   virtual void AddFrame(const TSpectrumFrame& frame);
-  // AddFrame with the newest block the analyzer holds.
+  // TakeFrame with the newest block the analyzer holds.
   void AddSpectrum();
+  // The frame the view paints: the one it was handed last, or before any
+  // was, the analyzer's latest as it stood when the view opened or the
+  // settings last changed. A view of the producer's buffers, not a copy.
+  const TSpectrumFrame& ShownFrame() const { return HeldFrame; }
   // After the display options changed: like Refresh, but what a view gathered
   // that the options do not touch (the held peaks) stays.
   virtual void RefreshDisplay() { Refresh(); }
@@ -103,6 +112,9 @@ class TPlotBase : public QWidget {
  protected:
   // What the view shows, as far as its layout depends on it.
   virtual TPlotContent Content() const;
+  // Before a block arrives, or when new settings may have changed the
+  // analyzer's buffers (size, averages): the view shows the latest frame.
+  void TakeLatestFrame();
   // After a new layout: what the view derives from it besides the layout.
   virtual void LayoutChanged() {}
 
@@ -188,6 +200,7 @@ class TPlotBase : public QWidget {
   const TReadModel& Model;
   TAnalyzerCommands& Commands;
   const TDrawingObjects& Drawing;
+  TSpectrumFrame HeldFrame;
 
  private:
   // What the readout is told of a mouse event at `point`; the values under

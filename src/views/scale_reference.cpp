@@ -6,7 +6,11 @@
 
 #include "acquisition/read_model.h"
 
-TScaleReference ComputeScaleReference(const TReadModel& a) { return ComputeScaleReference(a, a.LatestFrame().PeakValue); }
+TScaleReference ComputeScaleReference(const TReadModel& a) { return ComputeScaleReference(a, a.LatestFrame()); }
+
+TScaleReference ComputeScaleReference(const TReadModel& a, const TSpectrumFrame& frame) {
+  return ComputeScaleReference(a, frame.PeakValue);
+}
 
 TScaleReference ComputeScaleReference(const TReadModel& a, uint32_t peakValue) {
   TScaleReference ref;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TReadModel;
+struct TSpectrumFrame;
 
 struct TScaleReference {
   uint32_t Divisor = 1;   // linear: the magnitude that fills the plot (never 0)
@@ -23,7 +24,10 @@ struct TScaleReference {
   int LinearUnits(uint32_t magnitude, int scale) const;
 };
 
-TScaleReference ComputeScaleReference(const TReadModel& model);
-// The same with `peakValue` in place of the analyzer's PeakValue (what the
-// automatic gain scales to), for spectra kept from earlier blocks.
+// The automatic gain scales to `peakValue`: the peak of the frame shown,
+// or of the block a kept spectrum came from.
 TScaleReference ComputeScaleReference(const TReadModel& model, uint32_t peakValue);
+TScaleReference ComputeScaleReference(const TReadModel& model, const TSpectrumFrame& frame);
+// At the analyzer's latest peak: for the overview, whose columns each keep
+// their own and which is handed no frames.
+TScaleReference ComputeScaleReference(const TReadModel& model);

@@ -41,9 +41,9 @@ double TSpectrogramPlot::LegendValue(const TReadModel& a, int i) {
   return i == 0 ? -48.0 * a.Settings().BytesPerSample() : 20.0 * std::log10(i / 8.0);
 }
 
-QString LegendLabel(const TReadModel& a, int level, bool dbfs) {
+QString LegendLabel(const TReadModel& a, const TScaleReference& ref, int level, bool dbfs) {
   // Whole decibels: the legend's column has room for "-104" but not "-104.0".
-  if (dbfs) return QString::asprintf("%.0f", DBFSAtHeight(ComputeScaleReference(a), a.Settings(), level / 8.0));
+  if (dbfs) return QString::asprintf("%.0f", DBFSAtHeight(ref, a.Settings(), level / 8.0));
   if (level >= 8) return QStringLiteral("-0");
   return QString::asprintf("%2.1f", TSpectrogramPlot::LegendValue(a, level));
 }
@@ -137,11 +137,12 @@ void TSpectrogramPlot::DrawLegend(QPainter& dc, const TPaintGeometry& geometry) 
                   QColor(PerceptualColour((y + 0.5) / std::max(height, 1))));
   }
   const bool dbfs = Display().LevelsDBFS != 0;
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
   for (int i = 0; i < 8; ++i) {
     if (!Display().ColourMap) dc.fillRect(EdgeRect(x0, r.B - i * band - band, x0 + 8, r.B - i * band), LevelColors[i]);
-    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, LegendLabel(Model, i, dbfs));
+    DrawTopText(dc, x0 + 10, r.B - i * band - h / 2 - 2, TTextAlign::Left, LegendLabel(Model, ref, i, dbfs));
   }
-  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, LegendLabel(Model, 8, dbfs));
+  DrawTopText(dc, x0 + 10, r.B - 8 * band - h / 2 - 1, TTextAlign::Left, LegendLabel(Model, ref, 8, dbfs));
   if (dbfs) DrawTopText(dc, x0, std::max(0, r.B - 8 * band - 3 * h / 2 - 2), TTextAlign::Left, QString::fromUtf8(LoadResString(StrDBFS)));
   dc.restore();
 }

@@ -14,7 +14,8 @@
 
 // The legend's label at the bottom of colour band `level` (8: the top): dB
 // below the top as written, or dBFS.
-QString LegendLabel(const TReadModel& model, int level, bool dbfs);
+// `ref` is the amplitude reference of what the colours show.
+QString LegendLabel(const TReadModel& model, const struct TScaleReference& ref, int level, bool dbfs);
 
 class TSpectrogramPlot : public THistoryPlot {
   Q_OBJECT

@@ -80,7 +80,7 @@ void TSpectrumPlot::RefreshDisplay() {
 }
 
 void TSpectrumPlot::RedrawPlot(int kind) {
-  StartPeakHold(Model.LatestFrame().AvgSpectrum);
+  StartPeakHold(ShownFrame().AvgSpectrum);
   TPlotBase::RedrawPlot(kind);
 }
 
@@ -159,8 +159,8 @@ void TSpectrumPlot::BarColumns(int bin, int* left, int* right) const {
 void TSpectrumPlot::DrawSpectrum(QPainter& dc, const TPaintGeometry& geometry) const {
   if (!geometry.Area.intersects(EdgeRect(Layout.PlotRect.L, Layout.PlotRect.T, Layout.PlotRect.R, Layout.PlotRect.B))) return;
   const int plotHeight = Layout.PlotRect.B - Layout.PlotRect.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Model);
-  const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
+  const uint32_t* spectrum = ShownFrame().AvgSpectrum;
   if (Layout.FreqAxis.Columns() > 0) {
     for (int c = 0; c < Layout.FreqAxis.Columns(); ++c)
       DrawColumn(dc, c, BarHeight(ColumnMax(spectrum, c), plotHeight, ref, false), BarGreen);
@@ -193,7 +193,7 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, const TPaintGeometry& geometry, in
   for (int k = 0; k < 3; ++k) {
     const int bin = Model.Settings().MarkerBin(k);
     if (!Model.Settings().MarkerEnable[k]) continue;
-    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? Model.LatestFrame().AvgSpectrum[bin] : 0;
+    const uint32_t v = bin >= 0 && bin < MaxFFTSize ? ShownFrame().AvgSpectrum[bin] : 0;
     const int h = BarHeight(v, plotHeight, ref, true);
     int left = 0, right = 0;
     if (Layout.FreqAxis.Columns() > 0) {
@@ -223,18 +223,18 @@ void TSpectrumPlot::DrawMarkers(QPainter& dc, const TPaintGeometry& geometry, in
   }
 }
 
-float TSpectrumPlot::LevelDB(uint32_t v) const { return ShownLevelDB(v, Model, Display().LevelsDBFS != 0); }
+float TSpectrumPlot::LevelDB(uint32_t v) const { return ShownLevelDB(v, Model, ShownFrame().PeakValue, Display().LevelsDBFS != 0); }
 
 QString TSpectrumPlot::MarkerLevelText(uint32_t v) const {
   if (Display().LevelsDBFS) return QString::asprintf("%.1f %s", LevelDB(v), LoadResString(StrDBFS));
   if (Model.Settings().ScaleType == ScaleLogarithmic) return QString::asprintf("%.1f dB", LevelDB(v));
-  const TScaleReference ref = ComputeScaleReference(Model);
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
   return QString::asprintf("%.3f", static_cast<double>(v) / ref.Divisor);
 }
 
 int TSpectrumPlot::BinUnder(int x) const {
   if (x < Layout.PlotRect.L || x >= Layout.PlotRect.R) return -1;
-  if (Layout.FreqAxis.Columns() > 0) return ColumnMaxBin(Model.LatestFrame().AvgSpectrum, x - Layout.PlotRect.L);
+  if (Layout.FreqAxis.Columns() > 0) return ColumnMaxBin(ShownFrame().AvgSpectrum, x - Layout.PlotRect.L);
   // A gap belongs to the bar on its left.
   const int bin = (x - Layout.PlotRect.L) / Pitch() + Layout.FirstIndex;
   return bin < Layout.LastIndex ? bin : -1;
@@ -278,7 +278,7 @@ void TSpectrumPlot::DrawLevelAxis(QPainter& dc, int fontHeight) const {
   // its edges; the unit above the plot, clear of the top's label.
   const TPlotRect& r = Layout.PlotRect;
   const int plotHeight = r.B - r.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Model);
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
   for (const TLevelTick& tick : LevelTicks(ref, Model.Settings(), plotHeight, fontHeight + 2)) {
     const int y = r.B - static_cast<int>(std::lround(tick.Height * plotHeight));
     DrawEdgeLine(dc, r.L - 2, y, r.L - 8, y);
@@ -306,13 +306,13 @@ float TSpectrumPlot::XValueAt(QPoint p) const {
 float TSpectrumPlot::YValueAt(QPoint p) const {
   if (Display().BarReadout) {
     const int bin = BinUnder(p.x());
-    if (bin >= 0) return LevelDB(Model.LatestFrame().AvgSpectrum[bin]);
+    if (bin >= 0) return LevelDB(ShownFrame().AvgSpectrum[bin]);
   }
   const TPlotRect& r = Layout.PlotRect;
   if (r.B == r.T) return 0.0f;
   if (Display().LevelsDBFS) {
     const double height = static_cast<double>(r.B - p.y()) / (r.B - r.T);
-    return static_cast<float>(DBFSAtHeight(ComputeScaleReference(Model), Model.Settings(), height));
+    return static_cast<float>(DBFSAtHeight(ComputeScaleReference(Model, ShownFrame()), Model.Settings(), height));
   }
   if (Model.Settings().ScaleType == ScaleLinear) {
     if (p.y() < r.B - 2) return static_cast<float>(20.0 * std::log10(static_cast<double>(r.B - p.y()) / (r.B - r.T)));
@@ -326,8 +326,8 @@ float TSpectrumPlot::YValueAt(QPoint p) const {
 void TSpectrumPlot::DrawPrintedSpectrum(QPainter& painter) const {
   const TPlotRect& r = Layout.PlotRect;
   const int plotHeight = r.B - r.T + 1;
-  const TScaleReference ref = ComputeScaleReference(Model);
-  const uint32_t* spectrum = Model.LatestFrame().AvgSpectrum;
+  const TScaleReference ref = ComputeScaleReference(Model, ShownFrame());
+  const uint32_t* spectrum = ShownFrame().AvgSpectrum;
   if (Layout.FreqAxis.Columns() > 0) {
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
     for (int c = 0; c < Layout.FreqAxis.Columns(); ++c) {
@@ -345,6 +345,6 @@ void TSpectrumPlot::DrawPrintedSpectrum(QPainter& painter) const {
 }
 
 bool TSpectrumPlot::DataCsv(std::string& text) const {
-  text = SpectrumCsv(Model, Display().LevelsDBFS != 0);
+  text = SpectrumCsv(Model, ShownFrame(), Display().LevelsDBFS != 0);
   return true;
 }

@@ -231,7 +231,7 @@ void TTimeSeriesPlot::TracePolyline() {
   const int plotHeight = r.B - r.T + 1;
   Points.clear();
   if (RealTime()) {
-    const int16_t* block = Model.LatestFrame().SampleBlock;
+    const int16_t* block = ShownFrame().SampleBlock;
     for (int i = Layout.FirstIndex; i < Layout.LastIndex; ++i)
       Points.append(QPoint(r.L + (i - Layout.FirstIndex) * PixelsPerSample, SampleY(block[i])));
   } else if (Model.Document().Loaded() && w > 0) {

@@ -46,9 +46,7 @@ void TViewEvents::SettingsApplied(TSettingsChange change) {
 }
 
 void TViewEvents::BlockAnalysed(const TSpectrumFrame& frame) {
-  ForEachShown([&frame](int kind, TPlotBase& view) {
-    if (kind != ViewTimeSeries) view.AddFrame(frame);
-  });
+  ForEachShown([&frame](int, TPlotBase& view) { view.TakeFrame(frame); });
 }
 
 void TViewEvents::TickAnalysed() { RedrawShown(1); }

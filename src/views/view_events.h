@@ -18,10 +18,10 @@ class TViewEvents {
       : Model(model), Find(std::move(find)) {}
 
   void SettingsApplied(TSettingsChange change);
-  // The history views add the block's spectrum as their newest line; the
-  // spectrum holds its peaks.
+  // Each shown view paints the block's frame from now on; the history views
+  // add its spectrum as their newest line, the spectrum holds its peaks.
   void BlockAnalysed(const TSpectrumFrame& frame);
-  // The shown views show the newest block.
+  // The shown views show the frame they were handed last.
   void TickAnalysed();
   // A stopped analyzer's time series shows where the next run starts.
   void PositionChanged();

@@ -56,7 +56,7 @@ TEST_F(LevelsTest, AFullScaleSineReadsZeroDBFSInEveryWindowAndQuieterTonesTheirL
       SCOPED_TRACE(std::string("window ") + window + ", " + std::to_string(-peak) + " dBFS");
       TMainFrame& frame = RunTone(window, peak);
       ASSERT_EQ(frame.Analyzer.Pipeline.PeakBin, 48);
-      EXPECT_NEAR(CsvLevel(SpectrumCsv(frame.Analyzer.ReadModel, true), 48), -peak, 0.2);
+      EXPECT_NEAR(CsvLevel(SpectrumCsv(frame.Analyzer.ReadModel, frame.Analyzer.ReadModel.LatestFrame(), true), 48), -peak, 0.2);
       auto* spectrum = qobject_cast<TSpectrumPlot*>(frame.View(ViewSpectrum));
       ASSERT_NE(spectrum, nullptr);
       const uint32_t v = frame.Analyzer.Pipeline.AvgSpectrum[48];

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "acquisition/analyzer.h"
+#include "acquisition/pipeline_config.h"
 #include "sound/pulse_sound.h"
 #include "platform/sim_sound.h"
 #include "shell/status_bar.h"
@@ -103,7 +104,9 @@ TEST_F(StatusBarTest, SizeRateAndPeakTexts) {
     SCOPED_TRACE(c.Peak);
     Analyzer.Settings.FFTSize = c.FFTSize;
     Analyzer.Settings.SamplingRate = c.Rate;
-    Analyzer.Pipeline.PeakBin = c.PeakBin;
+    TSpectrumFrame frame;
+    frame.PeakBin = c.PeakBin;
+    Bar->PeakAnalysed(frame);
     Analyzer.Settings.ShowTimeSeries = c.TimeSeries;
     Analyzer.Settings.ShowSpectrum = c.Spectrum;
     Analyzer.Settings.ShowSpectrogram = c.Spectrogram;
@@ -119,16 +122,42 @@ TEST_F(StatusBarTest, PrecisePeakText) {
   Analyzer.Settings.FFTSize = 2048;
   Analyzer.Settings.SamplingRate = 44100;
   Analyzer.Settings.ShowSpectrum = 1;
-  Analyzer.Pipeline.PeakBin = 46;
-  Analyzer.Pipeline.PeakBinRefined = 46.46;  // 1000.4 Hz
+  TSpectrumFrame frame;
+  frame.PeakBin = 46;
+  frame.PeakBinRefined = 46.46;
+  frame.RefinedPeakHz = 46.46 * 44100 / 2048;  // 1000.4 Hz
+  Bar->PeakAnalysed(frame);
   EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 990 Hz");
   Analyzer.Settings.PrecisePeak = 1;
   EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 1000.4 Hz");
-  Analyzer.Pipeline.PeakBin = 0;
-  Analyzer.Pipeline.PeakBinRefined = 0;
+  Bar->PeakAnalysed(TSpectrumFrame{});
   EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 0.0 Hz");
   Analyzer.Settings.ShowSpectrum = 0;
   EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: N/A");
+}
+
+// The peak is the one of the frame handed over; the analyzer's own peak,
+// changed since, shows only with the next block's frame.
+TEST_F(StatusBarTest, ThePeakIsTheFramesUntilTheNextBlock) {
+  Analyzer.Settings.FFTSize = 2048;
+  Analyzer.Settings.SamplingRate = 44100;
+  Analyzer.Settings.ShowSpectrum = 1;
+  Analyzer.Pipeline.Configure(PipelineConfigOf(Analyzer.Settings));
+  TSpectrumFrame frame;
+  frame.PeakBin = 46;
+  frame.PeakBinRefined = 46.46;
+  frame.RefinedPeakHz = 46.46 * 44100 / 2048;
+  Bar->PeakAnalysed(frame);
+  Analyzer.Pipeline.PeakBin = 100;
+  Analyzer.Pipeline.PeakBinRefined = 100.5;
+  for (int16_t precise : {0, 1}) {
+    Analyzer.Settings.PrecisePeak = precise;
+    EXPECT_EQ(Bar->FieldText(3).toStdString(), precise ? "Peak: 1000.4 Hz" : "Peak: 990 Hz");
+  }
+  Bar->PeakAnalysed(Analyzer.ReadModel.LatestFrame());
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 2164.1 Hz");
+  Analyzer.Settings.PrecisePeak = 0;
+  EXPECT_EQ(Bar->FieldText(3).toStdString(), "Peak: 2153 Hz");
 }
 
 TEST_F(StatusBarTest, BevelsBorderAndBackground) {

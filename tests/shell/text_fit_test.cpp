@@ -156,7 +156,7 @@ TEST_F(TextFitTest, StatusBarFieldsFitAtEveryRateAndSize) {
           // The highest bin below the Nyquist frequency, just under the next bin.
           Analyzer.Pipeline.PeakBin = size / 2 - 1;
           Analyzer.Pipeline.PeakBinRefined = size / 2 - 0.51;
-          bar.PeakAnalysed();
+          bar.PeakAnalysed(Analyzer.ReadModel.LatestFrame());
           if (language == "en") {
             // The peak named is the bin's frequency, below the Nyquist frequency however high the rate.
             const double hz = bar.FieldText(3).section(' ', 1, 1).toDouble();
