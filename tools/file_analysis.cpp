@@ -519,11 +519,10 @@ void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
     TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
     const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first;
     // A picture takes the stripe's new averages into its column in the same pass.
-    bool firstOfColumn = false;
-    if (uint32_t* column = Picture ? Picture->StripeOf(block, first, firstOfColumn) : nullptr) {
-      AverageMagnitudesIntoColumn(magnitudes, avg, column, firstOfColumn, 2 * bins, a.Settings.AverageBlocks,
+    if (const auto column = Picture ? Picture->StripeOf(block, first) : TPictureGather::TColumnStripe{}; column.Values) {
+      AverageMagnitudesIntoColumn(magnitudes, avg, column.Values, column.First, 2 * bins, a.Settings.AverageBlocks,
                                   a.Settings.BytesPerSample(), state);
-      Picture->StripeTaken(block);
+      Picture->StripeTaken(column);
     } else {
       AverageMagnitudes(magnitudes, avg, 2 * bins, a.Settings.AverageBlocks, a.Settings.BytesPerSample(), state);
     }
@@ -568,11 +567,11 @@ void TFileAnalysis::CommitChunk(const TBlockChunk& chunk) {
     if (EveryBlock) Picture->AddMagnitudes(magnitudes);
     if (RunEnded || !chunk.Transformed[static_cast<size_t>(j)]) continue;
     // Without a trigger every block is averaged here as the picture averages it, into its column in the same pass.
-    bool firstOfColumn = false;
-    if (uint32_t* column = Picture && !EveryBlock ? Picture->StripeOf(Analysed, 0, firstOfColumn) : nullptr) {
-      AverageMagnitudesIntoColumn(magnitudes, a.Pipeline.AvgSpectrum.data(), column, firstOfColumn, n,
+    if (const auto column = Picture && !EveryBlock ? Picture->StripeOf(Analysed, 0) : TPictureGather::TColumnStripe{};
+        column.Values) {
+      AverageMagnitudesIntoColumn(magnitudes, a.Pipeline.AvgSpectrum.data(), column.Values, column.First, n,
                                   a.Settings.AverageBlocks, a.Settings.BytesPerSample(), Average);
-      Picture->StripeTaken(Analysed);
+      Picture->StripeTaken(column);
     } else {
       AverageMagnitudes(magnitudes, a.Pipeline.AvgSpectrum.data(), n, a.Settings.AverageBlocks, a.Settings.BytesPerSample(),
                         Average);

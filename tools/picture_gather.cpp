@@ -2,6 +2,7 @@
 #include "picture_gather.h"
 
 #include <algorithm>
+#include <bit>
 #include <thread>
 
 #include "analysis/fft.h"
@@ -48,7 +49,8 @@ void TPictureGather::BeginStripes(int stripes, int blocksPerChunk) {
   // slots let the stripes of the chunks in flight run apart without waiting.
   const int64_t perChunk = (std::max(blocksPerChunk, 1) + Layout.BlocksPerColumn - 1) / Layout.BlocksPerColumn;
   const auto apart = static_cast<int64_t>(std::max<size_t>(2, SlackBytes / (static_cast<size_t>(Bins) * sizeof(uint32_t))));
-  Slots = static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns));
+  // A power of 2, so that a column's slot is a mask away, not a division.
+  Slots = Layout.Columns > 0 ? std::bit_ceil(static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns))) : 0;
   Values.assign(Slots * static_cast<size_t>(Bins), 0u);
   Owner = std::make_unique<std::atomic<int64_t>[]>(Slots);
   StripesDone = std::make_unique<std::atomic<int>[]>(Slots);
@@ -60,37 +62,37 @@ void TPictureGather::BeginStripes(int stripes, int blocksPerChunk) {
 
 void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
   if (!Active || Failed) return;
-  const int64_t block = Given++;
-  bool first = false;
-  if (uint32_t* column = StripeOf(block, 0, first)) {
-    AverageMagnitudesIntoColumn(magnitudes, Average.data(), column, first, Settings.FFTSize, Settings.AverageBlocks,
-                                Settings.BytesPerSample(), State);
-    StripeTaken(block);
+  const TColumnStripe stripe = StripeOf(Given++, 0);
+  if (stripe.Values) {
+    AverageMagnitudesIntoColumn(magnitudes, Average.data(), stripe.Values, stripe.First, Settings.FFTSize,
+                                Settings.AverageBlocks, Settings.BytesPerSample(), State);
+    StripeTaken(stripe);
   } else {
     AverageMagnitudes(magnitudes, Average.data(), Settings.FFTSize, Settings.AverageBlocks, Settings.BytesPerSample(), State);
   }
 }
 
-uint32_t* TPictureGather::StripeOf(int64_t block, int firstBin, bool& first) {
+TPictureGather::TColumnStripe TPictureGather::StripeOf(int64_t block, int firstBin) {
+  TColumnStripe stripe;
   // Blocks beyond those laid out only count: the file is longer than it said.
-  if (Slots == 0 || block >= Layout.Blocks) return nullptr;
+  if (Slots == 0 || block >= Layout.Blocks) return stripe;
   const int64_t column = block / Layout.BlocksPerColumn;
-  const size_t slot = static_cast<size_t>(column % static_cast<int64_t>(Slots));
-  first = block % Layout.BlocksPerColumn == 0;
+  const int64_t within = block - column * Layout.BlocksPerColumn;
+  stripe.Slot = static_cast<size_t>(column) & (Slots - 1);
+  stripe.First = within == 0;
+  stripe.Last = within + 1 == Layout.BlocksPerColumn || block + 1 == Layout.Blocks;
   // The slot's column before is complete (its blocks are all in chunks
   // before this one): it waits only to be handed on, by this thread if need be.
-  for (int turn = 0; first && Owner[slot].load(std::memory_order_acquire) != column; ++turn) {
+  for (int turn = 0; stripe.First && Owner[stripe.Slot].load(std::memory_order_acquire) != column; ++turn) {
     HandOn(false);
     if (turn < 64) SpinPause(); else std::this_thread::yield();
   }
-  return Values.data() + slot * static_cast<size_t>(Bins) + firstBin;
+  stripe.Values = Values.data() + stripe.Slot * static_cast<size_t>(Bins) + firstBin;
+  return stripe;
 }
 
-void TPictureGather::StripeTaken(int64_t block) {
-  const bool columnEnds = (block + 1) % Layout.BlocksPerColumn == 0 || block + 1 == Layout.Blocks;
-  if (!columnEnds) return;
-  const int64_t column = block / Layout.BlocksPerColumn;
-  StripesDone[static_cast<size_t>(column % static_cast<int64_t>(Slots))].fetch_add(1, std::memory_order_acq_rel);
+void TPictureGather::StripeTaken(const TColumnStripe& stripe) {
+  if (stripe.Last) StripesDone[stripe.Slot].fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TPictureGather::HandOn(bool wait) {
@@ -101,7 +103,7 @@ void TPictureGather::HandOn(bool wait) {
   else if (!lock.try_lock())
     return;
   while (HandedOn < Layout.Columns) {
-    const size_t slot = static_cast<size_t>(HandedOn) % Slots;
+    const size_t slot = static_cast<size_t>(HandedOn) & (Slots - 1);
     if (Owner[slot].load(std::memory_order_acquire) != HandedOn ||
         StripesDone[slot].load(std::memory_order_acquire) != Stripes)
       return;

@@ -54,12 +54,18 @@ class TPictureGather {
   // Where the run's own averages are the picture's: the bins of block
   // `block`'s column (blocks counted from the first averaged) from `firstBin`
   // on, for the run to average that block's bins into (AverageMagnitudesIntoColumn);
-  // `first`: the column's first block. Null where nothing is gathered for the
-  // block. Then StripeTaken, once the averages are in. Each stripe of bins
+  // Values null where nothing is gathered for the block. Then StripeTaken,
+  // once the averages are in. Each stripe of bins
   // (all bins, for a run in block order) its blocks in order; the stripes
   // from any threads.
-  uint32_t* StripeOf(int64_t block, int firstBin, bool& first);
-  void StripeTaken(int64_t block);
+  struct TColumnStripe {
+    uint32_t* Values = nullptr;
+    size_t Slot = 0;
+    bool First = false;  // the column's first block: its averages are copied, not compared
+    bool Last = false;   // the column's last block
+  };
+  TColumnStripe StripeOf(int64_t block, int firstBin);
+  void StripeTaken(const TColumnStripe& stripe);
   // Blocks the run averaged, counted in block order.
   void CountBlocks(int64_t blocks) { Given += blocks; }
   // Hands on the complete columns, unless another thread is at it. Any thread.
@@ -103,7 +109,7 @@ class TPictureGather {
   int64_t Given = 0;  // blocks handed in
   int64_t Found = 0;  // blocks the file held
 
-  // The columns being filled: a ring of Slots columns, each written only by
+  // The columns being filled: a ring of Slots (a power of 2) columns, each written only by
   // the column its owner names (stripes may be a few chunks apart), and how
   // many stripes are through it.
   int Stripes = 1;
