@@ -196,16 +196,18 @@ bool TFileAnalysis::Open() {
   }
   // A block list prints every block's peak, a picture with a trigger averages
   // every block itself, and a run without re-arm has one block: these stay in order.
-  // Averaging in stripes chains every chunk behind the one before: it is the
-  // fastest only while each thread has a core of its own. Where others want
-  // the cores too, one thread the system holds back stalls all behind it (at
-  // a load of a few threads already slower than averaging in block order),
-  // so then the averaging goes in block order: the same results either way.
+  // Averaging in steps keeps every core busy while each thread has one, and
+  // no thread waits for another, so a few threads of others (a shell, the
+  // system's own) cost it no more than they cost averaging in block order.
+  // Where others want many of the cores, the system holds each thread back
+  // in turn and either way waits for the chunk it holds; then the averaging
+  // goes in block order, which has held up best there: the same results either way.
   const int cores = UsableCores();
   const int threads = Options.Jobs > 0 ? Options.Jobs : cores;
   using TAveraging = TAnalyzeOptions::TAveraging;
-  const bool inBlockOrder = Options.Averaging == TAveraging::InBlockOrder ||
-                            (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && OthersRunnableThreads() + threads > cores);
+  const bool inBlockOrder =
+      Options.Averaging == TAveraging::InBlockOrder ||
+      (Options.Averaging == TAveraging::AsTheCoresAllow && threads > 1 && OthersRunnableThreads() + threads > cores + cores / 2);
   InStripes = Options.Output != TOutputKind::Blocks && !StopsAtFirstTrigger && (!Picture || Picture->TakesStripes()) &&
               !inBlockOrder;
   const int kept = BinsKept(BlockSamples);
