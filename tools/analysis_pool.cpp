@@ -110,19 +110,29 @@ void TAnalysisPool::Work() {
       continue;
     }
     TFileAnalysis* file = Files[picked].get();
-    ++ChunksAlive;
+    ChunksAlive.fetch_add(1);
     ++Busy[picked];
     lock.unlock();
-    int committed = 0;
-    if (std::unique_ptr<TBlockChunk> chunk = file->ReadChunk()) {
-      file->AnalyseChunk(*chunk, scratch);
-      committed = file->Submit(std::move(chunk));
-    } else {
-      committed = 1;  // the reservation of a read that found nothing
+    bool finished = false;
+    for (;;) {
+      int committed = 0;
+      if (std::unique_ptr<TBlockChunk> chunk = file->ReadChunk()) {
+        file->AnalyseChunk(*chunk, scratch);
+        committed = file->Submit(std::move(chunk));
+      } else {
+        committed = 1;  // the reservation of a read that found nothing
+      }
+      finished = file->TryFinish();
+      const size_t before = ChunksAlive.fetch_sub(static_cast<size_t>(committed));
+      // Back under the lock when the file is through, or threads may wait
+      // for the room this made; else the next chunk of the same file.
+      if (finished || file->ReadDone() || Stopping.load() || before >= MaxChunksAlive) break;
+      if (ChunksAlive.fetch_add(1) >= MaxChunksAlive) {
+        ChunksAlive.fetch_sub(1);
+        break;
+      }
     }
-    const bool finished = file->TryFinish();
     lock.lock();
-    ChunksAlive -= static_cast<size_t>(committed);
     --Busy[picked];
     if (finished) {
       Active.erase(std::find_if(Active.begin(), Active.end(), [&](size_t i) { return Files[i].get() == file; }));

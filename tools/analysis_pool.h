@@ -5,6 +5,7 @@
 // has, and commits what is ready in block order. The main thread waits for
 // the files one by one, in the order given, to print them.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -55,9 +56,12 @@ class TAnalysisPool {
   size_t Opening = 0;
   size_t Head = 0;
   size_t DoneCount = 0;
-  bool Stopping = false;
+  std::atomic<bool> Stopping{false};
   bool OutOfMemory = false;
-  size_t ChunksAlive = 0;  // read or being read, not yet committed
+  // Read or being read, not yet committed. A thread goes on with the file it
+  // has without the lock while there is room, so that the threads of one
+  // long file do not queue for the lock (and sleep on it) after every chunk.
+  std::atomic<size_t> ChunksAlive{0};
   size_t NextPick = 0;     // where the round over the open files goes on
   std::vector<int> Busy;   // per file: threads at work on its chunks
   std::vector<pthread_t> Threads;
