@@ -50,7 +50,7 @@ struct TOptionsCommand {
   TMakeDialog MakeDialog;
 };
 
-constexpr TOptionsCommand Commands[] = {
+constexpr TOptionsCommand OptionsCommands[] = {
     {CM_SETTINGS, TOptionsPage::Settings, Make<TSettingsDialog>},
     {CM_SCALING, TOptionsPage::Scaling, Make<TScalingDialog>},
     {CM_MARKERS, TOptionsPage::Markers, Make<TMarkersDialog>},
@@ -74,7 +74,7 @@ TRateLimits RateLimits(const TRunSummary& run) {
 
 void RunOptionsCommand(int command, const TReadModel& model, TAnalyzerCommands& commands, TSoundSystem& sound,
                        QWidget* parent) {
-  for (const TOptionsCommand& entry : Commands) {
+  for (const TOptionsCommand& entry : OptionsCommands) {
     if (entry.Command != command) continue;
     commands.EditOptions(entry.Page, [&] {
       const TDialogInputs inputs{model.Settings(), RateLimits(model.Run()), model.Document().Loaded(), sound,

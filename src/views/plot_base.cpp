@@ -4,39 +4,34 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "acquisition/read_model.h"
+#include "settings/display_options.h"
+#include "views/axis_labels.h"
 #include "views/drawing_objects.h"
-#include "views/fitting_font.h"
+#include "views/frequency_layout.h"
 #include "views/pixel_drawing.h"
 #include "views/plot_scroll_bar.h"
 
 namespace {
 
-// The least space between an end label of the x axis and the axis title.
-constexpr int XLabelGap = 4;
-constexpr int BoxWidth = 36;
-constexpr int BoxHeight = 16;
+const TDisplayOptions NoOptions;
 
 }  // namespace
 
 TPlotBase::TPlotBase(const TViewContext& context, int viewKind, QWidget* parent)
-    : QWidget(parent), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), HeldFrame(context.Model.LatestFrame()), Kind(viewKind) {
+    : QWidget(parent), ReadoutDrawing(context.Drawing), Context(context), Model(context.Model), Commands(context.Commands), Drawing(context.Drawing), HeldFrame(context.Model.LatestFrame()), Kind(viewKind) {
   Layout.ScrollPos = context.ScrollPos;
   // Every pixel comes from the screen image, so Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setCursor(Drawing.ArrowCursor);
-  for (QImage* box : {&XBoxImage, &XBoxSave, &YBoxImage, &YBoxSave}) {
-    *box = QImage(BoxWidth, BoxHeight, QImage::Format_RGB32);
-    box->fill(Qt::white);
-  }
 }
 
 // ---- Layout ----
@@ -145,34 +140,77 @@ void TPlotBase::RenderOnto(QPainter& painter, const QRect& target) {
 bool TPlotBase::DataCsv(std::string&) const { return false; }
 
 int TPlotBase::UseLabelFont(QPainter& dc, const TPaintGeometry& geometry) const {
-  dc.setFont(geometry.Printing() ? Drawing.SmallFont : Drawing.LargeFont);
-  return geometry.Printing() ? Drawing.SmallFontHeight : Drawing.LargeFontHeight;
+  return SelectLabelFont(dc, Drawing, geometry);
 }
 
 void TPlotBase::DrawXAxisLabels(QPainter& dc, const TPaintGeometry& geometry, const QString& title, const QString& first,
                                 const QString& last, int lastX, int rowOffset) const {
+  DrawPlotXLabels(dc, Layout.PlotRect, Drawing, geometry, title, first, last, lastX, rowOffset);
+}
+
+// ---- The fitted frequency layout ----
+
+const TDisplayOptions& TPlotBase::Display() const { return Context.Display ? *Context.Display : NoOptions; }
+
+bool TPlotBase::MapsFrequencies() const { return Display().MapsFrequencies(); }
+
+double TPlotBase::FrequencyAtColumn(int x) const { return FittedFrequencyAt(Layout, x); }
+
+TBinsContent TPlotBase::BinsContent(int columnsPerBin) const {
+  return FrequencyBinsContent(Model.Settings(), Display(), columnsPerBin);
+}
+
+bool TPlotBase::FittedBandEdges(int& firstFreq, int& lastFreq) const { return FittedBandHz(Layout, firstFreq, lastFreq); }
+
+uint32_t TPlotBase::ColumnMax(const uint32_t* values, int column) const {
+  return values[LargestBinOfColumn(Layout.FreqAxis, values, column)];
+}
+
+int TPlotBase::ColumnMaxBin(const uint32_t* values, int column) const {
+  return LargestBinOfColumn(Layout.FreqAxis, values, column);
+}
+
+int TPlotBase::FreqTitleOffset(const TPaintGeometry& geometry) const {
+  return FreqTickTitleOffset(Layout, geometry, Drawing);
+}
+
+void TPlotBase::DrawFreqTicks(QPainter& dc, const TPaintGeometry& geometry) const {
+  DrawFrequencyTicks(dc, Layout, geometry, Drawing);
+}
+
+void TPlotBase::ZoomToColumns(int x0, int x1) {
+  const std::optional<TBandScale> scale = BandScaleOf(Model.Settings(), Display());
+  if (!Context.Display || !scale) return;
+  const auto [left, right] = SpanInPlot(Layout.PlotRect, x0, x1);
+  UseBand(TFrequencyAxis::LimitBand({FrequencyAtColumn(left), FrequencyAtColumn(right)}, scale->Bins, scale->BinHz,
+                                     scale->Logarithmic));
+}
+
+void TPlotBase::UseBand(TFrequencyBand band) {
+  if (!Context.Display) return;
+  TDisplayOptions next = *Context.Display;
+  next.SetBand(band);
+  if (Context.DisplayChanged) {
+    Context.DisplayChanged(next);
+  } else {
+    *Context.Display = next;
+    RefreshDisplay();
+  }
+}
+
+void TPlotBase::wheelEvent(QWheelEvent* event) {
+  const QPoint turn = event->angleDelta();
+  const std::optional<TBandScale> scale = BandScaleOf(Model.Settings(), Display());
+  if (!SelectsBand() || !Context.Display || !scale || turn.isNull() || Readout.BandActive) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  event->accept();
   const TPlotRect& r = Layout.PlotRect;
-  if (geometry.Area.bottom() < r.B) return;
-  const int y = r.B + geometry.ScrollBarGap() + 3 + rowOffset;
-  dc.save();
-  UseLabelFont(dc, geometry);
-  dc.setPen(Qt::black);
-  const int titleX = r.L + (r.R - r.L) / 2;
-  DrawTopText(dc, titleX, y, TTextAlign::Center, title);
-  // The end labels are centred on their ticks; one that would run into the
-  // title or past the window's edge (long times, a narrow view) is condensed
-  // to the room it has there. Labels that fit are drawn as they are.
-  const QFont font = dc.font();
-  const int titleWidth = QFontMetrics(font).horizontalAdvance(title);
-  const int titleLeft = titleX - titleWidth / 2;
-  const int titleRight = titleLeft + titleWidth;
-  const int firstRoom = 2 * std::min(r.L, titleLeft - XLabelGap - r.L);
-  const int lastRoom = 2 * std::min(geometry.Client.width() - lastX, lastX - titleRight - XLabelGap);
-  dc.setFont(CondensedToFit(font, first, firstRoom));
-  DrawTopText(dc, r.L, y, TTextAlign::Center, first);
-  dc.setFont(CondensedToFit(font, last, lastRoom));
-  DrawTopText(dc, lastX, y, TTextAlign::Center, last);
-  dc.restore();
+  // What the plot shows now, scrolled or fitted, is the band to start from.
+  const TFrequencyBand shown{FrequencyAtColumn(r.L), FrequencyAtColumn(r.R)};
+  const int x = std::clamp(static_cast<int>(event->position().x()), r.L, std::max(r.L, r.R));
+  UseBand(WheelBand(shown, FrequencyAtColumn(x), turn, (event->modifiers() & Qt::ShiftModifier) != 0, *scale));
 }
 
 // ---- Painting ----
@@ -277,6 +315,59 @@ TReadoutInput TPlotBase::ReadoutInput(QPoint p, bool withValues) const {
     input.Y = YValueAt(p);
   }
   return input;
+}
+
+bool TPlotBase::PlotContains(QPoint p) const {
+  return p.x() >= Layout.PlotRect.L && p.x() < Layout.PlotRect.R && p.y() >= Layout.PlotRect.T && p.y() < Layout.PlotRect.B;
+}
+
+void TPlotBase::DrawCrosshair(QPainter& dc, QPoint p) { TReadoutDrawing::DrawCross(dc, Layout, p); }
+
+void TPlotBase::DrawBox(QPainter& dc, QPoint corner, TReadoutBox box, float value, int code) {
+  ReadoutDrawing.DrawValueBox(dc, Screen, corner, box, value, code);
+}
+
+void TPlotBase::EraseBox(QPainter& dc, QPoint corner, TReadoutBox box) { ReadoutDrawing.RestoreUnderBox(dc, corner, box); }
+
+void TPlotBase::DrawXReadout(QPainter& dc, QPoint p, float value) {
+  DrawBox(dc, TReadoutDrawing::XBoxCorner(Layout.PlotRect, p), TReadoutBox::X, value, Layout.XFormat);
+}
+
+void TPlotBase::EraseXReadout(QPainter& dc, QPoint p) {
+  EraseBox(dc, TReadoutDrawing::XBoxCorner(Layout.PlotRect, p), TReadoutBox::X);
+}
+
+void TPlotBase::DrawYReadout(QPainter& dc, QPoint p, float value) {
+  DrawBox(dc, TReadoutDrawing::YBoxCorner(Layout.PlotRect, p), TReadoutBox::Y, value, Layout.YFormat);
+}
+
+void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) {
+  EraseBox(dc, TReadoutDrawing::YBoxCorner(Layout.PlotRect, p), TReadoutBox::Y);
+}
+
+void TPlotBase::UseReadoutCursor(TReadoutCursor cursor) {
+  const QCursor* const cursors[] = {&Drawing.ArrowCursor, &Drawing.PlotCursor, &Drawing.BlankCursor};
+  setCursor(*cursors[static_cast<int>(cursor)]);
+}
+
+void TPlotBase::CarryOut(const TReadoutPlan& plan) {
+  if (plan.Cursor) UseReadoutCursor(*plan.Cursor);
+  if (!plan.Steps.empty() && !Screen.isNull()) {
+    TInvertingPainter dc(Screen);
+    for (const TReadoutStep& step : plan.Steps) {
+      switch (step.Mark) {
+        case TReadoutMark::Crosshair: DrawCrosshair(dc, step.At); break;
+        case TReadoutMark::EdgeLine: DrawEdgeLine(dc, step.At.x(), step.At.y(), step.To.x(), step.To.y()); break;
+        case TReadoutMark::XBox: DrawXReadout(dc, step.At, step.Value); break;
+        case TReadoutMark::YBox: DrawYReadout(dc, step.At, step.Value); break;
+        case TReadoutMark::EraseXBox: EraseXReadout(dc, step.At); break;
+        case TReadoutMark::EraseYBox: EraseYReadout(dc, step.At); break;
+        case TReadoutMark::BandEdges: TReadoutDrawing::DrawBandLines(dc, Layout, step.At.x(), step.To.x()); break;
+      }
+    }
+  }
+  if (plan.Show) update();
+  if (plan.Zoom) ZoomToColumns(plan.Zoom->From, plan.Zoom->To);
 }
 
 void TPlotBase::mousePressEvent(QMouseEvent* event) {

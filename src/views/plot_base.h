@@ -19,6 +19,7 @@
 #include "views/paint_geometry.h"
 #include "views/plot_layout.h"
 #include "views/plot_readout.h"
+#include "views/readout_drawing.h"
 #include "views/view_context.h"
 
 class TPlotScrollBar;
@@ -93,7 +94,7 @@ class TPlotBase : public QWidget {
   TPlotReadout Readout;
 
   // The text of `value` in format `code` within a 10-byte buffer (at most 9 characters).
-  virtual const char* FormatValue(char (&text)[10], float value, int code) const;
+  const char* FormatValue(char (&text)[10], float value, int code) const { return FormatReadoutValue(text, value, code); }
   // The values the readout shows at a client point (0 where a view has none).
   virtual float XValueAt(QPoint point) const;
   virtual float YValueAt(QPoint point) const;
@@ -118,7 +119,7 @@ class TPlotBase : public QWidget {
   // After a new layout: what the view derives from it besides the layout.
   virtual void LayoutChanged() {}
 
-  // ---- The fitted frequency layout (frequency_layout.cpp) ----
+  // ---- The fitted frequency layout (drawn and worked out by frequency_layout.h) ----
   // Frequency views say yes: Shift and the left button drag out a band to zoom into.
   virtual bool SelectsBand() const { return false; }
   // The frequency at the left edge of client column x.
@@ -168,8 +169,8 @@ class TPlotBase : public QWidget {
   virtual void DrawYReadout(QPainter& dc, QPoint point, float value);
   virtual void EraseYReadout(QPainter& dc, QPoint point);
   // Box helpers shared by the x and y readouts: a 36 x 16 box with its top-left at `corner`.
-  void DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, int code);
-  void EraseBox(QPainter& dc, QPoint corner, const QImage& save);
+  void DrawBox(QPainter& dc, QPoint corner, TReadoutBox box, float value, int code);
+  void EraseBox(QPainter& dc, QPoint corner, TReadoutBox box);
 
   // Marks a part of the client area for repainting, erased to grey first or not.
   void Invalidate(const QRect& area, bool erase);
@@ -193,8 +194,8 @@ class TPlotBase : public QWidget {
   // sideways wheel) moves the band.
   void wheelEvent(QWheelEvent* event) override;
 
-  // 36 x 16 readout boxes and the screen pixels saved under them.
-  QImage XBoxImage, XBoxSave, YBoxImage, YBoxSave;
+  // The readout's boxes and the screen pixels saved under them.
+  TReadoutDrawing ReadoutDrawing;
 
   const TViewContext Context;
   const TReadModel& Model;
@@ -210,8 +211,6 @@ class TPlotBase : public QWidget {
   // sets the pointer, shows the image, zooms into a dragged band.
   void CarryOut(const TReadoutPlan& plan);
   void UseReadoutCursor(TReadoutCursor cursor);
-  // The two edges of a band being dragged out, at columns x0 and x1.
-  void DrawBandEdges(QPainter& dc, int x0, int x1);
   // PrepareToPaint, then Paint: what every way of drawing the view calls.
   void Draw(QPainter& dc, const TPaintGeometry& geometry);
   // Paints the pending invalid areas into the screen image; returns them.

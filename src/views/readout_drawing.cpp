@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How every plot draws its mouse readout (crosshair, value boxes, a band's
-// edges) as TPlotReadout plans it. Lines are inverted on the screen image, so
-// drawing one twice removes it; the boxes save and restore the pixels under
-// them.
+#include "views/readout_drawing.h"
 
 #include <QPainter>
 #include <cmath>
@@ -11,7 +8,6 @@
 #include "resources/string_table.h"
 #include "views/drawing_objects.h"
 #include "views/pixel_drawing.h"
-#include "views/plot_base.h"
 
 namespace {
 
@@ -20,7 +16,7 @@ constexpr int BoxHeight = 16;
 
 }  // namespace
 
-const char* TPlotBase::FormatValue(char (&text)[10], float value, int code) const {
+const char* FormatReadoutValue(char (&text)[10], float value, int code) {
   const float magnitude = std::fabs(value);
   switch (code) {
     case FormatInteger: {
@@ -45,32 +41,47 @@ const char* TPlotBase::FormatValue(char (&text)[10], float value, int code) cons
   return text;
 }
 
-bool TPlotBase::PlotContains(QPoint p) const {
-  return p.x() >= Layout.PlotRect.L && p.x() < Layout.PlotRect.R && p.y() >= Layout.PlotRect.T && p.y() < Layout.PlotRect.B;
+TReadoutDrawing::TReadoutDrawing(const TDrawingObjects& drawing) : Drawing(drawing) {
+  for (QImage* box : {&XBoxImage, &XBoxSave, &YBoxImage, &YBoxSave}) {
+    *box = QImage(BoxWidth, BoxHeight, QImage::Format_RGB32);
+    box->fill(Qt::white);
+  }
 }
 
-void TPlotBase::DrawCrosshair(QPainter& dc, QPoint p) {
+void TReadoutDrawing::DrawCross(QPainter& dc, const TPlotLayout& layout, QPoint p) {
+  const TPlotRect& r = layout.PlotRect;
   dc.save();
-  dc.setClipRect(Layout.PlotRegion);
-  DrawEdgeLine(dc, Layout.PlotRect.L, p.y(), Layout.PlotRect.R, p.y());
-  DrawEdgeLine(dc, p.x(), Layout.PlotRect.T, p.x(), Layout.PlotRect.B);
+  dc.setClipRect(layout.PlotRegion);
+  DrawEdgeLine(dc, r.L, p.y(), r.R, p.y());
+  DrawEdgeLine(dc, p.x(), r.T, p.x(), r.B);
   dc.restore();
 }
 
-void TPlotBase::DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, int code) {
+void TReadoutDrawing::DrawBandLines(QPainter& dc, const TPlotLayout& layout, int x0, int x1) {
+  const TPlotRect& r = layout.PlotRect;
+  dc.save();
+  dc.setClipRect(layout.PlotRegion);
+  DrawEdgeLine(dc, x0, r.T, x0, r.B);
+  if (x1 != x0) DrawEdgeLine(dc, x1, r.T, x1, r.B);
+  dc.restore();
+}
+
+void TReadoutDrawing::DrawValueBox(QPainter& dc, const QImage& screen, QPoint corner, TReadoutBox which, float value,
+                                   int code) {
+  QImage& save = which == TReadoutBox::X ? XBoxSave : YBoxSave;
+  QImage& box = which == TReadoutBox::X ? XBoxImage : YBoxImage;
   {
     QPainter saver(&save);
     saver.setCompositionMode(QPainter::CompositionMode_Source);
     saver.fillRect(save.rect(), Drawing.GrayBrush);
-    saver.drawImage(QPoint(0, 0), Screen, QRect(corner, save.size()));
+    saver.drawImage(QPoint(0, 0), screen, QRect(corner, save.size()));
   }
-  QImage& box = (&save == &XBoxSave) ? XBoxImage : YBoxImage;
   {
     QPainter image(&box);
     image.setPen(QPen(Qt::black, 0));
     DrawEdgeRectangle(image, 0, 0, BoxWidth, BoxHeight, QBrush(Qt::white));
     char text[10];
-    FormatValue(text, value, code);
+    FormatReadoutValue(text, value, code);
     image.setFont(Drawing.LargeFont);
     DrawTopText(image, 18, 1, TTextAlign::Center, QString::fromLatin1(text), Qt::white);
   }
@@ -81,55 +92,10 @@ void TPlotBase::DrawBox(QPainter& dc, QPoint corner, QImage& save, float value, 
   dc.restore();
 }
 
-void TPlotBase::EraseBox(QPainter& dc, QPoint corner, const QImage& save) {
+void TReadoutDrawing::RestoreUnderBox(QPainter& dc, QPoint corner, TReadoutBox which) const {
   dc.save();
   dc.setCompositionMode(QPainter::CompositionMode_Source);
   dc.setClipping(false);
-  dc.drawImage(corner, save);
+  dc.drawImage(corner, which == TReadoutBox::X ? XBoxSave : YBoxSave);
   dc.restore();
-}
-
-void TPlotBase::DrawXReadout(QPainter& dc, QPoint p, float value) {
-  DrawBox(dc, QPoint(p.x() - 18, Layout.PlotRect.T - 17), XBoxSave, value, Layout.XFormat);
-}
-
-void TPlotBase::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(p.x() - 18, Layout.PlotRect.T - 17), XBoxSave); }
-
-void TPlotBase::DrawYReadout(QPainter& dc, QPoint p, float value) {
-  DrawBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave, value, Layout.YFormat);
-}
-
-void TPlotBase::EraseYReadout(QPainter& dc, QPoint p) { EraseBox(dc, QPoint(Layout.PlotRect.L - 37, p.y() - 8), YBoxSave); }
-
-void TPlotBase::DrawBandEdges(QPainter& dc, int x0, int x1) {
-  dc.save();
-  dc.setClipRect(Layout.PlotRegion);
-  DrawEdgeLine(dc, x0, Layout.PlotRect.T, x0, Layout.PlotRect.B);
-  if (x1 != x0) DrawEdgeLine(dc, x1, Layout.PlotRect.T, x1, Layout.PlotRect.B);
-  dc.restore();
-}
-
-void TPlotBase::UseReadoutCursor(TReadoutCursor cursor) {
-  const QCursor* const cursors[] = {&Drawing.ArrowCursor, &Drawing.PlotCursor, &Drawing.BlankCursor};
-  setCursor(*cursors[static_cast<int>(cursor)]);
-}
-
-void TPlotBase::CarryOut(const TReadoutPlan& plan) {
-  if (plan.Cursor) UseReadoutCursor(*plan.Cursor);
-  if (!plan.Steps.empty() && !Screen.isNull()) {
-    TInvertingPainter dc(Screen);
-    for (const TReadoutStep& step : plan.Steps) {
-      switch (step.Mark) {
-        case TReadoutMark::Crosshair: DrawCrosshair(dc, step.At); break;
-        case TReadoutMark::EdgeLine: DrawEdgeLine(dc, step.At.x(), step.At.y(), step.To.x(), step.To.y()); break;
-        case TReadoutMark::XBox: DrawXReadout(dc, step.At, step.Value); break;
-        case TReadoutMark::YBox: DrawYReadout(dc, step.At, step.Value); break;
-        case TReadoutMark::EraseXBox: EraseXReadout(dc, step.At); break;
-        case TReadoutMark::EraseYBox: EraseYReadout(dc, step.At); break;
-        case TReadoutMark::BandEdges: DrawBandEdges(dc, step.At.x(), step.To.x()); break;
-      }
-    }
-  }
-  if (plan.Show) update();
-  if (plan.Zoom) ZoomToColumns(plan.Zoom->From, plan.Zoom->To);
 }

@@ -109,6 +109,6 @@ QPoint TSurfacePlot::XBoxCorner(QPoint p) const {
   return QPoint(x - 18, Layout.PlotRect.T - 17);
 }
 
-void TSurfacePlot::DrawXReadout(QPainter& dc, QPoint p, float value) { DrawBox(dc, XBoxCorner(p), XBoxSave, value, Layout.XFormat); }
+void TSurfacePlot::DrawXReadout(QPainter& dc, QPoint p, float value) { DrawBox(dc, XBoxCorner(p), TReadoutBox::X, value, Layout.XFormat); }
 
-void TSurfacePlot::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, XBoxCorner(p), XBoxSave); }
+void TSurfacePlot::EraseXReadout(QPainter& dc, QPoint p) { EraseBox(dc, XBoxCorner(p), TReadoutBox::X); }
