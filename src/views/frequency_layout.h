@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "views/frequency_axis.h"
 #include "views/paint_geometry.h"
