@@ -29,6 +29,10 @@ constexpr int MaxBlocksPerChunk = 4096;
 // A file of known length is cut into at least this many chunks: a short one
 // still spreads over the cores, and its progress moves chunk by chunk.
 constexpr uint64_t LeastChunksPerFile = 64;
+// How far the stripes of a run with a picture may be apart, in chunks: the
+// picture's ring of columns holds that many chunks' worth, so that no stripe
+// waits for another to go on.
+constexpr uint64_t PictureChunksApart = 4;
 
 // Magnitudes a chunk keeps of each block's transform: the lower half, the peak's candidates.
 int BinsKept(int n) { return n / 2; }
@@ -217,7 +221,7 @@ bool TFileAnalysis::Open() {
   const uint64_t handed = std::bit_ceil(std::max(LeastHanded, HandedPerThread * static_cast<uint64_t>(std::max(threads, 1))));
   if (handed != HandedMask + 1 || !Handed) Handed = std::make_unique<std::atomic<TBlockChunk*>[]>(handed);
   HandedMask = handed - 1;
-  if (Picture) Picture->BeginStripes(InStripes ? Stripes : 1, BlocksPerChunk);
+  if (Picture) Picture->BeginStripes(InStripes ? Stripes : 1, BlocksPerChunk, PictureChunksApart);
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
     size_t size = 0;
@@ -437,14 +441,14 @@ int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
 
 // Chunk `index` when it is handed in and the steps before `step` are through
 // it. A picture takes the stripes' columns in a ring of a few chunks' worth:
-// there a stripe goes no further than one chunk ahead of every other.
+// there a stripe goes no further than PictureChunksApart chunks ahead of every other.
 TBlockChunk* TFileAnalysis::ReadyForStep(int step, uint64_t index) const {
   TBlockChunk* chunk = Handed[index & HandedMask].load();
   if (!chunk || chunk->Index != index) return nullptr;
   if (step > 0 && Steps[0].Next.load() <= index) return nullptr;
   if (step > 0 && Picture)
     for (int other = 1; other <= Stripes; ++other)
-      if (Steps[static_cast<size_t>(other)].Next.load() < index) return nullptr;
+      if (Steps[static_cast<size_t>(other)].Next.load() + PictureChunksApart < index) return nullptr;
   return chunk;
 }
 

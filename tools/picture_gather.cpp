@@ -41,13 +41,15 @@ void TPictureGather::Begin(const TAnalyzerSettings& settings, std::optional<int6
   Start(Settings, Layout);
 }
 
-void TPictureGather::BeginStripes(int stripes, int blocksPerChunk) {
+void TPictureGather::BeginStripes(int stripes, int blocksPerChunk, uint64_t chunksApart) {
   if (!Active) return;
   Stripes = std::max(stripes, 1);
-  // Every column a chunk touches has a slot of its own, and two more: a stripe
-  // that waits for a slot then waits only for chunks before its own. More
-  // slots let the stripes of the chunks in flight run apart without waiting.
-  const int64_t perChunk = (std::max(blocksPerChunk, 1) + Layout.BlocksPerColumn - 1) / Layout.BlocksPerColumn;
+  // Every column the chunks as far apart as the stripes may be touch has a
+  // slot of its own, and two more: a stripe that waits for a slot then waits
+  // only for chunks every stripe is through. More slots let the columns wait
+  // to be handed on without holding the stripes up.
+  const int64_t perChunk = static_cast<int64_t>(chunksApart + 1) *
+                           ((std::max(blocksPerChunk, 1) + Layout.BlocksPerColumn - 1) / Layout.BlocksPerColumn + 1);
   const auto apart = static_cast<int64_t>(std::max<size_t>(2, SlackBytes / (static_cast<size_t>(Bins) * sizeof(uint32_t))));
   // A power of 2, so that a column's slot is a mask away, not a division.
   Slots = Layout.Columns > 0 ? std::bit_ceil(static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns))) : 0;

@@ -45,8 +45,9 @@ class TPictureGather {
   // not where the picture averages every block itself (a trigger is set).
   bool TakesStripes() const { return !(Active && OwnAverage); }
   // Before the first block: `stripes` stripes of bins (1 for a run in block
-  // order), a chunk of at most `blocksPerChunk` blocks averaged by one thread at a time.
-  void BeginStripes(int stripes, int blocksPerChunk);
+  // order), chunks of at most `blocksPerChunk` blocks, one stripe at most
+  // `chunksApart` chunks ahead of another.
+  void BeginStripes(int stripes, int blocksPerChunk, uint64_t chunksApart);
 
   // Where the picture averages every block itself (a trigger is set): the
   // next block's magnitudes, in block order.
