@@ -71,6 +71,14 @@ class TAnalyzer : private TDocumentHost {
   // answers true for OK), and whatever was handed over takes effect as one
   // change when it returns. False on Cancel.
   bool EditOptions(TOptionsPage page, const std::function<bool()>& edit);
+  // Real Time: a run stops and the document closes first; Cancel in its save
+  // prompt keeps the document and the mode it lives in.
+  void CMRealTime();
+  // Record: a playback stops, a new document opens when none is open, and
+  // the recording starts (a recording in progress goes on).
+  void ActionRec();
+  // A transport button or key: Record as ActionRec, the rest the run control's.
+  void Transport(TTransport action);
   // The one seek by request (toolbar, views, Rewind, Forward): Position moves
   // to `bytes`, limited to the data and on a whole sample, and the shell hears of it.
   uint32_t SeekTo(uint32_t bytes);

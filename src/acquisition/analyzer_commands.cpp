@@ -3,7 +3,6 @@
 // and not beside the read model, so that the windows' header and the
 // analyzer's do not include each other.
 
-#include <array>
 #include <utility>
 
 #include "acquisition/analyzer.h"
@@ -25,14 +24,7 @@ void TAnalyzerCommands::SetGainDB(int16_t gainDB) { A.SetGainDB(gainDB); }
 
 void TAnalyzerCommands::SetAverageBlocks(int16_t blocks) { A.SetAverageBlocks(blocks); }
 
-void TAnalyzerCommands::Transport(TTransport action) {
-  using TAction = void (TRunControl::*)();
-  // In the order of TTransport.
-  static constexpr std::array<TAction, 6> Actions{&TRunControl::ActionRun,  &TRunControl::ActionStop,
-                                                  &TRunControl::ActionRec,  &TRunControl::ActionPlay,
-                                                  &TRunControl::ActionRewind, &TRunControl::ActionForward};
-  (A.Run.*Actions[static_cast<size_t>(action)])();
-}
+void TAnalyzerCommands::Transport(TTransport action) { A.Transport(action); }
 
 void TAnalyzerCommands::OpenDroppedFile(const std::string& path) { A.Document.OpenDroppedFile(path); }
 

@@ -261,18 +261,6 @@ std::optional<TSpectrumFrame> TRunControl::AnalyseFetchedBlock(uint32_t position
   return Pipeline.AnalyseLoadedBlock(position);
 }
 
-void TRunControl::CMRealTime() {
-  StopIfRunning();
-  Document.CloseDocument();
-  // Cancel in the save prompt keeps the document, and so the mode it lives in
-  // (the menu puts its check mark back).
-  if (Document.DocLoaded) {
-    Shell.UpdateModeMenu();
-    return;
-  }
-  SelectMode(ModeRealTime);
-}
-
 void TRunControl::CMPostProcess() {
   StopIfRunning();
   // A recording's spare room goes back; the data itself stays.
@@ -304,10 +292,9 @@ void TRunControl::ActionRun() { StartRun(); }
 
 void TRunControl::ActionStop() { StopRun(); }
 
-void TRunControl::ActionRec() {
+void TRunControl::StartRecording() {
   if (RunState == StateRecording) return;
   if (RunState == StatePlaying) StopRun();
-  if (!Document.DocLoaded) Document.CMFileNew();
   RunState = StateRecording;
   StartRun();
 }

@@ -90,7 +90,7 @@ class TRunControl {
   // The rest of a tick that fetched a block read at `position`: the frequency
   // steps, when a view shows them. The frame they computed, or none.
   std::optional<TSpectrumFrame> AnalyseFetchedBlock(uint32_t position = 0);
-  void CMRealTime();
+  // Real Time closes the document first: TAnalyzer::CMRealTime.
   void CMPostProcess();
   void CMRecorder();
   // A new operating mode through the writer, whose event the menu and the
@@ -99,7 +99,9 @@ class TRunControl {
   void SelectMode(int16_t mode);
   void ActionRun();
   void ActionStop();
-  void ActionRec();
+  // Records into the document as it is (a playback stops first; a recording
+  // goes on). Record without a document opens one first: TAnalyzer::ActionRec.
+  void StartRecording();
   void ActionPlay();
   void ActionRewind();
   void ActionForward();

@@ -88,19 +88,21 @@ const TViewKindEntry* KindForCommand(int command) {
   return nullptr;
 }
 
-// The toolbar button an accelerator presses, by mode (0: the key does nothing).
+// The toolbar button an accelerator presses, by mode (0: the key does nothing),
+// and the action it stands for when there is no toolbar.
 struct TKeyEntry {
   int Command;
   int Button[3];  // Real Time, Post Process, Recorder
-  void (TRunControl::*Action[3])();
+  TTransport Action[3];
 };
 
+constexpr TTransport Unused = TTransport::Stop;  // where the button is 0
 const TKeyEntry KeyTable[] = {
-    {CM_KEYRUN, {ToolRun, ToolRun, ToolRec}, {&TRunControl::ActionRun, &TRunControl::ActionRun, &TRunControl::ActionRec}},
-    {CM_KEYSTOP, {ToolStop, ToolStop, ToolStop}, {&TRunControl::ActionStop, &TRunControl::ActionStop, &TRunControl::ActionStop}},
-    {CM_KEYPLAY, {0, 0, ToolPlay}, {nullptr, nullptr, &TRunControl::ActionPlay}},
-    {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {nullptr, &TRunControl::ActionRewind, &TRunControl::ActionRewind}},
-    {CM_KEYFORWARD, {0, 0, ToolFwd}, {nullptr, nullptr, &TRunControl::ActionForward}},
+    {CM_KEYRUN, {ToolRun, ToolRun, ToolRec}, {TTransport::Run, TTransport::Run, TTransport::Record}},
+    {CM_KEYSTOP, {ToolStop, ToolStop, ToolStop}, {TTransport::Stop, TTransport::Stop, TTransport::Stop}},
+    {CM_KEYPLAY, {0, 0, ToolPlay}, {Unused, Unused, TTransport::Play}},
+    {CM_KEYREWIND, {0, ToolRwd, ToolRwd}, {Unused, TTransport::Rewind, TTransport::Rewind}},
+    {CM_KEYFORWARD, {0, 0, ToolFwd}, {Unused, Unused, TTransport::Forward}},
 };
 
 // Keys of our own menu items, as desktop programs zoom.
@@ -438,7 +440,7 @@ void TMainFrame::CMCopy(int) {
 
 void TMainFrame::CMMode(int command) {
   switch (command) {
-    case CM_REALTIME: Analyzer.Run.CMRealTime(); break;
+    case CM_REALTIME: Analyzer.CMRealTime(); break;
     case CM_POSTPROCESS: Analyzer.Run.CMPostProcess(); break;
     case CM_RECORDER: Analyzer.Run.CMRecorder(); break;
     default: break;
@@ -518,7 +520,7 @@ void TMainFrame::CMKey(int command) {
     if (Toolbar)
       Toolbar->PressButton(button);
     else
-      (Analyzer.Run.*entry.Action[mode - 1])();
+      Analyzer.Transport(entry.Action[mode - 1]);
     return;
   }
 }

@@ -79,7 +79,7 @@ TEST_P(LiveRunTest, RecordsAboutASecondThenPlaysItBackToTheEnd) {
   ASSERT_TRUE(tone.Started());
   UseFormat(16);
   Analyzer->Settings.OpMode = ModeRecorder;
-  Analyzer->Run.ActionRec();
+  Analyzer->ActionRec();
   ASSERT_EQ(Analyzer->Run.RunState, StateRecording) << (Shell.Messages.empty() ? "" : Shell.Messages[0].Text);
   EXPECT_EQ(Shell.Caption, "Max recording length = 60 seconds...");
   // The server takes a moment to open a stream; then a second of 16-bit data is 22050 bytes.

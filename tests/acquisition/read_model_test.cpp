@@ -160,7 +160,7 @@ TEST_F(ReadModelTest, ModeCommandsAndTheDeviceProbeRaiseOneEventEach) {
        ModePostProcess, 8},
       {"Recorder", ModePostProcess, 8, [](TAnalyzer& a) { a.Run.CMRecorder(); }, {TSettingsChange::Mode}, 0,
        ModeRecorder, 8},
-      {"Real Time", ModeRecorder, 8, [](TAnalyzer& a) { a.Run.CMRealTime(); }, {TSettingsChange::Mode}, 0,
+      {"Real Time", ModeRecorder, 8, [](TAnalyzer& a) { a.CMRealTime(); }, {TSettingsChange::Mode}, 0,
        ModeRealTime, 8},
       {"the mode in force", ModeRecorder, 8, [](TAnalyzer& a) { a.Run.CMRecorder(); }, {}, 1, ModeRecorder, 8},
       {"a probe that lowers the precision", ModeRealTime, 16, [](TAnalyzer& a) { a.Run.ProbeDevice(); },

@@ -218,7 +218,7 @@ TEST_F(RunControlTest, EveryShownViewHearsOfTheBlockAndItsTick) {
 
 TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
   Analyzer.Settings.OpMode = ModeRecorder;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   Shell.Clear();
   Tick(40);  // 441 samples: less than a block
@@ -235,9 +235,9 @@ TEST_F(RunControlTest, RecordingAnalysesOnceMoreThanABlockIsIn) {
 TEST_F(RunControlTest, TransportMovesBetweenRecordingAndPlaying) {
   Analyzer.Settings.OpMode = ModeRecorder;
   Shell.Caption = "Velkor";
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   for (int i = 0; i < 50; ++i) Tick();
-  Analyzer.Run.ActionRec();  // already recording: nothing happens
+  Analyzer.ActionRec();  // already recording: nothing happens
   EXPECT_EQ(Analyzer.Run.RunState, StateRecording);
   uint32_t recorded = Analyzer.Document.DataLength;
   EXPECT_GT(recorded, 5000u);
@@ -252,7 +252,7 @@ TEST_F(RunControlTest, TransportMovesBetweenRecordingAndPlaying) {
   Analyzer.Run.ActionPlay();  // already playing: nothing happens
   EXPECT_EQ(Analyzer.Run.RunState, StatePlaying);
 
-  Analyzer.Run.ActionRec();  // stops the playback, records from where it got to
+  Analyzer.ActionRec();  // stops the playback, records from where it got to
   EXPECT_EQ(Analyzer.Run.RunState, StateRecording);
   EXPECT_EQ(Board.OpenOutputs(), 0);
   EXPECT_EQ(Analyzer.Document.CaptureBase, Analyzer.Document.Position);
@@ -290,7 +290,7 @@ TEST_F(RunControlTest, ModeCommandsStopAndSwitch) {
   Analyzer.Run.ActionRun();  // Recorder has no Run: nothing starts
   EXPECT_EQ(Analyzer.Run.RunState, StateStopped);
   EXPECT_FALSE(Shell.TimerSet);
-  Analyzer.Run.CMRealTime();
+  Analyzer.CMRealTime();
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
   EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 2);
 }
@@ -300,14 +300,14 @@ TEST_F(RunControlTest, RealTimeModeWaitsForTheSavePrompt) {
   LoadDocument(1000, [](uint32_t) { return uint8_t{128}; });
   Analyzer.Document.DocModified = 1;
   Shell.Answers = {IDCANCEL};
-  Analyzer.Run.CMRealTime();
+  Analyzer.CMRealTime();
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRecorder) << "Cancel keeps the recording and its mode";
   EXPECT_EQ(Analyzer.Document.DocLoaded, 1);
   EXPECT_EQ(Shell.ToolbarRebuilds, 0);
   EXPECT_EQ(Shell.ModeMenuUpdates, 1) << "the clicked item's check mark goes back";
   EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 0);
   Shell.Answers = {IDNO};
-  Analyzer.Run.CMRealTime();
+  Analyzer.CMRealTime();
   EXPECT_EQ(Analyzer.Settings.OpMode, ModeRealTime);
   EXPECT_EQ(Analyzer.Document.DocLoaded, 0);
   EXPECT_EQ(Shell.Raised(TSettingsChange::Mode), 1);
@@ -389,13 +389,13 @@ TEST_F(RunControlTest, LostConnectionEndsEveryKindOfRunOnceKeepingTheRecording) 
   struct TCase {
     const char* Name;
     int16_t Mode;
-    void (TRunControl::*Action)();
+    TTransport Action;
     int16_t RunningState;
   };
   const TCase cases[] = {
-      {"real time", ModeRealTime, &TRunControl::ActionRun, StateRunning},
-      {"recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
-      {"playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
+      {"real time", ModeRealTime, TTransport::Run, StateRunning},
+      {"recording", ModeRecorder, TTransport::Record, StateRecording},
+      {"playback", ModeRecorder, TTransport::Play, StatePlaying},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -403,7 +403,7 @@ TEST_F(RunControlTest, LostConnectionEndsEveryKindOfRunOnceKeepingTheRecording) 
     Shell.Messages.clear();
     Analyzer.Settings.OpMode = c.Mode;
     if (c.RunningState == StatePlaying) LoadDocument(22050, [](uint32_t i) { return static_cast<uint8_t>(i); });
-    (Analyzer.Run.*c.Action)();
+    Analyzer.Transport(c.Action);
     ASSERT_EQ(Analyzer.Run.RunState, c.RunningState);
     for (int i = 0; i < 30; ++i) Tick();
     const uint32_t before = Analyzer.Document.DataLength;

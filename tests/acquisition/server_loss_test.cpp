@@ -19,16 +19,16 @@ namespace {
 struct TLossCase {
   const char* Name;
   int16_t Mode;
-  void (TRunControl::*Action)();
+  TTransport Action;
   int16_t RunningState;
 };
 
 void PrintTo(const TLossCase& c, std::ostream* os) { *os << c.Name; }
 
 const TLossCase LossCases[] = {
-    {"RealTime", ModeRealTime, &TRunControl::ActionRun, StateRunning},
-    {"Recording", ModeRecorder, &TRunControl::ActionRec, StateRecording},
-    {"Playback", ModeRecorder, &TRunControl::ActionPlay, StatePlaying},
+    {"RealTime", ModeRealTime, TTransport::Run, StateRunning},
+    {"Recording", ModeRecorder, TTransport::Record, StateRecording},
+    {"Playback", ModeRecorder, TTransport::Play, StatePlaying},
 };
 
 class ServerLossTest : public ::testing::TestWithParam<std::tuple<std::string, TLossCase>> {
@@ -74,7 +74,7 @@ class ServerLossTest : public ::testing::TestWithParam<std::tuple<std::string, T
       Analyzer->Document.PlaceAt(0);
       Analyzer->Document.DocLoaded = 1;
     }
-    (Analyzer->Run.*c.Action)();
+    Analyzer->Transport(c.Action);
     ASSERT_EQ(Analyzer->Run.RunState, c.RunningState) << FirstMessage();
     Run(8000, [&] { return Analyzer->Pipeline.AvgCount >= 1 && Analyzer->Document.Position >= (c.Mode == ModeRealTime ? 0u : 4410u); });
   }
@@ -165,7 +165,7 @@ TEST_P(ServerReturnTest, TheNextRunWorksOnceTheServerIsBack) {
 
   // While the server is away a start is refused, and the system says why.
   Shell.Clear();
-  (Analyzer->Run.*c.Action)();
+  Analyzer->Transport(c.Action);
   EXPECT_EQ(Analyzer->Run.RunState, StateStopped);
   EXPECT_EQ(FirstMessage(), LoadResString(StrDeviceFailure));
   EXPECT_FALSE(Backend.System->ServerAnswers());

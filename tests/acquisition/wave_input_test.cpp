@@ -128,7 +128,7 @@ TEST_F(WaveInputTest, RefusedStartsSayWhyAndLeaveNothingOpen) {
     a.Run.ProbeDevice();
     c.Arrange(board, a);
     if (c.Mode == ModeRecorder)
-      a.Run.ActionRec();
+      a.ActionRec();
     else
       a.Run.ActionRun();
     ASSERT_EQ(shell.Messages.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(WaveInputTest, ShrinkingMemoryHalvesTheRecordingBuffer) {
   // 661500 does not fit; 330750 does: the second attempt wins.
   Analyzer.Memory.Limit = 400000;
   Analyzer.Settings.OpMode = ModeRecorder;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   EXPECT_EQ(Analyzer.Document.BufferSize, 330750u);
   EXPECT_EQ(Shell.Caption, "Max recording length = 30 seconds...");
@@ -233,7 +233,7 @@ TEST_F(WaveInputTest, SixteenBitRecordingBuffersAreEven) {
   UseFormat(44100, 16);
   Analyzer.Memory.Limit = 200000;
   Analyzer.Settings.OpMode = ModeRecorder;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   EXPECT_EQ(Analyzer.Document.BufferSize, 165374u);
 }
@@ -250,7 +250,7 @@ class RecordIntoDocumentTest : public TSimRunTest {
 };
 
 TEST_F(RecordIntoDocumentTest, LessThanASecondOfRoomGrowsByAMinute) {
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   EXPECT_EQ(Analyzer.Document.BufferSize, 110250u + 661500u);
   EXPECT_EQ(Analyzer.Document.CaptureBase, 104737u);
@@ -271,7 +271,7 @@ TEST_F(RecordIntoDocumentTest, LessThanASecondOfRoomGrowsByAMinute) {
 TEST_F(RecordIntoDocumentTest, EnoughRoomIsUsedAsItIs) {
   Analyzer.Document.Data.resize(200000);
   Analyzer.Document.BufferSize = 200000;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   EXPECT_EQ(Analyzer.Document.BufferSize, 200000u);
   EXPECT_EQ(Analyzer.Run.WaveHeader->BufferLength, 200000u - 104737u);
 }
@@ -279,7 +279,7 @@ TEST_F(RecordIntoDocumentTest, EnoughRoomIsUsedAsItIs) {
 TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
   Analyzer.Memory.Limit = 110250 + 100;  // even 1/1024 of a minute is too much
   std::vector<uint8_t> before = Analyzer.Document.Data;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Shell.Messages.size(), 1u);
   EXPECT_EQ(Shell.Messages[0].Text, LoadResString(StrInsufficientMemory));
   EXPECT_EQ(Shell.Messages[0].Icon(), MB_ICONEXCLAMATION);
@@ -293,7 +293,7 @@ TEST_F(RecordIntoDocumentTest, BufferThatCannotGrowKeepsTheData) {
 TEST_F(WaveInputTest, FullBufferStopsTheRecordingAndRestoresTheCaption) {
   Shell.Caption = "Velkor";
   Analyzer.Settings.OpMode = ModeRecorder;
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   Shell.PositionUpdates.clear();
   int ticks = TickUntilStopped(200, 500);
@@ -331,7 +331,7 @@ TEST_F(WaveInputTest, RecordingIntoADocumentKeepsItsSampleWidth) {
     a.Document.DataLength = a.Document.BufferSize = 22050;
     a.Document.PlaceAt(22050);
     a.Document.DocLoaded = 1;
-    a.Run.ActionRec();
+    a.ActionRec();
     ASSERT_EQ(a.Run.RunState, StateRecording);
     EXPECT_EQ(a.Settings.BitsPerSample(), c.DocumentBits);
     EXPECT_EQ(a.Settings.BytesPerSample(), c.DocumentBits / 8);

@@ -161,7 +161,7 @@ TEST_F(FullDiskTest, TheWindowSaysAFailedJournalWithoutStoppingTheRecording) {
   TMainFrame& frame = StartFrame();
   frame.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  frame.Analyzer.Run.ActionRec();
+  frame.Analyzer.ActionRec();
   frame.KillRunTimer();
   for (int i = 0; i < 20; ++i) frame.Analyzer.Run.OnTimer(RunTimerId);
   ProcessEvents();

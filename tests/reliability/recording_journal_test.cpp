@@ -56,7 +56,7 @@ class RecordingJournalTest : public TSimRunTest {
 };
 
 TEST_F(RecordingJournalTest, TheJournalHoldsEverySampleRecordedAndAProperHeader) {
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
   for (int i = 0; i < 150; ++i) Tick(10);
   const std::string path = Analyzer.Run.Journal.Path();
@@ -73,7 +73,7 @@ TEST_F(RecordingJournalTest, TheJournalHoldsEverySampleRecordedAndAProperHeader)
   EXPECT_EQ(Le32(file, 24), 11025u);
 
   // A second recording into the same untitled document: the journal holds both.
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   for (int i = 0; i < 50; ++i) Tick(10);
   Analyzer.Run.ActionStop();
   const std::string second = Analyzer.Run.Journal.Path();
@@ -88,7 +88,7 @@ TEST_F(RecordingJournalTest, SavingOrDiscardingTheRecordingRemovesTheJournal) {
   TScratchDir dir;
   for (const bool save : {true, false}) {
     SCOPED_TRACE(save ? "saved" : "discarded");
-    Analyzer.Run.ActionRec();
+    Analyzer.ActionRec();
     for (int i = 0; i < 30; ++i) Tick(10);
     Analyzer.Run.ActionStop();
     ASSERT_EQ(JournalCount(), 1u);
@@ -115,7 +115,7 @@ TEST_F(RecordingJournalTest, AKilledRecordingComesBackAsAnUnsavedDocument) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Analyzer.Run.ActionRec();
+    Analyzer.ActionRec();
     for (int i = 0; i < 300; ++i) {  // 3 s of sound in 1.5 s of real time
       Tick(10);
       usleep(5000);
@@ -134,7 +134,7 @@ TEST_F(RecordingJournalTest, AKilledRecordingComesBackAsAnUnsavedDocument) {
   EXPECT_LE(found[0].DataBytes, 3u * second);
 
   // A journal whose program runs is no orphan.
-  Analyzer.Run.ActionRec();
+  Analyzer.ActionRec();
   Tick(10);
   EXPECT_EQ(TRecordingJournal::FindOrphans().size(), 1u) << "the running recording's own journal is not offered";
   Analyzer.Run.ActionStop();
@@ -201,7 +201,7 @@ TEST_F(RecordingJournalTest, AJournalThatFailsIsToldOnceAndTheRecordingSavesWhol
     if (c.Fault == TFault::DiskFullAtStart) disk.Fill();
 
     Shell.Clear();
-    Analyzer.Run.ActionRec();
+    Analyzer.ActionRec();
     ASSERT_EQ(Analyzer.Run.RunState, StateRecording);
     for (int i = 0; i < 50; ++i) Tick(10);
     const std::string journal = Analyzer.Run.Journal.Path();
