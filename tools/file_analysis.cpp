@@ -248,7 +248,9 @@ double TFileAnalysis::ReadFraction() const {
 std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() { return ReadChunkOf(false); }
 
 std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
-  std::unique_ptr<TBlockChunk> chunk;
+  // Taken before the read lock, which the threads of one file take after
+  // every chunk: it is held for the bookkeeping of the read alone.
+  std::unique_ptr<TBlockChunk> chunk = TakeSpareChunk();
   size_t bytes = 0;
   {
     std::lock_guard lock(ReadMutex);
@@ -258,7 +260,6 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
       ReadIsDone.store(true, std::memory_order_release);
       return nullptr;
     }
-    chunk = TakeSpareChunk();
     chunk->Index = ChunksRead;
     chunk->FirstBlock = NextBlock;
     chunk->Blocks = static_cast<int>(std::min<uint64_t>(BlocksPerChunk, BlockCount - NextBlock));
