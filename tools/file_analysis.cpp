@@ -78,7 +78,8 @@ TFileAnalysis::TFileAnalysis(std::string path, const TAnalyzeOptions& options, b
 
 // Chunks still handed in are those of a run that stopped in the middle (out of memory).
 TFileAnalysis::~TFileAnalysis() {
-  for (uint64_t i = 0; Handed && i <= HandedMask; ++i) delete Handed[i].load();
+  for (uint64_t i = 0; Handed && i <= HandedMask; ++i)
+    if (Handed[i].State.load() % 2 == 1) delete Handed[i].Chunk;
 }
 
 void TFileAnalysis::Refuse(const std::string& message, int exit) {
@@ -219,8 +220,9 @@ bool TFileAnalysis::Open() {
   Stripes = StripeBins > 0 ? (kept + StripeBins - 1) / StripeBins : 1;
   Steps = std::make_unique<TStep[]>(static_cast<size_t>(Stripes) + 1);
   const uint64_t handed = std::bit_ceil(std::max(LeastHanded, HandedPerThread * static_cast<uint64_t>(std::max(threads, 1))));
-  if (handed != HandedMask + 1 || !Handed) Handed = std::make_unique<std::atomic<TBlockChunk*>[]>(handed);
+  if (handed != HandedMask + 1 || !Handed) Handed = std::make_unique<TPlace[]>(handed);
   HandedMask = handed - 1;
+  for (uint64_t place = 0; place < handed; ++place) Handed[place].State.store(2 * place, std::memory_order_relaxed);
   if (Picture) Picture->BeginStripes(InStripes ? Stripes : 1, BlocksPerChunk, PictureChunksApart);
   if (Options.Output == TOutputKind::Blocks && FilePrefix.empty()) {
     char* text = nullptr;
@@ -280,11 +282,12 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
       return nullptr;
     }
     if (InStripes) {
-      // Only where reading runs far ahead of the averaging (more threads than
-      // places): the chunk before in this place goes when all before it are handed in.
-      std::atomic<TBlockChunk*>& place = Handed[ChunksRead & HandedMask];
-      for (TBlockChunk* held = place.load(std::memory_order_acquire); held; held = place.load(std::memory_order_acquire))
-        place.wait(held, std::memory_order_acquire);
+      // Only where reading runs far ahead of the averaging (more chunks in
+      // flight than places): the chunk before in this place goes once all
+      // before it are handed in, which no thread that waits for this lock holds.
+      std::atomic<uint64_t>& place = Handed[ChunksRead & HandedMask].State;
+      for (uint64_t now = place.load(std::memory_order_acquire); now != 2 * ChunksRead; now = place.load(std::memory_order_acquire))
+        place.wait(now, std::memory_order_acquire);
     }
     NextBlock += static_cast<uint64_t>(chunk->Blocks);
     ++ChunksRead;
@@ -421,7 +424,9 @@ int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
 int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
   const uint64_t index = chunk->Index;
   chunk->StepsLeft.store(Stripes + 1, std::memory_order_relaxed);
-  Handed[index & HandedMask].store(chunk.release());
+  TPlace& place = Handed[index & HandedMask];
+  place.Chunk = chunk.release();
+  place.State.store(2 * index + 1);
   // Whoever takes a step on takes every step on after it, until none moves:
   // a chunk weighed is always averaged, and a stripe held back for a picture
   // goes on once the others catch up. The stripes from a different one per
@@ -444,8 +449,9 @@ int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
 // it. A picture takes the stripes' columns in a ring of a few chunks' worth:
 // there a stripe goes no further than PictureChunksApart chunks ahead of every other.
 TBlockChunk* TFileAnalysis::ReadyForStep(int step, uint64_t index) const {
-  TBlockChunk* chunk = Handed[index & HandedMask].load();
-  if (!chunk || chunk->Index != index) return nullptr;
+  const TPlace& place = Handed[index & HandedMask];
+  if (place.State.load() != 2 * index + 1) return nullptr;
+  TBlockChunk* chunk = place.Chunk;
   if (step > 0 && Steps[0].Next.load() <= index) return nullptr;
   if (step > 0 && Picture)
     for (int other = 1; other <= Stripes; ++other)
@@ -473,8 +479,8 @@ bool TFileAnalysis::DriveStep(int step, int& retired) {
       at.Next.store(index + 1);
       moved = true;
       if (chunk->StepsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::atomic<TBlockChunk*>& place = Handed[index & HandedMask];
-        place.store(nullptr);
+        std::atomic<uint64_t>& place = Handed[index & HandedMask].State;
+        place.store(2 * (index + HandedMask + 1));
         place.notify_all();
         KeepSpareChunk(std::unique_ptr<TBlockChunk>(chunk));
         ++retired;

@@ -198,8 +198,16 @@ class TFileAnalysis {
     std::atomic<bool> Busy{false};  // a thread is taking it on
   };
   std::unique_ptr<TStep[]> Steps;  // weighing, then the stripes
-  // Chunks handed in and not yet through every step, at their index modulo the size.
-  std::unique_ptr<std::atomic<TBlockChunk*>[]> Handed;
+  // Chunks handed in and not yet through every step, at their index modulo
+  // the size. A place is for one chunk at a time, in turn: 2k while it waits
+  // for chunk k, 2k + 1 while it holds it; it is for the next chunk only once
+  // every step is through its chunk, so a step that finds its chunk's index
+  // there finds that chunk, and a chunk read far ahead waits for its place.
+  struct TPlace {
+    std::atomic<uint64_t> State{0};
+    TBlockChunk* Chunk = nullptr;
+  };
+  std::unique_ptr<TPlace[]> Handed;
   uint64_t HandedMask = 0;
 
   std::mutex SpareMutex;
