@@ -22,6 +22,7 @@
 #include "platform/no_sound.h"
 #include "support/scratch_dir.h"
 #include "support/sox_tone.h"
+#include "support/whole_file_overview.h"
 
 namespace {
 
@@ -65,16 +66,7 @@ TOverviewResult WholeFileOverview(const TAnalyzeOptions& options) {
   EXPECT_EQ(a.Document.DocLoaded, 1) << shell.Messages;
   ApplyAnalyzeOptions(options, a);
   a.ApplySettings();
-  TOverviewRequest request;
-  const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
-  request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(),
-                                                                 a.Document.Data.begin() + static_cast<std::ptrdiff_t>(bytes));
-  request.DataLength = static_cast<uint32_t>(bytes);
-  request.BytesPerSample = a.Settings.BytesPerSample();
-  request.FFTSize = a.Settings.FFTSize;
-  request.HopSamples = a.Settings.HopSamples();
-  request.SmoothingWindow = a.Settings.SmoothingWindow;
-  request.AverageBlocks = a.Settings.AverageBlocks;
+  const TOverviewRequest request = WholeFileOverviewRequest(a);
   TOverviewResult result;
   const std::atomic<bool> cancel{false};
   EXPECT_TRUE(ComputeFileOverview(request, result, cancel));

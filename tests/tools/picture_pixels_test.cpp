@@ -37,6 +37,7 @@
 #include "support/program_run.h"
 #include "support/scratch_dir.h"
 #include "support/sox_tone.h"
+#include "support/whole_file_overview.h"
 #include "views/drawing_objects.h"
 #include "views/overview_picture.h"
 
@@ -94,16 +95,7 @@ struct TWholeFileOverview {
     // The load puts the file's rate and width through the settings writer; the analysis is the options'.
     ApplyAnalyzeOptions(o, a);
     a.ApplySettings();
-    TOverviewRequest request;
-    const size_t bytes = std::min<size_t>(a.Document.DataLength, a.Document.Data.size());
-    request.Samples = std::make_shared<const std::vector<uint8_t>>(a.Document.Data.begin(),
-                                                                   a.Document.Data.begin() + static_cast<std::ptrdiff_t>(bytes));
-    request.DataLength = static_cast<uint32_t>(bytes);
-    request.BytesPerSample = a.Settings.BytesPerSample();
-    request.FFTSize = a.Settings.FFTSize;
-    request.HopSamples = a.Settings.HopSamples();
-    request.SmoothingWindow = a.Settings.SmoothingWindow;
-    request.AverageBlocks = a.Settings.AverageBlocks;
+    const TOverviewRequest request = WholeFileOverviewRequest(a);
     const std::atomic<bool> cancel{false};
     EXPECT_TRUE(ComputeFileOverview(request, Result, cancel));
     const bool continuous = LoadDisplayOptions().ColourMap != 0;
