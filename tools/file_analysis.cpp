@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "analysis/smoothing_window.h"
 #include "analyze_messages.h"
 #include "analyze_report.h"
+#include "cache_lines.h"
 #include "machine_cores.h"
 #include "resources/string_table.h"
 #include "wavefile/read_ahead_source.h"
@@ -22,9 +24,10 @@
 namespace {
 
 // What analysing one chunk hands over takes about this much memory: big enough that
-// handing chunks around costs nothing next to analysing them, small enough
-// that the chunks in flight on every core stay a few megabytes.
-constexpr size_t ChunkBinBytes = 128 * 1024;
+// handing chunks around costs nothing next to analysing them (the running
+// averages go from core to core once a chunk), small enough that a chunk
+// stays in its core's cache and the chunks in flight on every core stay some megabytes.
+constexpr size_t ChunkBinBytes = 256 * 1024;
 constexpr int MaxBlocksPerChunk = 4096;
 // A file of known length is cut into at least this many chunks: a short one
 // still spreads over the cores, and its progress moves chunk by chunk.
@@ -45,6 +48,26 @@ constexpr int MostStripes = 8;
 // more than a thread can hold, so that reading never waits for a free place.
 constexpr uint64_t HandedPerThread = 4;
 constexpr uint64_t LeastHanded = 64;
+
+// How long a thread that handed a chunk in waits, at most, for the chunk
+// before to pass a step, so that it averages its own chunk, whose magnitudes
+// its core holds: a step that another thread drives passes in about a
+// microsecond; one whose thread the system holds back, not soon.
+constexpr std::chrono::nanoseconds OwnChunkPatience{10000};
+
+// A moment's wait in a loop that looks at what other cores write.
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// A number of the calling thread's own, for the shelf of its spare chunks.
+unsigned ThreadShelf() {
+  static std::atomic<unsigned> next{0};
+  thread_local const unsigned shelf = next.fetch_add(1, std::memory_order_relaxed);
+  return shelf;
+}
 
 // Today's settings file reader is not meant to run twice at once.
 std::mutex SettingsMutex;
@@ -348,6 +371,8 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   if (chunk.Magnitudes.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept))
     chunk.Magnitudes.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept));
   if (chunk.Nyquist.size() < static_cast<size_t>(chunk.Blocks)) chunk.Nyquist.resize(static_cast<size_t>(chunk.Blocks));
+  // The chunk's results were last read by the threads that averaged them.
+  PrefetchForWriting(chunk.Nyquist.data(), static_cast<size_t>(chunk.Blocks) * sizeof(TComplex32));
   bool fired = false;
   for (int j = 0; j < chunk.Blocks; ++j) {
     // Without re-arm a run analyses one block, the first that meets the trigger.
@@ -358,8 +383,10 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
     const bool meets = !Trigger || BlockMeetsTrigger(scratch.Samples.data(), n, a.Settings.BitsPerSample(), a.Settings.TriggerThreshold);
     if (!meets && !EveryBlock) continue;
     if (ApplyWindow) ::ApplyWindow(scratch.FFT.data(), a.Pipeline.WindowTable.data(), n);
+    uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept;
+    PrefetchForWriting(magnitudes, static_cast<size_t>(kept) * sizeof(uint32_t));
     if (Transforms) ComputeFFT(scratch.FFT.data(), a.Pipeline.FFTPlan);
-    SpectrumMagnitudes(scratch.FFT.data(), chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept, kept);
+    SpectrumMagnitudes(scratch.FFT.data(), magnitudes, kept);
     chunk.Nyquist[static_cast<size_t>(j)] = scratch.FFT[static_cast<size_t>(n / 2)];
     if (!meets || runOver) continue;
     chunk.Transformed[static_cast<size_t>(j)] = 1;
@@ -381,16 +408,25 @@ std::string TFileAnalysis::RefusalText(int string) {
 // Chunks go round: giving their memory back and taking it again every few
 // blocks would cost page faults, and with many threads TLB shootdowns.
 std::unique_ptr<TBlockChunk> TFileAnalysis::TakeSpareChunk() {
+  const unsigned home = ThreadShelf() % SpareShelves;
   std::lock_guard lock(SpareMutex);
-  if (Spare.empty()) return std::make_unique<TBlockChunk>();
-  std::unique_ptr<TBlockChunk> chunk = std::move(Spare.back());
-  Spare.pop_back();
+  // Another shelf's chunk before a new one: the memory in use stays what the threads need.
+  for (unsigned k = 0; k < SpareShelves; ++k) {
+    auto& shelf = Spare[(home + k) % SpareShelves];
+    if (shelf.empty()) continue;
+    std::unique_ptr<TBlockChunk> chunk = std::move(shelf.back());
+    shelf.pop_back();
+    chunk->Shelf = home;
+    return chunk;
+  }
+  auto chunk = std::make_unique<TBlockChunk>();
+  chunk->Shelf = home;
   return chunk;
 }
 
 void TFileAnalysis::KeepSpareChunk(std::unique_ptr<TBlockChunk> chunk) {
   std::lock_guard lock(SpareMutex);
-  Spare.push_back(std::move(chunk));
+  Spare[chunk->Shelf % SpareShelves].push_back(std::move(chunk));
 }
 
 int TFileAnalysis::Submit(std::unique_ptr<TBlockChunk> chunk) {
@@ -426,16 +462,36 @@ int TFileAnalysis::SubmitInStripes(std::unique_ptr<TBlockChunk> chunk) {
   chunk->StepsLeft.store(Stripes + 1, std::memory_order_relaxed);
   TPlace& place = Handed[index & HandedMask];
   place.Chunk = chunk.release();
+  place.Owned.store(true);
   place.State.store(2 * index + 1);
-  // Whoever takes a step on takes every step on after it, until none moves:
-  // a chunk weighed is always averaged, and a stripe held back for a picture
-  // goes on once the others catch up. The stripes from a different one per
-  // chunk, so that the threads meet on fewer of them.
+  // The stripes from a different one per chunk, so that the threads meet on fewer of them.
+  const auto stripe = [&](int k) { return 1 + static_cast<int>((index + static_cast<uint64_t>(k)) % static_cast<uint64_t>(Stripes)); };
   int retired = 0;
+  // First this chunk's own steps, and those of the chunks before it that
+  // nobody has taken, for a while: the chunk before is mostly a step or two ahead.
+  const auto giveUp = std::chrono::steady_clock::now() + OwnChunkPatience;
+  for (bool through = false; !through;) {
+    through = true;
+    bool moved = false;
+    for (int k = -1; k < Stripes; ++k) {
+      const int step = k < 0 ? 0 : stripe(k);
+      if (Steps[static_cast<size_t>(step)].Next.load() > index) continue;
+      through = false;
+      moved |= DriveStep(step, retired, index);
+    }
+    if (through || moved) continue;
+    if (std::chrono::steady_clock::now() > giveUp) break;
+    CpuRelax();
+  }
+  // Then whoever takes a step on takes every step on after it, until none
+  // moves, but for the chunks whose threads still average them: a chunk
+  // weighed is always averaged, and a stripe held back for a picture goes on
+  // once the others catch up. Both this thread and one driving a step look
+  // at the other after their own store, so no chunk is left behind.
+  place.Owned.store(false);
   for (bool moved = true; moved;) {
-    moved = DriveStep(0, retired);
-    for (int k = 0; k < Stripes; ++k)
-      moved |= DriveStep(1 + static_cast<int>((index + static_cast<uint64_t>(k)) % static_cast<uint64_t>(Stripes)), retired);
+    moved = DriveStep(0, retired, index);
+    for (int k = 0; k < Stripes; ++k) moved |= DriveStep(stripe(k), retired, index);
   }
   if (retired > 0) {
     std::lock_guard lock(CommitMutex);
@@ -459,18 +515,24 @@ TBlockChunk* TFileAnalysis::ReadyForStep(int step, uint64_t index) const {
   return chunk;
 }
 
+// Whether the thread that handed in chunk `own` takes chunk `index`: its
+// own and those before it, and after it those no thread averages itself.
+bool TFileAnalysis::TakesChunk(uint64_t index, uint64_t own) const {
+  return index <= own || !Handed[index & HandedMask].Owned.load();
+}
+
 // Takes `step` as far as the chunks allow, unless another thread has it:
 // that one looks again once it lets go (both sides look at the other after
 // their own store, in one order of all of them), so no chunk is left behind.
 // Adds to `retired` the chunks that went through their last step here;
 // true when the step moved.
-bool TFileAnalysis::DriveStep(int step, int& retired) {
+bool TFileAnalysis::DriveStep(int step, int& retired, uint64_t own) {
   TStep& at = Steps[static_cast<size_t>(step)];
   bool moved = false;
-  while (ReadyForStep(step, at.Next.load())) {
+  while (TakesChunk(at.Next.load(), own) && ReadyForStep(step, at.Next.load())) {
     if (at.Busy.exchange(true)) break;
     for (uint64_t index = at.Next.load(std::memory_order_relaxed);; ++index) {
-      TBlockChunk* chunk = ReadyForStep(step, index);
+      TBlockChunk* chunk = TakesChunk(index, own) ? ReadyForStep(step, index) : nullptr;
       if (!chunk) break;
       if (step == 0)
         WeighChunk(*chunk);
@@ -777,5 +839,5 @@ void TFileAnalysis::Release() {
   Carry.clear();
   Carry.shrink_to_fit();
   std::lock_guard lock(SpareMutex);
-  Spare.clear();
+  for (auto& shelf : Spare) shelf.clear();
 }

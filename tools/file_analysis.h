@@ -20,6 +20,7 @@
 // found once, at the end. A picture takes its columns stripe by stripe as
 // they are averaged.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -56,6 +57,7 @@ struct TBlockChunk {
   std::vector<int16_t> Weights;
   std::atomic<int> StepsLeft{0};
   uint64_t FirstAveraged = 0;  // blocks averaged before this chunk's first
+  unsigned Shelf = 0;          // the spare shelf of the thread that reads it
 };
 
 // Per-thread scratch of the analysing step.
@@ -118,7 +120,8 @@ class TFileAnalysis {
   void CommitChunk(const TBlockChunk& chunk);
   int SubmitInStripes(std::unique_ptr<TBlockChunk> chunk);
   TBlockChunk* ReadyForStep(int step, uint64_t index) const;
-  bool DriveStep(int step, int& retired);
+  bool DriveStep(int step, int& retired, uint64_t own);
+  bool TakesChunk(uint64_t index, uint64_t own) const;
   void WeighChunk(TBlockChunk& chunk);
   void AverageStripe(const TBlockChunk& chunk, int stripe);
   void FindFinalPeak();
@@ -203,15 +206,22 @@ class TFileAnalysis {
   // for chunk k, 2k + 1 while it holds it; it is for the next chunk only once
   // every step is through its chunk, so a step that finds its chunk's index
   // there finds that chunk, and a chunk read far ahead waits for its place.
+  // While the thread that handed a chunk in averages it itself (its
+  // magnitudes are in that core's cache), Owned is set: other threads leave
+  // the chunk to it.
   struct TPlace {
     std::atomic<uint64_t> State{0};
+    std::atomic<bool> Owned{false};
     TBlockChunk* Chunk = nullptr;
   };
   std::unique_ptr<TPlace[]> Handed;
   uint64_t HandedMask = 0;
 
   std::mutex SpareMutex;
-  std::vector<std::unique_ptr<TBlockChunk>> Spare;
+  // Spare chunks on a shelf per thread: a thread writes again the memory its
+  // own core holds, not lines another core has.
+  static constexpr unsigned SpareShelves = 64;
+  std::array<std::vector<std::unique_ptr<TBlockChunk>>, SpareShelves> Spare;
 
   std::atomic<bool> Finished{false};
   std::atomic<bool> IsDone{false};
