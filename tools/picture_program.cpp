@@ -1,22 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_program.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <fstream>
+#include <optional>
+#include <string>
 
+#include "analyze_files.h"
 #include "analyze_options.h"
+#include "file_analysis.h"
+#include "picture_stream.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr const char* PictureProgramName = "velkor-analyze-picture";
+// The program's one argument before the stream's file descriptor: the tool alone starts it.
+constexpr const char* StreamArgument = "--stream";
+// Room in the pipe for the columns of a few tenths of a second of the run,
+// so that the run seldom waits while the program still loads.
+constexpr int MostPipeBytes = 1 << 20;
+
+void EnlargePipe(int fd) {
+  int bytes = MostPipeBytes;
+  // An unprivileged process may not go beyond the system's bound.
+  if (std::ifstream bound("/proc/sys/fs/pipe-max-size"); bound) {
+    long most = 0;
+    if (bound >> most && most > 0) bytes = static_cast<int>(std::min<long>(most, bytes));
+  }
+  fcntl(fd, F_SETPIPE_SZ, bytes);
+}
+
+// A file whose length was not known (or not true) before it was read: its
+// columns are laid out now, from a second run that prints nothing.
+bool GatherAgain(const TAnalyzeOptions& options, TPictureGather& gather) {
+  const std::optional<int64_t> blocks = gather.BlocksFound();
+  if (!blocks) return false;
+  gather.KnownBlocks = blocks;
+  TAnalyzeOptions quiet = options;
+  quiet.Output = TOutputKind::Summary;
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  if (!nowhere) return false;
+  const int exit = RunAnalysis(quiet, nowhere, nowhere, &gather);
+  std::fclose(nowhere);
+  return exit == ExitAnalysed && gather.Complete();
+}
 
 // The running executable's folder; the path comes from the kernel, never from
 // argv[0] or PATH.
@@ -51,22 +88,45 @@ int PictureProgramMissing(std::FILE* err) {
   return 1;
 }
 
-int RunPictureProgram(const std::string& path, int argc, const char* const* argv, std::FILE* err) {
-  std::vector<char*> arguments;
-  arguments.push_back(const_cast<char*>(path.c_str()));
-  for (int i = 1; i < argc; ++i) arguments.push_back(const_cast<char*>(argv[i]));
-  arguments.push_back(nullptr);
-  std::fflush(nullptr);
+int AnalyseWithPicture(const std::string& path, const TAnalyzeOptions& options, std::FILE* out, std::FILE* err) {
+  // The write end stays the tool's alone, so the program sees the stream end if the tool goes.
+  int ends[2];
+  const bool piped = pipe2(ends, O_CLOEXEC) == 0;
+  int startError = piped ? 0 : errno;
   pid_t child = 0;
-  if (const int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments.data(), environ); error != 0) {
-    std::fprintf(err, "%s: cannot start %s: %s\n", AnalyzeProgram, path.c_str(), std::strerror(error));
-    return 1;
+  if (piped) {
+    fcntl(ends[0], F_SETFD, 0);
+    EnlargePipe(ends[1]);
+    const std::string fd = std::to_string(ends[0]);
+    char* arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(StreamArgument), const_cast<char*>(fd.c_str()),
+                         nullptr};
+    std::fflush(nullptr);
+    startError = posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments, environ);
+    close(ends[0]);
+    if (startError != 0) close(ends[1]);
   }
+  if (startError != 0) {
+    // The results are still given; the run fails for the picture.
+    const int exit = RunAnalysis(options, out, err);
+    if (exit != ExitAnalysed) return exit;
+    std::fprintf(err, "%s: cannot start %s: %s\n", AnalyzeProgram, path.c_str(), std::strerror(startError));
+    return ExitRefused;
+  }
+
+  TPictureStream stream(ends[1], {options.PngFile, options.SvgFile, options.Width, options.Height});
+  int exit = RunAnalysis(options, out, err, &stream);
+  const bool gathered = exit == ExitAnalysed && (stream.Complete() || GatherAgain(options, stream));
+  if (exit == ExitAnalysed && !gathered) {
+    std::fprintf(err, "%s: %s: the overview could not be computed (too short, or out of memory)\n", AnalyzeProgram,
+                 options.Files.front().c_str());
+    exit = ExitRefused;
+  }
+  stream.Finish(gathered);
   int status = 0;
   while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) return 1;
+    if (errno != EINTR) return ExitRefused;
+  if (!gathered) return exit;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  std::fprintf(err, "%s: %s stopped by signal %d\n", AnalyzeProgram, path.c_str(),
-               WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  return 1;
+  std::fprintf(err, "%s: %s stopped by signal %d\n", AnalyzeProgram, path.c_str(), WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return ExitRefused;
 }

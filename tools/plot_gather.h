@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The picture program's side of the gathering: each overview column the run
+// The picture program's side of the gathering: each overview column the tool
 // hands over is coloured by the overview's level rule and reduced into the
-// plot's pixels, on whichever thread of the run hands it on.
+// plot's pixels as it comes.
 
 #include <QImage>
 #include <QSize>
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
-#include "picture_gather.h"
+#include "picture_stream.h"
 #include "views/overview_picture.h"
 
-class TPlotGather final : public TPictureGather {
+class TPlotGather final : public TPictureStreamSink {
  public:
   // `analyzer` takes the run's settings at the start; the legend is drawn from it.
   TPlotGather(TAnalyzer& analyzer, QSize plotSize, bool continuous);
@@ -23,7 +23,6 @@ class TPlotGather final : public TPictureGather {
   const TOverviewLayout& ColumnLayout() const { return Layout; }
   QImage Plot() const { return Pixels ? Pixels->Image(Continuous, false) : QImage(); }
 
- protected:
   void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) override;
   void TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) override;
 

@@ -4,7 +4,7 @@
 // pictures. Files are read block by block and analysed on every core; the
 // results are those of one thread, in the order the files were given.
 // --png and --svg are drawn by a program of their own, started only then,
-// which analyses the file in the same way and prints the same results.
+// from the columns this run gathers as it goes.
 // Exit status: 0 every file analysed, 1 a file was refused, 2 usage error.
 
 #include <fcntl.h>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   if (!ChooseSettingsFile(options)) return ExitUsage;
   if (!WantsPicture(options)) return RunAnalysis(options, stdout, stderr);
   if (const std::string picture = PictureProgramPath(); !picture.empty())
-    return RunPictureProgram(picture, argc, argv, stderr);
+    return AnalyseWithPicture(picture, options, stdout, stderr);
   // Without it the results are still given; the run fails for the picture.
   const int exit = RunAnalysis(options, stdout, stderr);
   return exit != ExitAnalysed ? exit : PictureProgramMissing(stderr);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// velkor-analyze-picture: velkor-analyze with --png / --svg. velkor-analyze
-// starts it with its own arguments, so the options and the settings file mean
-// the same here. It analyses the file as the tool does and prints the same
-// results, and draws from that same run the whole file's overview as the File
-// Overview window draws it: each column of the overview is reduced to the
-// picture's pixels as soon as its blocks are averaged, so a file of any length
-// is read once and takes no more memory than a short one.
-// Exit status: 0 drawn, 1 the file was refused or a picture not written, 2 usage.
+// velkor-analyze-picture: the pictures of velkor-analyze --png / --svg.
+// velkor-analyze starts it before its run and hands it, down a pipe, the
+// picture asked for and the whole file's overview columns as its run
+// gathers them (picture_stream.h); each column is reduced to the picture's
+// pixels as it comes, so a file of any length takes no more memory here
+// than a short one. Once the tool says the run is through, the overview is
+// drawn as the File Overview window draws it and written.
+// Exit status: 0 drawn, 1 a picture not written (or nothing to draw), 2 not
+// started by the tool.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -30,13 +32,12 @@
 #include <vector>
 
 #include "acquisition/analyzer.h"
-#include "analyze_files.h"
 #include "analyze_options.h"
 #include "console_shell.h"
 #include "file_analysis.h"
 #include "machine_cores.h"
-#include "picture_gather.h"
 #include "picture_png.h"
+#include "picture_stream.h"
 #include "plot_gather.h"
 #include "platform/no_sound.h"
 #include "platform/safe_file.h"
@@ -48,20 +49,7 @@
 
 namespace {
 
-// A file whose length was not known (or not true) before it was read: its
-// columns are laid out now, from a second run that prints nothing.
-bool GatherAgain(const TAnalyzeOptions& options, TPlotGather& gather) {
-  const std::optional<int64_t> blocks = gather.BlocksFound();
-  if (!blocks) return false;
-  gather.KnownBlocks = blocks;
-  TAnalyzeOptions quiet = options;
-  quiet.Output = TOutputKind::Summary;
-  std::FILE* nowhere = std::fopen("/dev/null", "w");
-  if (!nowhere) return false;
-  const int exit = RunAnalysis(quiet, nowhere, nowhere, &gather);
-  std::fclose(nowhere);
-  return exit == ExitAnalysed && gather.Complete();
-}
+constexpr const char* PictureProgram = "velkor-analyze-picture";
 
 // The PNG is compressed in bands side by side, one a core: about a millisecond, not ten.
 constexpr int PngBands = 16;
@@ -127,19 +115,32 @@ int EndNow(int exit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As velkor-analyze: the threads allocate little after their first chunks.
   mallopt(M_ARENA_MAX, 2);
   UseUserLanguage();
-  TAnalyzeOptions options;
-  std::string error;
-  if (!ParseAnalyzeOptions(argc, argv, options, error) || !WantsPicture(options)) {
-    std::fputs(UsageErrorText(error.empty() ? "no --png or --svg given" : error).c_str(), stderr);
+  int fd = -1;
+  if (argc == 3 && std::string_view(argv[1]) == "--stream") {
+    const std::string_view number(argv[2]);
+    if (std::from_chars(number.data(), number.data() + number.size(), fd).ptr != number.data() + number.size()) fd = -1;
+  }
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: draws the pictures of %s --png and --svg, which starts it; run %s\n", PictureProgram,
+                 AnalyzeProgram, AnalyzeProgram);
     return ExitUsage;
+  }
+  TPictureStreamReader reader(fd);
+  TPictureRequest request;
+  switch (reader.ReadRequest(request)) {
+    case TRequestRead::Read: break;
+    case TRequestRead::Ended: return ExitRefused;  // the tool went first and says why
+    case TRequestRead::OtherBuild:
+      std::fprintf(stderr, "%s: %s is not of the same build as %s; install the same version of both\n", AnalyzeProgram,
+                   PictureProgram, AnalyzeProgram);
+      return ExitRefused;
   }
   // Fonts need a GUI application; without a display the offscreen platform does.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The toolkit takes the whole user locale; the results are printed under the
-  // tool's own (numbers with a decimal point whatever the language).
+  // The toolkit takes the whole user locale; the tool's own stays in force
+  // for what is said here (numbers with a decimal point whatever the language).
   const std::string toolLocale = std::setlocale(LC_ALL, nullptr);
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
@@ -148,32 +149,29 @@ int main(int argc, char** argv) {
   TConsoleShell shell(AnalyzeProgram);
   TNoSoundSystem sound;
   TAnalyzer a(shell, sound);
-  const QSize size(options.Width, options.Height);
+  const QSize size(request.Width, request.Height);
   // The colours the overview window would use: the settings file's colour map.
   const bool continuous = LoadDisplayOptions().ColourMap != 0;
   TPlotGather gather(a, OverviewPlotArea(size, false).size(), continuous);
-  // The fonts are found while the file is analysed, not after.
-  int analysed = ExitRefused;
+  // The fonts are found while the columns come, not after.
+  TStreamEnd end = TStreamEnd::Broken;
   std::optional<TDrawingObjects> drawing;
-  const auto analyse = [&] { analysed = RunAnalysis(options, stdout, stderr, &gather); };
+  const auto take = [&] { end = reader.ReadRest(gather); };
   const auto findFonts = [&] {
     drawing.emplace(TDrawingObjects::Create());
     QFontMetrics(drawing->LargeFont).horizontalAdvance(QStringLiteral("0123456789"));
   };
   try {
-    std::thread run(analyse);
+    std::thread columns(take);
     findFonts();
-    run.join();
+    columns.join();
   } catch (const std::system_error&) {  // no thread to be had: one after the other
     findFonts();
-    analyse();
+    take();
   }
-  if (analysed != ExitAnalysed) return analysed;
-  if (!gather.Complete() && !GatherAgain(options, gather)) {
-    std::fprintf(stderr, "%s: %s: the overview could not be computed (too short, or out of memory)\n",
-                 AnalyzeProgram, options.Files.front().c_str());
-    return ExitRefused;
-  }
+  // Nothing to draw: the tool says why (the file refused, the overview not computed).
+  if (end != TStreamEnd::Draw) return EndNow(ExitRefused);
+  close(fd);
   // The picture's texts stay in English whatever the language of the messages.
   SetTextTranslator(nullptr);
 
@@ -188,7 +186,7 @@ int main(int argc, char** argv) {
   scene.Continuous = continuous;
 
   int exit = ExitAnalysed;
-  if (!options.PngFile.empty() && !WritePng(options.PngFile, size, a, scene, plot)) exit = ExitRefused;
-  if (!options.SvgFile.empty() && !WriteSvg(options.SvgFile, size, a, scene, plot)) exit = ExitRefused;
+  if (!request.PngFile.empty() && !WritePng(request.PngFile, size, a, scene, plot)) exit = ExitRefused;
+  if (!request.SvgFile.empty() && !WriteSvg(request.SvgFile, size, a, scene, plot)) exit = ExitRefused;
   return EndNow(exit);
 }
