@@ -44,6 +44,8 @@ int BinsKept(int n) { return n / 2; }
 // worth handing to a thread, few enough stripes that all cores share them.
 constexpr int LeastStripeBins = 128;
 constexpr int MostStripes = 8;
+// How many blocks ahead a stripe asks for the magnitudes it averages next.
+constexpr int StripeRowsAhead = 8;
 // Chunks handed in that may wait for the steps of the averaging, per thread:
 // more than a thread can hold, so that reading never waits for a free place.
 constexpr uint64_t HandedPerThread = 4;
@@ -586,13 +588,20 @@ void TFileAnalysis::AverageStripe(const TBlockChunk& chunk, int stripe) {
   const int first = stripe * StripeBins, bins = std::min(StripeBins, kept - first);
   uint32_t* avg = a.Pipeline.AvgSpectrum.data() + first;
   auto block = static_cast<int64_t>(chunk.FirstAveraged);
+  // The stripe's bins of each block are a few lines every few kilobytes,
+  // mostly in the cache of the core that computed them: asked for some
+  // blocks ahead, they come while the blocks before are averaged.
+  const auto rowOf = [&](int j) { return chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first; };
+  const size_t rowBytes = static_cast<size_t>(bins) * sizeof(uint32_t);
+  for (int j = 0; j < std::min(StripeRowsAhead, chunk.Blocks); ++j) PrefetchForReading(rowOf(j), rowBytes);
   for (int j = 0; j < chunk.Blocks; ++j) {
+    if (j + StripeRowsAhead < chunk.Blocks) PrefetchForReading(rowOf(j + StripeRowsAhead), rowBytes);
     const int weight = chunk.Weights[static_cast<size_t>(j)];
     if (weight == 0) continue;
     // The count one below the weight: the averaging counts the block itself. Its peak is
     // the stripe's, of no use: the run's is found at the end.
     TAverageState state{static_cast<int16_t>(weight - 1), 1, 0};
-    const uint32_t* magnitudes = chunk.Magnitudes.data() + static_cast<std::ptrdiff_t>(j) * kept + first;
+    const uint32_t* magnitudes = rowOf(j);
     // A picture takes the stripe's new averages into its column in the same pass.
     if (const auto column = Picture ? Picture->StripeOf(block, first) : TPictureGather::TColumnStripe{}; column.Values) {
       AverageMagnitudesIntoColumn(magnitudes, avg, column.Values, column.First, 2 * bins, a.Settings.AverageBlocks,
