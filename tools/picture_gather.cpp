@@ -54,12 +54,8 @@ void TPictureGather::BeginStripes(int stripes, int blocksPerChunk, uint64_t chun
   // A power of 2, so that a column's slot is a mask away, not a division.
   Slots = Layout.Columns > 0 ? std::bit_ceil(static_cast<size_t>(std::min<int64_t>(perChunk + 2 + apart, Layout.Columns))) : 0;
   Values.assign(Slots * static_cast<size_t>(Bins), 0u);
-  Owner = std::make_unique<std::atomic<int64_t>[]>(Slots);
-  StripesDone = std::make_unique<std::atomic<int>[]>(Slots);
-  for (size_t slot = 0; slot < Slots; ++slot) {
-    Owner[slot].store(static_cast<int64_t>(slot), std::memory_order_relaxed);
-    StripesDone[slot].store(0, std::memory_order_relaxed);
-  }
+  Slot = std::make_unique<TSlotState[]>(Slots);
+  for (size_t slot = 0; slot < Slots; ++slot) Slot[slot].Owner.store(static_cast<int64_t>(slot), std::memory_order_relaxed);
 }
 
 void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
@@ -85,7 +81,7 @@ TPictureGather::TColumnStripe TPictureGather::StripeOf(int64_t block, int firstB
   stripe.Last = within + 1 == Layout.BlocksPerColumn || block + 1 == Layout.Blocks;
   // The slot's column before is complete (its blocks are all in chunks
   // before this one): it waits only to be handed on, by this thread if need be.
-  for (int turn = 0; stripe.First && Owner[stripe.Slot].load(std::memory_order_acquire) != column; ++turn) {
+  for (int turn = 0; stripe.First && Slot[stripe.Slot].Owner.load(std::memory_order_acquire) != column; ++turn) {
     HandOn(false);
     if (turn < 64) SpinPause(); else std::this_thread::yield();
   }
@@ -94,7 +90,7 @@ TPictureGather::TColumnStripe TPictureGather::StripeOf(int64_t block, int firstB
 }
 
 void TPictureGather::StripeTaken(const TColumnStripe& stripe) {
-  if (stripe.Last) StripesDone[stripe.Slot].fetch_add(1, std::memory_order_acq_rel);
+  if (stripe.Last) Slot[stripe.Slot].StripesDone.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TPictureGather::HandOn(bool wait) {
@@ -106,16 +102,16 @@ void TPictureGather::HandOn(bool wait) {
     return;
   while (HandedOn < Layout.Columns) {
     const size_t slot = static_cast<size_t>(HandedOn) & (Slots - 1);
-    if (Owner[slot].load(std::memory_order_acquire) != HandedOn ||
-        StripesDone[slot].load(std::memory_order_acquire) != Stripes)
+    if (Slot[slot].Owner.load(std::memory_order_acquire) != HandedOn ||
+        Slot[slot].StripesDone.load(std::memory_order_acquire) != Stripes)
       return;
     const uint32_t* values = Values.data() + slot * static_cast<size_t>(Bins);
     // The largest of the blocks' peaks, each the largest of its bins from 5 on (never 0).
     uint32_t peak = 0;
     for (int bin = 5; bin < Bins; ++bin) peak = std::max(peak, values[bin]);
     TakeColumn(HandedOn, values, peak == 0 ? 1 : peak);
-    StripesDone[slot].store(0, std::memory_order_relaxed);
-    Owner[slot].store(HandedOn + static_cast<int64_t>(Slots), std::memory_order_release);
+    Slot[slot].StripesDone.store(0, std::memory_order_relaxed);
+    Slot[slot].Owner.store(HandedOn + static_cast<int64_t>(Slots), std::memory_order_release);
     ++HandedOn;
   }
 }

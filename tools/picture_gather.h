@@ -116,8 +116,13 @@ class TPictureGather {
   int Stripes = 1;
   size_t Slots = 0;
   std::vector<uint32_t> Values;  // Slots x Bins
-  std::unique_ptr<std::atomic<int64_t>[]> Owner;
-  std::unique_ptr<std::atomic<int>[]> StripesDone;
+  // Each slot's state on a cache line of its own: stripes on other threads
+  // finish neighbouring columns at once.
+  struct alignas(64) TSlotState {
+    std::atomic<int64_t> Owner{0};
+    std::atomic<int> StripesDone{0};
+  };
+  std::unique_ptr<TSlotState[]> Slot;
   std::mutex HandingOn;  // held by the thread that hands columns on
   int HandedOn = 0;      // columns handed on, under HandingOn
 };

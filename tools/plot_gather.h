@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,15 @@ class TPlotGather final : public TPictureStreamSink {
   void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) override;
   void TakeColumn(int index, const uint32_t* magnitudes, uint32_t peak) override;
 
+  // For another thread, to draw what depends on the settings and layout
+  // alone while the columns still come: waits for the first Start (or the
+  // stream's end), and gives the settings and layout of the latest. Returns
+  // how many Starts have come; 0 when none did.
+  int WaitForStart(TAnalyzerSettings& settings, TOverviewLayout& layout);
+  int Starts();
+  // No more is coming.
+  void StreamEnded();
+
  private:
   TAnalyzer& Analyzer;
   const QSize PlotSize;
@@ -35,4 +46,11 @@ class TPlotGather final : public TPictureStreamSink {
   std::optional<TOverviewLevelRule> Rule;
   std::optional<TOverviewPlotPixels> Pixels;
   std::vector<uint8_t> Levels;
+
+  std::mutex StartLock;
+  std::condition_variable Started;
+  int StartCount = 0;
+  bool Ended = false;
+  TAnalyzerSettings LatestSettings;
+  TOverviewLayout LatestLayout;
 };

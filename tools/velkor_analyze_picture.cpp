@@ -22,6 +22,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -62,19 +63,74 @@ bool WritePicture(const std::string& file, const QByteArray& bytes) {
   return saved.Ok();
 }
 
-bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene, const QImage& plot) {
+// The scene of the whole file's overview for the run's settings and layout.
+TOverviewScene WholeFileScene(const TAnalyzerSettings& settings, const TOverviewLayout& layout, const QFont& font,
+                              bool continuous) {
+  TOverviewScene scene;
+  scene.VisibleColumns = layout.Columns;
+  scene.SecondsPerColumn = static_cast<double>(layout.BlocksPerColumn) * settings.HopSamples() / settings.SamplingRate;
+  scene.HzPerBin = static_cast<double>(settings.SamplingRate) / settings.FFTSize;
+  scene.Font = font;
+  scene.Continuous = continuous;
+  return scene;
+}
+
+// The PNG's frame (axes, legend, the plot's border) is drawn while the
+// columns still come, for it depends on the settings and the layout alone;
+// the plot's pixels are copied in at the end. `Starts`: the layouts that had come when it was drawn.
+struct TPngFrame {
+  QImage Image;
+  int Starts = 0;
+};
+
+void DrawFrame(TPngFrame& frame, QSize size, const TAnalyzerSettings& settings, const TOverviewLayout& layout,
+               const QFont& font, bool continuous) {
+  const QRect area = OverviewPlotArea(size, false);
+  if (area.isEmpty()) return;
+  QImage blank(area.size(), QImage::Format_RGB32);
   QImage image(size, QImage::Format_RGB32);
-  QByteArray bytes;
-  if (image.isNull()) {
-    std::fprintf(stderr, "%s: cannot write %s: no memory for a picture of %d x %d pixels\n", AnalyzeProgram,
-                 file.c_str(), size.width(), size.height());
-    return false;
-  }
+  if (blank.isNull() || image.isNull()) return;
+  blank.fill(Qt::black);
+  TConsoleShell shell(AnalyzeProgram);
+  TNoSoundSystem sound;
+  TAnalyzer legend(shell, sound);
+  legend.Settings = settings;
   {
+    QPainter painter(&image);
+    DrawOverview(painter, size, legend.ReadModel, WholeFileScene(settings, layout, font, continuous), &blank);
+  }
+  frame.Image = std::move(image);
+}
+
+// The plot's pixels into the frame's plot area, as the drawing would put them there.
+bool CopyPlot(QImage& image, const QImage& plot) {
+  const QRect area = OverviewPlotArea(image.size(), false);
+  if (plot.size() != area.size() || plot.format() != QImage::Format_RGB32 || image.format() != QImage::Format_RGB32)
+    return false;
+  const size_t rowBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+  for (int y = 0; y < area.height(); ++y)
+    std::memcpy(image.scanLine(area.top() + y) + static_cast<size_t>(area.left()) * sizeof(QRgb), plot.constScanLine(y),
+                rowBytes);
+  return true;
+}
+
+bool WritePng(const std::string& file, QSize size, const TAnalyzer& a, const TOverviewScene& scene, const QImage& plot,
+              TPngEncoder& encoder, TPngFrame* frame) {
+  QImage image;
+  if (frame && !frame->Image.isNull() && CopyPlot(frame->Image, plot)) {
+    image = std::move(frame->Image);
+  } else {
+    image = QImage(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+      std::fprintf(stderr, "%s: cannot write %s: no memory for a picture of %d x %d pixels\n", AnalyzeProgram,
+                   file.c_str(), size.width(), size.height());
+      return false;
+    }
     QPainter painter(&image);
     DrawOverview(painter, size, a.ReadModel, scene, &plot);
   }
-  if (!EncodePng(image, bytes, std::min(UsableCores(), PngBands))) {
+  QByteArray bytes;
+  if (!encoder.Encode(image, bytes)) {
     std::fprintf(stderr, "%s: cannot write %s: the picture could not be encoded\n", AnalyzeProgram, file.c_str());
     return false;
   }
@@ -146,6 +202,9 @@ int main(int argc, char** argv) {
   QGuiApplication application(qtArgc, argv);
   std::setlocale(LC_ALL, toolLocale.c_str());
 
+  // The picture's texts stay in English whatever the language of the messages.
+  SetTextTranslator(nullptr);
+
   TConsoleShell shell(AnalyzeProgram);
   TNoSoundSystem sound;
   TAnalyzer a(shell, sound);
@@ -153,40 +212,43 @@ int main(int argc, char** argv) {
   // The colours the overview window would use: the settings file's colour map.
   const bool continuous = LoadDisplayOptions().ColourMap != 0;
   TPlotGather gather(a, OverviewPlotArea(size, false).size(), continuous);
-  // The fonts are found while the columns come, not after.
+  std::optional<TPngEncoder> encoder;
+  if (!request.PngFile.empty()) encoder.emplace(std::min(UsableCores(), PngBands), size);
+  // The fonts are found and the PNG's frame drawn while the columns come, not after.
   TStreamEnd end = TStreamEnd::Broken;
   std::optional<TDrawingObjects> drawing;
-  const auto take = [&] { end = reader.ReadRest(gather); };
-  const auto findFonts = [&] {
+  TPngFrame frame;
+  const auto take = [&] {
+    end = reader.ReadRest(gather);
+    gather.StreamEnded();
+  };
+  const auto prepare = [&] {
     drawing.emplace(TDrawingObjects::Create());
     QFontMetrics(drawing->LargeFont).horizontalAdvance(QStringLiteral("0123456789"));
+    if (request.PngFile.empty()) return;
+    TAnalyzerSettings settings;
+    TOverviewLayout layout;
+    frame.Starts = gather.WaitForStart(settings, layout);
+    if (frame.Starts > 0) DrawFrame(frame, size, settings, layout, drawing->LargeFont, continuous);
   };
   try {
     std::thread columns(take);
-    findFonts();
+    prepare();
     columns.join();
   } catch (const std::system_error&) {  // no thread to be had: one after the other
-    findFonts();
     take();
+    prepare();
   }
   // Nothing to draw: the tool says why (the file refused, the overview not computed).
   if (end != TStreamEnd::Draw) return EndNow(ExitRefused);
   close(fd);
-  // The picture's texts stay in English whatever the language of the messages.
-  SetTextTranslator(nullptr);
 
-  const TOverviewLayout& layout = gather.ColumnLayout();
   const QImage plot = gather.Plot();
-  TOverviewScene scene;
-  scene.VisibleColumns = layout.Columns;
-  scene.SecondsPerColumn =
-      static_cast<double>(layout.BlocksPerColumn) * a.Settings.HopSamples() / a.Settings.SamplingRate;
-  scene.HzPerBin = static_cast<double>(a.Settings.SamplingRate) / a.Settings.FFTSize;
-  scene.Font = drawing->LargeFont;
-  scene.Continuous = continuous;
-
+  const TOverviewScene scene = WholeFileScene(a.Settings, gather.ColumnLayout(), drawing->LargeFont, continuous);
+  // A file whose length was found by reading it has a layout that came after the frame's.
+  TPngFrame* ready = frame.Starts == gather.Starts() ? &frame : nullptr;
   int exit = ExitAnalysed;
-  if (!request.PngFile.empty() && !WritePng(request.PngFile, size, a, scene, plot)) exit = ExitRefused;
+  if (!request.PngFile.empty() && !WritePng(request.PngFile, size, a, scene, plot, *encoder, ready)) exit = ExitRefused;
   if (!request.SvgFile.empty() && !WriteSvg(request.SvgFile, size, a, scene, plot)) exit = ExitRefused;
   return EndNow(exit);
 }
