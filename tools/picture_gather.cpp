@@ -70,27 +70,13 @@ void TPictureGather::AddMagnitudes(const uint32_t* magnitudes) {
   }
 }
 
-TPictureGather::TColumnStripe TPictureGather::StripeOf(int64_t block, int firstBin) {
-  TColumnStripe stripe;
-  // Blocks beyond those laid out only count: the file is longer than it said.
-  if (Slots == 0 || block >= Layout.Blocks) return stripe;
-  const int64_t column = block / Layout.BlocksPerColumn;
-  const int64_t within = block - column * Layout.BlocksPerColumn;
-  stripe.Slot = static_cast<size_t>(column) & (Slots - 1);
-  stripe.First = within == 0;
-  stripe.Last = within + 1 == Layout.BlocksPerColumn || block + 1 == Layout.Blocks;
+void TPictureGather::WaitForSlot(size_t slot, int64_t column) {
   // The slot's column before is complete (its blocks are all in chunks
   // before this one): it waits only to be handed on, by this thread if need be.
-  for (int turn = 0; stripe.First && Slot[stripe.Slot].Owner.load(std::memory_order_acquire) != column; ++turn) {
+  for (int turn = 0; Slot[slot].Owner.load(std::memory_order_acquire) != column; ++turn) {
     HandOn(false);
     if (turn < 64) SpinPause(); else std::this_thread::yield();
   }
-  stripe.Values = Values.data() + stripe.Slot * static_cast<size_t>(Bins) + firstBin;
-  return stripe;
-}
-
-void TPictureGather::StripeTaken(const TColumnStripe& stripe) {
-  if (stripe.Last) Slot[stripe.Slot].StripesDone.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TPictureGather::HandOn(bool wait) {

@@ -65,8 +65,23 @@ class TPictureGather {
     bool First = false;  // the column's first block: its averages are copied, not compared
     bool Last = false;   // the column's last block
   };
-  TColumnStripe StripeOf(int64_t block, int firstBin);
-  void StripeTaken(const TColumnStripe& stripe);
+  // Both inline: a run asks for every block of every stripe.
+  TColumnStripe StripeOf(int64_t block, int firstBin) {
+    TColumnStripe stripe;
+    // Blocks beyond those laid out only count: the file is longer than it said.
+    if (Slots == 0 || block >= Layout.Blocks) return stripe;
+    const int64_t column = block / Layout.BlocksPerColumn;
+    const int64_t within = block - column * Layout.BlocksPerColumn;
+    stripe.Slot = static_cast<size_t>(column) & (Slots - 1);
+    stripe.First = within == 0;
+    stripe.Last = within + 1 == Layout.BlocksPerColumn || block + 1 == Layout.Blocks;
+    if (stripe.First) WaitForSlot(stripe.Slot, column);
+    stripe.Values = Values.data() + stripe.Slot * static_cast<size_t>(Bins) + firstBin;
+    return stripe;
+  }
+  void StripeTaken(const TColumnStripe& stripe) {
+    if (stripe.Last) Slot[stripe.Slot].StripesDone.fetch_add(1, std::memory_order_acq_rel);
+  }
   // Blocks the run averaged, counted in block order.
   void CountBlocks(int64_t blocks) { Given += blocks; }
   // Hands on the complete columns, unless another thread is at it. Any thread.
@@ -100,6 +115,8 @@ class TPictureGather {
 
  private:
   void HandOn(bool wait);
+  // Until the column before in `slot` is handed on and `column` owns it.
+  void WaitForSlot(size_t slot, int64_t column);
 
   bool Active = false, OwnAverage = false, Failed = false, Ended = false;
   TAnalyzerSettings Settings;

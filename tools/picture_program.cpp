@@ -17,6 +17,7 @@
 #include "analyze_files.h"
 #include "analyze_options.h"
 #include "file_analysis.h"
+#include "machine_cores.h"
 #include "picture_stream.h"
 
 extern char** environ;
@@ -114,8 +115,13 @@ int AnalyseWithPicture(const std::string& path, const TAnalyzeOptions& options, 
   }
 
   TPictureStream stream(ends[1], {options.PngFile, options.SvgFile, options.Width, options.Height});
-  int exit = RunAnalysis(options, out, err, &stream);
-  const bool gathered = exit == ExitAnalysed && (stream.Complete() || GatherAgain(options, stream));
+  // A core is left to the picture program, which loads, reads the columns
+  // and draws beside the run: with every core taken by the run, the system
+  // takes it from one of the run's threads, and the others wait for that one.
+  TAnalyzeOptions run = options;
+  if (run.Jobs == 0) run.Jobs = std::max(UsableCores() - 1, 1);
+  int exit = RunAnalysis(run, out, err, &stream);
+  const bool gathered = exit == ExitAnalysed && (stream.Complete() || GatherAgain(run, stream));
   if (exit == ExitAnalysed && !gathered) {
     std::fprintf(err, "%s: %s: the overview could not be computed (too short, or out of memory)\n", AnalyzeProgram,
                  options.Files.front().c_str());

@@ -44,9 +44,9 @@ class TPictureStream final : public TPictureGather {
   // program has gone. False when it went before reading the whole stream.
   bool Finish(bool draw);
 
-  // What waits while the program loads the toolkit: the columns of about a
-  // quarter of a minute of 44.1 kHz at 2048 points.
-  static constexpr size_t DefaultBufferBytes = 16u << 20;
+  // What waits while the program loads the toolkit, beside the pipe's own
+  // megabyte: a quarter of the columns of a long file at 2048 points.
+  static constexpr size_t DefaultBufferBytes = 8u << 20;
 
  protected:
   void Start(const TAnalyzerSettings& settings, const TOverviewLayout& layout) override;

@@ -53,7 +53,8 @@ namespace {
 constexpr const char* PictureProgram = "velkor-analyze-picture";
 
 // The PNG is compressed in bands side by side, one a core: about a millisecond, not ten.
-constexpr int PngBands = 16;
+// Each band's compressor takes half a megabyte; more bands save little more time.
+constexpr int PngBands = 8;
 
 // Pictures are drawn in memory and written by the safe writer: a picture that
 // cannot be written whole leaves whatever file was there before.
