@@ -198,6 +198,7 @@ bool TFileAnalysis::Open() {
   Messages = note + Shell->Messages;
 
   BlockSamples = a.Settings.FFTSize;
+  SampleBytes = static_cast<size_t>(a.Settings.BytesPerSample());
   BlockBytes = static_cast<uint32_t>(a.Settings.FFTSize) * a.Settings.BytesPerSample();
   HopBytes = static_cast<uint32_t>(a.Settings.HopSamples()) * a.Settings.BytesPerSample();
   // The run ends at the first position whose block would reach the end of the data.
@@ -212,6 +213,10 @@ bool TFileAnalysis::Open() {
   }
   Trigger = a.Settings.TriggerEnable != 0;
   StopsAtFirstTrigger = Trigger && a.Settings.TriggerAutoReset == 0;
+  // A trigger may end the reading early: that is decided under the read lock.
+  ClaimsChunks = Positional != nullptr && !Trigger;
+  ClaimableChunks = BlockCount == 0 ? 0 : (BlockCount - 1) / static_cast<uint64_t>(BlocksPerChunk) + 1;
+  NextClaim.store(0, std::memory_order_relaxed);
   ApplyWindow = a.Settings.SmoothingWindow != 0 && WindowIsApplied(a.Settings.SmoothingWindow);
   Transforms = !a.Pipeline.Twiddles.empty() && a.Pipeline.FFTPlan.Valid() && a.Pipeline.FFTPlan.N == a.Settings.FFTSize;
   Average = {a.Pipeline.AvgCount, a.Pipeline.PeakValue, a.Pipeline.PeakBin};
@@ -274,10 +279,60 @@ double TFileAnalysis::ReadFraction() const {
 
 std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunk() { return ReadChunkOf(false); }
 
+// The memory of a chunk of `blocks` blocks, all it needs before it counts: a
+// thread out of memory later would leave a chunk that the threads averaging
+// in stripes wait for. `bytes` of samples, and one sample more.
+void TFileAnalysis::SizeChunk(TBlockChunk& chunk, int blocks, size_t bytes) const {
+  chunk.Samples.resize(bytes + SampleBytes);
+  const auto count = static_cast<size_t>(blocks), kept = static_cast<size_t>(BinsKept(BlockSamples));
+  chunk.Transformed.reserve(count);
+  chunk.Weights.reserve(count);
+  if (chunk.Magnitudes.size() < count * kept) chunk.Magnitudes.resize(count * kept);
+  if (chunk.Nyquist.size() < count) chunk.Nyquist.resize(count);
+}
+
+// A wave file read side by side without a trigger: its chunks are fixed by
+// their number, and a thread takes the next with one atomic step. Under a
+// lock every core queued behind the others' cache misses on what it guards.
+std::unique_ptr<TBlockChunk> TFileAnalysis::ClaimChunk(std::unique_ptr<TBlockChunk> chunk) {
+  // Only a chunk taken keeps the file open: before, the analysis may end
+  // (and let go of the analyzer and the file) at any moment.
+  if (ReadIsDone.load(std::memory_order_acquire) || Finished.load(std::memory_order_acquire)) return nullptr;
+  const size_t most = static_cast<size_t>(BlocksPerChunk - 1) * HopBytes + BlockBytes;
+  SizeChunk(*chunk, BlocksPerChunk, most);
+  const uint64_t index = NextClaim.fetch_add(1);
+  if (index >= ClaimableChunks) {
+    if (!ReadIsDone.load(std::memory_order_relaxed)) {
+      std::lock_guard lock(ReadMutex);
+      ChunksRead = ClaimableChunks;
+      ReadIsDone.store(true, std::memory_order_release);
+    }
+    KeepSpareChunk(std::move(chunk));
+    return nullptr;
+  }
+  chunk->Index = index;
+  chunk->FirstBlock = index * static_cast<uint64_t>(BlocksPerChunk);
+  chunk->Blocks = static_cast<int>(std::min<uint64_t>(BlocksPerChunk, BlockCount - chunk->FirstBlock));
+  chunk->Failed = false;
+  const size_t bytes = static_cast<size_t>(chunk->Blocks - 1) * HopBytes + BlockBytes;
+  if (InStripes) {
+    // Only where reading runs far ahead of the averaging (more chunks in
+    // flight than places): the chunk before in this place goes once all
+    // before it are handed in, and those are older than this one.
+    std::atomic<uint64_t>& place = Handed[index & HandedMask].State;
+    for (uint64_t now = place.load(std::memory_order_acquire); now != 2 * index; now = place.load(std::memory_order_acquire))
+      place.wait(now, std::memory_order_acquire);
+  }
+  chunk->Failed = !Positional->ReadAt(chunk->FirstBlock * HopBytes, chunk->Samples.data(), bytes);
+  BytesRead.fetch_add(static_cast<uint64_t>(chunk->Blocks) * HopBytes, std::memory_order_relaxed);
+  return chunk;
+}
+
 std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
   // Taken before the read lock, which the threads of one file take after
   // every chunk: it is held for the bookkeeping of the read alone.
   std::unique_ptr<TBlockChunk> chunk = TakeSpareChunk();
+  if (ClaimsChunks) return ClaimChunk(std::move(chunk));
   size_t bytes = 0;
   {
     std::lock_guard lock(ReadMutex);
@@ -293,14 +348,7 @@ std::unique_ptr<TBlockChunk> TFileAnalysis::ReadChunkOf(bool again) {
     chunk->Failed = false;
     bytes = static_cast<size_t>(chunk->Blocks - 1) * HopBytes + BlockBytes;
     // Read front to back, a chunk goes one sample further: whether the data goes on past its last block.
-    chunk->Samples.resize(bytes + static_cast<size_t>(Analyzer->Settings.BytesPerSample()));
-    // All a chunk needs, before it counts: a thread out of memory later would
-    // leave a chunk that the threads averaging in stripes wait for.
-    const auto blocks = static_cast<size_t>(chunk->Blocks), kept = static_cast<size_t>(BinsKept(BlockSamples));
-    chunk->Transformed.reserve(blocks);
-    chunk->Weights.reserve(blocks);
-    if (chunk->Magnitudes.size() < blocks * kept) chunk->Magnitudes.resize(blocks * kept);
-    if (chunk->Nyquist.size() < blocks) chunk->Nyquist.resize(blocks);
+    SizeChunk(*chunk, chunk->Blocks, bytes);
     if (!Positional && !Ranges && !ReadSequentially(*chunk)) {
       KeepSpareChunk(std::move(chunk));
       ReadIsDone.store(true, std::memory_order_release);

@@ -131,6 +131,8 @@ class TFileAnalysis {
   bool ReadSequentially(TBlockChunk& chunk);
   std::string RefusalText(int string);
   std::unique_ptr<TBlockChunk> ReadChunkOf(bool again);
+  std::unique_ptr<TBlockChunk> ClaimChunk(std::unique_ptr<TBlockChunk> chunk);
+  void SizeChunk(TBlockChunk& chunk, int blocks, size_t bytes) const;
   size_t ReadRange(uint64_t offset, uint8_t* dest, size_t bytes);
   bool RangesEndWhereTold();
   void ReadAgainFrontToBack();
@@ -147,6 +149,7 @@ class TFileAnalysis {
 
   // Fixed at Open.
   int BlockSamples = 0;
+  size_t SampleBytes = 1;
   uint32_t BlockBytes = 0, HopBytes = 0;
   // Positions p = k * hop with p + block < data length; for a stream of
   // unknown length an upper bound until its end is read.
@@ -176,6 +179,10 @@ class TFileAnalysis {
 
   std::mutex ReadMutex;
   uint64_t NextBlock = 0, ChunksRead = 0;
+  // Chunks taken without the lock (ClaimChunk): how many the file has, and the next.
+  bool ClaimsChunks = false;
+  uint64_t ClaimableChunks = 0;
+  alignas(64) std::atomic<uint64_t> NextClaim{0};
   std::vector<uint8_t> Carry;  // read from the source: the next chunk's first bytes
   uint64_t SourceBytes = 0;    // read from the source so far
   bool SourceEnded = false;
