@@ -17,6 +17,8 @@ constexpr int CompressionLevel = 6;  // zlib's default: small files, and fast en
 // A band of fewer rows is not worth a thread of its own.
 constexpr int LeastBandRows = 32;
 constexpr uint8_t SubFilter = 1;
+// Twice the 32 KB window: what a first compression touches of the compressor's memory.
+constexpr size_t WarmBytes = 64 * 1024;
 
 struct TBand {
   int FirstRow = 0, Rows = 0;
@@ -59,8 +61,9 @@ class TPngEncoder::TDeflater {
     if (!Ready) return;
     Raw.assign(rawBytes, 0);
     Out.assign(deflateBound(&Z, static_cast<uLong>(rawBytes)) + 64, '\0');
+    // Enough to go through the compressor's window and tables, no more.
     Z.next_in = Raw.data();
-    Z.avail_in = static_cast<uInt>(Raw.size());
+    Z.avail_in = static_cast<uInt>(std::min<size_t>(Raw.size(), WarmBytes));
     Z.next_out = reinterpret_cast<Bytef*>(Out.data());
     Z.avail_out = static_cast<uInt>(Out.size());
     deflate(&Z, Z_FINISH);
