@@ -597,7 +597,7 @@ TEST_F(AnalyzeTest, AnOptionBeyondOneFilesRangeRefusesThatFileAlone) {
 }
 
 // A wave file of `bytes` bytes of silence that takes no room on the disk.
-std::string SparseWave(const std::string& path, uint32_t bytes) {
+[[maybe_unused]] std::string SparseWave(const std::string& path, uint32_t bytes) {
   auto le = [](std::ofstream& out, uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.put(static_cast<char>(v >> (8 * i)));
   };
