@@ -13,12 +13,15 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "analyze_files.h"
+#include "analyze_messages.h"
 #include "analyze_options.h"
 #include "file_analysis.h"
 #include "machine_cores.h"
 #include "picture_stream.h"
+#include "resources/string_table.h"
 
 extern char** environ;
 
@@ -114,7 +117,18 @@ int AnalyseWithPicture(const std::string& path, const TAnalyzeOptions& options, 
     return ExitRefused;
   }
 
-  TPictureStream stream(ends[1], {options.PngFile, options.SvgFile, options.Width, options.Height});
+  std::optional<TPictureStream> streamed;
+  try {
+    streamed.emplace(ends[1], TPictureRequest{options.PngFile, options.SvgFile, options.Width, options.Height});
+  } catch (const std::system_error& e) {
+    // No thread for the stream: the program sees it end and draws nothing.
+    close(ends[1]);
+    std::fputs(ToolMessage(FormatText(ToolText(TToolText::CannotStartThread), e.what())).c_str(), err);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return ExitRefused;
+  }
+  TPictureStream& stream = *streamed;
   // A core is left to the picture program, which loads, reads the columns
   // and draws beside the run: with every core taken by the run, the system
   // takes it from one of the run's threads, and the others wait for that one.
