@@ -75,6 +75,33 @@ TEST_F(PictureProgramTest, TheToolGivesTheResultsAndSaysWhatBecameOfAPictureProg
 }
 
 #ifdef VELKOR_ANALYZE_PICTURE
+// The tool stopped mid-run by a signal: its picture program sees the stream
+// end, draws nothing and goes, whatever it was doing.
+TEST_F(PictureProgramTest, ThePictureProgramEndsWhenTheToolIsStopped) {
+  const std::string wave = SoxSynth(Dir / "long.wav", 44100, 16, 1, "120 sine 100-8000 vol 0.7");
+  const std::string png = Dir / "picture.png";
+  // One thread and small transforms: a run of some seconds, stopped once the picture program is there.
+  const std::string script = "VELKOR_INI=/dev/null QT_QPA_PLATFORM=offscreen " VELKOR_ANALYZE
+                             " --jobs 1 --fft 128 --overlap 99 --json --png " + png + " " + wave +
+                             " >/dev/null 2>&1 & tool=$!\n"
+                             "for i in $(seq 200); do\n"
+                             "  child=$(cat /proc/$tool/task/*/children 2>/dev/null | tr -d ' ')\n"
+                             "  [ -n \"$child\" ] && break; sleep 0.01\n"
+                             "done\n"
+                             "[ -n \"$child\" ] || { echo 'no picture program'; exit 1; }\n"
+                             "sleep 0.2; kill -TERM $tool; wait $tool\n"
+                             // Gone, or a zombie nobody has reaped yet: either way it has ended.
+                             "for i in $(seq 500); do\n"
+                             "  state=$(sed 's/.*) //' /proc/$child/stat 2>/dev/null | cut -c1)\n"
+                             "  [ -z \"$state\" ] || [ \"$state\" = Z ] && exit 0; sleep 0.01\n"
+                             "done\n"
+                             "echo \"the picture program is still running\"; kill -KILL $child; exit 1\n";
+  std::ofstream(Dir / "stop.sh") << script;
+  const TRun run = RunShell(Dir, "bash " + (Dir / "stop.sh"));
+  EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 // The picture program is the tool's alone: started by hand it says so, and
 // it draws nothing from a stream that is not the tool's.
 TEST_F(PictureProgramTest, ThePictureProgramTakesOnlyTheToolsStream) {
