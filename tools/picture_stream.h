@@ -34,7 +34,7 @@ struct TPictureRequest {
 class TPictureStream final : public TPictureGather {
  public:
   // Writes to `fd`, which it closes once the stream has ended; at most
-  // `bufferBytes` records wait for the program at a time.
+  // `bufferBytes` bytes of records wait for the program at a time.
   TPictureStream(int fd, const TPictureRequest& request, size_t bufferBytes = DefaultBufferBytes);
   ~TPictureStream() override;
   TPictureStream(const TPictureStream&) = delete;
