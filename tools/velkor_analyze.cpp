@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
   // The threads allocate little after their first chunks; an arena per thread
   // would only reserve 64 MB of address space each.
   mallopt(M_ARENA_MAX, 2);
+  // The chunks' buffers (a few hundred kilobytes each) come from the arenas:
+  // mapped on their own, each one given back unmaps it, and every core
+  // running a thread of the run stops to flush its address translations.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   UseUserLanguage();
   TAnalyzeOptions options;
   std::string error;
