@@ -13,3 +13,12 @@
 void PrefetchForWriting(const void* data, size_t bytes);
 // The lines of [data, data + bytes) into this core's cache, to be read.
 void PrefetchForReading(const void* data, size_t bytes);
+
+// A moment's wait in a loop that looks at what other cores write: the core
+// lets its neighbour on the same physical core run, and the loop's next look
+// is not taken ahead of the store it waits for.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}

@@ -57,13 +57,6 @@ constexpr uint64_t LeastHanded = 64;
 // microsecond; one whose thread the system holds back, not soon.
 constexpr std::chrono::nanoseconds OwnChunkPatience{10000};
 
-// A moment's wait in a loop that looks at what other cores write.
-void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 // A number of the calling thread's own, for the shelf of its spare chunks.
 unsigned ThreadShelf() {
   static std::atomic<unsigned> next{0};
@@ -418,10 +411,7 @@ void TFileAnalysis::AnalyseChunk(TBlockChunk& chunk, TBlockScratch& scratch) {
   const int n = BlockSamples, kept = BinsKept(n);
   chunk.Transformed.assign(static_cast<size_t>(chunk.Blocks), 0);
   if (chunk.Failed) return;
-  if (chunk.Magnitudes.size() < static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept))
-    chunk.Magnitudes.resize(static_cast<size_t>(chunk.Blocks) * static_cast<size_t>(kept));
-  if (chunk.Nyquist.size() < static_cast<size_t>(chunk.Blocks)) chunk.Nyquist.resize(static_cast<size_t>(chunk.Blocks));
-  // The chunk's results were last read by the threads that averaged them.
+  // Its magnitudes and bins n/2 were sized when it was read (SizeChunk). The chunk's results were last read by the threads that averaged them.
   PrefetchForWriting(chunk.Nyquist.data(), static_cast<size_t>(chunk.Blocks) * sizeof(TComplex32));
   bool fired = false;
   for (int j = 0; j < chunk.Blocks; ++j) {

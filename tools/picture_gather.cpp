@@ -6,17 +6,12 @@
 #include <thread>
 
 #include "analysis/fft.h"
+#include "cache_lines.h"
 
 namespace {
 
 // Memory for the columns that stripes far apart fill at once, beyond those of one chunk.
 constexpr size_t SlackBytes = 256 * 1024;
-
-inline void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ void TPictureGather::WaitForSlot(size_t slot, int64_t column) {
   // before this one): it waits only to be handed on, by this thread if need be.
   for (int turn = 0; Slot[slot].Owner.load(std::memory_order_acquire) != column; ++turn) {
     HandOn(false);
-    if (turn < 64) SpinPause(); else std::this_thread::yield();
+    if (turn < 64) CpuRelax(); else std::this_thread::yield();
   }
 }
 
