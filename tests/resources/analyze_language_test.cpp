@@ -20,15 +20,8 @@ namespace {
 
 // Runs the tool under exactly the locale variables `locale` sets.
 TRun Analyze(const TScratchDir& dir, const std::string& locale, const std::string& args) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
-  const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + locale + " " VELKOR_ANALYZE " " +
-                              args + " >" + out + " 2>" + err;
-  const int status = std::system(command.c_str());
-  TRun run;
-  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(out);
-  run.Err = ReadText(err);
-  return run;
+  return RunCollecting("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + locale + " " VELKOR_ANALYZE " " + args,
+                       dir / "stdout", dir / "stderr");
 }
 
 class AnalyzeLanguageTest : public ::testing::Test {

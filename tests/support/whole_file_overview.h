@@ -5,6 +5,7 @@
 // are checked against.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "acquisition/analyzer.h"
 #include "analysis/file_overview.h"
+#include "analyze_options.h"
+#include "file_analysis.h"
 
 inline TOverviewRequest WholeFileOverviewRequest(const TAnalyzer& a) {
   TOverviewRequest request;
@@ -25,4 +28,20 @@ inline TOverviewRequest WholeFileOverviewRequest(const TAnalyzer& a) {
   request.SmoothingWindow = a.Settings.SmoothingWindow;
   request.AverageBlocks = a.Settings.AverageBlocks;
   return request;
+}
+
+// Loads the options' file into `a` as the window does, with the options'
+// analysis in force, and computes its whole overview into `result`. False
+// when the file did not load or the overview could not be computed.
+inline bool LoadWholeFileOverview(TAnalyzer& a, const TAnalyzeOptions& options, TOverviewResult& result) {
+  a.Construct("");
+  ApplyAnalyzeOptions(options, a);
+  a.Document.FileName = options.Files.front();
+  a.Document.LoadWaveFile();
+  if (a.Document.DocLoaded != 1) return false;
+  // The load puts the file's rate and width through the settings writer; the analysis is the options'.
+  ApplyAnalyzeOptions(options, a);
+  a.ApplySettings();
+  const std::atomic<bool> cancel{false};
+  return ComputeFileOverview(WholeFileOverviewRequest(a), result, cancel);
 }

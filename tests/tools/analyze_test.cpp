@@ -43,13 +43,7 @@ std::string SchemaFaults(const TScratchDir& dir, const std::string& jsonLines) {
 // Runs a shell command line, collecting what it prints. Every JSON line any
 // test gets from the tool is checked against the schema on the way.
 TRun RunShell(const TScratchDir& dir, const std::string& commandLine) {
-  std::string out = dir / "stdout", err = dir / "stderr";
-  std::string command = "{ " + commandLine + "; } >" + out + " 2>" + err;
-  int status = std::system(command.c_str());
-  TRun run;
-  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(out);
-  run.Err = ReadText(err);
+  TRun run = RunCollecting(commandLine, dir / "stdout", dir / "stderr");
   std::string jsonLines;
   std::istringstream lines(run.Out);
   for (std::string line; std::getline(lines, line);)

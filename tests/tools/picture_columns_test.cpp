@@ -59,17 +59,8 @@ TOverviewResult WholeFileOverview(const TAnalyzeOptions& options) {
   TConsoleShell shell("test");
   TNoSoundSystem sound;
   TAnalyzer a(shell, sound);
-  a.Construct("");
-  ApplyAnalyzeOptions(options, a);
-  a.Document.FileName = options.Files.front();
-  a.Document.LoadWaveFile();
-  EXPECT_EQ(a.Document.DocLoaded, 1) << shell.Messages;
-  ApplyAnalyzeOptions(options, a);
-  a.ApplySettings();
-  const TOverviewRequest request = WholeFileOverviewRequest(a);
   TOverviewResult result;
-  const std::atomic<bool> cancel{false};
-  EXPECT_TRUE(ComputeFileOverview(request, result, cancel));
+  EXPECT_TRUE(LoadWholeFileOverview(a, options, result)) << shell.Messages;
   return result;
 }
 

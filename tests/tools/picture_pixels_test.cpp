@@ -86,18 +86,8 @@ struct TWholeFileOverview {
     std::string error;
     EXPECT_TRUE(ParseAnalyzeOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
     TAnalyzer& a = Analyzer;
-    a.Construct("");
-    ApplyAnalyzeOptions(o, a);
     Shell.Channel = o.Channel;
-    a.Document.FileName = o.Files.front();
-    a.Document.LoadWaveFile();
-    EXPECT_EQ(a.Document.DocLoaded, 1) << Shell.Messages;
-    // The load puts the file's rate and width through the settings writer; the analysis is the options'.
-    ApplyAnalyzeOptions(o, a);
-    a.ApplySettings();
-    const TOverviewRequest request = WholeFileOverviewRequest(a);
-    const std::atomic<bool> cancel{false};
-    EXPECT_TRUE(ComputeFileOverview(request, Result, cancel));
+    EXPECT_TRUE(LoadWholeFileOverview(a, o, Result)) << Shell.Messages;
     const bool continuous = LoadDisplayOptions().ColourMap != 0;
     Levels = OverviewLevels(a.ReadModel, Result, continuous);
     if (Result.Columns > 0) {

@@ -21,13 +21,7 @@
 namespace {
 
 TRun RunShell(const TScratchDir& dir, const std::string& commandLine) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
-  const int status = std::system(("{ " + commandLine + "; } >" + out + " 2>" + err).c_str());
-  TRun run;
-  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(out);
-  run.Err = ReadText(err);
-  return run;
+  return RunCollecting(commandLine, dir / "stdout", dir / "stderr");
 }
 
 class PictureProgramTest : public ::testing::Test {

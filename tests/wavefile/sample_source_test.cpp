@@ -20,6 +20,12 @@ constexpr int Seconds = 1;
 
 void RunCommand(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
+// Runs `command` with its "%1" replaced by `path`, the file it makes.
+void MakeFile(std::string command, const std::string& path) {
+  command.replace(command.find("%1"), 2, path);
+  RunCommand(command);
+}
+
 // sox's null input at `Rate`, so that it never resamples: `channels` channels,
 // the output options `encoding`, and one tone per channel from `tones`.
 std::string SoxCommand(const std::string& path, const std::string& encoding, const std::string& tones,
@@ -145,9 +151,8 @@ TEST(SampleSource, EveryFormatGivesItsToneAtItsFrequency) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
-    std::string path = dir / c.File, make = c.Make;
-    make.replace(make.find("%1"), 2, path);
-    RunCommand(make);
+    const std::string path = dir / c.File;
+    MakeFile(c.Make, path);
     TDecoded d = Decode(path);
     EXPECT_EQ(d.Info.SourceFormat, c.Format);
     EXPECT_EQ(d.Info.SourceBits, c.SourceBits);
@@ -561,9 +566,7 @@ TEST(SampleSource, EachContainerReadsWhatItDeclaresAndSaysWhenItWasCut) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     const std::string path = dir / c.File;
-    std::string make = c.Make;
-    make.replace(make.find("%1"), 2, path);
-    RunCommand(make);
+    MakeFile(c.Make, path);
     const TBytes whole = ReadBytes(path);
 
     TDecoded d = Decode(path);
@@ -779,9 +782,7 @@ TEST(SampleSource, Mp3SeeksToEverySampleOneDecodeFromTheStartGives) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = dir / c.Name;
-    std::string command = c.Command;
-    command.replace(command.find("%1"), 2, path);
-    RunCommand(command);
+    MakeFile(c.Command, path);
     const TDecoded whole = Decode(path);
     ASSERT_GT(whole.Bytes.size(), 44100u);
     // Opened again, the file is not scanned again: the same samples and length.
